@@ -1,12 +1,18 @@
 #!/usr/bin/python3
 """Journey: the plan program's update window. Started from beside the program on the sample
 project, ostrell shows its window in new-plan mode (no change list, no changes choice, no
-warning); Create (Return, the default button) builds a terminal plan that ends the project, with its settings on its
-first page, and the program is unlocked when ostrell ends with 0. On a page of that plan the
-window opens in update mode; Update (Alt+U) rebuilds the plan in place. Last, "/UPDATE:-1 /BATCH"
-updates every plan unattended and ends with 0, and "/UPDATE:0 /BATCH" (a page in no plan)
-ends with 1."""
+warning); Options (Alt+O) opens the settings window, whose OK stores the settings in Ostrell.ini;
+Create (Return, the default button) builds a terminal plan that ends the project, with its
+settings on its first page, and the program is unlocked when ostrell ends with 0. On a page of
+that plan the window opens in update mode; Update (Alt+U) rebuilds the plan in place; with the
+changed pages only (the second choice) the change list finds every row as it is, Update says
+there is nothing to update and the window stays, and Cancel ends ostrell.
+Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
+the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
+cannot get the lock within its time ends with 1 and logs "Cannot update plan now"; "/UPDATE:0
+/BATCH" (a page in no plan) ends with 1."""
 
+import fcntl
 import os
 import subprocess
 import time
@@ -15,6 +21,7 @@ import journey
 
 NEW = "^Create new graphical terminal plan$"
 UPDATE = "^Update terminalplan$"
+SETTINGS = "^Settings for terminalplan"
 
 
 def functions(j):
@@ -55,15 +62,86 @@ def settings(j):
         f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol).encode("utf-16"))
 
 
+def stored_settings(j):
+    with open(j.path("config", "mrlcad", "Ostrell.ini"), "rb") as f:
+        return f.read().decode("utf-16")
+
+
+def pages_text(j, pages):
+    """What the plan's pages hold: each page's number and its symbols' names."""
+    result = []
+    for k in pages:
+        page = j.pages()[k]
+        names = sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
+                       for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
+        result.append((str(j.call(page, "IKvnPage", "Get_PageNumber")), names))
+    return result
+
+
+class SilentLock:
+    """The silent updates' lock, held by the journey as another run holds it: the lock file in
+    the user's runtime folder (XDG_RUNTIME_DIR when it is private, else the program's own
+    folder in the temporary folder)."""
+
+    def __init__(self, j):
+        runtime = j.env.get("XDG_RUNTIME_DIR", "")
+        private = False
+        if runtime.startswith("/") and os.path.isdir(runtime):
+            st = os.stat(runtime)
+            private = st.st_uid == os.geteuid() and (st.st_mode & 0o077) == 0
+        self.folder = runtime if private else os.path.join(
+            j.env.get("TMPDIR") or "/tmp", "mrlcad-%d" % os.geteuid())
+        os.makedirs(self.folder, mode=0o700, exist_ok=True)
+        self.env = j.env
+        self.file = None
+
+    def hold(self):
+        self.file = open(os.path.join(self.folder, "GPlanSilentUpdate.lock"), "a")
+        fcntl.flock(self.file, fcntl.LOCK_EX)
+
+    def release(self):
+        fcntl.flock(self.file, fcntl.LOCK_UN)
+        self.file.close()
+        self.file = None
+
+
+def silent(j, lock, *arguments, env=None):
+    log = open(j.path("silent.log"), "ab")
+    p = subprocess.Popen([ostrell(j)] + list(arguments), env=env or lock.env, stdout=log,
+                         stderr=subprocess.STDOUT, preexec_fn=journey.end_with_parent)
+    j.processes.append(p)
+    return p
+
+
+def batch_log(j):
+    """The batch logs of the plan runs: the last one and the one kept before it."""
+    text = ""
+    for name in ("ostrell.~log", "ostrell.log"):
+        path = j.path("state", "mrlcad", name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                text += f.read().decode("utf-8", errors="replace")
+    return text
+
+
 def steps(j):
     settings(j)
     before = functions(j)
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
 
-    # New-plan mode.
+    # New-plan mode; Options, OK stores the settings as the default.
     p = j.spawn([ostrell(j)])
     window = j.answer(NEW)
     j.screenshot("plans_update_new.png", j.geometry(window))
+    j.check("HeadlineHeight" not in stored_settings(j), "no settings stored before OK")
+    j.key("alt+o")
+    j.answer(SETTINGS)
+    j.key("Return")
+    j.wait_window_gone(SETTINGS)
+    stored = stored_settings(j)
+    j.check("HeadlineHeight=" in stored and "IEC_X.SYM" in stored,
+            "OK stores the settings in Ostrell.ini: %r" % stored[:400])
+    j.answer(NEW)
     # Alt+C is Cancel's too: Return presses the default button, Create.
     j.key("Return")
     code = ended(j, p, "the plan built and ostrell ended")
@@ -86,6 +164,33 @@ def steps(j):
     j.check(plan_pages(j) == built, "the rebuilt plan in the same pages: %r, was %r"
             % (plan_pages(j), built))
 
+    # Changed pages only: the second choice (Down from the first), Next to the change list. The
+    # plan reflects the project: every row is left as it is, so Next and Update find nothing to
+    # update; the window stays until Cancel, which ends ostrell with 0.
+    before_changes = pages_text(j, built)
+    p = j.spawn([ostrell(j)])
+    window = j.answer(UPDATE)
+    j.key("Down")
+    j.key("alt+n")
+    time.sleep(0.5)
+    j.screenshot("plans_update_changes.png", j.geometry(window))
+    j.key("alt+n")
+    j.key("alt+u")
+    box = journey.wait_for(lambda: [w for w in j.windows(UPDATE) if w != window],
+                           "the box that nothing is to be updated")[0]
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: j.windows(UPDATE) == [window], "the box gone, the window kept")
+    j.check(p.poll() is None, "ostrell stays after nothing to update")
+    j.xdotool("windowactivate", str(window))
+    time.sleep(0.3)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "ostrell's end after Cancel")
+    j.check(p.returncode == 0, "ostrell ended with %d after Cancel" % p.returncode)
+    j.check(plan_pages(j) == built and pages_text(j, built) == before_changes,
+            "nothing changed, the plan stays: %r" % pages_text(j, plan_pages(j)))
+
     # Unattended: every plan, then a page in no plan.
     run = subprocess.run([ostrell(j), "/UPDATE:-1", "/BATCH"], env=j.env,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
@@ -95,6 +200,31 @@ def steps(j):
     run = subprocess.run([ostrell(j), "/UPDATE:0", "/BATCH"], env=j.env,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     j.check(run.returncode == 1, "a page in no plan ends with %d" % run.returncode)
+
+    # Two silent runs while another holds the lock: both wait with their windows up, then run
+    # in turn.
+    lock = SilentLock(j)
+    lock.hold()
+    first = silent(j, lock, "/UPDATE:-1", "/BATCH")
+    second = silent(j, lock, "/UPDATE:-1", "/BATCH")
+    journey.wait_for(lambda: len(j.windows(UPDATE)) == 2 or first.poll() is not None
+                     or second.poll() is not None, "both silent runs waiting")
+    j.check(first.poll() is None and second.poll() is None,
+            "the runs wait for the lock: %r %r" % (first.poll(), second.poll()))
+    lock.release()
+    for p in (first, second):
+        journey.wait_for(lambda: p.poll() is not None, "a silent run's end")
+        j.check(p.returncode == 0, "a silent run after its turn ended with %d" % p.returncode)
+    j.check(plan_pages(j) == built, "the plan after both runs: %r" % plan_pages(j))
+
+    # A lock held past the run's time.
+    lock.hold()
+    late = silent(j, lock, "/UPDATE:-1", "/BATCH",
+                  env=dict(lock.env, MRL_PLAN_SILENT_UPDATE_WAIT_MS="300"))
+    journey.wait_for(lambda: late.poll() is not None, "the run that waited in vain")
+    lock.release()
+    j.check(late.returncode == 1, "the run that got no turn ended with %d" % late.returncode)
+    j.check("Cannot update plan now" in batch_log(j), "the batch log: %r" % batch_log(j)[-400:])
 
 
 journey.run(steps)

@@ -1,10 +1,13 @@
 #include "CablePlanForm.h"
 
+#include "PlanTestMenus.h"
 #include "SymbolSubstDlg.h"
 
+#include "tools/plans/app/PlanStart.h"
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/FrameCriterias.h"
+#include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/EditValid.h"
 #include "tools/toolkit/SymbolTextFrame.h"
 
@@ -23,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,6 +89,24 @@ TFormMainCable::TFormMainCable(TPlanWindowHost& AHost, QWidget* AParent)
     connect(BtnLoadDefaults, &QToolButton::clicked, this, [this] { LoadDefaultsClick(); });
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this,
             [this] { LoadSystemDefaultsClick(); });
+
+    PopupMenuTest = new QMenu(this);
+    PopupMenuTest->setObjectName(QStringLiteral("PopupMenuTest"));
+    PopupMenuTest->addAction(QStringLiteral("&About"), this, [] { ShowPlanVersionInfo(); });
+    PopupMenuTest->addAction(QStringLiteral("&Show drawing area"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            OutlineDrawingArea(*Kvn);
+    });
+    PopupMenuTest->addAction(QStringLiteral("Test &Line Direction"), this, [this] {
+        TKvn* Kvn = FHost.Facade();
+        if (!Kvn)
+            return;
+        hide();
+        const auto Back = qScopeGuard([this] { show(); });
+        TTestLineDirForm Test(*Kvn, parentWidget());
+        Test.exec();
+    });
+    PopupMenuTest->addAction(QStringLiteral("Show config"));
 
     FHost.SendOnTerminate(this);
     SetLanguageTexts();
@@ -475,6 +498,8 @@ void TFormMainCable::SymbolSubstClick()
 
 void TFormMainCable::mousePressEvent(QMouseEvent* AEvent)
 {
+    if (PopupTestMenu(PopupMenuTest, AEvent))
+        return;
     QDialog::mousePressEvent(AEvent);
     if (FReadOnly && AEvent->button() == Qt::LeftButton)
         ToolMessageBox(GetToolString(52016), String(), TToolDialogType::Information, 0,

@@ -108,6 +108,8 @@ public:
         }
     }
 
+    TKvn* Facade() override { return FKvn; }
+
 private:
     TKvn* FKvn = nullptr;
 };

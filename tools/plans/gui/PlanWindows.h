@@ -24,6 +24,8 @@ class QListWidget;
 class QWidget;
 class TStringList;
 
+class TKvn;
+
 namespace plan {
 
 class TCommonConfig;
@@ -57,6 +59,8 @@ public:
     // The window registered with the program, which posts it message 3024 when it ends; a
     // refusal is logged, the window works on.
     virtual void SendOnTerminate(QWidget* AWindow) = 0;
+    // The facade the test menus' program calls go through; none without a program.
+    virtual TKvn* Facade() = 0;
 };
 
 // The host over the thread's facade (made with the minimum version "4.50" when missing).

@@ -45,6 +45,7 @@ public:
     // The windows registered for the program's end.
     std::vector<QWidget*> Registered;
     void SendOnTerminate(QWidget* AWindow) override { Registered.push_back(AWindow); }
+    TKvn* Facade() override { return nullptr; }
 };
 
 // The text of the message box a step shows (closed with OK at once); empty when it shows none.

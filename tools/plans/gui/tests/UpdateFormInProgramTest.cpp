@@ -3,6 +3,7 @@
 
 #include "tools/plans/core/tests/PlanProgramFixture.h"
 
+#include "tools/plans/gui/PlanTestMenus.h"
 #include "tools/plans/gui/UpdateForms.h"
 #include "tools/toolclient/ListBoxDrag.h"
 #include "tools/toolclient/UpdateList.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -378,6 +380,62 @@ TEST_F(UpdateWindowInProgram, ThePlansItemsComeFromTheirKindsSymbolsOnTheirKinds
         EXPECT_EQ(I.Page, 2) << I.Item.toStdString();
     }
     EXPECT_EQ(Items, (std::vector<String>{"-X1:1"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateWindowInProgram, TheDrawingAreaIsOutlinedOnTheFirstPage)
+{
+    MakePages({0, 0}, {});
+    const int32_t Before = App.GetLineCount(0);
+    const int32_t OtherPage = App.GetLineCount(1);
+    OutlineDrawingArea(*Kvn);
+    ASSERT_EQ(App.GetLineCount(0), Before + 4);
+    EXPECT_EQ(App.GetLineCount(1), OtherPage);
+    for (int32_t K = Before; K < Before + 4; ++K)
+        EXPECT_EQ(App.GetLinePointCount(0, App.GetLineHandle(0, K)), 2) << K;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateWindowInProgram, TheLineDirectionTestDrawsOnAProjectOfItsOwnAndClosesIt)
+{
+    const int32_t Own = App.GetActiveProject();
+    TTestLineDirForm LineDirs(*Kvn);
+    struct TCase {
+        const char* What;
+        String File;
+        String Box;
+        int32_t Lines;
+    };
+    for (const TCase& C : {TCase{"a line from each pin",
+                                 mrltest::SourceDir() + QStringLiteral("/data/Symbols/IEC_X.SYM"),
+                                 QStringLiteral("Continue..."), 2},
+                           TCase{"no such file", Dir.File(QStringLiteral("NONE.SYM")),
+                                 QStringLiteral("Unable to place symbol"), 0}}) {
+        LineDirs.Edit1->setText(C.File);
+        String Box;
+        int32_t Project = 0, Lines = -1;
+        {
+            oldapptest::TModalWatcher Watcher([&](QWidget* AModal) {
+                if (auto* B = qobject_cast<QMessageBox*>(AModal)) {
+                    Box = B->text();
+                    Project = App.GetActiveProject();
+                    Lines = App.GetLineCount(0);
+                    B->done(QMessageBox::Ok);
+                }
+            });
+            LineDirs.Button1Click();
+        }
+        EXPECT_EQ(Box, C.Box) << C.What;
+        EXPECT_NE(Project, Own) << C.What;
+        EXPECT_EQ(Lines, C.Lines) << C.What;
+        EXPECT_EQ(App.GetActiveProject(), Own) << C.What << ": the test project is closed";
+    }
 }
 
 } // namespace
