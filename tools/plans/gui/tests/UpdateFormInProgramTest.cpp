@@ -20,9 +20,12 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -435,6 +438,44 @@ TEST_F(UpdateWindowInProgram, TheLineDirectionTestDrawsOnAProjectOfItsOwnAndClos
         EXPECT_NE(Project, Own) << C.What;
         EXPECT_EQ(Lines, C.Lines) << C.What;
         EXPECT_EQ(App.GetActiveProject(), Own) << C.What << ": the test project is closed";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The window's input handlers within reach of the test.
+struct TUpdateWindowInput : TFormUpdateTerminalPlan {
+    using TFormUpdateDrawing::keyPressEvent;
+    using TFormUpdateDrawing::mousePressEvent;
+};
+
+TEST_F(UpdateWindowInProgram, TheDeveloperHooksAnswerOnlyWithTheTestSwitch)
+{
+    MakePages({0}, {});
+    for (const bool WithSwitch : {false, true}) {
+        SetToolArguments(WithSwitch ? QStringList{QStringLiteral("/TEST")} : QStringList());
+        ResetPlanGlobals();
+        TUpdateWindowInput W;
+        W.Initialize();
+        W.show();
+        QMouseEvent Press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3),
+                          W.mapToGlobal(QPointF(3, 3)), Qt::RightButton, Qt::RightButton,
+                          Qt::ControlModifier | Qt::AltModifier);
+        W.mousePressEvent(&Press);
+        EXPECT_EQ(W.PopupMenuTest->isVisible(), WithSwitch) << WithSwitch;
+        W.PopupMenuTest->hide();
+        QKeyEvent F12(QEvent::KeyPress, Qt::Key_F12,
+                      Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (WithSwitch) {
+            EXPECT_THROW(W.keyPressEvent(&F12), Exception);
+            EXPECT_FALSE(W.isVisible()) << "closed first";
+        } else {
+            EXPECT_NO_THROW(W.keyPressEvent(&F12));
+            EXPECT_TRUE(W.isVisible());
+        }
+        W.hide();
     }
 }
 
