@@ -6,7 +6,9 @@ Create (Return, the default button) builds a terminal plan that ends the project
 settings on its first page, and the program is unlocked when ostrell ends with 0. On a page of
 that plan the window opens in update mode; Update (Alt+U) rebuilds the plan in place; with the
 changed pages only (the second choice) the change list finds every row as it is, Update says
-there is nothing to update and the window stays, and Cancel ends ostrell.
+there is nothing to update and the window stays, and Cancel ends ostrell. With "/CABLE" the
+cable plan's window and settings (CblPlan.ini) come up; Create on the sample, which has no
+cables, says so and keeps the window.
 Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
 the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
 cannot get the lock within its time ends with 1 and logs "Cannot update plan now"; "/UPDATE:0
@@ -22,6 +24,8 @@ import journey
 NEW = "^Create new graphical terminal plan$"
 UPDATE = "^Update terminalplan$"
 SETTINGS = "^Settings for terminalplan"
+CABLE_NEW = "^Create new graphical cable plan$"
+CABLE_SETTINGS = "^Settings for cableplan"
 
 
 def functions(j):
@@ -65,6 +69,14 @@ def settings(j):
 def stored_settings(j):
     with open(j.path("config", "mrlcad", "Ostrell.ini"), "rb") as f:
         return f.read().decode("utf-16")
+
+
+def text_file(path):
+    """A settings file as text: UTF-16 with its byte-order mark, else UTF-8."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
+                       errors="replace")
 
 
 def pages_text(j, pages):
@@ -190,6 +202,35 @@ def steps(j):
     j.check(p.returncode == 0, "ostrell ended with %d after Cancel" % p.returncode)
     j.check(plan_pages(j) == built and pages_text(j, built) == before_changes,
             "nothing changed, the plan stays: %r" % pages_text(j, plan_pages(j)))
+
+    # The cable plan: "/CABLE" opens its own window; Options opens the cable settings, whose OK
+    # stores them in CblPlan.ini; Create on a project without cables says why and the window
+    # stays; Cancel ends ostrell and the project holds no cable plan.
+    p = j.spawn([ostrell(j), "/CABLE"])
+    window = j.answer(CABLE_NEW)
+    j.screenshot("plans_cable_update_new.png", j.geometry(window))
+    j.key("alt+o")
+    j.answer(CABLE_SETTINGS)
+    j.key("Return")
+    j.wait_window_gone(CABLE_SETTINGS)
+    cable_ini = j.path("config", "mrlcad", "CblPlan.ini")
+    j.check(os.path.exists(cable_ini) and "[CablePlan]" in text_file(cable_ini),
+            "OK stores the cable settings in CblPlan.ini")
+    j.answer(CABLE_NEW)
+    j.key("Return")
+    box = journey.wait_for(lambda: [w for w in j.windows(CABLE_NEW) if w != window],
+                           "the box that no cable fulfils the criteria")[0]
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: j.windows(CABLE_NEW) == [window], "the box gone, the window kept")
+    j.check(p.poll() is None, "ostrell stays after nothing to create")
+    j.xdotool("windowactivate", str(window))
+    time.sleep(0.3)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "the cable window's end after Cancel")
+    j.check(p.returncode == 0, "ostrell /CABLE ended with %d after Cancel" % p.returncode)
+    j.check(12 not in functions(j), "no cable plan pages: %r" % functions(j))
 
     # Unattended: every plan, then a page in no plan.
     run = subprocess.run([ostrell(j), "/UPDATE:-1", "/BATCH"], env=j.env,
