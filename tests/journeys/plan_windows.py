@@ -8,7 +8,8 @@ that plan the window opens in update mode; Update (Alt+U) rebuilds the plan in p
 changed pages only (the second choice) the change list finds every row as it is, Update says
 there is nothing to update and the window stays, and Cancel ends ostrell. With "/CABLE" the
 cable plan's window and settings (CblPlan.ini) come up; Create on the sample, which has no
-cables, says so and keeps the window.
+cables, says so and keeps the window; with "/TEST" its settings window's test menu runs the
+line-direction test on a project of its own.
 Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
 the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
 cannot get the lock within its time ends with 1 and logs "Cannot update plan now"; "/UPDATE:0
@@ -231,6 +232,53 @@ def steps(j):
     journey.wait_for(lambda: p.poll() is not None, "the cable window's end after Cancel")
     j.check(p.returncode == 0, "ostrell /CABLE ended with %d after Cancel" % p.returncode)
     j.check(12 not in functions(j), "no cable plan pages: %r" % functions(j))
+
+    # With "/TEST" the cable settings window's test menu (Ctrl + Alt + right button on its
+    # background) runs the line-direction test: the symbol on a project of its own with a line
+    # from each pin while "Continue..." is up, the project closed afterwards.
+    def open_documents():
+        return j.items(j.obj(j.call(j.app, "IKvnApplication", "Get_Documents")))
+
+    documents = len(open_documents())
+    p = j.spawn([ostrell(j), "/CABLE", "/TEST"])
+    j.answer(CABLE_NEW)
+    j.key("alt+o")
+    settings_window = j.answer(CABLE_SETTINGS)
+    x, y, w, h = j.geometry(settings_window)
+    j.glide(x + 4, y + 4)
+    j.xdotool("keydown", "ctrl", "alt")
+    try:
+        j.click(button=3)
+    finally:
+        j.xdotool("keyup", "ctrl", "alt")
+    time.sleep(0.3)
+    j.key("l")
+    test_window = j.answer("^TestLineDir$")
+    j.type(os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM"))
+    j.key("Return")
+    box = journey.wait_for(lambda: [w for w in j.windows("^TestLineDir$") if w != test_window],
+                           'the box "Continue..."')[0]
+    shown = open_documents()
+    j.check(len(shown) == documents + 1, "the test's own project: %d documents, were %d"
+            % (len(shown), documents))
+    # The newest document, the test's.
+    drawing = j.obj(j.call(shown[-1], "IKvnDocument", "Get_Drawing"))
+    pages = j.items(j.obj(j.call(drawing, "IKvnDrawing", "Get_Pages")))
+    lines = j.lines(pages[0])
+    j.check(len(lines) == 2, "a line from each of the terminal's two pins: %r" % lines)
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: len(open_documents()) == documents, "the test project closed")
+    j.xdotool("windowactivate", str(test_window))
+    time.sleep(0.3)
+    j.key("Escape")
+    j.answer(CABLE_SETTINGS)
+    j.key("Escape")
+    j.answer(CABLE_NEW)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "ostrell /TEST's end")
+    j.check(p.returncode == 0, "ostrell /CABLE /TEST ended with %d" % p.returncode)
 
     # Unattended: every plan, then a page in no plan.
     run = subprocess.run([ostrell(j), "/UPDATE:-1", "/BATCH"], env=j.env,

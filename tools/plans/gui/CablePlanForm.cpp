@@ -29,7 +29,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,13 +97,11 @@ TFormMainCable::TFormMainCable(TPlanWindowHost& AHost, QWidget* AParent)
             OutlineDrawingArea(*Kvn);
     });
     PopupMenuTest->addAction(QStringLiteral("Test &Line Direction"), this, [this] {
-        TKvn* Kvn = FHost.Facade();
-        if (!Kvn)
-            return;
-        hide();
-        const auto Back = qScopeGuard([this] { show(); });
-        TTestLineDirForm Test(*Kvn, parentWidget());
-        Test.exec();
+        // Over this window, not in its place: hiding a dialog ends its own loop.
+        if (TKvn* Kvn = FHost.Facade()) {
+            TTestLineDirForm Test(*Kvn, this);
+            Test.exec();
+        }
     });
     PopupMenuTest->addAction(QStringLiteral("Show config"));
 
