@@ -9,10 +9,12 @@
 
 #include <cstdint>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
 class QMouseEvent;
 class TKvn;
 
@@ -47,6 +49,42 @@ public:
 
 private:
     TKvn& FKvn;
+};
+
+// The symbol test window over AOver, the program's user interface free while it is open.
+void ShowSymbolTestWindow(TKvn& AKvn, QWidget* AOver);
+
+// The symbol test window: the symbol selected in the program (message 2028 to the window's
+// token, then the selection read) drawn as its box and a square round each pin at the zoom;
+// the picture is drawn on every paint. The selection and the zoom are shared by all such
+// windows.
+class TFormTest : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr std::uint32_t MsgSelectionChanged = 2028;
+    explicit TFormTest(TKvn& AKvn, QWidget* AParent = nullptr);
+    ~TFormTest() override;
+    void SelectionChanged();
+    void UpDown1Click(bool AUp);
+    // The zoom applied to a page box and moved to the middle of a picture of that size.
+    static QRect ScaleToTestView(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom,
+                                 int AWidth, int AHeight);
+    static int32_t& Selection();
+    static double& Zoom();
+
+    QLabel *Label1, *LabelSelect, *LabelZoom;
+    QFrame* Panel1;
+    QWidget* PaintBox1;
+    QToolButton *UpDown1Up, *UpDown1Down;
+
+protected:
+    bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    void PaintSymbolTest();
+    TKvn& FKvn;
+    std::uint32_t FToken = 0;
 };
 
 } // namespace plan

@@ -132,6 +132,10 @@ TFormMain::TFormMain(TPlanWindowHost& AHost, QWidget* AParent) : QDialog(AParent
         if (TKvn* Kvn = FHost.Facade())
             OutlineDrawingArea(*Kvn);
     });
+    PopupMenuTest->addAction(QStringLiteral("TestDlg"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            ShowSymbolTestWindow(*Kvn, this);
+    });
     PopupMenuTest->addAction(QStringLiteral("&Show debug log"), this, [] { ShowDebugLog(); });
     PopupMenuTest->addAction(QStringLiteral("&Mem"), this,
                              [this] { setWindowTitle(MemCaption()); });

@@ -372,11 +372,11 @@ TEST_F(TermPlanWindow, TheTestMenuOpensOnlyWithTheTestSwitch)
     QStringList Items;
     for (const QAction* A : Form.PopupMenuTest->actions())
         Items << A->text();
-    EXPECT_EQ(Items, (QStringList{"&About", "&Show drawing area", "&Show debug log", "&Mem",
-                                  "Free TermList, CableList, ConnList", "Save config on page",
-                                  "Show Config", "Save Config to inifile"}));
+    EXPECT_EQ(Items, (QStringList{"&About", "&Show drawing area", "TestDlg", "&Show debug log",
+                                  "&Mem", "Free TermList, CableList, ConnList",
+                                  "Save config on page", "Show Config", "Save Config to inifile"}));
     // "&Mem": the caption tells the address space.
-    Form.PopupMenuTest->actions()[3]->trigger();
+    Form.PopupMenuTest->actions()[4]->trigger();
     ASSERT_TRUE(Form.windowTitle().startsWith(QStringLiteral("MEM=")))
         << Form.windowTitle().toStdString();
     bool Ok = false;

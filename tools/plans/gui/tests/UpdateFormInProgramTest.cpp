@@ -5,6 +5,7 @@
 
 #include "tools/plans/gui/PlanTestMenus.h"
 #include "tools/plans/gui/UpdateForms.h"
+#include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/ListBoxDrag.h"
 #include "tools/toolclient/UpdateList.h"
 #include "tools/toolkit/tests/OldConfigSymbol.h"
@@ -29,6 +30,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QToolButton>
+
+#include <limits>
 
 namespace {
 
@@ -477,6 +481,52 @@ TEST_F(UpdateWindowInProgram, TheDeveloperHooksAnswerOnlyWithTheTestSwitch)
         }
         W.hide();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateWindowInProgram, TheSymbolTestWindowDrawsTheSelectedSymbolAtItsZoom)
+{
+    MakePages({0}, {});
+    const int32_t Terminal = Place("IEC_X.SYM", 50000, 50000);
+    TFormTest Window(*Kvn);
+    Window.resize(331, 171);
+    Window.show();
+    const auto Drawn = [&Window] {
+        const QImage Picture = Window.PaintBox1->grab().toImage();
+        for (int Y = 0; Y < Picture.height(); ++Y)
+            for (int X = 0; X < Picture.width(); ++X)
+                if (Picture.pixelColor(X, Y) != Qt::white)
+                    return true;
+        return false;
+    };
+    // Nothing selected: no symbol, a white picture.
+    QCoreApplication::postEvent(&Window, new TClientMessageEvent(1, 2028, 0, 0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.LabelSelect->text(), QStringLiteral("(NONE)"));
+    EXPECT_EQ(TFormTest::Selection(), 0);
+    EXPECT_FALSE(Drawn());
+
+    // A symbol: its box and pins, drawn again on every paint.
+    TFormTest::Selection() = Terminal;
+    EXPECT_TRUE(Drawn());
+    EXPECT_TRUE(Drawn());
+
+    EXPECT_EQ(Window.LabelZoom->text(), QStringLiteral("0.005"));
+    Window.UpDown1Up->click();
+    EXPECT_EQ(Window.LabelZoom->text(), QStringLiteral("0.0075"));
+    Window.UpDown1Down->click();
+    EXPECT_DOUBLE_EQ(TFormTest::Zoom(), 0.005);
+    // The page point (0, 0) in the middle; y not mirrored.
+    EXPECT_EQ(TFormTest::ScaleToTestView(-2000, 2500, 2000, -2500, 100, 60),
+              QRect(QPoint(40, 43), QPoint(60, 17)));
+    TFormTest::Zoom() = 10;
+    EXPECT_THROW(TFormTest::ScaleToTestView(std::numeric_limits<int32_t>::max(), 0, 0, 0, 0, 0),
+                 ERangeError);
+    TFormTest::Zoom() = 0.005;
+    TFormTest::Selection() = 0;
 }
 
 } // namespace
