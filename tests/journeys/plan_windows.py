@@ -1,12 +1,21 @@
 #!/usr/bin/python3
 """Journey: the plan program's update window. Started from beside the program on the sample
 project, ostrell shows its window in new-plan mode (no change list, no changes choice, no
-warning); Create (Return, the default button) builds a terminal plan that ends the project, with its settings on its
-first page, and the program is unlocked when ostrell ends with 0. On a page of that plan the
-window opens in update mode; Update (Alt+U) rebuilds the plan in place. Last, "/UPDATE:-1 /BATCH"
-updates every plan unattended and ends with 0, and "/UPDATE:0 /BATCH" (a page in no plan)
-ends with 1."""
+warning); Options (Alt+O) opens the settings window, whose OK stores the settings in Ostrell.ini;
+Create (Return, the default button) builds a terminal plan that ends the project, with its
+settings on its first page, and the program is unlocked when ostrell ends with 0. On a page of
+that plan the window opens in update mode; Update (Alt+U) rebuilds the plan in place; with the
+changed pages only (the second choice) the change list finds every row as it is, Update says
+there is nothing to update and the window stays, and Cancel ends ostrell. With "/CABLE" the
+cable plan's window and settings (CblPlan.ini) come up; Create on the sample, which has no
+cables, says so and keeps the window; with "/TEST" its settings window's test menu runs the
+line-direction test on a project of its own.
+Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
+the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
+cannot get the lock within its time ends with 1 and logs "Cannot update plan now"; "/UPDATE:0
+/BATCH" (a page in no plan) ends with 1."""
 
+import fcntl
 import os
 import subprocess
 import time
@@ -15,6 +24,9 @@ import journey
 
 NEW = "^Create new graphical terminal plan$"
 UPDATE = "^Update terminalplan$"
+SETTINGS = "^Settings for terminalplan"
+CABLE_NEW = "^Create new graphical cable plan$"
+CABLE_SETTINGS = "^Settings for cableplan"
 
 
 def functions(j):
@@ -55,15 +67,94 @@ def settings(j):
         f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol).encode("utf-16"))
 
 
+def stored_settings(j):
+    with open(j.path("config", "mrlcad", "Ostrell.ini"), "rb") as f:
+        return f.read().decode("utf-16")
+
+
+def text_file(path):
+    """A settings file as text: UTF-16 with its byte-order mark, else UTF-8."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
+                       errors="replace")
+
+
+def pages_text(j, pages):
+    """What the plan's pages hold: each page's number and its symbols' names."""
+    result = []
+    for k in pages:
+        page = j.pages()[k]
+        names = sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
+                       for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
+        result.append((str(j.call(page, "IKvnPage", "Get_PageNumber")), names))
+    return result
+
+
+class SilentLock:
+    """The silent updates' lock, held by the journey as another run holds it: the lock file in
+    the user's runtime folder (XDG_RUNTIME_DIR when it is private, else the program's own
+    folder in the temporary folder)."""
+
+    def __init__(self, j):
+        runtime = j.env.get("XDG_RUNTIME_DIR", "")
+        private = False
+        if runtime.startswith("/") and os.path.isdir(runtime):
+            st = os.stat(runtime)
+            private = st.st_uid == os.geteuid() and (st.st_mode & 0o077) == 0
+        self.folder = runtime if private else os.path.join(
+            j.env.get("TMPDIR") or "/tmp", "mrlcad-%d" % os.geteuid())
+        os.makedirs(self.folder, mode=0o700, exist_ok=True)
+        self.env = j.env
+        self.file = None
+
+    def hold(self):
+        self.file = open(os.path.join(self.folder, "GPlanSilentUpdate.lock"), "a")
+        fcntl.flock(self.file, fcntl.LOCK_EX)
+
+    def release(self):
+        fcntl.flock(self.file, fcntl.LOCK_UN)
+        self.file.close()
+        self.file = None
+
+
+def silent(j, lock, *arguments, env=None):
+    log = open(j.path("silent.log"), "ab")
+    p = subprocess.Popen([ostrell(j)] + list(arguments), env=env or lock.env, stdout=log,
+                         stderr=subprocess.STDOUT, preexec_fn=journey.end_with_parent)
+    j.processes.append(p)
+    return p
+
+
+def batch_log(j):
+    """The batch logs of the plan runs: the last one and the one kept before it."""
+    text = ""
+    for name in ("ostrell.~log", "ostrell.log"):
+        path = j.path("state", "mrlcad", name)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                text += f.read().decode("utf-8", errors="replace")
+    return text
+
+
 def steps(j):
     settings(j)
     before = functions(j)
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
 
-    # New-plan mode.
+    # New-plan mode; Options, OK stores the settings as the default.
     p = j.spawn([ostrell(j)])
     window = j.answer(NEW)
     j.screenshot("plans_update_new.png", j.geometry(window))
+    j.check("HeadlineHeight" not in stored_settings(j), "no settings stored before OK")
+    j.key("alt+o")
+    j.answer(SETTINGS)
+    j.key("Return")
+    j.wait_window_gone(SETTINGS)
+    stored = stored_settings(j)
+    j.check("HeadlineHeight=" in stored and "IEC_X.SYM" in stored,
+            "OK stores the settings in Ostrell.ini: %r" % stored[:400])
+    j.answer(NEW)
     # Alt+C is Cancel's too: Return presses the default button, Create.
     j.key("Return")
     code = ended(j, p, "the plan built and ostrell ended")
@@ -86,6 +177,109 @@ def steps(j):
     j.check(plan_pages(j) == built, "the rebuilt plan in the same pages: %r, was %r"
             % (plan_pages(j), built))
 
+    # Changed pages only: the second choice (Down from the first), Next to the change list. The
+    # plan reflects the project: every row is left as it is, so Next and Update find nothing to
+    # update; the window stays until Cancel, which ends ostrell with 0.
+    before_changes = pages_text(j, built)
+    p = j.spawn([ostrell(j)])
+    window = j.answer(UPDATE)
+    j.key("Down")
+    j.key("alt+n")
+    time.sleep(0.5)
+    j.screenshot("plans_update_changes.png", j.geometry(window))
+    j.key("alt+n")
+    j.key("alt+u")
+    box = journey.wait_for(lambda: [w for w in j.windows(UPDATE) if w != window],
+                           "the box that nothing is to be updated")[0]
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: j.windows(UPDATE) == [window], "the box gone, the window kept")
+    j.check(p.poll() is None, "ostrell stays after nothing to update")
+    j.xdotool("windowactivate", str(window))
+    time.sleep(0.3)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "ostrell's end after Cancel")
+    j.check(p.returncode == 0, "ostrell ended with %d after Cancel" % p.returncode)
+    j.check(plan_pages(j) == built and pages_text(j, built) == before_changes,
+            "nothing changed, the plan stays: %r" % pages_text(j, plan_pages(j)))
+
+    # The cable plan: "/CABLE" opens its own window; Options opens the cable settings, whose OK
+    # stores them in CblPlan.ini; Create on a project without cables says why and the window
+    # stays; Cancel ends ostrell and the project holds no cable plan.
+    p = j.spawn([ostrell(j), "/CABLE"])
+    window = j.answer(CABLE_NEW)
+    j.screenshot("plans_cable_update_new.png", j.geometry(window))
+    j.key("alt+o")
+    j.answer(CABLE_SETTINGS)
+    j.key("Return")
+    j.wait_window_gone(CABLE_SETTINGS)
+    cable_ini = j.path("config", "mrlcad", "CblPlan.ini")
+    j.check(os.path.exists(cable_ini) and "[CablePlan]" in text_file(cable_ini),
+            "OK stores the cable settings in CblPlan.ini")
+    j.answer(CABLE_NEW)
+    j.key("Return")
+    box = journey.wait_for(lambda: [w for w in j.windows(CABLE_NEW) if w != window],
+                           "the box that no cable fulfils the criteria")[0]
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: j.windows(CABLE_NEW) == [window], "the box gone, the window kept")
+    j.check(p.poll() is None, "ostrell stays after nothing to create")
+    j.xdotool("windowactivate", str(window))
+    time.sleep(0.3)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "the cable window's end after Cancel")
+    j.check(p.returncode == 0, "ostrell /CABLE ended with %d after Cancel" % p.returncode)
+    j.check(12 not in functions(j), "no cable plan pages: %r" % functions(j))
+
+    # With "/TEST" the cable settings window's test menu (Ctrl + Alt + right button on its
+    # background) runs the line-direction test: the symbol on a project of its own with a line
+    # from each pin while "Continue..." is up, the project closed afterwards.
+    def open_documents():
+        return j.items(j.obj(j.call(j.app, "IKvnApplication", "Get_Documents")))
+
+    documents = len(open_documents())
+    p = j.spawn([ostrell(j), "/CABLE", "/TEST"])
+    j.answer(CABLE_NEW)
+    j.key("alt+o")
+    settings_window = j.answer(CABLE_SETTINGS)
+    x, y, w, h = j.geometry(settings_window)
+    j.glide(x + 4, y + 4)
+    j.xdotool("keydown", "ctrl", "alt")
+    try:
+        j.click(button=3)
+    finally:
+        j.xdotool("keyup", "ctrl", "alt")
+    time.sleep(0.3)
+    j.key("l")
+    test_window = j.answer("^TestLineDir$")
+    j.type(os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM"))
+    j.key("Return")
+    box = journey.wait_for(lambda: [w for w in j.windows("^TestLineDir$") if w != test_window],
+                           'the box "Continue..."')[0]
+    shown = open_documents()
+    j.check(len(shown) == documents + 1, "the test's own project: %d documents, were %d"
+            % (len(shown), documents))
+    # The newest document, the test's.
+    drawing = j.obj(j.call(shown[-1], "IKvnDocument", "Get_Drawing"))
+    pages = j.items(j.obj(j.call(drawing, "IKvnDrawing", "Get_Pages")))
+    lines = j.lines(pages[0])
+    j.check(len(lines) == 2, "a line from each of the terminal's two pins: %r" % lines)
+    j.xdotool("windowactivate", str(box))
+    time.sleep(0.3)
+    j.key("Return")
+    journey.wait_for(lambda: len(open_documents()) == documents, "the test project closed")
+    j.xdotool("windowactivate", str(test_window))
+    time.sleep(0.3)
+    j.key("Escape")
+    j.answer(CABLE_SETTINGS)
+    j.key("Escape")
+    j.answer(CABLE_NEW)
+    j.key("Escape")
+    journey.wait_for(lambda: p.poll() is not None, "ostrell /TEST's end")
+    j.check(p.returncode == 0, "ostrell /CABLE /TEST ended with %d" % p.returncode)
+
     # Unattended: every plan, then a page in no plan.
     run = subprocess.run([ostrell(j), "/UPDATE:-1", "/BATCH"], env=j.env,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
@@ -95,6 +289,31 @@ def steps(j):
     run = subprocess.run([ostrell(j), "/UPDATE:0", "/BATCH"], env=j.env,
                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=600)
     j.check(run.returncode == 1, "a page in no plan ends with %d" % run.returncode)
+
+    # Two silent runs while another holds the lock: both wait with their windows up, then run
+    # in turn.
+    lock = SilentLock(j)
+    lock.hold()
+    first = silent(j, lock, "/UPDATE:-1", "/BATCH")
+    second = silent(j, lock, "/UPDATE:-1", "/BATCH")
+    journey.wait_for(lambda: len(j.windows(UPDATE)) == 2 or first.poll() is not None
+                     or second.poll() is not None, "both silent runs waiting")
+    j.check(first.poll() is None and second.poll() is None,
+            "the runs wait for the lock: %r %r" % (first.poll(), second.poll()))
+    lock.release()
+    for p in (first, second):
+        journey.wait_for(lambda: p.poll() is not None, "a silent run's end")
+        j.check(p.returncode == 0, "a silent run after its turn ended with %d" % p.returncode)
+    j.check(plan_pages(j) == built, "the plan after both runs: %r" % plan_pages(j))
+
+    # A lock held past the run's time.
+    lock.hold()
+    late = silent(j, lock, "/UPDATE:-1", "/BATCH",
+                  env=dict(lock.env, MRL_PLAN_SILENT_UPDATE_WAIT_MS="300"))
+    journey.wait_for(lambda: late.poll() is not None, "the run that waited in vain")
+    lock.release()
+    j.check(late.returncode == 1, "the run that got no turn ended with %d" % late.returncode)
+    j.check("Cannot update plan now" in batch_log(j), "the batch log: %r" % batch_log(j)[-400:])
 
 
 journey.run(steps)

@@ -1,10 +1,13 @@
 #include "CablePlanForm.h"
 
+#include "PlanTestMenus.h"
 #include "SymbolSubstDlg.h"
 
+#include "tools/plans/app/PlanStart.h"
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/FrameCriterias.h"
+#include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/EditValid.h"
 #include "tools/toolkit/SymbolTextFrame.h"
 
@@ -23,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -32,8 +36,6 @@
 namespace plan {
 
 namespace {
-
-constexpr std::uint32_t MsgProgramTerminates = 3024;
 
 QWidget* Page(QTabWidget* ATabs, const char* AName)
 {
@@ -87,6 +89,23 @@ TFormMainCable::TFormMainCable(TPlanWindowHost& AHost, QWidget* AParent)
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this,
             [this] { LoadSystemDefaultsClick(); });
 
+    PopupMenuTest = new QMenu(this);
+    PopupMenuTest->setObjectName(QStringLiteral("PopupMenuTest"));
+    PopupMenuTest->addAction(QStringLiteral("&About"), this, [] { ShowPlanVersionInfo(); });
+    PopupMenuTest->addAction(QStringLiteral("&Show drawing area"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            OutlineDrawingArea(*Kvn);
+    });
+    PopupMenuTest->addAction(QStringLiteral("Test &Line Direction"), this, [this] {
+        // Over this window, not in its place: hiding a dialog ends its own loop.
+        if (TKvn* Kvn = FHost.Facade()) {
+            TTestLineDirForm Test(*Kvn, this);
+            Test.exec();
+        }
+    });
+    PopupMenuTest->addAction(QStringLiteral("Show config"));
+
+    FHost.SendOnTerminate(this);
     SetLanguageTexts();
     // The ten usual widths, in the user's notation.
     for (TComboboxValid* Box : {CmbLineWidthHorCableLines, CmbLineWidthVerCableLines}) {
@@ -476,6 +495,8 @@ void TFormMainCable::SymbolSubstClick()
 
 void TFormMainCable::mousePressEvent(QMouseEvent* AEvent)
 {
+    if (PopupTestMenu(PopupMenuTest, AEvent))
+        return;
     QDialog::mousePressEvent(AEvent);
     if (FReadOnly && AEvent->button() == Qt::LeftButton)
         ToolMessageBox(GetToolString(52016), String(), TToolDialogType::Information, 0,

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -53,6 +54,8 @@ public:
 
     QTabWidget* PageControl;
     QPushButton* BtnOk;
+    // The hidden test menu (only with "/TEST").
+    QMenu* PopupMenuTest;
     QPushButton* BtnCancel;
     QToolButton* BtnLoadDefaults;
     QToolButton* BtnSaveDefaults;

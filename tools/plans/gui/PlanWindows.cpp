@@ -2,6 +2,7 @@
 
 #include "tools/plans/cable/CableRequest.h"
 #include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/Kvn.h"
 #include "tools/toolclient/ManipulationForm.h"
 #include "tools/toolkit/EditValid.h"
@@ -93,6 +94,21 @@ public:
             return String();
         }
     }
+
+    void SendOnTerminate(QWidget* AWindow) override
+    {
+        try {
+            auto* Receiver = new TClientReceiver(
+                AWindow, QString::fromLatin1(AWindow->metaObject()->className()),
+                AWindow->windowTitle(), FKvn);
+            FKvn->SendOnTerminate(int32_t(Receiver->Token()), int32_t(MsgProgramTerminates));
+        } catch (const Exception& E) {
+            LogMessage(QStringLiteral("The program does not tell its end to %1: %2")
+                           .arg(AWindow->objectName(), E.Message()));
+        }
+    }
+
+    TKvn* Facade() override { return FKvn; }
 
 private:
     TKvn* FKvn = nullptr;

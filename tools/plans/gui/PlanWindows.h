@@ -9,6 +9,7 @@
 
 #include <QGroupBox>
 
+#include <cstdint>
 #include <memory>
 
 class QButtonGroup;
@@ -23,6 +24,8 @@ class QListWidget;
 class QWidget;
 class TStringList;
 
+class TKvn;
+
 namespace plan {
 
 class TCommonConfig;
@@ -36,6 +39,9 @@ public:
 };
 
 // What a settings window asks of the running program.
+// The message the program posts to the windows registered for its end.
+constexpr std::uint32_t MsgProgramTerminates = 3024;
+
 class TPlanWindowHost {
 public:
     virtual ~TPlanWindowHost() = default;
@@ -50,6 +56,11 @@ public:
     virtual std::unique_ptr<TStringList> CableNames() = 0;
     // The active project's title (its name when untitled); empty without one.
     virtual String ProjectTitle() = 0;
+    // The window registered with the program, which posts it message 3024 when it ends; a
+    // refusal is logged, the window works on.
+    virtual void SendOnTerminate(QWidget* AWindow) = 0;
+    // The facade the test menus' program calls go through; none without a program.
+    virtual TKvn* Facade() = 0;
 };
 
 // The host over the thread's facade (made with the minimum version "4.50" when missing).

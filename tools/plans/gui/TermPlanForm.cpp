@@ -1,10 +1,13 @@
 #include "TermPlanForm.h"
 
+#include "PlanTestMenus.h"
 #include "SymbolSubstDlg.h"
 
+#include "tools/plans/app/PlanStart.h"
 #include "tools/plans/core/PlanTermSettings.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/FrameCriterias.h"
+#include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/EditValid.h"
 #include "tools/toolkit/MemCombobox.h"
 #include "tools/toolkit/SymbolTextFrame.h"
@@ -27,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -41,7 +45,6 @@ namespace plan {
 namespace {
 
 // The program's message when it terminates.
-constexpr std::uint32_t MsgProgramTerminates = 3024;
 
 // A picture of the notation: terminals in a row, or cable lines.
 QIcon NotationIcon(bool ACable)
@@ -122,6 +125,35 @@ TFormMain::TFormMain(TPlanWindowHost& AHost, QWidget* AParent) : QDialog(AParent
     connect(BtnLoadDefaults, &QToolButton::clicked, this, [this] { LoadDefaultsClick(); });
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this, [this] { LoadDefaultsClick(); });
 
+    PopupMenuTest = new QMenu(this);
+    PopupMenuTest->setObjectName(QStringLiteral("PopupMenuTest"));
+    PopupMenuTest->addAction(QStringLiteral("&About"), this, [] { ShowPlanVersionInfo(); });
+    PopupMenuTest->addAction(QStringLiteral("&Show drawing area"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            OutlineDrawingArea(*Kvn);
+    });
+    PopupMenuTest->addAction(QStringLiteral("TestDlg"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            ShowSymbolTestWindow(*Kvn, this);
+    });
+    PopupMenuTest->addAction(QStringLiteral("&Show debug log"), this, [] { ShowDebugLog(); });
+    PopupMenuTest->addAction(QStringLiteral("&Mem"), this,
+                             [this] { setWindowTitle(MemCaption()); });
+    PopupMenuTest->addAction(QStringLiteral("Free TermList, CableList, ConnList"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade()) {
+            Kvn->FreeTermList();
+            Kvn->FreeCableList();
+            Kvn->FreeConnList();
+        }
+    });
+    PopupMenuTest->addAction(QStringLiteral("Save config on page"), this, [this] {
+        if (TKvn* Kvn = FHost.Facade())
+            TermPageStore().SaveToPage(*Kvn, Kvn->GetCurrentPageIndex());
+    });
+    PopupMenuTest->addAction(QStringLiteral("Show Config"));
+    PopupMenuTest->addAction(QStringLiteral("Save Config to inifile"));
+
+    FHost.SendOnTerminate(this);
     PageControlPageHeaders->setCurrentIndex(0);
     LoadCaptions();
     PageControl->setCurrentIndex(0);
@@ -678,6 +710,8 @@ void TFormMain::SubstClick()
 
 void TFormMain::mousePressEvent(QMouseEvent* AEvent)
 {
+    if (PopupTestMenu(PopupMenuTest, AEvent))
+        return;
     QDialog::mousePressEvent(AEvent);
     if (FReadOnly && AEvent->button() == Qt::LeftButton)
         ToolMessageBox(GetToolString(52016), String(), TToolDialogType::Information, 0,

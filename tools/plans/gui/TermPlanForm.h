@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -58,6 +59,8 @@ public:
 
     QTabWidget* PageControl;
     QPushButton* BtnOk;
+    // The hidden test menu (only with "/TEST").
+    QMenu* PopupMenuTest;
     QPushButton* BtnCancel;
     QToolButton* BtnLoadDefaults;
     QToolButton* BtnSaveDefaults;

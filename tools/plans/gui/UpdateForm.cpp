@@ -1,5 +1,7 @@
 #include "UpdateForm.h"
 
+#include "PlanTestMenus.h"
+
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/Kvn.h"
@@ -39,7 +41,6 @@ namespace plan {
 
 namespace {
 
-constexpr std::uint32_t MsgProgramTerminates = 3024;
 const QColor BandColour(0xEF, 0xFF, 0xFF);
 
 QStringList ToQ(const TStrings* AList)
@@ -907,11 +908,8 @@ bool TFormUpdateDrawing::event(QEvent* AEvent)
 
 void TFormUpdateDrawing::mousePressEvent(QMouseEvent* AEvent)
 {
-    if (IsCmdSwitch(QStringLiteral("TEST")) && AEvent->button() == Qt::RightButton &&
-        AEvent->modifiers() == (Qt::ControlModifier | Qt::AltModifier)) {
-        PopupMenuTest->popup(AEvent->globalPosition().toPoint());
+    if (PopupTestMenu(PopupMenuTest, AEvent))
         return;
-    }
     if (AEvent->button() == Qt::RightButton && AEvent->modifiers() == Qt::NoModifier) {
         QMenu Menu(this);
         Menu.addAction(QStringLiteral("&About"), this, [] { ShowPlanVersionInfo(); });

@@ -7,6 +7,7 @@
 #include "ProbeUIC.h"
 
 #include "tools/toolkit/PlanHelpers.h"
+#include "tools/toolkit/tests/OldConfigSymbol.h"
 
 #include "plugins/base/KvnApplicationEx.h"
 #include "plugins/base/KvnOle.h"
@@ -62,35 +63,6 @@ template <class F> std::uint64_t RoundTrips(F&& AStep)
     const std::uint64_t before = kvn::bus::AwaitedRoundTrips();
     AStep();
     return kvn::bus::AwaitedRoundTrips() - before;
-}
-
-// The sample symbol as an old configuration symbol: type 14, its title, four data fields.
-QString WriteConfigSymbol(const QString& AFolder)
-{
-    QFile sample(SampleSymbol);
-    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
-    QByteArray text = sample.readAll();
-    const QByteArray name = QFileInfo(SampleSymbol).fileName().toLatin1();
-    const qsizetype endOfHeader = text.indexOf('\n');
-    QByteArray header = text.left(endOfHeader);
-    // The symbol type is the item before the version.
-    const qsizetype version = header.lastIndexOf(" V");
-    const qsizetype typeStart = header.lastIndexOf(' ', version - 1) + 1;
-    header = header.left(typeStart) + "14" + header.mid(version);
-    header.replace(name, "OLDCFG.SYM");
-    text.replace(0, endOfHeader, header);
-    const qsizetype title = text.indexOf(".Title '");
-    text.replace(title, text.indexOf('\'', title + 8) + 1 - title,
-                 ".Title 'OSTRELL_CONFIG_SYMBOL'");
-    QByteArray fields;
-    for (int k = 0; k < 4; ++k)
-        fields += QByteArrayLiteral(".DField 'Config' 0 -3000 0 25 0 0 3 0 0 0 0 0 0 0 0 0 0\r\n"
-                                    ".FData \"\" ' ' 0 \"\" 0 \"\" 0\r\n");
-    text.replace(".EndType", fields + ".EndType");
-    const QString path = AFolder + QStringLiteral("/OLDCFG.SYM");
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(text) == text.size());
-    return path;
 }
 
 // The probe's lines for the page, loaded in process.
@@ -176,8 +148,8 @@ TEST(ToolkitOverTheBus, AnOldConfigurationSymbolLoadsAndIsConvertedIntoThePageSe
     ASSERT_NE(ole->OpenProject(copy), 0);
     const int32_t page = ole->GetPageCount() - 1;
     const int32_t symbols = ole->GetSymbolCount(page);
-    const int32_t symbol =
-        ole->PlaceSymbol(WriteConfigSymbol(folder.path()), page, 10000, 10000, 0, 0);
+    const int32_t symbol = ole->PlaceSymbol(
+        toolkittest::WriteOldConfigSymbol(SampleSymbol, folder.path()), page, 10000, 10000, 0, 0);
     ASSERT_NE(symbol, 0);
     TStringList data;
     data.SetText(QStringLiteral("[Ostrell]\nSnap=5000\nTopToBottom=0\nPageHeader=OLD.SYM\n"));

@@ -3,6 +3,7 @@
 #include "PlanWindowFixture.h"
 
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolkit/EditValid.h"
 
 #include "tests/testmain/TestSupport.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,18 @@ TEST_F(CablePlanWindow, ReadOnlyOkReturnsCancelAndOkCopiesBack)
               QDialog::Accepted);
     EXPECT_TRUE(Given.Cbl_ShowWireNo);
     EXPECT_THROW(Form.ShowConfigForm(QString(), false, TUpdateData(), nullptr), Exception);
+}
+
+TEST_F(CablePlanWindow, RegistersForTheProgramsEndWhichClosesIt)
+{
+    TFormMainCable Form(Host);
+    EXPECT_EQ(Host.Registered, std::vector<QWidget*>{&Form});
+    TConfigCable Given(File);
+    Given.Assign(TCableUIC::GetConfig());
+    QTimer::singleShot(
+        0, [&Form] { QCoreApplication::postEvent(&Form, new TClientMessageEvent(1, 3024, 0, 0)); });
+    EXPECT_EQ(Form.ShowConfigForm(QStringLiteral("Plan"), false, TUpdateData(), &Given),
+              QDialog::Rejected);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace planwindowtest {
 
@@ -41,6 +42,10 @@ public:
     }
     std::unique_ptr<TStringList> CableNames() override { return std::make_unique<TStringList>(); }
     String ProjectTitle() override { return QStringLiteral("Motor starter"); }
+    // The windows registered for the program's end.
+    std::vector<QWidget*> Registered;
+    void SendOnTerminate(QWidget* AWindow) override { Registered.push_back(AWindow); }
+    TKvn* Facade() override { return nullptr; }
 };
 
 // The text of the message box a step shows (closed with OK at once); empty when it shows none.

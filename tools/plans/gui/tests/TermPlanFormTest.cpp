@@ -17,11 +17,13 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -31,6 +33,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +311,7 @@ TEST_F(TermPlanWindow, ReadOnlyOkChangesNothingAndBackgroundClicksExplain)
 TEST_F(TermPlanWindow, OkCopiesBackAndANewPlanKeepsItsSettings)
 {
     TFormMain Form(Host);
+    EXPECT_EQ(Host.Registered, std::vector<QWidget*>{&Form}) << "registered when made";
     TConfigTerm Given(File);
     Given.Assign(TTermUIC::GetConfig());
     QTimer::singleShot(0, [&Form] {
@@ -338,12 +343,47 @@ TEST_F(TermPlanWindow, SaveAsDefaultWithABadFieldStoresNothing)
 TEST_F(TermPlanWindow, TheProgramEndingClosesTheWindow)
 {
     TFormMain Form(Host);
+    EXPECT_EQ(Host.Registered, std::vector<QWidget*>{&Form}) << "registered when made";
     TConfigTerm Given(File);
     Given.Assign(TTermUIC::GetConfig());
     QTimer::singleShot(
         0, [&Form] { QCoreApplication::postEvent(&Form, new TClientMessageEvent(1, 3024, 0, 0)); });
     EXPECT_EQ(Form.ShowConfigForm(QStringLiteral("Plan"), false, TUpdateData(), &Given),
               QDialog::Rejected);
+}
+
+TEST_F(TermPlanWindow, TheTestMenuOpensOnlyWithTheTestSwitch)
+{
+    const QStringList Before = ToolArguments();
+    for (const bool WithSwitch : {false, true}) {
+        SetToolArguments(WithSwitch ? QStringList{QStringLiteral("/TEST")} : QStringList());
+        TFormMain Form(Host);
+        Form.show();
+        QMouseEvent Press(QEvent::MouseButtonPress, QPointF(3, 3), QPointF(3, 3),
+                          Form.mapToGlobal(QPointF(3, 3)), Qt::RightButton, Qt::RightButton,
+                          Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(&Form, &Press);
+        EXPECT_EQ(Form.PopupMenuTest->isVisible(), WithSwitch) << WithSwitch;
+        Form.PopupMenuTest->hide();
+    }
+    SetToolArguments(Before);
+
+    TFormMain Form(Host);
+    QStringList Items;
+    for (const QAction* A : Form.PopupMenuTest->actions())
+        Items << A->text();
+    EXPECT_EQ(Items, (QStringList{"&About", "&Show drawing area", "TestDlg", "&Show debug log",
+                                  "&Mem", "Free TermList, CableList, ConnList",
+                                  "Save config on page", "Show Config", "Save Config to inifile"}));
+    // "&Mem": the caption tells the address space.
+    Form.PopupMenuTest->actions()[4]->trigger();
+    ASSERT_TRUE(Form.windowTitle().startsWith(QStringLiteral("MEM=")))
+        << Form.windowTitle().toStdString();
+    bool Ok = false;
+    const qlonglong Bytes = Form.windowTitle().mid(4).toLongLong(&Ok);
+    EXPECT_TRUE(Ok);
+    EXPECT_GT(Bytes, 1 << 20);
+    EXPECT_EQ(Bytes % ::sysconf(_SC_PAGESIZE), 0);
 }
 
 } // namespace
