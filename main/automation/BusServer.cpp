@@ -565,29 +565,14 @@ bool TBusServer::HandleHost(sd_bus_message* AMessage, TServed& AServed)
             Connection->Rearm();
             return Sent;
         };
-        Remote.Send = [Sender, Weak, Interface](std::uint32_t AToken, std::uint32_t AMsg,
-                                                std::int64_t W, std::int64_t L, int ATimeoutMs) {
-            const auto Connection = Weak.lock();
-            if (!Connection || !Connection->IsOpen())
+        // A tool's window takes messages as the signal only (it serves no objects): a sent one
+        // is the posted one, written out before the call returns, as the program may be ending.
+        Remote.Send = [Post = Remote.Post, Weak](std::uint32_t AToken, std::uint32_t AMsg,
+                                                 std::int64_t W, std::int64_t L, int) {
+            if (!Post(AToken, AMsg, W, L))
                 return false;
-            const QByteArray Path = QStringLiteral("/Receiver/%1").arg(AToken).toUtf8();
-            sd_bus_message *Call = nullptr, *Answer = nullptr;
-            bool Accepted = false;
-            if (sd_bus_message_new_method_call(
-                    Connection->Bus(), &Call, Sender.isEmpty() ? nullptr : Sender.constData(),
-                    Path.constData(), Interface.constData(), "Message") >= 0 &&
-                sd_bus_message_append(Call, "uuxx", AToken, AMsg, W, L) >= 0 &&
-                sd_bus_call(Connection->Bus(), Call,
-                            ATimeoutMs < 0 ? 0 : std::uint64_t(ATimeoutMs) * 1000u, nullptr,
-                            &Answer) >= 0) {
-                int Result = 1;
-                Accepted = sd_bus_message_is_empty(Answer) > 0 ||
-                           (sd_bus_message_read_basic(Answer, 'b', &Result) > 0 && Result);
-            }
-            sd_bus_message_unref(Answer);
-            sd_bus_message_unref(Call);
-            Connection->Rearm();
-            return Accepted;
+            const auto Connection = Weak.lock();
+            return Connection && Connection->IsOpen() && sd_bus_flush(Connection->Bus()) >= 0;
         };
         const std::uint32_t Token = std::uint32_t(
             RegisterRemoteReceiver(std::move(Remote), Text(ClassName), Text(Caption)));

@@ -292,6 +292,9 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
             Splash = nullptr;
             Form->show();
             App.exec();
+            // The tools hear of the end while the automation can still reach them.
+            if (CmdCtrl())
+                CmdCtrl()->SendTerminateCmd();
             if (AutomationStartup().Stop)
                 AutomationStartup().Stop();
             ExitCode = Form->AppWillTerminate() ? 1 : 0;
@@ -310,8 +313,6 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
         Oem.reset();
         // The mail program has read its copies by now.
         RemoveMailFolder();
-        if (CmdCtrl())
-            CmdCtrl()->SendTerminateCmd();
         CloseInstanceSemaphore();
         FreeCmdCtrl();
         return ExitCode;

@@ -13,7 +13,8 @@ line-direction test on a project of its own.
 Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
 the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
 cannot get the lock within its time ends with 1 and logs "Cannot update plan now"; "/UPDATE:0
-/BATCH" (a page in no plan) ends with 1."""
+/BATCH" (a page in no plan) ends with 1. Last, the program's end closes an open plan window and
+ends ostrell."""
 
 import fcntl
 import os
@@ -314,6 +315,12 @@ def steps(j):
     lock.release()
     j.check(late.returncode == 1, "the run that got no turn ended with %d" % late.returncode)
     j.check("Cannot update plan now" in batch_log(j), "the batch log: %r" % batch_log(j)[-400:])
+
+    # The program's end reaches the plan program's window: it closes and ostrell ends.
+    p = j.spawn([ostrell(j)])
+    j.answer("^(Update terminalplan|Create new graphical terminal plan)$")
+    j.stop_program()
+    journey.wait_for(lambda: p.poll() is not None, "ostrell's end with the program's")
 
 
 journey.run(steps)
