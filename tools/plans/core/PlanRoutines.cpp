@@ -295,6 +295,27 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.ConnectSymbol(Arg(0), Arg(1));
         return {};
     }
+    if (M == "GetTextWidth") {
+        int32_t Width = 0;
+        K.GetTextWidth(Arg(0), Text(1), Width);
+        return {Width};
+    }
+    if (M == "SetTextData") {
+        K.SetTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
+                      Arg(9));
+        return {};
+    }
+    if (M == "RemoveLay") {
+        K.RemoveLay(Arg(0), Arg(1));
+        return {};
+    }
+    if (M == "PlacePolyLine") {
+        TIntList Points;
+        for (const QVariant& V : C.In.value(2).toList())
+            Points.Add(V.toInt());
+        Points.Add(0);
+        return {K.TKvnOle::PlacePolyLine(Arg(0), Arg(1), &Points)};
+    }
     // The symbol texts' data and position setters: (page, handle, eight values) and (page,
     // handle, x, y, z).
     using TDataSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,

@@ -1,0 +1,70 @@
+#pragma once
+// The connection plan's generation on the plan driver: the component connection list built into
+// the generated project, one measured block per component, and the pages drawn from them.
+
+#include "ConnLists.h"
+#include "ConnPlanPages.h"
+
+#include "tools/plans/core/PlanDriver.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace connplan {
+
+class TCalcComponentConnPlan : public plan::TCommonDiagram {
+public:
+    TCalcComponentConnPlan(plan::TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
+                           const plan::TUpdateData& AUpdateData);
+    ~TCalcComponentConnPlan() override;
+
+    String GetCaption() override;
+    void SetConfig(plan::TCommonConfig* AConfig) override;
+    void ExecuteRequestData() override {}
+    // The list, the symbols prepared in the generated project and their blocks.
+    void ExecuteCalculation() override;
+    bool IsPirrowDiagram() const override { return true; }
+    // The driver's page box, then the place rectangle and the plan's coordinates.
+    void PreparePageBox() override;
+    void TransferSymbols(int, int) override {}
+    void RemoveAllKvnSymbols() override {}
+    void CheckConfigOk() override {}
+    void Show() override;
+    void SaveConfig(int APage) override;
+    void RemoveConfigOnPage(int APage) override;
+    String GetProgType() const override;
+
+    const TSymbolBlocks& SymbolBlocks() const { return FSymbolBlocks; }
+    const TPlacePlan& Place() const { return FPlace; }
+
+private:
+    const TConfigPirrow& Config() const;
+    void PrepareSymbols();
+    void BuildSymbolBlocks(const std::map<int, String>& APageTexts);
+    void MakeSymbolList();
+    void RemoveOtherSymbols();
+    void DrawPage(int APage, const TPirrowPage& APirrowPage, TPirrowPages& APages);
+    void DrawConnections(int APage, const std::vector<std::pair<TKvnSymbol*, TPoint>>& APlaced,
+                         const std::vector<const TSymbolBlock*>& ABlocks);
+    void DrawJumpers(int APage, const TPirrowPage& APirrowPage, int AColumn,
+                     const std::map<int32_t, TPoint>& APositions, TPirrowPages& APages);
+    int32_t PinHalfSpacing(TKvnSymbol& ASymbol);
+
+    TPlacePlan FPlace;
+    TSymbolBlocks FSymbolBlocks;
+    // The generated project as the plan symbols reach it; it outlives the list.
+    std::unique_ptr<plan::TPlanHost> FDestHost;
+    // The list owns every symbol; FSymbols are its components' in block order.
+    std::unique_ptr<TComponentConnectionList> FList;
+    std::vector<TKvnSymbol*> FSymbols;
+    bool FJumperPinsLogged = false;
+};
+
+// The connection plan's generation class for its configurations.
+void RegisterConnectionPlanDiagram();
+
+// Where a plan page keeps its settings (section "Pirrow").
+TUICBase& PirrowPageStore();
+
+} // namespace connplan
