@@ -7,7 +7,7 @@
 #include "ProbeUIC.h"
 
 #include "tools/toolkit/PlanHelpers.h"
-#include "tools/toolkit/tests/OldConfigSymbol.h"
+#include "tools/toolkit/tests/OldConfigSymbolTestSupport.h"
 
 #include "plugins/base/KvnApplicationEx.h"
 #include "plugins/base/KvnOle.h"

@@ -8,7 +8,7 @@
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/ListBoxDrag.h"
 #include "tools/toolclient/UpdateList.h"
-#include "tools/toolkit/tests/OldConfigSymbol.h"
+#include "tools/toolkit/tests/OldConfigSymbolTestSupport.h"
 
 #include "platform/rtl/Classes.h"
 #include "tools/plans/core/PlanTermSettings.h"

@@ -1,16 +1,13 @@
-#pragma once
-// A symbol file with a quoted title made into an old configuration symbol: type 14, titled
-// "OSTRELL_CONFIG_SYMBOL", four data fields; written as OLDCFG.SYM into a folder.
+#include "tools/toolkit/tests/OldConfigSymbolTestSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QString>
 
 #include <gtest/gtest.h>
 
 namespace toolkittest {
 
-inline QString WriteOldConfigSymbol(const QString& ASample, const QString& AFolder)
+QString WriteOldConfigSymbol(const QString& ASample, const QString& AFolder)
 {
     QFile sample(ASample);
     EXPECT_TRUE(sample.open(QIODevice::ReadOnly)) << ASample.toStdString();
