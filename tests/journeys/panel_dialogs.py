@@ -83,9 +83,15 @@ def context_item(j, at, items, text):
     shown = set(j.windows(""))
     j.click(*at, button=3)
     menu = min(journey.wait_for(lambda: set(j.windows("")) - shown, "the preview's menu"))
-    x, y, w, h = j.geometry(menu)
     row = items.index(text)
-    j.glide(x + w // 3, y + h * (2 * row + 1) // (2 * len(items)))
+    # A menu can still move once it is shown: aimed again while it stands elsewhere than where
+    # the pointer was aimed, each time after the menu has taken the pointer.
+    aimed = None
+    while j.geometry(menu) != aimed:
+        aimed = j.geometry(menu)
+        x, y, w, h = aimed
+        j.glide(x + w // 3, y + h * (2 * row + 1) // (2 * len(items)))
+        j.wait_menu_item(None)
     j.wait_menu_item(text)
     opened = set(j.windows("")) - shown
     j.check(opened == {menu}, "one menu opened: %r" % [j.geometry(m) for m in opened])

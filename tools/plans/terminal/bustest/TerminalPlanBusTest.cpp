@@ -643,7 +643,7 @@ TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsGivesItsPagesWithEveryLineDraw
     const std::unique_ptr<TConfigTerm> Settings = Config();
     Settings->ExtInt = eiBoth;
     const int Plan = Runs.NewPlan(*Settings);
-    ASSERT_GE(Plan, 0);
+    ASSERT_GE(Plan, 0) << QStringList(Runs.Log.begin(), Runs.Log.end()).join(u'\n').toStdString();
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
     EXPECT_GT(Pages.size(), 1u) << "strips share pages";
     EXPECT_FALSE(Runs.Logged(15108));
