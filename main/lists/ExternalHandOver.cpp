@@ -13,6 +13,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -182,8 +183,11 @@ bool PrepareExternalHandOver(TListFileTable& ATable, const TListFileFormatOption
     format.Format = TListFileFormat::Separated;
     if (AEntry.Name == MarkingProgram)
         format.Header = true;
-    AFiles.TempFile = JoinPath(QDir::tempPath(), QStringLiteral("KorvaneAutomationTempList") +
-                                                     FloatToStr(Now()) + QStringLiteral(".csv"));
+    // The process in the name: two programs handing over at the same moment share the folder.
+    AFiles.TempFile =
+        JoinPath(QDir::tempPath(), QStringLiteral("KorvaneAutomationTempList") + FloatToStr(Now()) +
+                                       u'-' + QString::number(QCoreApplication::applicationPid()) +
+                                       QStringLiteral(".csv"));
     if (!WriteListTable(ATable, format, AFiles.TempFile, QLatin1Char(';')))
         return false;
     const String folder =
