@@ -101,17 +101,22 @@ THostDatabase ReadHostDatabase(TKvn& AKvn)
     return D;
 }
 
-String HostSettingsFolder(TKvn& AKvn)
+String HostLibraryFolder(TKvn& AKvn, int AKind)
 {
     if (kvn::IKvnApplication* App = AKvn.ApplicationIntf())
         return kvn::safe::IKvnApplicationPreferences(
                    kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App))
                        .Get_Preferences())
-            .Get_LibraryFolder(SettingsFolderIndex);
+            .Get_LibraryFolder(AKind);
     if (const kvn::bus::IKvnApplicationProxy* Bus = AKvn.ApplicationBus())
         return kvn::bus::IKvnApplicationPreferencesProxy(Bus->Get_Preferences())
-            .Get_LibraryFolder(SettingsFolderIndex);
+            .Get_LibraryFolder(AKind);
     return String();
+}
+
+String HostSettingsFolder(TKvn& AKvn)
+{
+    return HostLibraryFolder(AKvn, SettingsFolderIndex);
 }
 
 void WriteDatabaseSettings(const String& AFolder, const THostDatabase& ADatabase)

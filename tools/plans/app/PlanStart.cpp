@@ -47,6 +47,12 @@ bool GLocked = false;
 // Cancel to the question of a test run: the start-up ends its steps, the loop does not run.
 bool GTerminated = false;
 
+TPlanProgramProfile& Profile()
+{
+    static TPlanProgramProfile P = OstrellProfile();
+    return P;
+}
+
 bool ArgumentIs(const QString& AArgument, const char* AName)
 {
     return (AArgument.startsWith(u'/') || AArgument.startsWith(u'-')) &&
@@ -103,9 +109,9 @@ void BindToProgram()
     // The program found or started: a launcher in the server folder may have run one that
     // lives elsewhere, so the facade binds to it rather than looking up the folder again.
     if (Found.IsNil())
-        CreateGlobalKvn(QStringLiteral("4.50"));
+        CreateGlobalKvn(Profile().MinVersion);
     else
-        SetGlobalKvn(new TKvn(Found, QStringLiteral("4.50")));
+        SetGlobalKvn(new TKvn(Found, Profile().MinVersion));
 }
 
 TKvn& Kvn()
@@ -153,6 +159,33 @@ void ClickDefaultButton(QWidget* AWindow)
 
 } // namespace
 
+TPlanProgramProfile OstrellProfile()
+{
+    TPlanProgramProfile P;
+    P.Name = QStringLiteral("ostrell");
+    P.Title = [] { return GetToolString(IsCablePlanRun() ? 51024 : 30000); };
+    P.MinVersion = QStringLiteral("4.50");
+    P.VersionTitle = QStringLiteral("Graphical Terminal Plan / Graphical Cable Plan");
+    P.SettingsFiles = [] {
+        const String Home = GetHomeDir();
+        return QStringList{Home + QStringLiteral("CblPlan.ini"),
+                           Home + QStringLiteral("Ostrell.ini")};
+    };
+    P.ProjectUnfit = &ProjectHasNoDiagramPages;
+    P.Kind = [] { return IsCablePlanRun() ? TPlanKind::Cable : TPlanKind::Terminal; };
+    return P;
+}
+
+void SetPlanProgramProfile(TPlanProgramProfile AProfile)
+{
+    Profile() = std::move(AProfile);
+}
+
+const TPlanProgramProfile& PlanProgramProfile()
+{
+    return Profile();
+}
+
 void SetPlanMainWindowFactory(TPlanKind AKind, TPlanMainWindowFactory AFactory)
 {
     Factories()[AKind] = std::move(AFactory);
@@ -199,8 +232,7 @@ bool ProjectHasNoDiagramPages()
 
 QStringList PlanSettingsFiles()
 {
-    const String Home = GetHomeDir();
-    return {Home + QStringLiteral("CblPlan.ini"), Home + QStringLiteral("Ostrell.ini")};
+    return Profile().SettingsFiles ? Profile().SettingsFiles() : QStringList();
 }
 
 void AddSettingsFilesToCrashReport(QStringList& AFiles)
@@ -223,7 +255,7 @@ void SetCrashReportTexts()
 
 String PlanVersionText()
 {
-    return QStringLiteral("Graphical Terminal Plan / Graphical Cable Plan\rModule file version: ") +
+    return Profile().VersionTitle + QStringLiteral("\rModule file version: ") +
            GetFileVersionText() + QStringLiteral("\rProduct version: ") + GetProductVersionText() +
            QStringLiteral("\rPath: ") + QCoreApplication::applicationFilePath();
 }
@@ -246,7 +278,7 @@ std::uint32_t PlanWindowToken()
 
 int StartPlanProgram()
 {
-    const bool Cable = IsCablePlanRun();
+    const TPlanProgramProfile& P = Profile();
     if (Batch())
         StartLog();
     const String Home = GetHomeDir();
@@ -256,7 +288,7 @@ int StartPlanProgram()
     ProgramStrings().InitLanguage(Home);
     AddCrashAttachmentHandler(&AddSettingsFilesToCrashReport);
     SetCrashReportTexts();
-    QGuiApplication::setApplicationDisplayName(GetToolString(Cable ? 51024 : 30000));
+    QGuiApplication::setApplicationDisplayName(P.Title());
     ScreenCursor(true);
 
     try {
@@ -283,10 +315,13 @@ int StartPlanProgram()
         if (const kvn::bus::IKvnApplicationProxy* App = K.ApplicationBus())
             SetProgramCodePage(kvn::bus::IKvnApplication3Proxy(*App).Get_SystemCodePage());
         K.SetCursor(CursorHourglass);
-        ClosePlaceholderProject();
-        if (ProjectHasNoDiagramPages()) {
+        if (P.AfterBinding)
+            P.AfterBinding(K);
+        if (P.ClosePlaceholder)
+            ClosePlaceholderProject();
+        if (P.ProjectUnfit()) {
             ConfigurationOnly = true;
-            if (!IsCmdSwitch(QStringLiteral("TEST"))) {
+            if (!P.TestOpensUnfitProject || !IsCmdSwitch(QStringLiteral("TEST"))) {
                 K.SetCursor(CursorNormal);
                 ScreenCursor(false);
                 StartMessage(GetToolString(51087), TToolDialogType::Warning);
@@ -306,7 +341,7 @@ int StartPlanProgram()
             }
         }
         ScreenCursor(false);
-        const auto Factory = Factories().find(Cable ? TPlanKind::Cable : TPlanKind::Terminal);
+        const auto Factory = Factories().find(P.Kind());
         if (Factory == Factories().end() || !Factory->second)
             throw ETools(QStringLiteral("No main window for this plan kind"));
         QWidget* Window = Factory->second();
@@ -382,7 +417,7 @@ int PlanProgramMain(int argc, char** argv)
         if (!ReportToolCrash(AText))
             ToolErrorBox(AText);
     });
-    QCoreApplication::setApplicationName(QStringLiteral("ostrell"));
+    QCoreApplication::setApplicationName(Profile().Name);
     InstallToolCrashReporter();
     const int Started = StartPlanProgram();
     int Code = Started;
