@@ -370,7 +370,8 @@ PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
     ADest.PrefetchSymbols({H});
     std::unique_ptr<TKvnSymbol> S = plan::CreateKvnSymbol(ADest, 0, H);
     S->SetTexts(AData.RefDes, AData.FunctionText, AData.TypeText, AData.Article);
-    S->FullRefID = plan::SymbolFullNames(Kvn, ADest.SourceDoc(), {H}).front();
+    S->FullRefID =
+        plan::SymbolFullNames(Kvn, ADest.SourceDoc(), {H}, ADest.SourceProject()).front();
     QStringList Wanted;
     for (const auto& P : APins.Items)
         Wanted << P.Name;

@@ -41,8 +41,19 @@ std::vector<int32_t> FilteredHandles(plan::TPlanHost& AHost, const TKvnRawConnLi
                                      const plan::TCriteriasRec& ACriterias)
 {
     std::vector<int32_t> Handles = SideHandles(AList);
+    // A terminal's full name is its strip's ("-X1") where the lists name the terminal ("-X1.1"):
+    // the strip passes here, and the included terminals are picked from it afterwards
+    // (KeepIncludedComponents).
+    TStringList Included;
+    if (AIncluded)
+        for (int K = 0; K < AIncluded->Count(); ++K) {
+            const String Name = AIncluded->Strings(K);
+            Included.Add(Name);
+            if (const qsizetype Dot = Name.lastIndexOf(u'.'); Dot > 0)
+                Included.Add(Name.left(Dot));
+        }
     plan::FilterSymbolHandles(AHost.Kvn(), AHost.SourceDoc(), Handles, ACriterias, AIgnored,
-                              AIncluded, false);
+                              AIncluded ? &Included : nullptr, false, AHost.SourceProject());
     return Handles;
 }
 
