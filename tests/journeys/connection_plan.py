@@ -4,7 +4,7 @@ pirrow shows its update window for a new plan (only rebuilding offered); Options
 the settings window on its five tabs, whose OK stores the settings in Pirrow.ini; Create (Return,
 the default button) appends pages of function 14 with the components' symbols and their wires,
 the settings stand on the plan's first page, and the program is unlocked when pirrow ends with
-0. On the plan's first page the window opens in update mode; Update (Alt+U) rebuilds the plan in
+0. The window keeps off the task bar. On the plan's first page the window opens in update mode; Update (Alt+U) rebuilds the plan in
 the same pages. Unattended, "/UPDATE:-1 /BATCH" updates the plan and ends with 0."""
 
 import os
@@ -79,6 +79,9 @@ def steps(j):
     p = j.spawn([pirrow(j)])
     window = j.answer(NEW)
     j.screenshot("connplan_update_new.png", j.geometry(window))
+    state = subprocess.run(["xprop", "-id", str(window), "_NET_WM_STATE"], env=j.env,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout.decode()
+    j.check("_NET_WM_STATE_SKIP_TASKBAR" in state, "the window skips the task bar: %r" % state)
     j.check("ConnLineLength" not in stored_settings(j), "no settings stored before OK")
     j.key("alt+o")
     dialog = j.answer(SETTINGS)
