@@ -221,6 +221,17 @@ TEST_F(PirrowOverTheBus, ANewPlanAddsItsPagesAndAnUpdateReplacesExactlyThose)
     EXPECT_EQ(Again.Names, First.Names);
     EXPECT_EQ(Again.Lines, First.Lines);
     EXPECT_EQ(LockToken(), 0);
+
+    // "/TEST" keeps the columns' construction frames on the pages.
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/UPDATE:-1"), QStringLiteral("/BATCH"),
+                                QStringLiteral("-test")})),
+                  0)
+            << Run.Log().toStdString();
+    }
+    EXPECT_EQ(PlanPages(), Plan);
+    EXPECT_GT(Seen(Plan.front()).Lines, First.Lines);
 }
 
 TEST_F(PirrowOverTheBus, AProjectOfListPagesOnlyEndsWithTheWarningAndTheProgramUnlocked)

@@ -1,6 +1,7 @@
 #include "tools/plans/app/PlanStart.h"
 
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/HostConnection.h"
@@ -281,6 +282,8 @@ int StartPlanProgram()
     const TPlanProgramProfile& P = Profile();
     if (Batch())
         StartLog();
+    // "/TEST" and the other developer switches: the plans keep their construction frames.
+    plan::ReadDebugSwitches();
     const String Home = GetHomeDir();
     // A first run of this user: the settings files are made in the home folder.
     QDir().mkpath(Home);
