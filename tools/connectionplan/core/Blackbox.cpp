@@ -186,7 +186,8 @@ PlaceBlackboxes(plan::TPlanHost& AHost, const std::vector<TBlackboxRequest>& ARe
     }
     SendCalls(Kvn, Calls);
     plan::FlipRefDesOptions(Kvn, 0, Handles, RefDesOptionFlip);
-    const std::vector<String> FullNames = plan::SymbolFullNames(Kvn, AHost.SourceDoc(), Handles);
+    const std::vector<String> FullNames =
+        plan::SymbolFullNames(Kvn, AHost.SourceDoc(), Handles, AHost.SourceProject());
     for (size_t K = 0; K < Symbols.size(); ++K) {
         const TSymbolArticleData& D = ARequests[K].Data;
         Symbols[K]->SetConnectionsPoints(std::move(Pins[K]));

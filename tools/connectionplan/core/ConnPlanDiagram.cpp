@@ -143,6 +143,9 @@ void TCalcComponentConnPlan::ExecuteCalculation()
     TKvn& K = Kvn();
     FDestHost = std::make_unique<plan::TPlanHost>(
         K, K.InProcess() ? K.GetProjectFromHandle(DiagramsProjectHandle()).Get() : nullptr);
+    // Over the bus the plan symbols' names are read from the plan project, whichever window is
+    // the active one.
+    FDestHost->SetSourceProject(DiagramsProjectHandle());
     TGenerationContext Context;
     Context.Progress = [this](const String& AText) { Progress(AText); };
     Context.ErrorLog = [this](const String& AText) { ErrorLog(AText); };

@@ -101,17 +101,22 @@ THostDatabase ReadHostDatabase(TKvn& AKvn)
     return D;
 }
 
-String HostSettingsFolder(TKvn& AKvn)
+String HostLibraryFolder(TKvn& AKvn, int AKind)
 {
     if (kvn::IKvnApplication* App = AKvn.ApplicationIntf())
         return kvn::safe::IKvnApplicationPreferences(
                    kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App))
                        .Get_Preferences())
-            .Get_LibraryFolder(SettingsFolderIndex);
+            .Get_LibraryFolder(AKind);
     if (const kvn::bus::IKvnApplicationProxy* Bus = AKvn.ApplicationBus())
         return kvn::bus::IKvnApplicationPreferencesProxy(Bus->Get_Preferences())
-            .Get_LibraryFolder(SettingsFolderIndex);
+            .Get_LibraryFolder(AKind);
     return String();
+}
+
+String HostSettingsFolder(TKvn& AKvn)
+{
+    return HostLibraryFolder(AKvn, SettingsFolderIndex);
 }
 
 void WriteDatabaseSettings(const String& AFolder, const THostDatabase& ADatabase)
@@ -365,7 +370,8 @@ PlaceDatabaseSymbol(plan::TPlanHost& ADest, const TSymbolArticleData& AData,
     ADest.PrefetchSymbols({H});
     std::unique_ptr<TKvnSymbol> S = plan::CreateKvnSymbol(ADest, 0, H);
     S->SetTexts(AData.RefDes, AData.FunctionText, AData.TypeText, AData.Article);
-    S->FullRefID = plan::SymbolFullNames(Kvn, ADest.SourceDoc(), {H}).front();
+    S->FullRefID =
+        plan::SymbolFullNames(Kvn, ADest.SourceDoc(), {H}, ADest.SourceProject()).front();
     QStringList Wanted;
     for (const auto& P : APins.Items)
         Wanted << P.Name;

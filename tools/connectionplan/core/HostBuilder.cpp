@@ -8,6 +8,7 @@
 #include "foundation/TextUtils.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <unordered_map>
@@ -40,8 +41,19 @@ std::vector<int32_t> FilteredHandles(plan::TPlanHost& AHost, const TKvnRawConnLi
                                      const plan::TCriteriasRec& ACriterias)
 {
     std::vector<int32_t> Handles = SideHandles(AList);
+    // A terminal's full name is its strip's ("-X1") where the lists name the terminal ("-X1.1"):
+    // the strip passes here, and the included terminals are picked from it afterwards
+    // (KeepIncludedComponents).
+    TStringList Included;
+    if (AIncluded)
+        for (int K = 0; K < AIncluded->Count(); ++K) {
+            const String Name = AIncluded->Strings(K);
+            Included.Add(Name);
+            if (const qsizetype Dot = Name.lastIndexOf(u'.'); Dot > 0)
+                Included.Add(Name.left(Dot));
+        }
     plan::FilterSymbolHandles(AHost.Kvn(), AHost.SourceDoc(), Handles, ACriterias, AIgnored,
-                              AIncluded, false);
+                              AIncluded ? &Included : nullptr, false, AHost.SourceProject());
     return Handles;
 }
 
@@ -115,32 +127,67 @@ BuildConnListFromHost(plan::TPlanHost& AHost, const TStrings* AIncludedNames,
     return List;
 }
 
-void AddNotConnectedComponents(TConnList& AList, plan::TPlanHost& AHost, bool ATerminalsOnly)
+namespace {
+
+// The symbols of the circuit pages (page type and function 0) that are components, terminals
+// only when asked, with the page each is on.
+std::vector<TKvnSymbolRef> NotConnectedCandidates(TKvn& AKvn, bool ATerminalsOnly)
 {
-    TKvn& Kvn = AHost.Kvn();
-    std::vector<int32_t> Candidates;
-    const int Pages = Kvn.GetPageCount();
+    const int Pages = AKvn.GetPageCount();
     std::vector<plan::TPlanCallSpec> Calls;
     std::vector<TKvnSymbolRef> Refs;
-    for (const TKvnSymbolRef& R : Kvn.GetAllSymbolHandles())
+    for (const TKvnSymbolRef& R : AKvn.GetAllSymbolHandles())
         if (R.Page >= 0 && R.Page < Pages) {
             Refs.push_back(R);
             Calls.push_back({"GetSymbolType", {R.Page, R.Handle}});
         }
     std::unordered_map<int, bool> Circuit;
     for (int P = 0; P < Pages; ++P)
-        Circuit[P] = Kvn.GetPageType(P) == 0 && Kvn.GetPageFunction(P) == 0;
-    const std::vector<QVariantList> Types = plan::RunHostCalls(Kvn, Calls);
+        Circuit[P] = AKvn.GetPageType(P) == 0 && AKvn.GetPageFunction(P) == 0;
+    const std::vector<QVariantList> Types = plan::RunHostCalls(AKvn, Calls);
+    std::vector<TKvnSymbolRef> Candidates;
     for (size_t K = 0; K < Refs.size(); ++K) {
         const int Type = Types[K].value(0).toInt();
-        if (!Circuit[Refs[K].Page] || !TKvn::IsComponentSymbolType(Type) ||
-            (ATerminalsOnly && Type != TerminalType) || AList.FindRegistered(Refs[K].Handle, 0))
-            continue;
-        Candidates.push_back(Refs[K].Handle);
+        if (Circuit[Refs[K].Page] && TKvn::IsComponentSymbolType(Type) &&
+            (!ATerminalsOnly || Type == TerminalType))
+            Candidates.push_back(Refs[K]);
     }
+    return Candidates;
+}
+
+} // namespace
+
+void AddNotConnectedComponents(TConnList& AList, plan::TPlanHost& AHost, bool ATerminalsOnly)
+{
+    std::vector<int32_t> Candidates;
+    for (const TKvnSymbolRef& R : NotConnectedCandidates(AHost.Kvn(), ATerminalsOnly))
+        if (!AList.FindRegistered(R.Handle, 0))
+            Candidates.push_back(R.Handle);
     AHost.PrefetchSymbols(Candidates);
     for (int32_t H : Candidates)
         AList.AddComponent(AList.Adopt(plan::CreateKvnSymbol(AHost, -1, H)), nullptr);
+}
+
+QStringList CollectIgnoreCandidates(plan::TPlanHost& AHost, const plan::TCriteriasRec& ACriterias,
+                                    bool AInclNotConnected, bool ATermsOnly)
+{
+    QStringList Names = CollectConnectedComponentNames(AHost, nullptr, nullptr, ACriterias);
+    if (!AInclNotConnected)
+        return Names;
+    QSet<String> Seen;
+    for (const String& N : Names)
+        Seen.insert(N.toCaseFolded());
+    std::vector<plan::TPlanCallSpec> Calls;
+    for (const TKvnSymbolRef& R : NotConnectedCandidates(AHost.Kvn(), ATermsOnly))
+        Calls.push_back({"GetSymbolText", {R.Page, R.Handle}});
+    for (const QVariantList& Text : plan::RunHostCalls(AHost.Kvn(), Calls)) {
+        const String Name = Text.value(0).toString();
+        if (!Seen.contains(Name.toCaseFolded())) {
+            Seen.insert(Name.toCaseFolded());
+            Names << Name;
+        }
+    }
+    return Names;
 }
 
 int MapPinIndex(TKvnSymbol& ASource, TKvnSymbol& APlan, int APinIndex, bool AIsDatabaseTerminal)

@@ -89,6 +89,14 @@ int CountCableWires(const String& AText)
     return Count;
 }
 
+void SetHostDatabaseFolder(const String& AFolder)
+{
+    if (AFolder.isEmpty())
+        return;
+    const String Folder = WithSeparator(AFolder);
+    kvndbdlg::SetDBFileFolders([Folder] { return QStringList{Folder}; });
+}
+
 void RegisterDatabaseFileReader()
 {
     SetDBFileExpander(ExpandWithDatabaseReader);

@@ -30,6 +30,10 @@ String ExpandPathMacros(const String& AText, const String& AProgramFolder,
 // The ","-separated items of a cable's wire text (range notations expanded); 0 when blank.
 int CountCableWires(const String& AText);
 
+// The program's database folder, where "FILE=" data files are looked for (the start-up takes it
+// from the running program); an empty folder changes nothing.
+void SetHostDatabaseFolder(const String& AFolder);
+
 // "FILE=" references of database texts are read by the binding's routine, the program's own.
 void RegisterDatabaseFileReader();
 

@@ -41,6 +41,9 @@ std::unique_ptr<plan::TCommonConfig> TConfigPirrow::Copy() const
 void TConfigPirrow::AssignTo(TConfigPirrow& T) const
 {
     T.Assign(*this);
+    // The common copy leaves the terminal symbol out: a plan's copy without it cannot place a
+    // terminal.
+    T.TerminalSymbolfile = TerminalSymbolfile;
     T.UseBlackBoxes = UseBlackBoxes;
     T.OneColumn = OneColumn;
     T.BlackboxWidth = BlackboxWidth;

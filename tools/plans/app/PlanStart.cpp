@@ -1,6 +1,7 @@
 #include "tools/plans/app/PlanStart.h"
 
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanDriver.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/HostConnection.h"
@@ -46,6 +47,12 @@ std::uint32_t GToken = 0;
 bool GLocked = false;
 // Cancel to the question of a test run: the start-up ends its steps, the loop does not run.
 bool GTerminated = false;
+
+TPlanProgramProfile& Profile()
+{
+    static TPlanProgramProfile P = OstrellProfile();
+    return P;
+}
 
 bool ArgumentIs(const QString& AArgument, const char* AName)
 {
@@ -103,9 +110,9 @@ void BindToProgram()
     // The program found or started: a launcher in the server folder may have run one that
     // lives elsewhere, so the facade binds to it rather than looking up the folder again.
     if (Found.IsNil())
-        CreateGlobalKvn(QStringLiteral("4.50"));
+        CreateGlobalKvn(Profile().MinVersion);
     else
-        SetGlobalKvn(new TKvn(Found, QStringLiteral("4.50")));
+        SetGlobalKvn(new TKvn(Found, Profile().MinVersion));
 }
 
 TKvn& Kvn()
@@ -153,6 +160,33 @@ void ClickDefaultButton(QWidget* AWindow)
 
 } // namespace
 
+TPlanProgramProfile OstrellProfile()
+{
+    TPlanProgramProfile P;
+    P.Name = QStringLiteral("ostrell");
+    P.Title = [] { return GetToolString(IsCablePlanRun() ? 51024 : 30000); };
+    P.MinVersion = QStringLiteral("4.50");
+    P.VersionTitle = QStringLiteral("Graphical Terminal Plan / Graphical Cable Plan");
+    P.SettingsFiles = [] {
+        const String Home = GetHomeDir();
+        return QStringList{Home + QStringLiteral("CblPlan.ini"),
+                           Home + QStringLiteral("Ostrell.ini")};
+    };
+    P.ProjectUnfit = &ProjectHasNoDiagramPages;
+    P.Kind = [] { return IsCablePlanRun() ? TPlanKind::Cable : TPlanKind::Terminal; };
+    return P;
+}
+
+void SetPlanProgramProfile(TPlanProgramProfile AProfile)
+{
+    Profile() = std::move(AProfile);
+}
+
+const TPlanProgramProfile& PlanProgramProfile()
+{
+    return Profile();
+}
+
 void SetPlanMainWindowFactory(TPlanKind AKind, TPlanMainWindowFactory AFactory)
 {
     Factories()[AKind] = std::move(AFactory);
@@ -199,8 +233,7 @@ bool ProjectHasNoDiagramPages()
 
 QStringList PlanSettingsFiles()
 {
-    const String Home = GetHomeDir();
-    return {Home + QStringLiteral("CblPlan.ini"), Home + QStringLiteral("Ostrell.ini")};
+    return Profile().SettingsFiles ? Profile().SettingsFiles() : QStringList();
 }
 
 void AddSettingsFilesToCrashReport(QStringList& AFiles)
@@ -223,7 +256,7 @@ void SetCrashReportTexts()
 
 String PlanVersionText()
 {
-    return QStringLiteral("Graphical Terminal Plan / Graphical Cable Plan\rModule file version: ") +
+    return Profile().VersionTitle + QStringLiteral("\rModule file version: ") +
            GetFileVersionText() + QStringLiteral("\rProduct version: ") + GetProductVersionText() +
            QStringLiteral("\rPath: ") + QCoreApplication::applicationFilePath();
 }
@@ -246,9 +279,11 @@ std::uint32_t PlanWindowToken()
 
 int StartPlanProgram()
 {
-    const bool Cable = IsCablePlanRun();
+    const TPlanProgramProfile& P = Profile();
     if (Batch())
         StartLog();
+    // "/TEST" and the other developer switches: the plans keep their construction frames.
+    plan::ReadDebugSwitches();
     const String Home = GetHomeDir();
     // A first run of this user: the settings files are made in the home folder.
     QDir().mkpath(Home);
@@ -256,7 +291,7 @@ int StartPlanProgram()
     ProgramStrings().InitLanguage(Home);
     AddCrashAttachmentHandler(&AddSettingsFilesToCrashReport);
     SetCrashReportTexts();
-    QGuiApplication::setApplicationDisplayName(GetToolString(Cable ? 51024 : 30000));
+    QGuiApplication::setApplicationDisplayName(P.Title());
     ScreenCursor(true);
 
     try {
@@ -283,10 +318,13 @@ int StartPlanProgram()
         if (const kvn::bus::IKvnApplicationProxy* App = K.ApplicationBus())
             SetProgramCodePage(kvn::bus::IKvnApplication3Proxy(*App).Get_SystemCodePage());
         K.SetCursor(CursorHourglass);
-        ClosePlaceholderProject();
-        if (ProjectHasNoDiagramPages()) {
+        if (P.AfterBinding)
+            P.AfterBinding(K);
+        if (P.ClosePlaceholder)
+            ClosePlaceholderProject();
+        if (P.ProjectUnfit()) {
             ConfigurationOnly = true;
-            if (!IsCmdSwitch(QStringLiteral("TEST"))) {
+            if (!P.TestOpensUnfitProject || !IsCmdSwitch(QStringLiteral("TEST"))) {
                 K.SetCursor(CursorNormal);
                 ScreenCursor(false);
                 StartMessage(GetToolString(51087), TToolDialogType::Warning);
@@ -306,7 +344,7 @@ int StartPlanProgram()
             }
         }
         ScreenCursor(false);
-        const auto Factory = Factories().find(Cable ? TPlanKind::Cable : TPlanKind::Terminal);
+        const auto Factory = Factories().find(P.Kind());
         if (Factory == Factories().end() || !Factory->second)
             throw ETools(QStringLiteral("No main window for this plan kind"));
         QWidget* Window = Factory->second();
@@ -382,7 +420,7 @@ int PlanProgramMain(int argc, char** argv)
         if (!ReportToolCrash(AText))
             ToolErrorBox(AText);
     });
-    QCoreApplication::setApplicationName(QStringLiteral("ostrell"));
+    QCoreApplication::setApplicationName(Profile().Name);
     InstallToolCrashReporter();
     const int Started = StartPlanProgram();
     int Code = Started;

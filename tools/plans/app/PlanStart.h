@@ -12,6 +12,7 @@
 #include <vector>
 
 class QWidget;
+class TKvn;
 
 // What a plan kind's main window offers the start-up besides being a window.
 class IPlanMainWindow {
@@ -23,11 +24,39 @@ public:
 
 enum class TPlanKind {
     Terminal,
-    Cable
+    Cable,
+    Connection
 };
 // Makes the main window of a plan kind: a top-level widget that is an IPlanMainWindow.
 using TPlanMainWindowFactory = std::function<QWidget*()>;
 void SetPlanMainWindowFactory(TPlanKind AKind, TPlanMainWindowFactory AFactory);
+
+// What sets one plan program apart at start-up. The default is ostrell's: terminal plans, or
+// cable plans with "/CABLE".
+struct TPlanProgramProfile {
+    String Name;
+    // The tool text of the window titles.
+    std::function<String()> Title;
+    // The lowest program version the run binds to.
+    String MinVersion;
+    // The first line of the version box.
+    String VersionTitle;
+    // The settings files a crash report attaches.
+    std::function<QStringList()> SettingsFiles;
+    // The active project has nothing to plan from: warning 51087 and a normal end.
+    std::function<bool()> ProjectUnfit;
+    // With "/TEST" an unfit project asks whether to close it and shows the settings.
+    bool TestOpensUnfitProject = true;
+    // The program's placeholder project is closed when unchanged.
+    bool ClosePlaceholder = true;
+    // Once bound and checked: what the run takes over from the program.
+    std::function<void(TKvn&)> AfterBinding;
+    std::function<TPlanKind()> Kind;
+};
+TPlanProgramProfile OstrellProfile();
+// Called by a program before PlanProgramMain.
+void SetPlanProgramProfile(TPlanProgramProfile AProfile);
+const TPlanProgramProfile& PlanProgramProfile();
 
 // "/CABLE" or "/CABLEPLAN" among the tool's arguments.
 bool IsCablePlanRun();
@@ -50,7 +79,8 @@ bool ProjectHasNoDiagramPages();
 String PlanVersionText();
 void ShowPlanVersionInfo();
 
-// The settings files a crash report names: the cable plan's, then the terminal plan's.
+// The settings files a crash report names: the program's (ostrell: the cable plan's, then the
+// terminal plan's).
 QStringList PlanSettingsFiles();
 void AddSettingsFilesToCrashReport(QStringList& AFiles);
 // The reporter's dialog texts from main texts 2688 to 2732.

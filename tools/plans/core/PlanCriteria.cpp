@@ -283,12 +283,12 @@ void TMatchCriterias::FilterSymbols(TKvn& AKvn, std::vector<int32_t>& AHandles,
 
 void FilterSymbolHandles(TKvn& AKvn, kvn::IKvnDocument* ADoc, std::vector<int32_t>& AHandles,
                          const TCriteriasRec& ACriterias, const TStrings* AIgnored,
-                         const TStrings* AIncluded, bool AZeroHandles)
+                         const TStrings* AIncluded, bool AZeroHandles, int32_t AProject)
 {
     const TStrings* Ignored = AIgnored && AIgnored->Count() > 0 ? AIgnored : nullptr;
     const TStrings* Included = AIncluded && AIncluded->Count() > 0 ? AIncluded : nullptr;
     if (Ignored || Included) {
-        const std::vector<String> Names = SymbolFullNames(AKvn, ADoc, AHandles);
+        const std::vector<String> Names = SymbolFullNames(AKvn, ADoc, AHandles, AProject);
         for (size_t K = AHandles.size(); K-- > 0;) {
             const String& Name = Names[K];
             if (!((Ignored && Holds(Ignored, Name)) || (Included && !Holds(Included, Name))))

@@ -59,10 +59,11 @@ private:
     bool FCriteriaOr;
 };
 
-// Ignored names first (they win over included ones), then the criteria; full names from ADoc.
+// Ignored names first (they win over included ones), then the criteria; full names from ADoc,
+// over the bus from project AProject (0: the active one).
 void FilterSymbolHandles(TKvn& AKvn, kvn::IKvnDocument* ADoc, std::vector<int32_t>& AHandles,
                          const TCriteriasRec& ACriterias, const TStrings* AIgnored,
-                         const TStrings* AIncluded, bool AZeroHandles);
+                         const TStrings* AIncluded, bool AZeroHandles, int32_t AProject = 0);
 
 struct TRefIDCount {
     TRefDes RefID;

@@ -511,13 +511,19 @@ std::vector<kvn::bus::TKvnBusObject> BusSymbols(TKvn& AKvn, const std::vector<in
 
 } // namespace
 
-std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
-                                                      const std::vector<int32_t>& AHandles)
+std::vector<TSymbolObjectTexts>
+ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject)
 {
     std::vector<TSymbolObjectTexts> Result(AHandles.size());
     if (AHandles.empty())
         return Result;
-    const kvn::bus::TKvnBusObject Drawing = AKvn.GetActiveDrawingBus();
+    kvn::bus::TKvnBusObject Drawing;
+    if (AProject == 0) {
+        Drawing = AKvn.GetActiveDrawingBus();
+    } else if (const kvn::bus::TKvnBusObject Doc = AKvn.GetProjectFromHandleBus(AProject);
+               !Doc.IsNil()) {
+        Drawing = kvn::bus::IKvnDocumentProxy(Doc).Get_Drawing();
+    }
     if (Drawing.IsNil())
         return Result;
 
@@ -699,7 +705,7 @@ void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandle
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
-                                    const std::vector<int32_t>& AHandles)
+                                    const std::vector<int32_t>& AHandles, int32_t AProject)
 {
     std::vector<String> Names;
     Names.reserve(AHandles.size());
@@ -708,7 +714,7 @@ std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
             Names.push_back(GetSymbolFullName(ADoc, H));
         return Names;
     }
-    for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles))
+    for (TSymbolObjectTexts& T : ReadSymbolObjectTexts(AKvn, AHandles, AProject))
         Names.push_back(std::move(T.FullName));
     return Names;
 }

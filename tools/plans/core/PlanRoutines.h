@@ -77,16 +77,18 @@ void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
 // (none: the active project), over the bus in the active project.
 void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles);
 // The full names of the symbols with those handles (empty where none is): in process from ADoc,
-// over the bus from the program's active project in a few windowed runs.
+// over the bus from project AProject (0: the program's active project) in a few windowed runs.
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
-                                    const std::vector<int32_t>& AHandles);
-// Over the bus: the full names and with-reference flags of those symbols of the active project.
+                                    const std::vector<int32_t>& AHandles, int32_t AProject = 0);
+// Over the bus: the full names and with-reference flags of those symbols of project AProject
+// (0: the active project). Handles name symbols of one project only: another project's symbol
+// of the same number is not the one meant.
 struct TSymbolObjectTexts {
     String FullName;
     bool WithReference = false;
 };
-std::vector<TSymbolObjectTexts> ReadSymbolObjectTexts(TKvn& AKvn,
-                                                      const std::vector<int32_t>& AHandles);
+std::vector<TSymbolObjectTexts>
+ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject = 0);
 
 // The designation display options of those symbols of the active project (page APage) each
 // xor AFlags: in process one symbol after the other, over the bus in windowed runs.

@@ -606,7 +606,8 @@ void TPlanHost::PrefetchSymbols(const std::vector<int32_t>& AHandles)
         FSymbols[Missing[K]] = std::move(R);
     }
     if (!FSourceDoc && !FKvn.InProcess()) {
-        const std::vector<TSymbolObjectTexts> Objects = ReadSymbolObjectTexts(FKvn, Missing);
+        const std::vector<TSymbolObjectTexts> Objects =
+            ReadSymbolObjectTexts(FKvn, Missing, FSourceProject);
         for (size_t K = 0; K < Missing.size(); ++K) {
             FSymbols[Missing[K]].FullRefID = Objects[K].FullName;
             FSymbols[Missing[K]].WithReference = Objects[K].WithReference;

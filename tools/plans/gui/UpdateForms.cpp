@@ -19,12 +19,6 @@ namespace {
 constexpr int TerminalPageFunction = 11;
 constexpr int CablePageFunction = 12;
 
-bool CurrentPageHasFunction(TKvn& AKvn, int AFunction)
-{
-    const int Page = AKvn.GetCurrentPageIndex();
-    return Page >= 0 && AKvn.GetPageFunction(Page) == AFunction;
-}
-
 TUpdateFormStrings StringsOf(std::initializer_list<Word> AIds)
 {
     std::vector<String> T;
@@ -34,15 +28,13 @@ TUpdateFormStrings StringsOf(std::initializer_list<Word> AIds)
             T[8], T[9], T[10], T[11], T[12], T[13], T[14]};
 }
 
-// A window whose creation handler fails is not left behind.
-template <class TForm> QWidget* StartWindow()
-{
-    auto Window = std::make_unique<TForm>();
-    Window->Initialize();
-    return Window.release();
-}
-
 } // namespace
+
+bool CurrentPageHasFunction(TKvn& AKvn, int AFunction)
+{
+    const int Page = AKvn.GetCurrentPageIndex();
+    return Page >= 0 && AKvn.GetPageFunction(Page) == AFunction;
+}
 
 // The terminal plan.
 
@@ -158,8 +150,9 @@ TCommonConfig& TFormUpdateCableplan::LoadConfigFromPage(int APage)
 void RegisterPlanUpdateWindows()
 {
     SetPlanMainWindowFactory(TPlanKind::Terminal,
-                             [] { return StartWindow<TFormUpdateTerminalPlan>(); });
-    SetPlanMainWindowFactory(TPlanKind::Cable, [] { return StartWindow<TFormUpdateCableplan>(); });
+                             [] { return StartUpdateWindow<TFormUpdateTerminalPlan>(); });
+    SetPlanMainWindowFactory(TPlanKind::Cable,
+                             [] { return StartUpdateWindow<TFormUpdateCableplan>(); });
 }
 
 } // namespace plan

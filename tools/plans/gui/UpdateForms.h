@@ -4,6 +4,8 @@
 
 #include "UpdateForm.h"
 
+#include <memory>
+
 namespace plan {
 
 class TFormUpdateTerminalPlan : public TFormUpdateDrawing {
@@ -45,6 +47,17 @@ private:
     TUpdateFormStrings FLanguageStrings;
     std::unique_ptr<TPlanWindowHost> FHost;
 };
+
+// Whether the program's current page has the page function of a plan kind's pages.
+bool CurrentPageHasFunction(TKvn& AKvn, int AFunction);
+
+// An update window made and initialized; one whose creation handler fails is not left behind.
+template <class TForm> QWidget* StartUpdateWindow()
+{
+    auto Window = std::make_unique<TForm>();
+    Window->Initialize();
+    return Window.release();
+}
 
 // Both windows as the plan program's main windows.
 void RegisterPlanUpdateWindows();

@@ -1,0 +1,292 @@
+// The program pirrow against the real program on a private session bus (the test runs under
+// dbus-run-session), started as the program's Tools entry starts it, on a copy of the sample
+// project. What it did is read back through the program and its batch log.
+// Arguments: the main program, pirrow, the sample project, the library's terminal symbol.
+
+#include "tools/connectionplan/core/HostBuilder.h"
+#include "tools/plans/core/PlanSymbols.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/client/KvnClient.h"
+#include "platform/rtl/Classes.h"
+#include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
+#include "plugins/base/bustest/BusProgram.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+QString ProgramPath, PirrowPath, SampleProject, TerminalSymbol;
+
+constexpr int PlanPageFunction = 14;
+
+QString Read(const QString& AName)
+{
+    QFile F(AName);
+    if (!F.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray Data = F.readAll();
+    const auto Encoding = QStringConverter::encodingForData(Data);
+    QStringDecoder Decode(Encoding.value_or(QStringConverter::Utf8));
+    return QString(Decode(Data));
+}
+
+// pirrow run as a user starts it, its own state folder for the batch log.
+struct TPirrowRun {
+    QTemporaryDir State;
+    QProcess Process;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+
+    TPirrowRun()
+    {
+        Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        Env.insert(QStringLiteral("XDG_STATE_HOME"), State.path());
+        Env.insert(QStringLiteral("MRL_PROGRAM_DIR"), QFileInfo(ProgramPath).absolutePath());
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    void Start(const QStringList& AArgs)
+    {
+        Process.setProcessEnvironment(Env);
+        Process.start(PirrowPath, AArgs);
+        ASSERT_TRUE(Process.waitForStarted());
+    }
+    int Finish()
+    {
+        EXPECT_TRUE(bustest::WaitFor([&] { return Process.state() == QProcess::NotRunning; }))
+            << "pirrow never ended";
+        return Process.exitStatus() == QProcess::NormalExit ? Process.exitCode() : -1;
+    }
+    int Run(const QStringList& AArgs)
+    {
+        Start(AArgs);
+        return Finish();
+    }
+    QString Log() const { return Read(State.path() + QStringLiteral("/mrlcad/pirrow.log")); }
+    ~TPirrowRun()
+    {
+        if (Process.state() != QProcess::NotRunning) {
+            Process.kill();
+            Process.waitForFinished();
+        }
+    }
+};
+
+struct PirrowOverTheBus : ::testing::Test {
+    std::unique_ptr<bustest::TProgram> Program;
+    std::unique_ptr<TKvn> Kvn;
+    QStringList ToolArgs;
+    QTemporaryDir Copy;
+
+    void SetUp() override
+    {
+        Program =
+            std::make_unique<bustest::TProgram>(ProgramPath, QStringLiteral("[SystemData]\n"));
+        ToolArgs = {QStringLiteral("/N:") + Program->Settings.path(),
+                    QStringLiteral("/SERVERPATH:") + QFileInfo(ProgramPath).absolutePath()};
+        // The built-in terminal symbol names none the library holds: the library's is taken.
+        QFile Ini(Program->Settings.filePath(QStringLiteral("Pirrow.ini")));
+        ASSERT_TRUE(Ini.open(QIODevice::WriteOnly));
+        // UTF-16 with its mark, as the program's settings files are.
+        const QString Text =
+            QStringLiteral("[Pirrow]\r\nTerminalSymbol=%1\r\n").arg(TerminalSymbol);
+        Ini.write("\xff\xfe", 2);
+        Ini.write(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+        Ini.close();
+        ASSERT_TRUE(bustest::WaitFor([] { return kvn::client::ServerRunning(ProgramPath); }));
+        Kvn = bustest::ConnectedClient<TKvn>(String(), false);
+        ASSERT_TRUE(Kvn);
+        const QString Project = Copy.filePath(QFileInfo(SampleProject).fileName());
+        ASSERT_TRUE(QFile::copy(SampleProject, Project));
+        QFile::setPermissions(Project, QFile::permissions(Project) | QFileDevice::WriteOwner);
+        ASSERT_NE(Kvn->OpenProject(Project), 0);
+        Kvn->DropPageCache();
+    }
+    void TearDown() override
+    {
+        Kvn.reset();
+        Program.reset();
+    }
+    QStringList Args(QStringList AMore) const { return ToolArgs + AMore; }
+    qlonglong LockToken()
+    {
+        const kvn::bus::TKvnBusObject Doc = Kvn->ApplicationBus()->Get_ActiveDocument();
+        const kvn::bus::IKvnDrawingProxy Drawing(kvn::bus::IKvnDocumentProxy(Doc).Get_Drawing());
+        return Drawing.Get_SystemVariable(QStringLiteral("UserInterfaceLock"))
+            .toList()
+            .value(0)
+            .toLongLong();
+    }
+    std::vector<int> Functions()
+    {
+        Kvn->DropPageCache();
+        std::vector<int> F;
+        for (const TKvnPageInfo& Page : Kvn->Pages())
+            F.push_back(Page.Function);
+        return F;
+    }
+    std::vector<int> PlanPages()
+    {
+        std::vector<int> Plan;
+        const std::vector<int> F = Functions();
+        for (size_t K = 0; K < F.size(); ++K)
+            if (F[K] == PlanPageFunction)
+                Plan.push_back(int(K));
+        return Plan;
+    }
+    // What a page holds: its symbols' names and files, and its line count.
+    struct TPageSeen {
+        QStringList Names, Files;
+        int Lines = 0;
+    };
+    TPageSeen Seen(int APage)
+    {
+        TPageSeen S;
+        for (const int32_t H : Kvn->GetSymbolHandles(APage)) {
+            S.Names << Kvn->GetSymbolName(APage, H);
+            S.Files << QFileInfo(Kvn->GetSymbolFilename(APage, H)).fileName().toUpper();
+        }
+        S.Lines = Kvn->GetLineCount(APage);
+        return S;
+    }
+};
+
+TEST_F(PirrowOverTheBus, ANewPlanAddsItsPagesAndAnUpdateReplacesExactlyThose)
+{
+    {
+        plan::TPlanHost Host(*Kvn);
+        const QStringList Candidates =
+            connplan::CollectIgnoreCandidates(Host, plan::TCriteriasRec(), true, false);
+        EXPECT_GT(Candidates.size(), 3) << Candidates.join(u' ').toStdString();
+    }
+    const std::vector<int> Before = Functions();
+    ASSERT_TRUE(std::find(Before.begin(), Before.end(), PlanPageFunction) == Before.end());
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/BATCH")})), 0) << Run.Log().toStdString();
+    }
+    EXPECT_EQ(LockToken(), 0) << "the program is handed back";
+    const std::vector<int> Plan = PlanPages();
+    ASSERT_FALSE(Plan.empty());
+    // Behind the project's pages (the driver may keep one page between).
+    EXPECT_GE(Plan.front(), int(Before.size()));
+    EXPECT_LE(Plan.front(), int(Before.size()) + 1);
+    EXPECT_EQ(Plan.back(), int(Functions().size()) - 1);
+    const std::vector<int> After = Functions();
+    EXPECT_TRUE(std::equal(Before.begin(), Before.end(), After.begin()));
+
+    TPageSeen First = Seen(Plan.front());
+    EXPECT_GT(First.Names.size(), 1) << "symbols in columns";
+    EXPECT_GT(First.Lines, 0) << "a line a wire";
+    // Every component the candidates offer is drawn, the terminals of the strip too.
+    QStringList Drawn;
+    for (int P : Plan)
+        Drawn << Seen(P).Names;
+    for (const char* Name : {"-K1", "-Q1", "+FIELD-M1"})
+        EXPECT_TRUE(Drawn.contains(QLatin1String(Name))) << Name;
+    EXPECT_TRUE(std::any_of(Drawn.begin(), Drawn.end(), [](const QString& N) {
+        return N.startsWith(u"-X1.");
+    })) << Drawn.join(u' ').toStdString();
+
+    TStringList Section;
+    ASSERT_TRUE(Kvn->ApplicationDataReadSection(Plan.front(), QStringLiteral("Pirrow"), Section));
+    EXPECT_TRUE(Section.Text().contains(QStringLiteral("TimeStamp=")))
+        << Section.Text().toStdString();
+    EXPECT_TRUE(Section.Text().contains(QStringLiteral("ConnLineLength=")));
+
+    // The plan updated unattended, as the project generator runs it: the same pages again.
+    const int Pages = int(Functions().size());
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/UPDATE:-1"), QStringLiteral("/BATCH")})), 0)
+            << Run.Log().toStdString();
+    }
+    EXPECT_EQ(PlanPages(), Plan);
+    EXPECT_EQ(int(Functions().size()), Pages);
+    const TPageSeen Again = Seen(Plan.front());
+    EXPECT_EQ(Again.Names, First.Names);
+    EXPECT_EQ(Again.Lines, First.Lines);
+    EXPECT_EQ(LockToken(), 0);
+
+    // "/TEST" keeps the columns' construction frames on the pages.
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/UPDATE:-1"), QStringLiteral("/BATCH"),
+                                QStringLiteral("-test")})),
+                  0)
+            << Run.Log().toStdString();
+    }
+    EXPECT_EQ(PlanPages(), Plan);
+    EXPECT_GT(Seen(Plan.front()).Lines, First.Lines);
+}
+
+TEST_F(PirrowOverTheBus, AProjectOfListPagesOnlyEndsWithTheWarningAndTheProgramUnlocked)
+{
+    QTemporaryDir Dir;
+    ASSERT_NE(
+        Kvn->CreateProject(QStringLiteral("Lists"), Dir.filePath(QStringLiteral("Lists.PRO"))), 0);
+    Kvn->NewPage(0);
+    Kvn->SetPageFunction(0, 1);
+    Kvn->SetPageFunction(1, 4);
+    Kvn->DropPageCache();
+    TPirrowRun Run;
+    EXPECT_EQ(Run.Run(Args({QStringLiteral("/BATCH")})), 0);
+    EXPECT_TRUE(Run.Log().contains(GetToolString(51087))) << Run.Log().toStdString();
+    EXPECT_EQ(LockToken(), 0);
+    EXPECT_TRUE(PlanPages().empty());
+}
+
+TEST_F(PirrowOverTheBus, AKilledPirrowLeavesTheProgramUnlocked)
+{
+    TPirrowRun Run;
+    Run.Start(ToolArgs);
+    ASSERT_TRUE(bustest::WaitFor(
+        [&] { return LockToken() != 0 || Run.Process.state() == QProcess::NotRunning; }));
+    ASSERT_NE(LockToken(), 0) << "the window holds the program";
+    ::kill(pid_t(Run.Process.processId()), SIGKILL);
+    EXPECT_TRUE(bustest::WaitFor([&] { return LockToken() == 0; }));
+}
+
+TEST(PirrowWithoutProgram, NoProgramGivesOneErrorAndExitCodeOne)
+{
+    QTemporaryDir Empty, Home;
+    TPirrowRun Run;
+    EXPECT_EQ(Run.Run({QStringLiteral("/N:") + Home.path(),
+                       QStringLiteral("/SERVERPATH:") + Empty.path(), QStringLiteral("/BATCH")}),
+              1);
+    EXPECT_EQ(Run.Log().count(GetToolString(5023)), 1) << Run.Log().toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication App(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s <program> <pirrow> <sample project> <terminal symbol>\n",
+                     argv[0]);
+        return 2;
+    }
+    ProgramPath = QString::fromLocal8Bit(argv[1]);
+    PirrowPath = QString::fromLocal8Bit(argv[2]);
+    SampleProject = QString::fromLocal8Bit(argv[3]);
+    TerminalSymbol = QString::fromLocal8Bit(argv[4]);
+    ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath());
+    ProgramStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath());
+    return RUN_ALL_TESTS();
+}
