@@ -1,8 +1,8 @@
 // The terminal plan against the real program under a private session bus (the test runs under
 // dbus-run-session): the sample project's strip copied into a generated project and calculated
 // in a few waits, and the plan generated end to end by its diagram: into the sample, into the
-// plans' fixture project (updated, turned, undrawn, saved and exported to PDF by a command file)
-// and into a drawn project of 100 strips.
+// plans' fixture project (updated, turned, undrawn, saved and exported to PDF by a command file),
+// into a strip with jumpers over two pages and into a drawn project of 100 strips of 20.
 // Arguments: the program, the sample project.
 
 #include "tools/plans/core/bustest/FixtureProject.h"
@@ -869,24 +869,22 @@ TEST_F(TerminalPlanOfAJumperedStrip, JumpersAreDrawnBetweenTheirPinsAndNumberedA
     }
 }
 
-TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsGivesItsPagesWithEveryLineDrawn)
+TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsOf2000TerminalsGivesItsPagesWithEveryLineDrawn)
 {
-    // 100 strips of 4 terminals: 2,000 terminals take minutes against the Debug program, whose
-    // replies to the last calls of a run's window then come after the bus's 25 s bound.
-    DrawStrip(*Kvn, 400, 4);
+    DrawStrip(*Kvn, 2000, 20);
     TDiagramRuns Runs(*Kvn);
     const std::unique_ptr<TConfigTerm> Settings = Config();
     Settings->ExtInt = eiBoth;
     const int Plan = Runs.NewPlan(*Settings);
     ASSERT_GE(Plan, 0) << QStringList(Runs.Log.begin(), Runs.Log.end()).join(u'\n').toStdString();
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
-    EXPECT_GT(Pages.size(), 1u) << "strips share pages";
+    EXPECT_GT(Pages.size(), 1u);
     EXPECT_FALSE(Runs.Logged(15108));
     size_t Terminals = 0;
     for (const TPageSeen& P : Pages)
         Terminals +=
             size_t(std::count(P.Files.begin(), P.Files.end(), QStringLiteral("IEC_X.SYM")));
-    EXPECT_GE(Terminals, 400u) << "every terminal drawn";
+    EXPECT_GE(Terminals, 2000u) << "every terminal drawn";
 }
 
 } // namespace
