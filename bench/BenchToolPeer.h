@@ -7,9 +7,13 @@
 
 #include "tools/toolclient/Kvn.h"
 
+#include "plugins/base/RefDes.h"
+
 #include <QCoreApplication>
 
 #include <atomic>
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <thread>
@@ -54,3 +58,27 @@ inline bool RunToolPeerClient(benchmark::State& AState, TBenchPeer& APeer,
     }
     return true;
 }
+
+// Designations formatted by the program over AKvn, as a tool run has them.
+inline void FormatRefDesOver(TKvn& AKvn)
+{
+    ResetRefDesDisplay();
+    SetRefDesFormatter(
+        [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
+        [&AKvn](const std::vector<TRefDesFormatRequest>& R) { return AKvn.FormatRefDes(R); });
+}
+
+// A plan diagram whose failed generation is told on the console, not in a window nobody
+// answers.
+template <class TDiagram> class TConsoleDiagram : public TDiagram {
+public:
+    using TDiagram::TDiagram;
+    void ShowGenerationError(std::exception_ptr AError) override
+    {
+        try {
+            std::rethrow_exception(AError);
+        } catch (const std::exception& E) {
+            std::fprintf(stderr, "generation failed: %s\n", E.what());
+        }
+    }
+};

@@ -10,6 +10,7 @@
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
+#include "BenchPlanRun.h"
 #include "BenchSupport.h"
 #include "BenchToolPeer.h"
 
@@ -193,12 +194,7 @@ void BM_CableWireRequestOverThePeer(benchmark::State& AState)
     int Wires = 0, Ends = 0;
     for (auto _ : AState) {
         const bool Ok = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
-            ResetRefDesDisplay();
-            SetRefDesFormatter(
-                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
-                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
-                    return AKvn.FormatRefDes(R);
-                });
+            FormatRefDesOver(AKvn);
             const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
             const std::uint64_t Called = HostRunCallCount();
             TPlanHost Host(AKvn);
@@ -229,19 +225,7 @@ BENCHMARK(BM_CableWireRequestOverThePeer)
     ->UseRealTime()
     ->Iterations(3);
 
-// A failed plan is told on the console, not in a window nobody answers.
-class TBenchCableDiagram : public TCableDiagram {
-public:
-    using TCableDiagram::TCableDiagram;
-    void ShowGenerationError(std::exception_ptr AError) override
-    {
-        try {
-            std::rethrow_exception(AError);
-        } catch (const std::exception& E) {
-            std::fprintf(stderr, "generation failed: %s\n", E.what());
-        }
-    }
-};
+using TBenchCableDiagram = TConsoleDiagram<TCableDiagram>;
 
 // The whole plan over the peer, once: it is appended to the project, so a second run would
 // see its information symbols as cables too.
@@ -271,25 +255,16 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     int Pages = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
-            ResetRefDesDisplay();
-            SetRefDesFormatter(
-                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
-                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
-                    return AKvn.FormatRefDes(R);
-                });
+            FormatRefDesOver(AKvn);
             TBenchCableDiagram Diagram(Config.get(), false, false, TUpdateData());
             Diagram.SetProcs(
                 {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
             const int32_t Source = AKvn.GetActiveProject();
-            const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
-            const std::uint64_t Called = HostRunCallCount();
-            const auto Start = std::chrono::steady_clock::now();
-            Diagram.Run(AKvn);
-            Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                     .count();
-            Waits = kvn::bus::AwaitedRoundTrips() - Waited;
-            Calls = HostRunCallCount() - Called;
-            Ok = Diagram.GeneratedOk();
+            const TPlanRunCost Cost = RunPlanDiagram(Diagram, AKvn);
+            Ms = Cost.Ms;
+            Waits = Cost.Waits;
+            Calls = Cost.Calls;
+            Ok = Cost.Ok;
             AKvn.SetOleProject(Source);
             AKvn.DropPageCache();
             Pages = AKvn.GetPageCount() - CablePages;

@@ -322,12 +322,7 @@ void BM_TerminalCopyAndMeasuringOverThePeer(benchmark::State& AState)
     PlanGlobals().SetSnap(2500);
     for (auto _ : AState) {
         const bool Ok = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
-            ResetRefDesDisplay();
-            SetRefDesFormatter(
-                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
-                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
-                    return AKvn.FormatRefDes(R);
-                });
+            FormatRefDesOver(AKvn);
             const int32_t Source = AKvn.GetActiveProject();
             plan::TPlanHost Host(AKvn);
             Host.SetSourceProject(Source);

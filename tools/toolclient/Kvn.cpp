@@ -941,10 +941,15 @@ void TKvn::SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& 
 {
     if (AFlags.empty())
         return;
+    // Setting the flag renews the references of the symbol's whole page: a symbol that shows its
+    // reference as asked already is left alone, or a page of thousands of symbols costs
+    // thousands of renewals.
     if (!BusApp()) {
         const kvn::KvnPtr<kvn::IKvnDocument> Document = GetActiveOleProject();
-        for (const auto& [Handle, Flag] : AFlags)
-            SetSymbolWithReference(Document.Get(), -1, Handle, Flag);
+        for (const auto& [Handle, Flag] : AFlags) {
+            if (GetSymbolWithReference(Document.Get(), -1, Handle) != Flag)
+                SetSymbolWithReference(Document.Get(), -1, Handle, Flag);
+        }
         return;
     }
     const kvn::bus::TKvnBusObject Active = GetActiveDrawingBus();
@@ -956,13 +961,28 @@ void TKvn::SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& 
         int(AFlags.size()),
         [&](int K) { return Drawing.Send_GetSymbolFromHandle(-1, AFlags[size_t(K)].first); },
         Symbols);
+    for (const kvn::bus::TKvnBusObject& S : Symbols) {
+        if (S.IsNil())
+            throw Exception(
+                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+    }
+    std::vector<bool> Shown;
+    Windowed<bool>(
+        int(Symbols.size()),
+        [&](int K) {
+            return kvn::bus::IKvnSymbolProxy(Symbols[size_t(K)]).Send_Get_WithReference();
+        },
+        Shown);
+    std::vector<size_t> Changed;
+    for (size_t K = 0; K < Symbols.size(); ++K) {
+        if (Shown[K] != AFlags[K].second)
+            Changed.push_back(K);
+    }
     std::vector<kvn::bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < Symbols.size(); Start += KvnBulkWindow) {
+    for (size_t Start = 0; Start < Changed.size(); Start += KvnBulkWindow) {
         Open.clear();
-        for (size_t K = Start; K < std::min(Symbols.size(), Start + KvnBulkWindow); ++K) {
-            if (Symbols[K].IsNil())
-                throw Exception(
-                    QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+        for (size_t C = Start; C < std::min(Changed.size(), Start + KvnBulkWindow); ++C) {
+            const size_t K = Changed[C];
             Open.push_back(
                 kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Set_WithReference(AFlags[K].second));
         }

@@ -220,7 +220,9 @@ public:
                                 bool AWithReference);
     bool GetSymbolWithReference(kvn::IKvnDocument* ADoc, int APage, int ASymbolHandle);
     // The with-reference display of those symbols (handle, flag) of the project the old interface
-    // works on: over the bus the symbols looked up in one run and the flags set in another.
+    // works on: over the bus the symbols looked up in one run, their flags read in a second and
+    // those that differ set in a third. A symbol already showing as asked is not set again (each
+    // set renews the references of the symbol's whole page).
     void SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& AFlags);
     // The display flags of the symbol's name text in the active project (in process); 0, and
     // nothing set, when a link of the chain is missing.

@@ -80,21 +80,31 @@ void TOstrell::ExecuteRequestData()
             Format(GetToolString(TextNoneFulfil), {GetToolString(TextTerminals).toLower()}));
 }
 
+std::vector<String> LibTypeFiles(const plan::TKvnTerminalPlanData& AData)
+{
+    std::set<String> Done;
+    std::vector<String> Files;
+    for (const plan::TKvnSymbolList* List :
+         {AData.InternalCables.get(), AData.ExternalCables.get(), AData.InternalWireNos.get(),
+          AData.ExternalWireNos.get()}) {
+        if (!List)
+            continue;
+        for (const plan::TKvnSymbol* S : List->Symbols()) {
+            if (Done.insert(S->Filename.toUpper()).second)
+                Files.push_back(S->Filename);
+        }
+    }
+    return Files;
+}
+
 void TOstrell::TransferSymbols(int ASrcProject, int ADestProject)
 {
     if (!FKvnTerminalPlanData)
         return;
     // Each library type once, all in one run.
-    std::set<String> Done;
     std::vector<plan::TPlanCallSpec> Calls;
-    const plan::TKvnTerminalPlanData& D = *FKvnTerminalPlanData;
-    for (const plan::TKvnSymbolList* List : {D.InternalCables.get(), D.ExternalCables.get(),
-                                             D.InternalWireNos.get(), D.ExternalWireNos.get()}) {
-        for (const plan::TKvnSymbol* S : List->Symbols()) {
-            if (Done.insert(S->Filename.toUpper()).second)
-                Calls.push_back({"TransferLibType", {ASrcProject, ADestProject, S->Filename}});
-        }
-    }
+    for (const String& File : LibTypeFiles(*FKvnTerminalPlanData))
+        Calls.push_back({"TransferLibType", {ASrcProject, ADestProject, File}});
     RunRowCalls(Kvn(), Calls);
 }
 

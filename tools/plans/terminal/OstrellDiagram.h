@@ -7,6 +7,7 @@
 #include "tools/plans/core/PlanDiagramBase.h"
 
 #include <memory>
+#include <vector>
 
 namespace termplan {
 
@@ -34,6 +35,10 @@ public:
 private:
     std::unique_ptr<plan::TKvnTerminalPlanData> FKvnTerminalPlanData;
 };
+
+// The library type files of a plan's cables and wire numbers that the generated project needs,
+// each once (letter case ignored), in list order.
+std::vector<String> LibTypeFiles(const plan::TKvnTerminalPlanData& AData);
 
 // The drawing area of a page box for the calculation: shrunk by the plan's margins, snapped,
 // and without TopToBottom turned into the row system.

@@ -15,7 +15,9 @@
 #include "plugins/base/bustest/BusProgram.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 
 #include <QCoreApplication>
@@ -219,6 +221,54 @@ TEST(ToolClientOverTheBus, BulkReadsEqualOneCallAtATimeInAFewWaits)
     for (size_t K = 0; K < All.size(); ++K) {
         EXPECT_EQ(Together[K].Handle, All[K].Handle);
         EXPECT_EQ(TogetherTexts[K].Name, AllTexts[K].Name);
+    }
+}
+
+TEST(ToolClientOverTheBus, WithReferenceFlagsEndAsAskedWhetherOrNotASymbolShowedSoBefore)
+{
+    TProgram Program;
+    QTemporaryDir Folder;
+    const QString Copy = Folder.filePath(QStringLiteral("Flags.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+    std::unique_ptr<TKvn> Kvn;
+    ASSERT_TRUE(bustest::WaitFor([&] {
+        try {
+            Kvn = std::make_unique<TKvn>(QStringLiteral("1.0"), false);
+            return true;
+        } catch (const Exception&) {
+            return false;
+        }
+    }));
+    ASSERT_NE(Kvn->OpenProject(Copy), 0);
+    const kvn::bus::IKvnDrawingProxy Drawing(
+        kvn::bus::IKvnDocumentProxy(Kvn->GetActiveOleProjectBus()).Get_Drawing());
+    const auto Shown = [&](int32_t AHandle) {
+        return kvn::bus::IKvnSymbolProxy(Drawing.GetSymbolFromHandle(-1, AHandle))
+            .Get_WithReference();
+    };
+    std::vector<int32_t> Handles;
+    for (int P = 0; P < Kvn->GetPageCount() && Handles.size() < 6; ++P)
+        for (const int32_t H : Kvn->GetSymbolHandles(P))
+            if (Handles.size() < 6)
+                Handles.push_back(H);
+    ASSERT_EQ(Handles.size(), 6u);
+    // Half of them asked to keep their flag, half to turn it over; then all back again.
+    std::vector<std::pair<int32_t, bool>> Asked;
+    for (size_t K = 0; K < Handles.size(); ++K)
+        Asked.emplace_back(Handles[K], K % 2 ? !Shown(Handles[K]) : Shown(Handles[K]));
+    for (int Round = 0; Round < 2; ++Round) {
+        Kvn->SetSymbolsWithReference(Asked);
+        for (const auto& [Handle, Flag] : Asked)
+            EXPECT_EQ(Shown(Handle), Flag) << Handle << " in round " << Round;
+        for (auto& A : Asked)
+            A.second = !A.second;
+    }
+    // A handle the project does not have is refused.
+    try {
+        Kvn->SetSymbolsWithReference({{Handles.front(), true}, {-12345, true}});
+        ADD_FAILURE() << "an unknown symbol was taken";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), "Error setting reference on symbol (Symbol.WithReference)");
     }
 }
 

@@ -1,8 +1,8 @@
 // The terminal plan against the real program under a private session bus (the test runs under
 // dbus-run-session): the sample project's strip copied into a generated project and calculated
 // in a few waits, and the plan generated end to end by its diagram: into the sample, into the
-// plans' fixture project (updated, turned, undrawn, saved and exported to PDF by a command file)
-// and into a drawn project of 100 strips.
+// plans' fixture project (updated, turned, undrawn, saved and exported to PDF by a command file),
+// into a strip with jumpers over two pages and into a drawn project of 100 strips of 20.
 // Arguments: the program, the sample project.
 
 #include "tools/plans/core/bustest/FixtureProject.h"
@@ -17,6 +17,9 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
+#include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleStatusObjectProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
@@ -34,7 +37,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -247,27 +252,35 @@ struct TCalculated {
     int Connections = 0;
 };
 
-// ACount terminals on page 0, each wired to a contact above and one below: the strip -X2.1 …,
-// or strips -X100, -X101 … of AStripSize terminals each.
-void DrawStrip(TKvn& AKvn, int ACount, int AStripSize = 0)
+// Where DrawStrip puts terminal K.
+TPoint StripTerminalAt(int K)
 {
+    return {20000 + 15000 * (K % 20), 100000 + 80000 * (K / 20)};
+}
+
+// ACount terminals on page 0 (of the shipped terminal symbol unless ATerminal names one), each
+// wired to a contact above and one below: the strip -X2.1 …, or strips -X100, -X101 … of
+// AStripSize terminals each. ATerminals, when given, receives the terminals' handles.
+void DrawStrip(TKvn& AKvn, int ACount, int AStripSize = 0, const QString& ATerminal = {},
+               std::vector<int32_t>* ATerminals = nullptr)
+{
+    const QString Terminal = ATerminal.isEmpty() ? SymbolFile("IEC_X.SYM") : ATerminal;
     AKvn.SetElectricalLines(true);
     std::vector<TPlanCallSpec> Calls;
-    const auto At = [](int K) {
-        return TPoint{20000 + 15000 * (K % 20), 100000 + 80000 * (K / 20)};
-    };
     for (int K = 0; K < ACount; ++K) {
-        const TPoint P = At(K);
-        Calls.push_back({"PlaceSymbol", {SymbolFile("IEC_X.SYM"), 0, P.X, P.Y, 0, 0}});
+        const TPoint P = StripTerminalAt(K);
+        Calls.push_back({"PlaceSymbol", {Terminal, 0, P.X, P.Y, 0, 0}});
         Calls.push_back({"PlaceSymbol", {SymbolFile("IEC_NO.SYM"), 0, P.X, P.Y - 30000, 0, 0}});
         Calls.push_back({"PlaceSymbol", {SymbolFile("IEC_NO.SYM"), 0, P.X, P.Y + 40000, 0, 0}});
     }
     const std::vector<QVariantList> Handles = RunHostCalls(AKvn, Calls);
     Calls.clear();
     for (int K = 0; K < ACount; ++K) {
-        const TPoint P = At(K);
+        const TPoint P = StripTerminalAt(K);
         const int32_t T = Handles[size_t(3 * K)].value(0).toInt();
         ASSERT_NE(T, 0);
+        if (ATerminals)
+            ATerminals->push_back(T);
         const QString Strip =
             AStripSize ? QStringLiteral("-X%1").arg(100 + K / AStripSize) : QStringLiteral("-X2");
         const int Number = AStripSize ? K % AStripSize + 1 : K + 1;
@@ -550,15 +563,24 @@ TEST_F(TerminalPlanOnTheFixture, AnUpdateReplacesThePlansPagesAndTheSavedProject
 }
 
 // The centre of the symbols of a page whose file name starts with APrefix.
+// The symbols of a page whose file name starts with APrefix.
+std::vector<int32_t> SymbolsOfFile(TKvn& AKvn, int APage, const char* APrefix)
+{
+    std::vector<int32_t> Result;
+    for (const int32_t H : AKvn.GetSymbolHandles(APage)) {
+        if (QFileInfo(AKvn.GetSymbolFilename(APage, H))
+                .fileName()
+                .startsWith(QString::fromLatin1(APrefix), Qt::CaseInsensitive))
+            Result.push_back(H);
+    }
+    return Result;
+}
+
 TPoint CentreOf(TKvn& AKvn, int APage, const char* APrefix, int* ACount = nullptr)
 {
     int64_t X = 0, Y = 0;
     int N = 0;
-    for (const int32_t H : AKvn.GetSymbolHandles(APage)) {
-        if (!QFileInfo(AKvn.GetSymbolFilename(APage, H))
-                 .fileName()
-                 .startsWith(QString::fromLatin1(APrefix), Qt::CaseInsensitive))
-            continue;
+    for (const int32_t H : SymbolsOfFile(AKvn, APage, APrefix)) {
         int32_t Px = 0, Py = 0, Pz = 0, L = 0;
         AKvn.GetSymbolPos(APage, H, Px, Py, Pz, L);
         X += Px;
@@ -568,6 +590,83 @@ TPoint CentreOf(TKvn& AKvn, int APage, const char* APrefix, int* ACount = nullpt
     if (ACount)
         *ACount = N;
     return N ? TPoint{int32_t(X / N), int32_t(Y / N)} : TPoint{0, 0};
+}
+
+// A line of a page: its points and whether it is electrical.
+struct TLineSeen {
+    std::vector<TPoint> Points;
+    bool Electrical = false;
+};
+
+// The lines of a page of the active project, read through its drawing.
+std::vector<TLineSeen> PageLines(TKvn& AKvn, const kvn::bus::IAppProxy& AApp, int APage)
+{
+    namespace bus = kvn::bus;
+    const bus::IKvnDrawingProxy Drawing(
+        bus::IKvnDocumentProxy(AKvn.ApplicationBus()->Get_ActiveDocument()).Get_Drawing());
+    std::vector<TLineSeen> Result;
+    for (int K = 0, N = AApp.GetLineCount(APage); K < N; ++K) {
+        const bus::IKvnLineProxy Line(
+            Drawing.GetLineFromHandle(APage, AApp.GetLineHandle(APage, K)));
+        const bus::IKvnPointsProxy Points(Line.Get_Points());
+        Result.emplace_back();
+        Result.back().Electrical = Line.Get_Electrical();
+        for (int P = 0, M = Points.Get_Count(); P < M; ++P) {
+            const auto At = bus::IKvnStatusPointProxy(Points.Get_Item(P)).Get_Position();
+            Result.back().Points.push_back({int32_t(At.X), int32_t(At.Y)});
+        }
+    }
+    return Result;
+}
+
+// The pin points of the symbols of a page whose file name starts with APrefix, of the pins of
+// that name when one is given.
+std::vector<TPoint> PinPoints(TKvn& AKvn, const kvn::bus::IAppProxy& AApp, int APage,
+                              const char* APrefix, const char* APin = nullptr)
+{
+    std::vector<TPoint> Result;
+    for (const int32_t H : SymbolsOfFile(AKvn, APage, APrefix)) {
+        int32_t X = 0, Y = 0, Z = 0, L = 0;
+        AKvn.GetSymbolPos(APage, H, X, Y, Z, L);
+        for (int C = 0, N = AApp.GetSymbolConnectionCount(APage, H); C < N; ++C) {
+            if (APin && AKvn.GetSymbolConnectionName(APage, H, C) != QString::fromLatin1(APin))
+                continue;
+            int32_t Px = 0, Py = 0, Pz = 0;
+            AKvn.GetSymbolConnectionPosRel(APage, H, C, Px, Py, Pz);
+            Result.push_back({X + Px, Y + Py});
+        }
+    }
+    return Result;
+}
+
+bool Contains(const std::vector<TPoint>& APoints, const TPoint& AP)
+{
+    return std::find(APoints.begin(), APoints.end(), AP) != APoints.end();
+}
+
+// The screened cable's screen line: the one line that ends at the cable symbol's screen pin. It
+// runs inside the page to a terminal's pin.
+void ExpectScreenLineFromCableToTerminal(TKvn& AKvn, const kvn::bus::IAppProxy& AApp, int APage)
+{
+    const std::vector<TPoint> Cable = PinPoints(AKvn, AApp, APage, "W_SCREEN", "SH");
+    const std::vector<TPoint> Terminals = PinPoints(AKvn, AApp, APage, "IEC_X");
+    ASSERT_FALSE(Cable.empty());
+    int Screens = 0;
+    for (const TLineSeen& Seen : PageLines(AKvn, AApp, APage)) {
+        const std::vector<TPoint>& Line = Seen.Points;
+        ASSERT_GE(Line.size(), 2u);
+        const bool AtFront = Contains(Cable, Line.front());
+        if (!AtFront && !Contains(Cable, Line.back()))
+            continue;
+        ++Screens;
+        const TPoint& End = AtFront ? Line.back() : Line.front();
+        EXPECT_TRUE(Contains(Terminals, End)) << "ends at " << End.X << ", " << End.Y;
+        // The fixture's page is A3.
+        for (const TPoint& P : Line)
+            EXPECT_TRUE(P.X >= 0 && P.X <= 420000 && P.Y >= 0 && P.Y <= 297000)
+                << "off the page: " << P.X << ", " << P.Y;
+    }
+    EXPECT_EQ(Screens, 1);
 }
 
 TEST_F(TerminalPlanOnTheFixture, TheFourOrientationsAndAPlanWithoutLines)
@@ -607,6 +706,7 @@ TEST_F(TerminalPlanOnTheFixture, TheFourOrientationsAndAPlanWithoutLines)
             O.Symbols += P.Files.size();
         }
         EXPECT_GT(O.Lines, 0);
+        ExpectScreenLineFromCableToTerminal(*Kvn, App(), Plan);
     }
     // ExternalOnLeft puts the other side on each side of the terminals.
     EXPECT_LT(Runs4[0].Contacts * Runs4[1].Contacts, 0);
@@ -634,24 +734,157 @@ TEST_F(TerminalPlanOnTheFixture, TheFourOrientationsAndAPlanWithoutLines)
     EXPECT_EQ(Lines, Screened);
 }
 
-TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsGivesItsPagesWithEveryLineDrawn)
+// The sample with a strip of 20 terminals drawn on its first page, pages of the fixture's size.
+// The terminals are one strip -X9 as in the fixture: a name without a terminal number. Their
+// symbol has two jumper pins (neither input nor output), "J1" and "J2"; jumper links join the
+// upper pins of neighbours 1 to 3, and of 9 to 16.
+struct TerminalPlanOfAJumperedStrip : TerminalPlanOverTheBus {
+    static constexpr int Terminals = 20;
+    QString Terminal;
+    static constexpr std::array<std::pair<int, int>, 2> Groups{{{0, 2}, {8, 15}}};
+    QString ProgramSettings() const override { return planfixture::ProgramSettings(); }
+    void DrawJumperedStrip()
+    {
+        const QString Pins =
+            QStringLiteral(".con 1500 1000 0 0 1 0 0 \"\" 0 0 0\n"
+                           ".PinName J1 2100 1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
+                           ".PinFunc \"\" 2100 3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".PinLabel \"\" 2100 6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".PinDescr \"\" 2100 8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".con 1500 -1000 0 0 1 0 0 \"\" 0 0 0\n"
+                           ".PinName J2 2100 -1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
+                           ".PinFunc \"\" 2100 -3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".PinLabel \"\" 2100 -6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".PinDescr \"\" 2100 -8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                           ".EndType");
+        Terminal = planfixture::DerivedSymbol(QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(),
+                                              Folder.path(), QStringLiteral("IEC_X.SYM"),
+                                              QStringLiteral("X_JUMP.SYM"),
+                                              {{QStringLiteral(".EndType"), Pins}});
+        std::vector<int32_t> Handles;
+        ASSERT_NO_FATAL_FAILURE(DrawStrip(*Kvn, Terminals, 0, Terminal, &Handles));
+        std::vector<TPlanCallSpec> Names;
+        for (const int32_t T : Handles)
+            Names.push_back({"SetReferenceID", {0, T, String(), String(), "-X9", String()}});
+        RunHostCalls(*Kvn, Names);
+        namespace bus = kvn::bus;
+        const bus::IKvnDrawingProxy Drawing(
+            bus::IKvnDocumentProxy(Kvn->ApplicationBus()->Get_ActiveDocument()).Get_Drawing());
+        for (const auto& [First, Last] : Groups) {
+            for (int K = First; K < Last; ++K) {
+                const TPoint A = StripTerminalAt(K), B = StripTerminalAt(K + 1);
+                const int32_t L = App().PlaceLine(0, 0, A.X, A.Y + 2500, 0, B.X, B.Y + 2500, 0);
+                ASSERT_NE(L, 0);
+                bus::IKvnLineProxy(Drawing.GetLineFromHandle(0, L)).Set_JumperLink(true);
+            }
+        }
+        Kvn->CreateJoins(0);
+    }
+};
+
+TEST_F(TerminalPlanOfAJumperedStrip, JumpersAreDrawnBetweenTheirPinsAndNumberedAcrossThePageEnd)
 {
-    // 100 strips of 4 terminals: 2,000 terminals take minutes against the Debug program, whose
-    // replies to the last calls of a run's window then come after the bus's 25 s bound.
-    DrawStrip(*Kvn, 400, 4);
+    ASSERT_NO_FATAL_FAILURE(DrawJumperedStrip());
+    TDiagramRuns Runs(*Kvn);
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    Settings->ExtInt = eiBoth;
+    Settings->IncludedKvnItems()->Add(QStringLiteral("-X9"));
+    Settings->TerminalSymbolfile = Terminal;
+    Settings->TopToBottom = true;
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0) << QStringList(Runs.Log.begin(), Runs.Log.end()).join(u'\n').toStdString();
+    EXPECT_FALSE(Runs.Logged(15107)) << "the terminals have jumper pins";
+    EXPECT_FALSE(Runs.Logged(15108));
+    const std::vector<TKvnPageInfo> Pages = Runs.Pages();
+    ASSERT_EQ(PlanPages(*Kvn, Pages, Plan).size(), 2u) << "the strip runs over two pages";
+
+    // Per page: the jumpers from pin to pin, the line from a pin to the row end and its
+    // non-electrical stub 1000 long, and the number texts.
+    struct TJumpersSeen {
+        int Terminals = 0, Within = 0, ToRowEnd = 0, Stubs = 0;
+        QStringList Numbers;
+        // Where the line to the row end leaves the terminals, and its far end.
+        TPoint Pin, End;
+    };
+    std::vector<TJumpersSeen> Seen(2);
+    for (int P = 0; P < 2; ++P) {
+        const int Page = Plan + P;
+        const std::vector<TPoint> Pins = PinPoints(*Kvn, App(), Page, "X_JUMP", "J1");
+        const std::vector<TPoint> Other = PinPoints(*Kvn, App(), Page, "X_JUMP", "J2");
+        TJumpersSeen& J = Seen[size_t(P)];
+        J.Terminals = int(Pins.size());
+        ASSERT_GT(J.Terminals, 0);
+        const std::vector<TLineSeen> Lines = PageLines(*Kvn, App(), Page);
+        for (const TLineSeen& L : Lines) {
+            ASSERT_EQ(L.Points.size(), 2u);
+            const TPoint A = L.Points.front(), B = L.Points.back();
+            EXPECT_FALSE(Contains(Other, A) || Contains(Other, B)) << "one level: the first pin";
+            if (Contains(Pins, A) && Contains(Pins, B)) {
+                EXPECT_TRUE(L.Electrical);
+                ++J.Within;
+            } else if (Contains(Pins, A) != Contains(Pins, B)) {
+                EXPECT_TRUE(L.Electrical);
+                ++J.ToRowEnd;
+                J.Pin = Contains(Pins, A) ? A : B;
+                J.End = Contains(Pins, A) ? B : A;
+            }
+        }
+        for (const TLineSeen& L : Lines) {
+            const TPoint A = L.Points.front(), B = L.Points.back();
+            if ((A == J.End || B == J.End) && !L.Electrical) {
+                EXPECT_EQ(std::abs(A.X - B.X) + std::abs(A.Y - B.Y), 1000);
+                ++J.Stubs;
+            }
+        }
+        for (int T = 0, N = App().GetTextCount(Page); T < N; ++T) {
+            QString Text;
+            App().GetText(Page, App().GetTextHandle(Page, T), Text);
+            if (!Text.isEmpty() && Text.front().isDigit())
+                J.Numbers << Text;
+        }
+        // The terminals stand down the page: the row end lies beyond the last (lowest) one on
+        // the first page and before the first (highest) one on the second.
+        int32_t Low = Pins.front().Y, High = Pins.front().Y;
+        for (const TPoint& Q : Pins) {
+            Low = std::min(Low, Q.Y);
+            High = std::max(High, Q.Y);
+        }
+        EXPECT_EQ(J.End.X, J.Pin.X) << P;
+        if (P == 0)
+            EXPECT_LT(J.End.Y, Low);
+        else
+            EXPECT_GT(J.End.Y, High);
+    }
+    // Terminals 1 to 3 give two jumpers; 9 to 16, cut by the page end, one to the next on each
+    // page and the group's line to the row end on both, numbered 1 on both.
+    const int First = Seen[0].Terminals;
+    ASSERT_EQ(First + Seen[1].Terminals, Terminals);
+    ASSERT_TRUE(First > 9 && First < 15) << First << " terminals on the first page";
+    EXPECT_EQ(Seen[0].Within, 2 + First - 9);
+    EXPECT_EQ(Seen[1].Within, 16 - First - 1);
+    for (const TJumpersSeen& J : Seen) {
+        EXPECT_EQ(J.ToRowEnd, 1);
+        EXPECT_EQ(J.Stubs, 1);
+        EXPECT_EQ(J.Numbers, QStringList{QStringLiteral("1")});
+    }
+}
+
+TEST_F(TerminalPlanOverTheBus, AProjectOf100StripsOf2000TerminalsGivesItsPagesWithEveryLineDrawn)
+{
+    DrawStrip(*Kvn, 2000, 20);
     TDiagramRuns Runs(*Kvn);
     const std::unique_ptr<TConfigTerm> Settings = Config();
     Settings->ExtInt = eiBoth;
     const int Plan = Runs.NewPlan(*Settings);
     ASSERT_GE(Plan, 0) << QStringList(Runs.Log.begin(), Runs.Log.end()).join(u'\n').toStdString();
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
-    EXPECT_GT(Pages.size(), 1u) << "strips share pages";
+    EXPECT_GT(Pages.size(), 1u);
     EXPECT_FALSE(Runs.Logged(15108));
     size_t Terminals = 0;
     for (const TPageSeen& P : Pages)
         Terminals +=
             size_t(std::count(P.Files.begin(), P.Files.end(), QStringLiteral("IEC_X.SYM")));
-    EXPECT_GE(Terminals, 400u) << "every terminal drawn";
+    EXPECT_GE(Terminals, 2000u) << "every terminal drawn";
 }
 
 } // namespace

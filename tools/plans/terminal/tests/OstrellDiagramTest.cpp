@@ -5,6 +5,7 @@
 
 #include "tools/plans/terminal/OstrellDiagram.h"
 
+#include "tools/plans/core/PlanSymbols.h"
 #include "tools/plans/core/PlanTermSettings.h"
 
 #include "plugins/base/PlanGlobals.h"
@@ -53,6 +54,27 @@ TEST(OstrellDiagram, DrawingAreaIsShrunkSnappedAndTurnedForLeftToRight)
     EXPECT_EQ(OstrellDrawingArea(Page, Plan.Config), (TRect{2500, 397500, 197500, 2500}))
         << "left is the lower edge, top the right edge";
     PlanGlobals().SetSnap(OldSnap);
+}
+
+TEST(OstrellDiagram, LibraryTypesAreThoseOfTheCablesAndWireNumbersEachOnce)
+{
+    plan::TKvnTerminalPlanData Data;
+    EXPECT_TRUE(LibTypeFiles(Data).empty()) << "no cables, no wire numbers: nothing transferred";
+    // Terminals and the symbols at their sides are copied, not transferred.
+    const auto Add = [](plan::TKvnSymbolList& AList, const char* AFile) {
+        auto S = std::make_unique<plan::TKvnSymbol>();
+        S->Filename = QString::fromLatin1(AFile);
+        AList.Add(std::move(S));
+    };
+    Add(*Data.ExternalSymbols, "/lib/IEC_NO.SYM");
+    EXPECT_TRUE(LibTypeFiles(Data).empty());
+    Add(*Data.ExternalCables, "/lib/IEC_W.SYM");
+    Add(*Data.InternalCables, "/lib/iec_w.sym");
+    Add(*Data.InternalCables, "/lib/W_SCREEN.SYM");
+    Add(*Data.ExternalWireNos, "/lib/WIRENO.SYM");
+    Add(*Data.InternalWireNos, "/lib/WIRENO.SYM");
+    EXPECT_EQ(LibTypeFiles(Data),
+              (std::vector<String>{"/lib/iec_w.sym", "/lib/W_SCREEN.SYM", "/lib/WIRENO.SYM"}));
 }
 
 } // namespace
