@@ -13,6 +13,9 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
@@ -143,6 +146,13 @@ TEST_F(CableRequestOverTheBus, DesignationOptionsLookTheSymbolsUpOnceARun)
     std::vector<TPlanCallSpec> Types;
     for (int32_t H : Handles)
         Types.push_back({"GetSymbolType", {-1, H}});
+    // Read anew through the object model, past the run's name texts.
+    const auto OptionsOf = [&](int32_t AHandle) {
+        const kvn::bus::IKvnDrawingProxy Drawing(Kvn->GetActiveDrawingBus());
+        const kvn::bus::IKvnSymbolProxy Symbol(Drawing.GetSymbolFromHandle(-1, AHandle));
+        const kvn::bus::IKvnSymbolTextsProxy Texts(Symbol.Get_SymbolTexts());
+        return kvn::bus::IKvnNameTextProxy(Texts.Get_NameText()).Get_RefDesOptions() & 6;
+    };
     TBusNameTexts Names;
     std::vector<int> Seen;
     const auto Set = [&](int AFlags) {
@@ -161,7 +171,7 @@ TEST_F(CableRequestOverTheBus, DesignationOptionsLookTheSymbolsUpOnceARun)
     };
     const std::uint64_t First = Set(2);
     for (int32_t H : Handles)
-        EXPECT_EQ(Kvn->GetSymbolRefDesOptions(-1, H) & 6, 2) << H;
+        EXPECT_EQ(OptionsOf(H), 2) << H;
     const std::uint64_t Second = Set(4);
     EXPECT_LT(Second, First);
     EXPECT_LE(Second, 2u) << "the active drawing, then the options with the calls around them";
@@ -169,7 +179,7 @@ TEST_F(CableRequestOverTheBus, DesignationOptionsLookTheSymbolsUpOnceARun)
     ASSERT_EQ(Seen.size(), Handles.size());
     for (size_t K = 0; K < Handles.size(); ++K) {
         EXPECT_EQ(Seen[K], Kvn->GetSymbolType(-1, Handles[K])) << Handles[K];
-        EXPECT_EQ(Kvn->GetSymbolRefDesOptions(-1, Handles[K]) & 6, 4) << Handles[K];
+        EXPECT_EQ(OptionsOf(Handles[K]), 4) << Handles[K];
     }
 }
 
