@@ -394,6 +394,8 @@ public:
     void SymbolMaxRect(TDrawControl* ADCt, bool BlankTexts, TLongRect& ARect);
     void GetLongRectArera(TLongRectPoints& ARect, bool AbsCoors, Integer AMargin) const;
     bool InArea(const TLongBox& AArea) const;
+    // Nothing the symbol draws reaches the window (false where that cannot be told cheaply).
+    bool OutsideWindow(TDrawControl* ADCt) const;
     bool PointAtRef(const T3DLongPoint& APoint, const TSnap& ASnap) const;
     void AlignPointToSymbolBox(T3DLongPoint& APoint, const TSnap& MouseSnap) const;
     TConnection* PlaceRailConnection(const T3DLongPoint& APoint, const TSnap& ASnap);
@@ -662,8 +664,6 @@ private:
     void WriteBranchPens();
     void FollowJoinedLines(TDrawControl* ADCt, TLines* Lines, bool DoDraw);
     void DrawPermanentSelection(TDrawControl* ADCt);
-    // Nothing the symbol draws reaches the window (false where that cannot be told cheaply).
-    bool OutsideWindow(TDrawControl* ADCt) const;
     // The page extent of everything the symbol draws, kept while the symbol's place and box and
     // its texts' places, looks and lengths stay.
     const TLongRect& DrawExtent() const;

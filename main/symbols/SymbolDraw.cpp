@@ -212,9 +212,8 @@ bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
 {
     // Only plain pages in the XY plane, and only what the box and texts tell: a joined signal's
     // stretch and data fields (drawn in symbol coordinates) are not in the extent.
-    if (!GCulling || ADCt->FullScreenDraw() || ADCt->Mode3D() || ADCt->ISOmetric() ||
-        FOrientation != d_XY || Z != 0 || HasJoinSignalRef() || FDataFields ||
-        (FSymbolType1 == st_Head && FLay == 0))
+    if (!GCulling || ADCt->Mode3D() || ADCt->ISOmetric() || FOrientation != d_XY || Z != 0 ||
+        HasJoinSignalRef() || FDataFields || (FSymbolType1 == st_Head && FLay == 0))
         return false;
     const TRect& W = ADCt->WinRect();
     // The extent holds the insertion point, so a symbol whose point the window shows reaches it:
@@ -351,7 +350,8 @@ void TGdrSymbol::LayDraw(TDrawControl* ADCt)
         ADCt->LayControl.LaysModes[FLay] |= 0x80;
         return;
     }
-    if (OutsideWindow(ADCt)) {
+    // The whole page in view is drawn whole, as it always was.
+    if (!ADCt->FullScreenDraw() && OutsideWindow(ADCt)) {
         // Still counts as an object of its layer.
         ADCt->LayControl.LaysModes[FLay] |= 0x80;
         return;

@@ -255,6 +255,7 @@ TSymbolRedraw::TSymbolRedraw(const TFoundSymbol& AFound, bool ATextsOnly) : FTex
         return;
     FWindow = AFound.Window;
     FSymbol = AFound.Symbol;
+    FReachedWindow = ReachesView(FWindow, FSymbol);
     try {
         FSymbol->UnDraw(FWindow->DrawControl());
     } catch (const std::exception& E) {
@@ -271,7 +272,8 @@ TSymbolRedraw::~TSymbolRedraw()
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("IApp: drawing a symbol failed: %1").arg(E.what()));
     }
-    FWindow->update();
+    if (FReachedWindow || ReachesView(FWindow, FSymbol))
+        FWindow->update();
 }
 
 void DrawPlaced(TDocWindow* AWindow, const TDocPage* APage, TGdrSymbol* ASymbol)
@@ -279,7 +281,13 @@ void DrawPlaced(TDocWindow* AWindow, const TDocPage* APage, TGdrSymbol* ASymbol)
     if (!IsShownPage(AWindow, APage))
         return;
     ASymbol->Draw(AWindow->DrawControl());
-    AWindow->update();
+    if (ReachesView(AWindow, ASymbol))
+        AWindow->update();
+}
+
+bool ReachesView(TDocWindow* AWindow, const TGdrSymbol* ASymbol)
+{
+    return !ASymbol->OutsideWindow(AWindow->DrawControl());
 }
 
 QVariant TextArray(const QStringList& ATexts)

@@ -82,9 +82,14 @@ private:
     TDocWindow* FWindow = nullptr;
     TGdrSymbol* FSymbol = nullptr;
     bool FTextsOnly = false;
+    bool FReachedWindow = false;
 };
 // Draws a symbol just placed on the page shown.
 void DrawPlaced(TDocWindow* AWindow, const TDocPage* APage, TGdrSymbol* ASymbol);
+// Whether what the symbol draws can reach the window's view: a symbol wholly beside the view
+// asks for no repaint (a run of scripted calls on symbols parked off the view would otherwise
+// repaint the whole window after every call).
+bool ReachesView(TDocWindow* AWindow, const TGdrSymbol* ASymbol);
 
 // ---- lists crossing the interface: one-dimensional arrays from bound 0
 QVariant TextArray(const QStringList& ATexts);

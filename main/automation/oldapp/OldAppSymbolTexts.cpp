@@ -114,7 +114,10 @@ public:
         if (!APin || !APin->PinTexts() || !IsShownPage(AFound.Window, AFound.Page))
             return;
         FWindow = AFound.Window;
+        FSymbol = AFound.Symbol;
         FPin = APin;
+        // The pin's texts are within the symbol's reach.
+        FReached = ReachesView(FWindow, FSymbol);
         for (TMainTextType T : PinTextKinds)
             if (TGdrText* Text = FPin->PinTexts()->GetPinText(T))
                 Text->UnDraw(FWindow->DrawControl());
@@ -126,14 +129,17 @@ public:
         for (TMainTextType T : PinTextKinds)
             if (TGdrText* Text = FPin->PinTexts()->GetPinText(T))
                 Text->Draw(FWindow->DrawControl());
-        FWindow->update();
+        if (FReached || ReachesView(FWindow, FSymbol))
+            FWindow->update();
     }
     TPinTextsRedraw(const TPinTextsRedraw&) = delete;
     TPinTextsRedraw& operator=(const TPinTextsRedraw&) = delete;
 
 private:
     TDocWindow* FWindow = nullptr;
+    const TGdrSymbol* FSymbol = nullptr;
     TConnection* FPin = nullptr;
+    bool FReached = false;
 };
 
 } // namespace

@@ -251,7 +251,10 @@ void TApp::S_MoveSymbol(std::int32_t APageNo, std::int32_t ASymbolHandle, std::i
     if (WithLines && (Target != F.Page || ALayer != S->Lay()))
         return;
     TDrawControl* DCt = DrawControlOf(F.Window);
-    if (IsShownPage(F.Window, F.Page))
+    const bool WasShown = IsShownPage(F.Window, F.Page);
+    // Lines move with the symbol: their reach is not the symbol's.
+    const bool Reached = WasShown && (WithLines || ReachesView(F.Window, S));
+    if (WasShown)
         S->UnDraw(DCt);
     if (APageNo != NewPage && Target != F.Page) {
         F.Page->Symbols()->DeleteSymbol(S);
@@ -274,7 +277,7 @@ void TApp::S_MoveSymbol(std::int32_t APageNo, std::int32_t ASymbolHandle, std::i
             S->Draw(DCt);
     }
     SymbolHandle(S, Target);
-    if (Shown || IsShownPage(F.Window, F.Page))
+    if (Reached || (Shown && (WithLines || ReachesView(F.Window, S))))
         F.Window->update();
 }
 

@@ -657,13 +657,14 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
             DrawSymbolOutline(K, APage, S.Handle, [this](const String& A) { RunErrorLog(A); });
     }
     std::vector<TPageLineSpec> Lines;
+    const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
     for (int I = 0; I < ASide.Symbols.Count(); ++I) {
         if (IsTerminated())
             return;
         TSymbolC& S = ASide.Symbol(I);
         if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
             MakePlainSymbol(K, *S.KvnSymbol());
-        DrawSymbolOutputs(ASide, I, AX, AScreens, Lines);
+        DrawSymbolOutputs(ASide, I, Facts[size_t(I)], AX, AScreens, Lines);
     }
     K.SetLineOptions(0, 0, LineWidthNormal);
     if (!Lines.empty())
@@ -675,8 +676,8 @@ void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCabl
     PlaceWireTexts(ASide, AX, APage);
 }
 
-void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX,
-                                      TShowCableInfoList& AScreens,
+void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts,
+                                      int32_t AX, TShowCableInfoList& AScreens,
                                       std::vector<TPageLineSpec>& ALines)
 {
     const TConfigCable& C = CurrentConfig();
@@ -685,8 +686,7 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX
     NumberAroundLines(Outputs, ASymbol, C);
     TSymbolC& S = ASide.Symbol(ASymbol);
     TKvnSymbol* Plan = S.KvnSymbol();
-    const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
-    const TSideSymbol& F = Facts[size_t(ASymbol)];
+    const TSideSymbol& F = AFacts;
     for (int N = 0; N < Outputs.Count(); ++N) {
         TCableOutput& O = *Outputs.GetOutput(N);
         if (O.CableHandle == 0 || O.SymbolIndex != ASymbol)

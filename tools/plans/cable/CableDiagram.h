@@ -89,8 +89,9 @@ private:
     void CalcSymbolPositions();
     int32_t CalcCableTextWidth(int32_t& AMin);
     void DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens);
-    void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, int32_t AX, TShowCableInfoList& AScreens,
-                           std::vector<TPageLineSpec>& ALines);
+    // AFacts: the side's symbol facts (SideSymbols) read once for all its symbols.
+    void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts, int32_t AX,
+                           TShowCableInfoList& AScreens, std::vector<TPageLineSpec>& ALines);
     void PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage);
     void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
     // A page's information symbols, each at its place, handle and wire connection when made.

@@ -662,11 +662,12 @@ void TCableSide::CalcSymbolBoxes()
     };
     const TConfigCable& C = Config();
     const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
-                             bool ATextsApart) {
+                             bool ATextsApart, const std::vector<TPlanCallSpec>& ABefore) {
         std::vector<TRefDesOptionsItem> Items;
         for (TSymbolC* S : ASymbols)
             Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
-        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart);
+        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart, ABefore,
+                                 &Host.NameTexts());
     };
     std::vector<TSymbolC*> Special, Normal;
     for (TSymbolC* S : Measured) {
@@ -675,7 +676,7 @@ void TCableSide::CalcSymbolBoxes()
         if (!S->SpecialSymbol)
             Normal.push_back(S);
     }
-    Options(Special, true, C.AllowTextManipulation);
+    Options(Special, true, C.AllowTextManipulation, {});
     ReadBoxes(Special);
     for (TSymbolC* S : Special)
         S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
@@ -688,14 +689,14 @@ void TCableSide::CalcSymbolBoxes()
                  AFull ? QVariantList{-1, S->Handle, R.Func, R.Loc, R.CName, R.SubName}
                        : QVariantList{-1, S->Handle, String(), String(), R.CName, String()}});
         }
-        RunHostCalls(Kvn, Calls);
+        return Calls;
     };
-    Designations(false);
-    Options(Normal, false, true);
+    // The short designations go in the options' runs.
+    Options(Normal, false, true, Designations(false));
     ReadBoxes(Measured);
     for (TSymbolC* S : Measured)
         S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
-    Designations(true);
+    RunHostCalls(Kvn, Designations(true));
     SymbolsWidth = MaxSymbolRelWidth();
 }
 
@@ -726,29 +727,19 @@ void TCableSide::ApplySymbolTextOptions()
     }
     if (C.AllowTextManipulation)
         ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
-    ApplySymbolRefDesOptions(Kvn, Options, V, true);
+    ApplySymbolRefDesOptions(Kvn, Options, V, true, {}, &FCable.RunHost().NameTexts());
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
-    // A terminal that shows its strip's texts gets those the switches show, in one run a kind.
-    const auto Show = [&](bool AShown, const char* AMember,
-                          void (TKvnOle::*ACall)(int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                 int32_t, int32_t, int32_t, int32_t, int32_t)) {
-        if (!AShown || Shown.empty())
-            return;
-        Kvn.BulkCalls(
-            int(Shown.size()), [AMember](int) { return AMember; },
-            [&Shown](int N) {
-                return QVariantList{-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1};
-            },
-            [&](int N) {
-                (Kvn.*ACall)(-1, Shown[size_t(N)], -1, -1, -1, -1, -1, -1, 1, -1);
-                return QVariantList();
-            });
-    };
-    Show(V.TermName, "SetSymbolNameData", &TKvnOle::SetSymbolNameData);
-    Show(V.TermFunction, "SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData);
-    Show(V.TermType, "SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData);
-    Show(V.TermArticle, "SetSymbolArticleData", &TKvnOle::SetSymbolArticleData);
+    // A terminal that shows its strip's texts gets those the switches show, kind after kind in
+    // one run.
+    std::vector<TPlanCallSpec> Show;
+    for (const auto& [Shows, Member] : {std::pair{V.TermName, "SetSymbolNameData"},
+                                        std::pair{V.TermFunction, "SetSymbolFunctionData"},
+                                        std::pair{V.TermType, "SetSymbolTypeTextData"},
+                                        std::pair{V.TermArticle, "SetSymbolArticleData"}})
+        for (const int32_t H : Shows ? Shown : std::vector<int32_t>())
+            Show.push_back({Member, {-1, H, -1, -1, -1, -1, -1, -1, 1, -1}});
+    RunHostCalls(Kvn, Show);
     for (TSymbolC* S : Own) {
         S->InvalidateSizeData();
         S->KvnSymbol()->InvalidateSymbolBox();
@@ -833,7 +824,8 @@ void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
     PlaceSymbolTextsInColumn(Drawing, Plan, C.TopToBottom, FIsLeftSide, Columns,
                              C.SymbolTextsVisible);
     if (!C.SymbolTextsVisible.VisibilityAsInProject)
-        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false);
+        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false, {},
+                                 &FCable.RunHost().NameTexts());
 }
 
 String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)

@@ -560,43 +560,99 @@ ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t 
 
 namespace {
 
-// The designation display options of those symbols: AChange of the present options.
+// The designation display options of those symbols: AChange of the present options. ABefore
+// run ahead of the symbols' lookups; the calls AThen makes of their out-values run behind the
+// options, sent while the last options are unanswered.
 void ChangeRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles,
-                         bool AReadFirst, const std::function<int(int)>& AChange)
+                         bool AReadFirst, const std::function<int(int)>& AChange,
+                         const std::vector<TPlanCallSpec>& ABefore = {},
+                         const TCallsOfAnswers& AThen = {}, TBusNameTexts* ANames = nullptr)
 {
-    if (AHandles.empty())
+    if (AHandles.empty() && ABefore.empty() && !AThen)
         return;
     if (AKvn.InProcess()) {
+        const std::vector<QVariantList> Before = RunHostCalls(AKvn, ABefore);
         for (int32_t H : AHandles)
             AKvn.SetSymbolRefDesOptions(
                 APage, H, AChange(AReadFirst ? AKvn.GetSymbolRefDesOptions(APage, H) : 0));
+        if (AThen)
+            RunHostCalls(AKvn, AThen(Before));
         return;
     }
-    const kvn::bus::TKvnBusObject Active = AKvn.GetActiveDrawingBus();
-    if (Active.IsNil())
+    TDeferredHostCalls Before, After;
+    Before.Send(AKvn, ABefore);
+    const auto BeforeOut = [&Before] {
+        std::vector<QVariantList> Out;
+        for (auto& [Call, Values] : Before.Collect())
+            Out.push_back(std::move(Values));
+        return Out;
+    };
+    const kvn::bus::TKvnBusObject Active =
+        AHandles.empty() ? kvn::bus::TKvnBusObject() : AKvn.GetActiveDrawingBus();
+    if (Active.IsNil()) {
+        const std::vector<QVariantList> Out = BeforeOut();
+        if (AThen)
+            After.Send(AKvn, AThen(Out));
+        After.Collect();
         return;
+    }
     const kvn::bus::IKvnDrawingProxy Drawing(Active);
+    // Only a lookup on any page is the same later in the run: a symbol moves between pages.
+    TBusNameTexts* Known = APage == -1 ? ANames : nullptr;
+    if (Known && !(Known->Drawing == Active)) {
+        Known->Drawing = Active;
+        Known->Names.clear();
+    }
+    std::vector<int32_t> Missing;
+    std::vector<const kvn::bus::TKvnBusObject*> Cached;
+    for (int32_t H : AHandles) {
+        const kvn::bus::TKvnBusObject* Name = nullptr;
+        if (Known)
+            if (const auto It = Known->Names.find(H); It != Known->Names.end())
+                Name = &It->second;
+        Cached.push_back(Name);
+        if (!Name)
+            Missing.push_back(H);
+    }
     const std::vector<kvn::bus::TKvnBusObject> Symbols =
-        Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
-            return Drawing.Send_GetSymbolFromHandle(APage, AHandles[K]);
+        Windows<kvn::bus::TKvnBusObject>(Missing.size(), [&](size_t K) {
+            return Drawing.Send_GetSymbolFromHandle(APage, Missing[K]);
         });
     const std::vector<kvn::bus::TKvnBusObject> Texts =
         Windows<kvn::bus::TKvnBusObject>(Symbols.size(), [&](size_t K) {
             return kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Get_SymbolTexts();
         });
-    const std::vector<kvn::bus::TKvnBusObject> Names =
+    const std::vector<kvn::bus::TKvnBusObject> Found =
         Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
             return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
         });
+    std::vector<kvn::bus::TKvnBusObject> Names;
+    for (size_t K = 0, NextFound = 0; K < AHandles.size(); ++K)
+        Names.push_back(Cached[K] ? *Cached[K] : Found[NextFound++]);
+    for (size_t K = 0; Known && K < Missing.size(); ++K)
+        if (!Found[K].IsNil())
+            Known->Names.emplace(Missing[K], Found[K]);
     std::vector<int32_t> Options(Names.size(), 0);
     if (AReadFirst)
         Options = Windows<int32_t>(Names.size(), [&](size_t K) {
             return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
         });
-    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
-        Open.push_back(
-            kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(AChange(Options[K])));
-    });
+    // Answered by now: the lookups waited behind them.
+    const std::vector<QVariantList> Out = BeforeOut();
+    std::vector<kvn::bus::TBusPending<void>> Open;
+    for (size_t Start = 0; Start < Names.size(); Start += PlanRunWindow) {
+        for (const kvn::bus::TBusPending<void>& P : Open)
+            P.Result();
+        Open.clear();
+        for (size_t K = Start; K < std::min(Names.size(), Start + PlanRunWindow); ++K)
+            Open.push_back(
+                kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(AChange(Options[K])));
+    }
+    if (AThen)
+        After.Send(AKvn, AThen(Out));
+    for (const kvn::bus::TBusPending<void>& P : Open)
+        P.Result();
+    After.Collect();
 }
 
 } // namespace
@@ -702,6 +758,14 @@ void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandl
 void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags)
 {
     ChangeRefDesOptions(AKvn, APage, AHandles, false, [AFlags](int) { return AFlags; });
+}
+
+void SetRefDesOptionsAmid(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags,
+                          const std::vector<TPlanCallSpec>& ABefore, const TCallsOfAnswers& AThen,
+                          TBusNameTexts* ANames)
+{
+    ChangeRefDesOptions(
+        AKvn, APage, AHandles, false, [AFlags](int) { return AFlags; }, ABefore, AThen, ANames);
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,

@@ -10,6 +10,8 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,11 +92,28 @@ struct TSymbolObjectTexts {
 std::vector<TSymbolObjectTexts>
 ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject = 0);
 
+// Over the bus: the name-text objects of the symbols a run changed the designation options of,
+// by handle, kept for the run (a symbol keeps its name text while it lives), for the drawing
+// object they were found in.
+struct TBusNameTexts {
+    kvn::bus::TKvnBusObject Drawing;
+    std::unordered_map<int32_t, kvn::bus::TKvnBusObject> Names;
+};
+
 // The designation display options of those symbols of the active project (page APage) each
 // xor AFlags: in process one symbol after the other, over the bus in windowed runs.
 void FlipRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
 // The same options set to AFlags.
 void SetRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags);
+// Calls made of the out-values of earlier calls.
+using TCallsOfAnswers =
+    std::function<std::vector<TPlanCallSpec>(const std::vector<QVariantList>& AOut)>;
+// SetRefDesOptions amid other calls: ABefore run ahead of it, then the calls AThen makes of
+// their out-values behind it, in its own runs (over the bus no wait more than the options take).
+// With ANames the symbols of any page (APage -1) are looked up once in the run.
+void SetRefDesOptionsAmid(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles, int AFlags,
+                          const std::vector<TPlanCallSpec>& ABefore, const TCallsOfAnswers& AThen,
+                          TBusNameTexts* ANames = nullptr);
 
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.

@@ -7,6 +7,7 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <climits>
+#include <iterator>
 #include <map>
 
 namespace plan {
@@ -134,29 +135,36 @@ std::vector<TPlanCallSpec> RefDesOptionCalls(const TRefDesOptionsItem& AItem,
 }
 
 void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>& AItems,
-                              const TSymbolTextsVisible& AVisible, bool ATextsApart)
+                              const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                              const std::vector<TPlanCallSpec>& ABefore, TBusNameTexts* ANames)
 {
-    if (AVisible.VisibilityAsInProject || AItems.empty())
+    if (AVisible.VisibilityAsInProject || AItems.empty()) {
+        RunHostCalls(AKvn, ABefore);
         return;
+    }
     std::vector<int32_t> Handles;
-    std::vector<TPlanCallSpec> TypeCalls;
+    std::vector<TPlanCallSpec> TypeCalls = ABefore;
     for (const TRefDesOptionsItem& I : AItems) {
         Handles.push_back(I.Handle);
         if (!I.IsTerminal && NeedsTypeForConnFunction(AVisible))
             TypeCalls.push_back({"GetSymbolType", {-1, I.Handle}});
     }
-    const std::vector<QVariantList> Types = RunHostCalls(AKvn, TypeCalls);
-    SetRefDesOptions(AKvn, -1, Handles, 0);
-    std::vector<TPlanCallSpec> Calls;
-    size_t NextType = 0;
-    for (const TRefDesOptionsItem& I : AItems) {
-        const int Type = !I.IsTerminal && NeedsTypeForConnFunction(AVisible)
-                             ? Types[NextType++].value(0).toInt()
-                             : 0;
-        for (TPlanCallSpec& C : RefDesOptionCalls(I, AVisible, ATextsApart, Type))
-            Calls.push_back(std::move(C));
-    }
-    RunHostCalls(AKvn, Calls);
+    // The types ahead of the options, the visibility calls behind them, in the options' runs.
+    SetRefDesOptionsAmid(
+        AKvn, -1, Handles, 0, TypeCalls,
+        [&](const std::vector<QVariantList>& ATypes) {
+            std::vector<TPlanCallSpec> Calls;
+            size_t NextType = ABefore.size();
+            for (const TRefDesOptionsItem& I : AItems) {
+                const int Type = !I.IsTerminal && NeedsTypeForConnFunction(AVisible)
+                                     ? ATypes[NextType++].value(0).toInt()
+                                     : 0;
+                for (TPlanCallSpec& C : RefDesOptionCalls(I, AVisible, ATextsApart, Type))
+                    Calls.push_back(std::move(C));
+            }
+            return Calls;
+        },
+        ANames);
 }
 
 void ApplySymbolRefDesOptions(TKvn& AKvn, int32_t AHandle, bool AIsTerminal, bool ASpecial,
@@ -188,13 +196,10 @@ void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool
         return;
     TKvn& K = KvnOf(*Symbols.front());
     const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(K, Symbols, true);
-    if (!AVisible.VisibilityAsInProject) {
-        std::map<int, std::vector<int32_t>> ByPage;
+    std::map<int, std::vector<int32_t>> ByPage;
+    if (!AVisible.VisibilityAsInProject)
         for (TKvnSymbol* S : Symbols)
             ByPage[S->Page()].push_back(S->Handle());
-        for (const auto& [Page, Handles] : ByPage)
-            SetRefDesOptions(K, Page, Handles, 0);
-    }
     std::vector<TPlanCallSpec> Calls;
     const auto Add = [&Calls](std::vector<TPlanCallSpec> AMore) {
         for (TPlanCallSpec& C : AMore)
@@ -222,7 +227,15 @@ void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool
             Add(S.MoveTextCalls(ttFunctionText, tpCenter, 5000, 0, 0, S.GetRawSymbolBox(),
                                 Positions[N]));
     }
-    RunHostCalls(K, Calls);
+    // The options page by page, the texts' calls in the last page's runs.
+    for (auto Page = ByPage.begin(); Page != ByPage.end(); ++Page)
+        if (std::next(Page) != ByPage.end())
+            SetRefDesOptions(K, Page->first, Page->second, 0);
+        else
+            SetRefDesOptionsAmid(K, Page->first, Page->second, 0, {},
+                                 [&Calls](const std::vector<QVariantList>&) { return Calls; });
+    if (ByPage.empty())
+        RunHostCalls(K, Calls);
     for (TKvnSymbol* S : Symbols)
         S->InvalidateSymbolBox();
 }

@@ -43,10 +43,14 @@ struct TRefDesOptionsItem {
 void ApplySymbolRefDesOptions(TKvn& AKvn, int32_t AHandle, bool AIsTerminal, bool ASpecial,
                               const TSymbolTextsVisible& AVisible, bool ATextsApart,
                               bool AShowFunction);
-// The same for many symbols: the types (when the PLC switch needs them) in one run, the
-// designation options, then every visibility call in one run.
+// The same for many symbols: the types (when the PLC switch needs them), the designation
+// options, then every visibility call, in the runs of the options (ABefore: calls run first in
+// the same runs, and alone with VisibilityAsInProject; ANames: the run's name texts, see
+// SetRefDesOptionsAmid).
 void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>& AItems,
-                              const TSymbolTextsVisible& AVisible, bool ATextsApart);
+                              const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                              const std::vector<TPlanCallSpec>& ABefore = {},
+                              TBusNameTexts* ANames = nullptr);
 void ApplyRefDesOptionsToSymbol(TKvnSymbol& ASymbol, const TSymbolTextsVisible& AVisible,
                                 bool ASpecial, bool ATextsApart, bool AShowFunction);
 // The visibility calls of one symbol, its type as the program gives it.

@@ -254,6 +254,8 @@ public:
     void PrefetchSymbolBoxes(const std::vector<TKvnSymbol*>& ASymbols, int AKind);
     // Positions of pins of one symbol in one run.
     std::vector<TPoint3D> ReadPinPositions(int32_t AHandle, int ACount);
+    // The name texts the run's designation options went to (over the bus).
+    TBusNameTexts& NameTexts() { return FNameTexts; }
 
 private:
     TKvn& FKvn;
@@ -261,6 +263,7 @@ private:
     int32_t FSourceProject = 0;
     std::unordered_map<int32_t, TPlanSymbolRead> FSymbols;
     std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>> FPartLineTexts;
+    TBusNameTexts FNameTexts;
 };
 
 class TKvnSymbol {

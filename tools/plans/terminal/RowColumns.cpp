@@ -4,6 +4,8 @@
 #include "plugins/base/ToolLanguage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace termplan {
 
@@ -222,6 +224,15 @@ std::unique_ptr<TCSymBoxList> CreateSymbolColumn(plan::TKvnTerminalPlanData& ADa
     if (AContext.PrefetchColumn)
         AContext.PrefetchColumn(Symbols.Symbols());
     const std::vector<int> Cables = CableIndexPerSymbol(Terms, Symbols.Count(), AExternal);
+    // The first terminal wired to each pin of the side's symbols, found in one pass.
+    std::unordered_map<std::int64_t, int> FirstTerminal;
+    const auto PinKey = [](int ASymbol, int APin) {
+        return (std::int64_t(ASymbol) << 32) | std::uint32_t(APin);
+    };
+    for (int I = 0; I < Terms.Count(); ++I)
+        for (const auto& C :
+             AExternal ? Terms[I].ExternalConnections : Terms[I].InternalConnections)
+            FirstTerminal.emplace(PinKey(C->ConnectedSymbolIndex, C->SymbolPinIndex), I);
     int CableGroup = 0;
     for (int K = 0; K < Symbols.Count(); ++K) {
         TKvnSymbol& S = *Symbols[K];
@@ -235,9 +246,10 @@ std::unique_ptr<TCSymBoxList> CreateSymbolColumn(plan::TKvnTerminalPlanData& ADa
         auto Conns = std::make_unique<TCConnList>();
         String Id = S.Name() + QStringLiteral(" : ");
         for (int P = 0; P < Pins.Count(); ++P) {
-            const int From = Terms.GetSymbolConnection(K, P, AExternal);
-            if (From < 0)
+            const auto Found = FirstTerminal.find(PinKey(K, P));
+            if (Found == FirstTerminal.end())
                 continue;
+            const int From = Found->second;
             const int32_t Top = PinTopSpace(Box, Pins, P, AContext.CS);
             Conns->Add(std::make_unique<TCConn>(
                 Pins[P].Name, P, Top, Top + Offset, PinRelativeXPos(Pins, P, AContext.CS), From,

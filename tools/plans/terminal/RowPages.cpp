@@ -124,17 +124,20 @@ void TCSymbolRowPage::AddRepeatedBoxes(const TCSymBoxListArray& APlan,
         const bool tLeft = t == g;
         std::vector<int> collected;
         const TCConnLineList& lines = *ALines[g];
-        for (int box = AStart[t]; box != -1 && box <= ALast[t]; ++box) {
-            for (int i = 0; i < lines.Count(); ++i) {
-                if (lines[i]->SymBoxIndex(tLeft) != box)
-                    continue;
-                const int other = lines[i]->SymBoxIndex(!tLeft);
-                const bool onPage = AStart[s] != -1 && other >= AStart[s] && other <= ALast[s];
-                if (other == -1 || onPage ||
-                    std::find(collected.begin(), collected.end(), other) != collected.end())
-                    continue;
-                collected.push_back(other);
-            }
+        // The lines of the page's boxes, box by box in line order, found in one pass.
+        std::vector<std::pair<int, int>> ofPage;
+        for (int i = 0; AStart[t] != -1 && i < lines.Count(); ++i)
+            if (const int box = lines[i]->SymBoxIndex(tLeft); box >= AStart[t] && box <= ALast[t])
+                ofPage.emplace_back(box, i);
+        std::stable_sort(ofPage.begin(), ofPage.end(),
+                         [](const auto& A, const auto& B) { return A.first < B.first; });
+        for (const auto& [box, i] : ofPage) {
+            const int other = lines[i]->SymBoxIndex(!tLeft);
+            const bool onPage = AStart[s] != -1 && other >= AStart[s] && other <= ALast[s];
+            if (other == -1 || onPage ||
+                std::find(collected.begin(), collected.end(), other) != collected.end())
+                continue;
+            collected.push_back(other);
         }
         for (const int other : collected) {
             TCSymBox* box = (*APlan[s])[other];

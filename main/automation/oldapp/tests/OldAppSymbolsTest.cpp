@@ -465,16 +465,18 @@ TEST_F(OldAppSymbols, PinsTextsSwapsAndPolygons)
     EXPECT_FALSE(App.SetSymbolConnectionpolygon(0, H, 5, -1, 0, 0, QVariant(), 0));
 }
 
+struct TPaintCounter : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        Paints += AEvent->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 TEST_F(OldAppSymbols, ManyChangesOnTheShownPagePaintOnce)
 {
-    struct TPaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject*, QEvent* AEvent) override
-        {
-            Paints += AEvent->type() == QEvent::Paint;
-            return false;
-        }
-    } Counter;
+    TPaintCounter Counter;
     TDocWindow* W = Window(Project);
     W->installEventFilter(&Counter);
     QCoreApplication::processEvents();
@@ -489,5 +491,41 @@ TEST_F(OldAppSymbols, ManyChangesOnTheShownPagePaintOnce)
     QCoreApplication::processEvents();
     // One paint for all of them: the window shows the changes, once.
     EXPECT_EQ(Counter.Paints, 1);
+    W->removeEventFilter(&Counter);
+}
+
+// Symbols parked far beside the view (as the plans park their temporary symbols) are placed,
+// copied, named, turned and moved without a paint; one placed in view is painted.
+TEST_F(OldAppSymbols, ChangesBesideTheViewPaintNothing)
+{
+    TPaintCounter Counter;
+    TDocWindow* W = Window(Project);
+    W->installEventFilter(&Counter);
+    const int Page = App.GetCurrentPageIndex();
+    constexpr Integer Far = 2000000000;
+    const auto Park = [&](int K) {
+        const Integer X = -100000 - 150000 * K;
+        const std::int32_t H = Contact(Page, X, Far);
+        App.SetSymbolText(Page, H, QStringLiteral("-K%1").arg(K), {}, {}, {});
+        App.RotateSymbol(Page, H, 900);
+        const std::int32_t Copy =
+            App.CopySymbol(Project, Project, Page, Page, H, X, Far - 400000, 0, 0);
+        EXPECT_NE(Copy, 0);
+        App.MoveSymbol(Page, Copy, Page, X, Far - 800000, 0, -1);
+    };
+    Park(0);
+    // The window settles (the paints the first changes bring) before the count.
+    for (int Before = -1; Before != Counter.Paints;) {
+        Before = Counter.Paints;
+        QCoreApplication::processEvents();
+    }
+    Counter.Paints = 0;
+    for (int K = 1; K < 6; ++K)
+        Park(K);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Counter.Paints, 0);
+    Contact(Page, 20000, 100000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Counter.Paints, 1) << "a symbol in view is shown";
     W->removeEventFilter(&Counter);
 }

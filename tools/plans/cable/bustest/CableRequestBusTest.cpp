@@ -13,6 +13,9 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleSymbolProxy.h"
+#include "libraries/automation/abi/OleSymbolTextsProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
@@ -132,6 +135,52 @@ TEST_F(CableRequestOverTheBus, CableAndTerminalListsGiveTheWiresInAFewWaits)
 
     EXPECT_EQ(GetCriteriaCableNames(Again, {}, false), (QStringList{"-W1", "-W2"}));
     EXPECT_EQ(GetCriteriaCableWireNames(Again, {}, false, 0, false).size(), 4);
+}
+
+// The designation options of a run: the symbols looked up once, the calls before and behind
+// them in the same runs, the options as set.
+TEST_F(CableRequestOverTheBus, DesignationOptionsLookTheSymbolsUpOnceARun)
+{
+    const std::vector<int32_t> Handles = Kvn->GetSymbolHandles(0);
+    ASSERT_GE(Handles.size(), 4u);
+    std::vector<TPlanCallSpec> Types;
+    for (int32_t H : Handles)
+        Types.push_back({"GetSymbolType", {-1, H}});
+    // Read anew through the object model, past the run's name texts.
+    const auto OptionsOf = [&](int32_t AHandle) {
+        const kvn::bus::IKvnDrawingProxy Drawing(Kvn->GetActiveDrawingBus());
+        const kvn::bus::IKvnSymbolProxy Symbol(Drawing.GetSymbolFromHandle(-1, AHandle));
+        const kvn::bus::IKvnSymbolTextsProxy Texts(Symbol.Get_SymbolTexts());
+        return kvn::bus::IKvnNameTextProxy(Texts.Get_NameText()).Get_RefDesOptions() & 6;
+    };
+    TBusNameTexts Names;
+    std::vector<int> Seen;
+    const auto Set = [&](int AFlags) {
+        const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+        SetRefDesOptionsAmid(
+            *Kvn, -1, Handles, AFlags, Types,
+            [&](const std::vector<QVariantList>& AOut) {
+                Seen.clear();
+                for (const QVariantList& O : AOut)
+                    Seen.push_back(O.value(0).toInt());
+                return std::vector<TPlanCallSpec>{
+                    {"SetSymbolNameData", {-1, Handles[0], -1, -1, -1, -1, -1, -1, 1, -1}}};
+            },
+            &Names);
+        return kvn::bus::AwaitedRoundTrips() - Before;
+    };
+    const std::uint64_t First = Set(2);
+    for (int32_t H : Handles)
+        EXPECT_EQ(OptionsOf(H), 2) << H;
+    const std::uint64_t Second = Set(4);
+    EXPECT_LT(Second, First);
+    EXPECT_LE(Second, 2u) << "the active drawing, then the options with the calls around them";
+    EXPECT_EQ(Names.Names.size(), Handles.size());
+    ASSERT_EQ(Seen.size(), Handles.size());
+    for (size_t K = 0; K < Handles.size(); ++K) {
+        EXPECT_EQ(Seen[K], Kvn->GetSymbolType(-1, Handles[K])) << Handles[K];
+        EXPECT_EQ(OptionsOf(Handles[K]), 4) << Handles[K];
+    }
 }
 
 // A failed generation is kept for the test, not shown in a window nobody answers.

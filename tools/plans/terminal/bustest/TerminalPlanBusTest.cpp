@@ -358,9 +358,9 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
 };
 
 // Waits of the copy and of the calculation: runs of calls, never a wait per symbol (the sample's
-// strip and the long strip of 900 symbols take the same number of runs: about 40 for the copy
-// and 60 for the calculation).
-constexpr std::uint64_t CopyRuns = 45, CalculationRuns = 70;
+// strip and the long strip of 900 symbols take the same number of runs: about 30 for the copy
+// and 40 for the calculation).
+constexpr std::uint64_t CopyRuns = 35, CalculationRuns = 45;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
