@@ -11,7 +11,8 @@ rebuilt, is as it was; no page is added or lost, so the page after the plan keep
 number and text. Then three terminals are added to -X101: from the plan's first page, the change
 list finds -X101's row changed by itself; the update keeps the first page, generates the plan
 from -X101's page on with every terminal once, one page longer, and the page after the plan
-moves on by that page with its text."""
+moves on by that page with its text. ostrell's output has no warning of timers stopped from another
+thread."""
 
 import os
 import time
@@ -71,16 +72,16 @@ def draw_strips(j, app):
     for row, (strip, count) in enumerate(STRIPS):
         for k in range(count):
             x, y = 20000 + 15000 * k, 60000 + 80000 * row
-            terminal = j.call(app, "IApp", "PlaceSymbol", symbol_file(j, "IEC_X.SYM"), 0, x, y, 0, 0)
+            terminal = j.call(app, "IApp", "PlaceSymbol", symbol_file(j, "IEC_X.SYM"), 0, x, y,
+                              0, 0)
             above = j.call(app, "IApp", "PlaceSymbol", symbol_file(j, "IEC_NO.SYM"), 0, x,
                            y - 30000, 0, 0)
             below = j.call(app, "IApp", "PlaceSymbol", symbol_file(j, "IEC_NO.SYM"), 0, x,
                            y + 40000, 0, 0)
             name_terminal(j, app, terminal, strip, k + 1)
-            j.call(app, "IApp", "SetReferenceID", 0, above, "", "", "-K%d" % (100 * row + 2 * k + 1),
-                   "")
-            j.call(app, "IApp", "SetReferenceID", 0, below, "", "", "-K%d" % (100 * row + 2 * k + 2),
-                   "")
+            for contact, number in ((above, 2 * k + 1), (below, 2 * k + 2)):
+                j.call(app, "IApp", "SetReferenceID", 0, contact, "", "",
+                       "-K%d" % (100 * row + number), "")
             wire = j.call(app, "IApp", "PlaceLine", 0, 0, x, y - 2500, 0, x, y - 25000, 0)
             j.call(app, "IApp", "PlaceLine", 0, 0, x, y + 2500, 0, x, y + 35000, 0)
             if (strip, k + 1) == REWIRED:
@@ -99,7 +100,8 @@ def page_seen(j, page):
 
 
 def plan_pages(j):
-    return [k for k, p in enumerate(j.pages()) if int(j.call(p, "IKvnPage", "Get_PageFunction")) == 11]
+    return [k for k, p in enumerate(j.pages())
+            if int(j.call(p, "IKvnPage", "Get_PageFunction")) == 11]
 
 
 def strips_on(seen):
@@ -213,7 +215,8 @@ def steps(j):
     wanted = sorted("%s.%d" % (strip, k + 1) for strip, count in STRIPS
                     for k in range(count + (3 if strip == "-X101" else 0)))
     j.check(shown == wanted, "every terminal once in the plan: %r" % shown)
-    j.check(grown[:len(plan)] == plan and added > 0 and grown == list(range(plan[0], plan[0] + len(grown))),
+    j.check(grown[:len(plan)] == plan and added > 0
+            and grown == list(range(plan[0], plan[0] + len(grown))),
             "the plan grown in its place: %r, was %r" % (grown, plan))
     j.check(len(now) == len(before) + added, "%d pages more: %d, were %d"
             % (added, len(now), len(before)))
@@ -223,6 +226,10 @@ def steps(j):
     j.check(now[after + added][1:] == before[after][1:],
             "the page after the plan moved on by %d as it was: %r, was %r"
             % (added, now[after + added], before[after]))
+    # The runs' connections went on their own threads: Qt has nothing to say of their timers.
+    with open(j.path("ostrell.log"), "rb") as f:
+        said = f.read().decode(errors="replace")
+    j.check("Timers cannot be stopped" not in said, "ostrell's output: %r" % said[-600:])
     for k in range(1, plan[0]):
         j.check(now[k] == before[k], "page %d before the plan as it was" % k)
 
