@@ -92,11 +92,6 @@ void TUpdateGrid::AddPageToList(int AIndex, int APage)
         Pages->push_back(APage);
 }
 
-void TUpdateGrid::NilPagesList(int AIndex)
-{
-    FPagesList.at(size_t(AIndex)).reset();
-}
-
 const std::optional<std::vector<int>>& TUpdateGrid::GetPages(int AIndex) const
 {
     return FPagesList.at(size_t(AIndex));
@@ -173,9 +168,9 @@ TUpdateGrid TUpdateGrid::Build(const std::vector<TPlanEntry>& AItemsInPlan,
                 Grid.AddItem(Name, std::nullopt, usAdd);
             else
                 Grid.AddItem(Name, AItemsInPlan[size_t(P)].Page, usLeaveAsIs);
-        } else if (Grid.GetUpdateStatus(Row) == usUpdate) {
-            Grid.NilPagesList(Row);
         } else if (P >= 0) {
+            // A row already marked for update gains the page too: without its pages its old
+            // pages would be kept as they are while the row is generated again behind them.
             Grid.AddPageToList(Row, AItemsInPlan[size_t(P)].Page);
             if (Grid.GetUpdateStatus(Row) == usAdd)
                 Grid.SetUpdateStatus(Row, usUpdate);

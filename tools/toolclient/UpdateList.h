@@ -42,7 +42,6 @@ public:
     int IndexOf(const String& AItem) const;
     int Count() const { return int(FItemList.size()); }
     void AddPageToList(int AIndex, int APage);
-    void NilPagesList(int AIndex);
     void Move(int AIndex, int ANewIndex);
     // Rows named by AStrings (item names of entries) move to the top in that order.
     void SortByStrings(const QStringList& AStrings);

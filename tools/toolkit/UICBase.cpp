@@ -300,10 +300,11 @@ int32_t FindOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection
     return FindConfigSymbol(AOle, APage, ASection, AData, -1, AHandles, ATypes);
 }
 
-bool ConvertOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection)
+bool ConvertOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection,
+                            const TIntList* AHandles, const TIntList* ATypes)
 {
     std::unique_ptr<TStringList> data;
-    const int32_t symbol = FindOldConfigSymbol(AOle, APage, ASection, data);
+    const int32_t symbol = FindOldConfigSymbol(AOle, APage, ASection, data, AHandles, ATypes);
     if (!symbol)
         return false;
     TMemIniFile ini{String()};

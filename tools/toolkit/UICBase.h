@@ -82,8 +82,9 @@ int32_t FindOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection
                             std::unique_ptr<TStringList>& AData, const TIntList* AHandles = nullptr,
                             const TIntList* ATypes = nullptr);
 // The old symbol's configuration moved into the page's section ASection and the symbol deleted;
-// false when the page has none.
-bool ConvertOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection);
+// false when the page has none. The page's handles and types as FindOldConfigSymbol takes them.
+bool ConvertOldConfigSymbol(TKvnOle& AOle, int32_t APage, const String& ASection,
+                            const TIntList* AHandles = nullptr, const TIntList* ATypes = nullptr);
 void RemovePageConfigSection(TKvnOle& AOle, const String& ASection, int32_t APage);
 
 // The key-and-value lines of every section of the INI, in order, without section headers.

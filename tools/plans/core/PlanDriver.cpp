@@ -254,6 +254,12 @@ void TCommonDiagram::Run(TKvn& AKvn)
     FCursorCalls.Clear();
     FUnawaited.Clear();
     FUnawaitedObjectCalls.clear();
+    // The bus objects hold the run's connection: it goes on the run's thread, with the timer
+    // and notifiers that live there.
+    FOrigBus = {};
+    FDiagramsBus = {};
+    FDiagramsPages = {};
+    FRefDes.Clear();
     FHost.reset();
     FKvn = nullptr;
 }

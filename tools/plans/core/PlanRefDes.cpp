@@ -329,6 +329,11 @@ struct TRunRefDes::TState {
 TRunRefDes::TRunRefDes() = default;
 TRunRefDes::~TRunRefDes() = default;
 
+void TRunRefDes::Clear()
+{
+    F.reset();
+}
+
 void TRunRefDes::ReadSource(TKvn& AKvn, int ASource, const kvn::bus::TKvnBusObject& ADrawing)
 {
     F.reset();

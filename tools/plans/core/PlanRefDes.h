@@ -22,6 +22,8 @@ public:
     void ReadSource(TKvn& AKvn, int ASource, const kvn::bus::TKvnBusObject& ADrawing);
     // The display formats read (failures ignored) and the definitions of the source.
     void CopyTo(TKvn& AKvn, int ADest, const kvn::bus::TKvnBusObject& ADrawing);
+    // What was read goes, with the bus objects it holds.
+    void Clear();
 
 private:
     struct TState;

@@ -44,6 +44,10 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         const bool Ok = K.TKvnOle::GetSymbolType(Arg(0), Arg(1), Type);
         return {Type, Ok};
     }
+    if (M == "GetSymbolCount")
+        return {int(K.GetSymbolCount(Arg(0)))};
+    if (M == "GetSymbolHandle")
+        return {int(K.GetSymbolHandle(Arg(0), Arg(1)))};
     if (M == "GetSymbolText") {
         String N, T, A, F;
         K.GetSymbolText(Arg(0), Arg(1), N, T, A, F);
@@ -228,6 +232,12 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
     if (M == "SetApplicationData") {
         K.Call([&](const auto& App) { App.SetApplicationData(C.In.value(0)); });
         return {};
+    }
+    if (M == "ApplicationDataReadSection") {
+        QVariant Data;
+        const bool Ok = K.Call(
+            [&](const auto& App) { return App.ApplicationDataReadSection(Arg(0), Text(1), Data); });
+        return {Data, Ok};
     }
     if (M == "ApplicationDataWriteSection")
         return {K.Call([&](const auto& App) {

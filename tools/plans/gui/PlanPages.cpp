@@ -6,6 +6,8 @@
 #include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/UICBase.h"
 
+#include "plugins/base/KvnOle.h"
+
 #include "foundation/SingleInstance.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
@@ -152,20 +154,59 @@ TPlanPagesArray FindGeneratedPlans(TKvn& AKvn, const String& ASection, int APage
     AKvn.DropPageCache();
     const std::vector<TKvnPageInfo> Pages = AKvn.Pages();
     std::vector<TPlanPageScan> Scan(Pages.size());
-    bool Converted = false;
+    // The sections of the pages of that function, in one run.
+    std::vector<TPlanCallSpec> Reads;
+    std::vector<int> ReadPages;
     for (size_t P = 0; P < Pages.size(); ++P) {
         Scan[P].Function = Pages[P].Function;
         if (Pages[P].Function != APageFunction)
             continue;
-        TStringList Lines;
-        AKvn.ApplicationDataReadSection(int(P), ASection, Lines);
-        if (Lines.Count() == 0 && ConvertOldConfigSymbol(AKvn, int(P), ASection)) {
-            Converted = true;
-            AKvn.ApplicationDataReadSection(int(P), ASection, Lines);
+        Reads.push_back({"ApplicationDataReadSection", {int(P), ASection}});
+        ReadPages.push_back(int(P));
+    }
+    const std::vector<QVariantList> Read = RunHostCalls(AKvn, Reads);
+    std::vector<TStringList> Lines(ReadPages.size());
+    std::vector<size_t> Bare;
+    for (size_t K = 0; K < ReadPages.size(); ++K) {
+        for (const QVariant& Line : VariantArrayItems(Read[K].value(0)))
+            Lines[K].Add(Line.toString());
+        if (Lines[K].Count() == 0)
+            Bare.push_back(K);
+    }
+    // A page without its section may carry the old configuration symbol: the symbols' counts,
+    // handles and types of those pages in three runs.
+    std::vector<TPlanCallSpec> Calls;
+    for (const size_t K : Bare)
+        Calls.push_back({"GetSymbolCount", {ReadPages[K]}});
+    const std::vector<QVariantList> Counts = RunHostCalls(AKvn, Calls);
+    Calls.clear();
+    for (size_t B = 0; B < Bare.size(); ++B)
+        for (int S = 0; S < Counts[B].value(0).toInt(); ++S)
+            Calls.push_back({"GetSymbolHandle", {ReadPages[Bare[B]], S}});
+    const std::vector<QVariantList> Handles = RunHostCalls(AKvn, Calls);
+    Calls.clear();
+    for (size_t H = 0, B = 0; B < Bare.size(); ++B)
+        for (int S = 0; S < Counts[B].value(0).toInt(); ++S, ++H)
+            Calls.push_back({"GetSymbolType", {ReadPages[Bare[B]], Handles[H].value(0)}});
+    const std::vector<QVariantList> Types = RunHostCalls(AKvn, Calls);
+    bool Converted = false;
+    for (size_t H = 0, B = 0; B < Bare.size(); ++B) {
+        TIntList PageHandles, PageTypes;
+        for (int S = 0; S < Counts[B].value(0).toInt(); ++S, ++H) {
+            PageHandles.Add(Handles[H].value(0).toInt());
+            PageTypes.Add(Types[H].value(0).toInt());
         }
-        Scan[P].HasSection = Lines.Count() > 0;
-        if (Scan[P].HasSection)
-            Scan[P].TimeStamp = TimeStampOfSection(Lines);
+        const int P = ReadPages[Bare[B]];
+        if (ConvertOldConfigSymbol(AKvn, P, ASection, &PageHandles, &PageTypes)) {
+            Converted = true;
+            AKvn.ApplicationDataReadSection(P, ASection, Lines[Bare[B]]);
+        }
+    }
+    for (size_t K = 0; K < ReadPages.size(); ++K) {
+        TPlanPageScan& Page = Scan[size_t(ReadPages[K])];
+        Page.HasSection = Lines[K].Count() > 0;
+        if (Page.HasSection)
+            Page.TimeStamp = TimeStampOfSection(Lines[K]);
     }
     if (Converted)
         AKvn.DropPageCache();

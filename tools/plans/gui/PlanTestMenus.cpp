@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <unistd.h>
 
@@ -147,8 +148,14 @@ void TTestLineDirForm::Button1Click()
 void ShowSymbolTestWindow(TKvn& AKvn, QWidget* AOver)
 {
     AKvn.LockUserInterface(int32_t(PlanWindowToken()), false);
-    const auto Lock =
-        qScopeGuard([&AKvn] { AKvn.LockUserInterface(int32_t(PlanWindowToken()), true); });
+    const auto Lock = qScopeGuard([&AKvn] {
+        try {
+            AKvn.LockUserInterface(int32_t(PlanWindowToken()), true);
+        } catch (const std::exception& E) {
+            // The program ended while the window was up: there is nothing left to lock.
+            LogMessage(QString::fromUtf8(E.what()));
+        }
+    });
     TFormTest Form(AKvn, AOver);
     Form.exec();
 }
@@ -216,8 +223,9 @@ TFormTest::~TFormTest()
         return;
     try {
         FKvn.SendOnSelection(int32_t(FToken), 0);
-    } catch (const Exception& E) {
-        LogMessage(E.Message());
+    } catch (const std::exception& E) {
+        // The program may have ended first: its connection's error is no Exception.
+        LogMessage(QString::fromUtf8(E.what()));
     }
 }
 

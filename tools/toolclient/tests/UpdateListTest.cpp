@@ -80,6 +80,27 @@ TEST_F(UpdateListFixture, APartialUpdateKeepsThePagesBeforeTheFirstChange)
     }
 }
 
+// A strip with several new terminals: its row is updated from its own page on, however many of
+// its entries are new and wherever they stand.
+TEST_F(UpdateListFixture, ARowWithSeveralNewEntriesIsReplacedFromItsOwnPage)
+{
+    for (const QStringList& Diagram : {QStringList{"A:1", "B:1", "B:2", "B:3", "B:4", "C:1"},
+                                       QStringList{"A:1", "B:3", "B:4", "B:1", "B:2", "C:1"}}) {
+        SCOPED_TRACE(Diagram.join(u' ').toStdString());
+        TUpdateListviewManager M(&View, 1, 3, true,
+                                 {{"A:1", 1}, {"B:1", 2}, {"B:2", 2}, {"C:1", 3}}, Diagram,
+                                 QStringLiteral("all"), QStringLiteral("none"), Numbers);
+        M.Update({});
+        ASSERT_EQ(View.topLevelItemCount(), 3);
+        EXPECT_EQ(Row("B")->text(1), QStringLiteral("2"));
+        EXPECT_EQ(Row("B")->text(2), GetToolString(15302));
+        EXPECT_EQ(Row("C")->text(2), GetToolString(15302)) << "the pages after it follow";
+        const TUpdateData D = M.GetUpdateDataPartialUpdate();
+        EXPECT_EQ(D.FLeavesAsIsPagesFrom, 1);
+        EXPECT_EQ(D.FLeavesAsIsPagesTo, 1);
+    }
+}
+
 TEST_F(UpdateListFixture, UncheckingTheOnlyChangeNeedsNoUpdateAndPageGroupsCheckTogether)
 {
     TUpdateListviewManager M(&View, 1, 2, true, {{"A:1", 1}, {"B:1", 2}, {"E:1", 2}},

@@ -14,6 +14,7 @@
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
 #include "tools/plans/core/PlanTermSettings.h"
+#include "tools/plans/gui/PlanPages.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
@@ -442,6 +443,34 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     // The sample's columns are wider than its page; nothing else is logged.
     for (const String& L : Runs.Log)
         EXPECT_TRUE(L.startsWith(GetToolString(20065))) << L.toStdString();
+}
+
+// The plans of the project are found in the same few waits however many plan pages it has: the
+// pages' settings sections are read in one run.
+TEST_F(TerminalPlanOverTheBus, FindingThePlansTakesTheSameWaitsForMorePlanPages)
+{
+    TDiagramRuns Runs(*Kvn);
+    std::vector<int> Firsts;
+    std::vector<std::uint64_t> Waits;
+    for (int Plan = 0; Plan < 2; ++Plan) {
+        const std::unique_ptr<TConfigTerm> Settings = Config();
+        Firsts.push_back(Runs.NewPlan(*Settings));
+        ASSERT_GE(Firsts.back(), 0);
+        TPlanPagesArray Found;
+        Waits.push_back(
+            RoundTripsOf([&] { Found = FindGeneratedPlans(*Kvn, QStringLiteral("Ostrell"), 11); }));
+        ASSERT_EQ(Found.size(), Firsts.size());
+        for (size_t K = 0; K < Found.size(); ++K) {
+            EXPECT_EQ(Found[K].FFromPage, Firsts[K]) << K;
+            EXPECT_FALSE(Found[K].FConfigIsNotAvailable) << K;
+            EXPECT_NE(Found[K].FTimeStamp, 0) << K;
+        }
+    }
+    const int PlanPageCount = int(Runs.Pages().size()) - Firsts[0];
+    ASSERT_GT(PlanPageCount, 2) << "two plans of several pages";
+    EXPECT_EQ(Waits[1], Waits[0]);
+    // The project and its pages, the sections, and three runs for the pages without one.
+    EXPECT_LE(Waits[1], 8u);
 }
 
 TEST_F(TerminalPlanOverTheBus, AFilterMatchingNoTerminalStopsBeforeAnyPageIsTouched)
