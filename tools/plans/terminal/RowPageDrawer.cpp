@@ -362,14 +362,17 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         Calls.push_back({"SetLineOptions", {0, -1, -1}});
         FRuns.Send(Calls);
     }
+    // The lines of every gap are routed here and added in one go: they need nothing of the
+    // program but the places computed above.
+    std::vector<plan::TPageLineSpec> Specs;
+    // Per gap, each line's reference point relative to the origin: its height across the rows.
+    std::vector<std::vector<TPoint>> Refs;
     for (int G = 0; G + 1 < N; ++G) {
         const TDrawColumnParams P = Layout.ColumnParams(G);
         TCConnLineList& Lines = *P.ConnLines;
         const int32_t Band = CeilToSnap(
             Narrow(int64_t(P.XStart) + P.ColumnWidth - P.LineWidth / 2 + (V ? O.X : O.Y)));
-        std::vector<plan::TPageLineSpec> Specs;
-        // Each line's reference point relative to the origin: its height across the rows.
-        std::vector<TPoint> Ref(std::size_t(Lines.Count()));
+        std::vector<TPoint>& Ref = Refs.emplace_back(std::size_t(Lines.Count()));
         const auto PinOf = [](TKvnSymbol& S, const TCSymBox& Box, bool ARightPins, int AConn,
                               plan::TDirection& ADir) {
             const TCConnList* Conns = Box.ConnList(!ARightPins);
@@ -448,8 +451,12 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                 Spec.Points.push_back({Pt.X, Pt.Y, 0});
             Specs.push_back(std::move(Spec));
         }
-        if (!Specs.empty())
-            plan::CreatePageLines(FKvn, APageNumber, Specs);
+    }
+    if (!Specs.empty())
+        plan::CreatePageLines(FKvn, APageNumber, Specs);
+    for (int G = 0; G + 1 < N; ++G) {
+        const TDrawColumnParams P = Layout.ColumnParams(G);
+        const std::vector<TPoint>& Ref = Refs[std::size_t(G)];
         if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols) {
             const std::map<int, int32_t> Cables =
                 PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),

@@ -380,10 +380,10 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
 // strip and the long strip of 900 symbols take the same number of runs: about 40 for the copy
 // and 60 for the calculation).
 constexpr std::uint64_t CopyRuns = 45, CalculationRuns = 70;
-// Waits of a drawn page of two gaps without cables: the boxes, six for each gap's lines, the
+// Waits of a drawn page of two gaps without cables: the boxes, six for the lines of both gaps, the
 // headlines, the symbols' texts (25: placed in their text columns and shown as set) and the last
 // answers; every call that needs no answer goes with the next wait.
-constexpr std::uint64_t PageRuns = 41;
+constexpr std::uint64_t PageRuns = 35;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
