@@ -410,6 +410,29 @@ std::vector<std::pair<TPlanCallSpec, QVariantList>> TDeferredHostCalls::Collect(
     return Result;
 }
 
+std::vector<TDeferredHostCalls::TAnswer> TDeferredHostCalls::CollectAnswers()
+{
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<QVariantList> Done;
+    std::vector<kvn::bus::TBusPendingCall> Sent;
+    std::swap(Calls, FCalls);
+    std::swap(Done, FDone);
+    std::swap(Sent, FSent);
+    std::vector<TAnswer> Result(Calls.size());
+    for (size_t K = 0; K < Calls.size(); ++K) {
+        if (K < Done.size()) {
+            Result[K].Out = std::move(Done[K]);
+            continue;
+        }
+        try {
+            Result[K].Out = Sent[K].Result();
+        } catch (...) {
+            Result[K].Error = std::current_exception();
+        }
+    }
+    return Result;
+}
+
 void TDeferredHostCalls::Clear()
 {
     FCalls.clear();

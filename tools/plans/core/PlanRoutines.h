@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -48,6 +49,13 @@ public:
     // The calls sent since the last collect and their out-values, in order; a failed call raises
     // where its answer is read, and the rest are dropped.
     std::vector<std::pair<TPlanCallSpec, QVariantList>> Collect();
+    // The same without raising: a failed call's error stands in place of its out-values, and the
+    // calls after it keep theirs.
+    struct TAnswer {
+        QVariantList Out;
+        std::exception_ptr Error;
+    };
+    std::vector<TAnswer> CollectAnswers();
     bool Pending() const { return !FCalls.empty(); }
     // Forgets the calls sent, answered or not.
     void Clear();

@@ -35,7 +35,98 @@ plan::TPlanCallSpec TextData(const char* AMember, int32_t AHandle, int AVisible,
     return {AMember, {-1, AHandle, -1, -1, 1, -1, -1, -1, AVisible, AAngle}};
 }
 
+// A polyline of the page on ALayer: x, y, 0 of each point.
+plan::TPlanCallSpec PolyLineCall(int APage, int32_t ALayer, const std::vector<TPoint>& APoints)
+{
+    QVariantList L;
+    for (const TPoint& P : APoints)
+        L << P.X << P.Y << 0;
+    return {"PlacePolyLine", {APage, ALayer, QVariant(L)}};
+}
+
+String ErrorText(const std::exception_ptr& AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception& E) {
+        return QString::fromUtf8(E.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 } // namespace
+
+void TPageRuns::Send(const std::vector<plan::TPlanCallSpec>& ACalls,
+                     std::function<void(std::size_t, const String&)> AFailed)
+{
+    if (ACalls.empty())
+        return;
+    if (FKvn.InProcess()) {
+        if (!AFailed) {
+            RunRowCalls(FKvn, ACalls);
+            return;
+        }
+        for (std::size_t K = 0; K < ACalls.size(); ++K) {
+            try {
+                RunRowCalls(FKvn, {ACalls[K]});
+            } catch (const std::exception& E) {
+                AFailed(K, QString::fromUtf8(E.what()));
+            }
+        }
+        return;
+    }
+    FSent.Send(FKvn, ACalls);
+    for (std::size_t K = 0; K < ACalls.size(); ++K) {
+        if (AFailed)
+            FFailed.emplace_back([AFailed, K](const String& AError) { AFailed(K, AError); });
+        else
+            FFailed.emplace_back();
+    }
+}
+
+std::vector<QVariantList> TPageRuns::Ask(const std::vector<plan::TPlanCallSpec>& ACalls)
+{
+    if (FKvn.InProcess() || ACalls.empty())
+        return RunRowCalls(FKvn, ACalls);
+    const std::size_t First = FFailed.size();
+    Send(ACalls);
+    return Collect(First);
+}
+
+void TPageRuns::Flush()
+{
+    if (FSent.Pending())
+        Collect(FFailed.size());
+}
+
+void TPageRuns::Clear()
+{
+    FSent.Clear();
+    FFailed.clear();
+}
+
+std::vector<QVariantList> TPageRuns::Collect(std::size_t AFirst)
+{
+    std::vector<plan::TDeferredHostCalls::TAnswer> Answers = FSent.CollectAnswers();
+    std::vector<std::function<void(const String&)>> Failed;
+    std::swap(Failed, FFailed);
+    std::exception_ptr Raise;
+    for (std::size_t K = 0; K < Answers.size(); ++K) {
+        if (!Answers[K].Error)
+            continue;
+        if (K < Failed.size() && Failed[K])
+            Failed[K](ErrorText(Answers[K].Error));
+        else if (!Raise)
+            Raise = Answers[K].Error;
+    }
+    if (Raise)
+        std::rethrow_exception(Raise);
+    std::vector<QVariantList> Out;
+    for (std::size_t K = AFirst; K < Answers.size(); ++K)
+        Out.push_back(std::move(Answers[K].Out));
+    return Out;
+}
 
 std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
                                                       const plan::TSymbolTextsVisible& AVisible,
@@ -150,7 +241,7 @@ String TerminalPageTitle(const TCSymBoxListArray& AColumns)
 TDrawSymbolRowPage::TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
                                        std::function<String(int)> APageRef)
     : FKvn(AKvn), FErrorLog(std::move(AErrorLog)), FPageRef(std::move(APageRef)),
-      FNoDraw(IsCmdSwitch(QStringLiteral("NODRAW")))
+      FNoDraw(IsCmdSwitch(QStringLiteral("NODRAW"))), FRuns(AKvn)
 {}
 
 void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
@@ -161,6 +252,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
 {
     const TCSymBoxListArray Columns = APage.SymBoxListArray();
     const String PageRef = FPageRef ? FPageRef(APageNumber) : QString::number(APageNumber);
+    FRuns.Clear();
 
     // The special forms show their names (or not) before anything is measured.
     std::vector<plan::TPlanCallSpec> Calls;
@@ -179,7 +271,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             S->InvalidateSymbolBox();
         }
     }
-    RunRowCalls(FKvn, Calls);
+    FRuns.Send(Calls);
 
     const TSymbolRowPageLayout Layout(APage, ASymbols, ALineOptions, AConfig, APlaceRectWCS,
                                       PageRef, FErrorLog);
@@ -191,7 +283,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         TitleCalls.push_back(
             {"SetReferenceID", {APageNumber, 0, D.Func, D.Loc, String(), String()}});
     }
-    plan::RunHostCalls(FKvn, TitleCalls);
+    FRuns.Send(TitleCalls);
 
     // The boxes (relative to the insertion points) of every symbol of the page in one run.
     std::vector<TKvnSymbol*> All;
@@ -204,7 +296,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     Calls.clear();
     for (TKvnSymbol* S : All)
         Calls.push_back({"GetSymbolBox", {-1, S->Handle(), 0}});
-    const std::vector<QVariantList> Out = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Out = FRuns.Ask(Calls);
     std::map<const TKvnSymbol*, TRect> Relative;
     for (std::size_t K = 0; K < All.size(); ++K) {
         const QVariantList& B = Out[K];
@@ -249,43 +341,38 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             }
         }
     }
-    try {
-        RunRowCalls(FKvn, Calls);
-    } catch (const std::exception&) {
-        // One symbol the program does not move must not cost the others their place: each is
-        // moved again on its own, and the one that fails is named in the log.
-        for (std::size_t K = 0; K < Calls.size(); ++K) {
-            try {
-                RunRowCalls(FKvn, {Calls[K]});
-            } catch (const std::exception& E) {
-                if (FErrorLog)
-                    FErrorLog(
-                        QStringLiteral("Unable to place symbol %1 on page %2: %3")
-                            .arg(CallSymbol[K]->Name(), PageRef, QString::fromUtf8(E.what())));
-            }
-        }
-    }
+    // One symbol the program does not move must not cost the others their place: the one that
+    // fails is named in the log.
+    FRuns.Send(Calls, [this, &CallSymbol, &PageRef](std::size_t K, const String& AError) {
+        if (FErrorLog)
+            FErrorLog(QStringLiteral("Unable to place symbol %1 on page %2: %3")
+                          .arg(CallSymbol[K]->Name(), PageRef, AError));
+    });
 
     if (plan::DebugSwitches().TestOutlines) {
         // Each column's frame without its line band, for inspection.
-        FKvn.SetLineOptions(14, -1, -1);
+        Calls = {{"SetLineOptions", {14, -1, -1}}};
         for (int C = 0; C < N; ++C) {
             const TDrawColumnParams P = Layout.ColumnParams(C);
             const TPoint A = Layout.ToPage(P.XStart, 0);
             const TPoint B =
                 Layout.ToPage(Narrow(int64_t(P.XStart) + P.ColumnWidth - P.LineWidth), P.Height);
-            DrawHostPolyline(FKvn, APageNumber, 2, {A, {B.X, A.Y}, B, {A.X, B.Y}, A}, 0);
+            Calls.push_back(PolyLineCall(APageNumber, 2, {A, {B.X, A.Y}, B, {A.X, B.Y}, A}));
         }
-        FKvn.SetLineOptions(0, -1, -1);
+        Calls.push_back({"SetLineOptions", {0, -1, -1}});
+        FRuns.Send(Calls);
     }
+    // The lines of every gap are routed here and added in one go: they need nothing of the
+    // program but the places computed above.
+    std::vector<plan::TPageLineSpec> Specs;
+    // Per gap, each line's reference point relative to the origin: its height across the rows.
+    std::vector<std::vector<TPoint>> Refs;
     for (int G = 0; G + 1 < N; ++G) {
         const TDrawColumnParams P = Layout.ColumnParams(G);
         TCConnLineList& Lines = *P.ConnLines;
         const int32_t Band = CeilToSnap(
             Narrow(int64_t(P.XStart) + P.ColumnWidth - P.LineWidth / 2 + (V ? O.X : O.Y)));
-        std::vector<plan::TPageLineSpec> Specs;
-        // Each line's reference point relative to the origin: its height across the rows.
-        std::vector<TPoint> Ref(std::size_t(Lines.Count()));
+        std::vector<TPoint>& Ref = Refs.emplace_back(std::size_t(Lines.Count()));
         const auto PinOf = [](TKvnSymbol& S, const TCSymBox& Box, bool ARightPins, int AConn,
                               plan::TDirection& ADir) {
             const TCConnList* Conns = Box.ConnList(!ARightPins);
@@ -364,8 +451,12 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                 Spec.Points.push_back({Pt.X, Pt.Y, 0});
             Specs.push_back(std::move(Spec));
         }
-        if (!Specs.empty())
-            plan::CreatePageLines(FKvn, APageNumber, Specs);
+    }
+    if (!Specs.empty())
+        plan::CreatePageLines(FKvn, APageNumber, Specs);
+    for (int G = 0; G + 1 < N; ++G) {
+        const TDrawColumnParams P = Layout.ColumnParams(G);
+        const std::vector<TPoint>& Ref = Refs[std::size_t(G)];
         if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols) {
             const std::map<int, int32_t> Cables =
                 PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),
@@ -391,18 +482,17 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             Narrow(int64_t(P.Height) + AConfig.HeadlineHeight + 5000 + PlanGlobals().Snap()));
         Texts.push_back({"PlaceText", {P.SymBoxList->Headline, APageNumber, At.X, At.Y, 0, 1}});
     }
-    const std::vector<QVariantList> PlacedTexts = plan::RunHostCalls(FKvn, Texts);
+    const std::vector<QVariantList> PlacedTexts = FRuns.Ask(Texts);
     Calls.clear();
     for (const QVariantList& T : PlacedTexts) {
         Calls.push_back({"SetTextData",
                          {APageNumber, T.value(0).toInt(), 0, AConfig.HeadlineHeight, V ? 1 : 7, 0,
                           -1, 1, 1, V ? 0 : 2700}});
     }
-    RunRowCalls(FKvn, Calls);
-
-    FKvn.CreateJoins(APageNumber);
+    Calls.push_back({"CreateJoins", {APageNumber}});
+    FRuns.Send(Calls);
     SetPageSymbolTexts(Columns, ASymbols, AConfig, Layout);
-    FKvn.UpdateDrawing();
+    FRuns.Ask({{"UpdateDrawing", {}}});
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
                   PageRef);
@@ -470,7 +560,7 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         NewCables.push_back(W.Cable);
         Cab.Temporary = true;
     }
-    const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Handles = FRuns.Ask(Calls);
     // Each placed symbol takes the quantity of the cable it stands for (a cable the generated
     // project holds no symbol of keeps its file's).
     std::vector<int32_t> Sources;
@@ -508,7 +598,7 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
             Calls.push_back({"RotateSymbol", {APage, H, 900}});
         Placed.push_back(H);
     }
-    RunRowCalls(FKvn, Calls);
+    FRuns.Send(Calls);
     FKvn.SetSymbolsWithReference(WithReference);
     if (!AConfig.VisibleTexts.VisibilityAsInProject)
         plan::SetRefDesOptions(FKvn, -1, Placed, 0);
@@ -523,7 +613,7 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         Calls.push_back({"PlaceCableWire", {APage, H, true, P.X, P.Y, 0}});
         Placing.push_back(&W);
     }
-    const std::vector<QVariantList> WireNos = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> WireNos = FRuns.Ask(Calls);
     Calls.clear();
     std::vector<std::pair<int32_t, int>> Named;
     std::vector<String> Names;
@@ -547,7 +637,7 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
         Named.push_back({H, Wire});
         Names.push_back(WireName);
     }
-    const std::vector<QVariantList> Texts = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Texts = FRuns.Ask(Calls);
     Calls.clear();
     for (std::size_t K = 0; K < Named.size(); ++K) {
         const QVariantList& T = Texts[2 * K + 1];
@@ -559,7 +649,7 @@ std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
     // gets them as turned with it.
     for (plan::TPlanCallSpec& C : TextCalls)
         Calls.push_back(std::move(C));
-    RunRowCalls(FKvn, Calls);
+    FRuns.Send(Calls);
     return CableHandle;
 }
 
@@ -580,7 +670,7 @@ void TDrawSymbolRowPage::DrawCableScreens(int APage, const TDrawColumnParams& AP
         Calls.push_back({"PlaceCableScreen", {APage, It->second}});
         Lines.push_back(K);
     }
-    const std::vector<QVariantList> Pins = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Pins = FRuns.Ask(Calls);
     Calls.clear();
     std::vector<int> Drawn;
     for (std::size_t K = 0; K < Lines.size(); ++K) {
@@ -592,7 +682,8 @@ void TDrawSymbolRowPage::DrawCableScreens(int APage, const TDrawColumnParams& AP
         Calls.push_back({"GetSymbolConnectionPosRel", {-1, H, Pin}});
         Drawn.push_back(Lines[K]);
     }
-    const std::vector<QVariantList> Points = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Points = FRuns.Ask(Calls);
+    Calls.clear();
     for (std::size_t K = 0; K < Drawn.size(); ++K) {
         const QVariantList& Pos = Points[2 * K];
         const QVariantList& Rel = Points[2 * K + 1];
@@ -601,8 +692,9 @@ void TDrawSymbolRowPage::DrawCableScreens(int APage, const TDrawColumnParams& AP
         const TPoint& R = ARef[std::size_t(Drawn[K])];
         const TPoint T = V ? TPoint{Narrow(int64_t(R.X) + O.X), Narrow(int64_t(R.Y) + O.Y)}
                            : TPoint{Narrow(int64_t(R.X) + O.Y), Narrow(int64_t(R.Y) + O.X)};
-        DrawHostPolyline(FKvn, APage, 1, ScreenLinePoints(S, T, V), 0);
+        Calls.push_back(PolyLineCall(APage, 1, ScreenLinePoints(S, T, V)));
     }
+    FRuns.Send(Calls);
 }
 
 void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
@@ -625,7 +717,7 @@ void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& 
         Symbols.push_back(S);
         S->Temporary = true;
     }
-    const std::vector<QVariantList> Handles = RunRowCalls(FKvn, Calls);
+    const std::vector<QVariantList> Handles = FRuns.Ask(Calls);
     Calls.clear();
     for (std::size_t K = 0; K < Symbols.size(); ++K) {
         const int32_t H = Handles[K].value(0).toInt();
@@ -636,7 +728,7 @@ void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& 
             Calls.push_back({"RotateSymbol", {APage, H, 900}});
         Calls.push_back({"ConnectSymbol", {APage, H}});
     }
-    RunRowCalls(FKvn, Calls);
+    FRuns.Send(Calls);
 }
 
 void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams,
@@ -658,7 +750,7 @@ void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams
         return;
     }
     const String NoPins = GetToolString(TextNoJumperPins);
-    FKvn.SetLineOptions(0, 0, 500);
+    std::vector<plan::TPlanCallSpec> Lines{{"SetLineOptions", {0, 0, 500}}};
     std::vector<plan::TPlanCallSpec> Numbers;
     for (const TJumperDraw& J : Jumpers) {
         TKvnSymbol& A = *Terms[J.From];
@@ -692,7 +784,7 @@ void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams
             continue;
         }
         if (J.Kind == jkWithinPage) {
-            DrawHostPolyline(FKvn, APage, 1, {PA, PZ}, 0);
+            Lines.push_back(PolyLineCall(APage, 1, {PA, PZ}));
             continue;
         }
         const bool FromEarlier = J.Kind == jkFromEarlierPage;
@@ -705,18 +797,18 @@ void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams
         const TPoint E1 = ALayout.ToPage(E.Stub.X, E.Stub.Y);
         const TPoint E2 = ALayout.ToPage(E.Number.X, E.Number.Y);
         Numbers.push_back({"PlaceText", {QString::number(J.Number), APage, E2.X, E2.Y, 0, 1}});
-        DrawHostPolyline(FKvn, APage, 1,
-                         FromEarlier ? std::vector<TPoint>{E0, PZ} : std::vector<TPoint>{PA, E0},
-                         0);
-        FKvn.SetElectricalLines(false);
-        DrawHostPolyline(FKvn, APage, 1, {E0, E1}, 0);
-        FKvn.SetElectricalLines(true);
+        Lines.push_back(PolyLineCall(
+            APage, 1, FromEarlier ? std::vector<TPoint>{E0, PZ} : std::vector<TPoint>{PA, E0}));
+        Lines.push_back({"SetElectricalLines", {false}});
+        Lines.push_back(PolyLineCall(APage, 1, {E0, E1}));
+        Lines.push_back({"SetElectricalLines", {true}});
     }
+    FRuns.Send(Lines);
     std::vector<plan::TPlanCallSpec> Data;
-    for (const QVariantList& T : plan::RunHostCalls(FKvn, Numbers))
+    for (const QVariantList& T : FRuns.Ask(Numbers))
         Data.push_back({"SetTextData", {APage, T.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
-    RunRowCalls(FKvn, Data);
-    FKvn.SetLineOptions(0, 0, 250);
+    Data.push_back({"SetLineOptions", {0, 0, 250}});
+    FRuns.Send(Data);
 }
 
 } // namespace termplan

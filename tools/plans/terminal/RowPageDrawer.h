@@ -36,6 +36,32 @@ struct TPlacedSymbol {
     TRect Box;
 };
 
+// A page's calls in the order they are made: a call whose answer is not needed is sent without
+// waiting; one that needs its answer waits once for it and for everything sent before it. The
+// program runs them in order, so a call never overtakes the ones it depends on.
+class TPageRuns {
+public:
+    explicit TPageRuns(TKvn& AKvn) : FKvn(AKvn) {}
+    // Sent without waiting. A failed call raises at the next wait, unless AFailed is given: then
+    // it is told the call's index in ACalls and the error, and the others go on.
+    void Send(const std::vector<plan::TPlanCallSpec>& ACalls,
+              std::function<void(std::size_t, const String&)> AFailed = {});
+    // Sent, then every answer read: the out-values of these calls in order.
+    std::vector<QVariantList> Ask(const std::vector<plan::TPlanCallSpec>& ACalls);
+    // Every answer read.
+    void Flush();
+    // Forgets the calls sent (those of a page that raised).
+    void Clear();
+
+private:
+    std::vector<QVariantList> Collect(std::size_t AFirst);
+
+    TKvn& FKvn;
+    plan::TDeferredHostCalls FSent;
+    // Per call sent, who is told of its failure (none: the run raises).
+    std::vector<std::function<void(const String&)>> FFailed;
+};
+
 class TDrawSymbolRowPage : public IRowPageDrawer {
 public:
     // APageRef names a page of the generated project in the error log.
@@ -84,6 +110,7 @@ private:
     std::function<String(int)> FPageRef;
     std::function<void(const String&)> FTestBox;
     bool FNoDraw;
+    TPageRuns FRuns;
 };
 
 } // namespace termplan

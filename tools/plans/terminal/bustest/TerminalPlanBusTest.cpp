@@ -7,6 +7,7 @@
 
 #include "tools/plans/core/bustest/FixtureProject.h"
 #include "tools/plans/terminal/OstrellDiagram.h"
+#include "tools/plans/terminal/RowPageDrawer.h"
 #include "tools/plans/terminal/TerminalPlan.h"
 
 #include "tools/plans/core/PlanCableSettings.h"
@@ -209,8 +210,11 @@ std::vector<TPageSeen> PlanPages(TKvn& AKvn, const std::vector<TKvnPageInfo>& AP
     return Result;
 }
 
-// Keeps the handles, box ids and line counts of each page handed to it.
+// Keeps the handles, box ids and line counts of each page handed to it, and hands the page on
+// to Then (when set) with the waits it took.
 struct TRecordingDrawer : termplan::IRowPageDrawer {
+    termplan::IRowPageDrawer* Then = nullptr;
+    std::vector<std::uint64_t> Waits;
     struct TPageHanded {
         int Number = 0;
         std::vector<std::vector<int32_t>> Handles;
@@ -220,8 +224,9 @@ struct TRecordingDrawer : termplan::IRowPageDrawer {
     std::vector<TPageHanded> Pages;
     void DrawSymbolRowPage(int APageNumber, termplan::TCSymbolRowPage& APage,
                            const termplan::TCSymbolColumnsRec& ASymbols,
-                           const termplan::TLineOptionsArray&, const termplan::TSymbolRowConfig&,
-                           const TRect&) override
+                           const termplan::TLineOptionsArray& ALineOptions,
+                           const termplan::TSymbolRowConfig& AConfig,
+                           const TRect& APlaceRectWCS) override
     {
         TPageHanded Handed;
         Handed.Number = APageNumber;
@@ -238,6 +243,11 @@ struct TRecordingDrawer : termplan::IRowPageDrawer {
         for (const termplan::TCConnLineList* Gap : APage.ConnLineListArray())
             Handed.Lines.push_back(Gap->Count());
         Pages.push_back(Handed);
+        if (Then)
+            Waits.push_back(RoundTripsOf([&] {
+                Then->DrawSymbolRowPage(APageNumber, APage, ASymbols, ALineOptions, AConfig,
+                                        APlaceRectWCS);
+            }));
     }
 };
 
@@ -251,6 +261,8 @@ struct TCalculated {
     // Of the copy, terminals last.
     std::vector<int32_t> Handles;
     int Connections = 0;
+    // With ADraw: the pages drawn by the page drawer, and its error log.
+    std::vector<String> Log;
 };
 
 // Where DrawStrip puts terminal K.
@@ -299,7 +311,8 @@ void DrawStrip(TKvn& AKvn, int ACount, int AStripSize = 0, const QString& ATermi
 }
 
 struct TerminalPlanCalculated : TerminalPlanOverTheBus {
-    void CopyAndCalculate(TCalculated& R, const TStrings* AIncluded, const TRect& APlace)
+    void CopyAndCalculate(TCalculated& R, const TStrings* AIncluded, const TRect& APlace,
+                          bool ADraw = false)
     {
         TPlanHost Host(*Kvn);
         Host.SetSourceProject(Project);
@@ -349,6 +362,12 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
         Run.Host = &Host;
         Run.Loop.AddPage = [](int) {};
         Run.Drawer = &R.Drawer;
+        termplan::TDrawSymbolRowPage Real(
+            *Kvn, [&R](const String& ALine) { R.Log.push_back(ALine); }, {});
+        if (ADraw) {
+            Run.Loop.AddPage = [this](int APage) { RunHostCalls(*Kvn, {{"NewPage", {APage}}}); };
+            R.Drawer.Then = &Real;
+        }
         termplan::TCalcTerminalPlan Calc(*R.Copy, APlace, *Settings, Run);
         R.CalcWaits = RoundTripsOf([&] { R.Pages = Calc.Calculate(); });
         RecordProperty("copy_waits", int(R.CopyWaits));
@@ -362,6 +381,10 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
 // strip and the long strip of 900 symbols take the same number of runs: about 30 for the copy
 // and 40 for the calculation).
 constexpr std::uint64_t CopyRuns = 35, CalculationRuns = 45;
+// Waits of a drawn page of two gaps without cables: the boxes, six for the lines of both gaps, the
+// headlines, the symbols' texts (25: placed in their text columns and shown as set) and the last
+// answers; every call that needs no answer goes with the next wait.
+constexpr std::uint64_t PageRuns = 35;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
@@ -418,6 +441,35 @@ TEST_F(TerminalPlanCalculated, AStripOf300TerminalsGoesOnPagesThatNeverSplitAGro
     EXPECT_EQ(Terminals, 300);
     EXPECT_EQ(Symbols, 600);
     EXPECT_EQ(Lines, R.Connections);
+}
+
+// A page is drawn in a few waits whatever its number of symbols and lines: only calls that need
+// an earlier answer (the boxes, the new lines, the texts' handles) wait.
+TEST_F(TerminalPlanCalculated, AStripOf300TerminalsIsDrawnInAFewWaitsAPage)
+{
+    DrawStrip(*Kvn, 300);
+    TStringList Included;
+    Included.Add(QStringLiteral("-X2"));
+    TCalculated R;
+    CopyAndCalculate(R, &Included, {20000, 270000, 400000, 20000}, true);
+    ASSERT_GT(R.Pages, 1);
+    ASSERT_EQ(R.Drawer.Waits.size(), R.Drawer.Pages.size());
+    EXPECT_TRUE(R.Log.empty()) << QStringList(R.Log.begin(), R.Log.end()).join(u'\n').toStdString();
+    for (std::size_t P = 0; P < R.Drawer.Pages.size(); ++P) {
+        const TRecordingDrawer::TPageHanded& Handed = R.Drawer.Pages[P];
+        RecordProperty("page_waits_" + std::to_string(P), int(R.Drawer.Waits[P]));
+        EXPECT_LE(R.Drawer.Waits[P], PageRuns) << "page " << Handed.Number;
+        // Every symbol handed is on the page, with a line (two pieces at most) per connection.
+        const TPageSeen S = Seen(*Kvn, Handed.Number);
+        std::size_t Symbols = 0;
+        for (const auto& Column : Handed.Handles)
+            Symbols += Column.size();
+        EXPECT_EQ(S.Files.size(), Symbols) << "page " << Handed.Number;
+        int Lines = 0;
+        for (const int L : Handed.Lines)
+            Lines += L;
+        EXPECT_GE(S.Lines, Lines) << "page " << Handed.Number;
+    }
 }
 
 TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
