@@ -272,9 +272,12 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
 TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
 {
     TRandom random(73);
-    const auto restore = qScopeGuard([] {
+    const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
+    const auto restore = qScopeGuard([readAheadFrom] {
         TIoCadFile::SetPageLoadThreads(1);
         TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
+        TIoCadFile::SetPageLoadWindow(Int64(8) << 20);
+        TkvnCustomFile::SetReadAheadFrom(readAheadFrom);
     });
     TIoCadFile::SetPageLoadFrom(0);
     int onWorkers = 0;
@@ -288,6 +291,10 @@ TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(testing::Message() << threads << " threads");
             TIoCadFile::SetPageLoadThreads(threads);
+            // With 3, the pages go into the project every few pages of a run, not at its end;
+            // with 3 and 8 the workers take the records and values the read-ahead found.
+            TIoCadFile::SetPageLoadWindow(threads == 3 ? 4096 : Int64(8) << 20);
+            TkvnCustomFile::SetReadAheadFrom(threads == 2 ? readAheadFrom : 1);
             auto loaded = LoadProject(QStringLiteral("w.PRO"), AProject.OpenPassWord());
             onWorkers += FIo->PagesLoadedOnWorkers();
             for (const TProjectFamily& family : ProjectFamilies())
