@@ -111,7 +111,7 @@ protected:
 };
 
 // The first entry of an archive as an outside reader unpacks it.
-QByteArray UnzippedByPython(const QString& AArchive)
+[[maybe_unused]] QByteArray UnzippedByPython(const QString& AArchive)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -211,8 +211,12 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
                 for (int token : {2, 4, 6, 7, 15, 17})
                     EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
                 // The entry is the plain file byte for byte (saved under the same name: the
-                // header record holds the file's path).
+                // header record holds the file's path). Not under ThreadSanitizer: once Qt has
+                // started a process (a clone the sanitizer does not follow), it no longer sees
+                // the main thread's locks and reports every hand-over after it.
+#if !defined(__SANITIZE_THREAD__)
                 EXPECT_EQ(UnzippedByPython(FDir.File(QStringLiteral("a.PRO"))), plainFile);
+#endif
             }
             auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
             for (const TProjectFamily& family : ProjectFamilies()) {
