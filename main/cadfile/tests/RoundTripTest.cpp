@@ -210,11 +210,11 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
                 ASSERT_GE(plainHeader.size(), 18);
                 for (int token : {2, 4, 6, 7, 15, 17})
                     EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+#if !defined(__SANITIZE_THREAD__)
                 // The entry is the plain file byte for byte (saved under the same name: the
                 // header record holds the file's path). Not under ThreadSanitizer: once Qt has
                 // started a process (a clone the sanitizer does not follow), it no longer sees
                 // the main thread's locks and reports every hand-over after it.
-#if !defined(__SANITIZE_THREAD__)
                 EXPECT_EQ(UnzippedByPython(FDir.File(QStringLiteral("a.PRO"))), plainFile);
 #endif
             }
