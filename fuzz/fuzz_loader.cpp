@@ -159,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize)
     const String message = Reader->LastErrorMessage;
     const int pages = drawing->Pages()->Count();
     TIoCadFile::SetPageLoadThreads(AData[0] & 16 ? 3 : 0);
+    // Bit 5: the pages go into the project after every page of a run, not at its end.
+    TIoCadFile::SetPageLoadWindow(AData[0] & 32 ? 1 : Int64(8) << 20);
     auto onWorkers = NewDrawing();
     const bool loadedToo = Load(input, *onWorkers, false, type);
     Reader->SetLoadPageNumbers(QStringLiteral("#0#"));

@@ -153,10 +153,13 @@ public:
     static int PageSaveThreads();
     // Threads that decode the pages of a load of the program's own project files: 0 one a
     // processor up to 8, 1 (the default) every page on the loading thread; and the size from
-    // which a file's pages are decoded so (1 MiB by default). Process-wide.
+    // which a file's pages are decoded so (1 MiB by default); and how much of a run of pages
+    // (in file bytes) is held before the pages so far go into the project (8 MiB by default).
+    // Process-wide.
     static void SetPageLoadThreads(int ACount);
     static int PageLoadThreads();
     static void SetPageLoadFrom(Int64 ABytes);
+    static void SetPageLoadWindow(Int64 ABytes);
     // The pages the last load took from worker threads.
     int PagesLoadedOnWorkers() const { return FPagesOnWorkers; }
     void InitSingleCommands();

@@ -28,6 +28,11 @@ std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
 // file whose pages hold records of other kinds gains nothing from the workers.
 constexpr int RefusalsPerRun = 2;
 
+// The lines of a run held at most (in the bytes they add to the bytes read) before the pages
+// taken so far are settled: the whole run's lines held raised a load's peak to 1.46 times what
+// the project holds.
+std::atomic<Int64> PageLoadWindowBytes{Int64(8) << 20};
+
 bool StartsWithCode(QStringView ALine, const String& ACode)
 {
     return !ACode.isEmpty() && ALine.startsWith(ACode, Qt::CaseInsensitive);
@@ -48,6 +53,11 @@ int TIoCadFile::PageLoadThreads()
 void TIoCadFile::SetPageLoadFrom(Int64 ABytes)
 {
     PageLoadFromBytes = std::max<Int64>(ABytes, 0);
+}
+
+void TIoCadFile::SetPageLoadWindow(Int64 ABytes)
+{
+    PageLoadWindowBytes = std::max<Int64>(ABytes, 0);
 }
 
 bool TIoCadFile::PageJobReads(TIo_DataType AKind)
@@ -149,23 +159,42 @@ void TIoCadFile::MirrorPageLoadState(const TIoCadFile& AMain)
     FXYZCode = AMain.FXYZCode;
     FXYZTempCode = AMain.FXYZTempCode;
     SetXYZCodes(FXYZCode, true);
+    // Its codes are the loading reader's now: what that one's read-ahead found holds here.
+    if (AMain.PreparedLinesHold())
+        AcceptPreparedLines();
     // Between pages the project record is open.
     IncrementMainState(GetIoDataType(io_SchematicData));
 }
 
-bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
+void TIoCadFile::TPageLoadJob::SetCurrentLine(TIoCadFile& AReader, std::size_t AIndex,
+                                              TPreparedLine& AScratch) const
 {
     static const String blankLine = QStringLiteral("\r\n");
+    const TLine& line = Lines[AIndex];
+    // An end code "BlankLine" matches the empty line.
+    if (line.Blank) {
+        AReader.SetCurrentLine(QStringView(blankLine), nullptr);
+        return;
+    }
+    AScratch.Prepared = line.Prepared;
+    AScratch.Record = line.Record;
+    AScratch.ValueCount = line.ValueCount;
+    AScratch.Values = line.ValueCount > 0 ? Values.data() + line.FirstValue : nullptr;
+    AScratch.Block = line.Block >= 0 ? &Blocks[std::size_t(line.Block)] : nullptr;
+    AReader.SetCurrentLine(line.Text, &AScratch);
+}
+
+bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
+{
     FPageJob = &AJob;
     FCurPage = nullptr;
     SetLineNo(AJob.FirstLineNo);
     bool whole = false;
+    TPreparedLine prepared;
     try {
         const std::size_t count = AJob.Lines.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const QStringView view = AJob.Lines[i];
-            const bool blank = BlankReadLine(view);
-            SetCurrentLine(blank ? QStringView(blankLine) : view, nullptr);
+            AJob.SetCurrentLine(*this, i, prepared);
             DecodeFileData();
             if (AJob.State == TPageLoadJob::TState::Refused || AbortLoading() || FStoreFailed ||
                 ErrorMessage() != NoError || IoDataError() != NoIoDataError ||
@@ -223,16 +252,30 @@ bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APre
         FOpen->PageNo = FMain.FDrawing->Pages()->Count() + 1 + int(FJobs.size());
     }
     TPageLoadJob& job = *FOpen;
+    TPageLoadJob::TLine& line = job.Lines.emplace_back();
+    line.Blank = ABlank;
     const String* block = APrepared.Block;
     if (block && ALine.data() >= block->constData() &&
         ALine.data() + ALine.size() <= block->constData() + block->size()) {
         // The read-ahead's block, held: the view stays valid.
         if (job.Blocks.empty() || job.Blocks.back().constData() != block->constData())
             job.Blocks.push_back(*block);
-        job.Lines.push_back(ALine);
+        line.Text = ALine;
+        line.Block = int(job.Blocks.size()) - 1;
     } else {
         job.Copies.push_back(ALine.toString());
-        job.Lines.push_back(QStringView(job.Copies.back()));
+        line.Text = QStringView(job.Copies.back());
+    }
+    // What the read-ahead found, while it holds for the codes.
+    if (!ABlank && APrepared.Prepared && FMain.PreparedLinesHold()) {
+        line.Prepared = true;
+        line.Record = APrepared.Record;
+        line.ValueCount = APrepared.ValueCount;
+        if (APrepared.ValueCount > 0) {
+            line.FirstValue = int(job.Values.size());
+            job.Values.insert(job.Values.end(), APrepared.Values,
+                              APrepared.Values + APrepared.ValueCount);
+        }
     }
     const Integer bytes = (ABlank ? 2 : Integer(ALine.size())) + 2;
     job.Bytes += bytes;
@@ -247,6 +290,10 @@ bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APre
         FChanged.notify_one();
         if (FThreads.empty())
             StartWorkers(FJobs.size() - 1);
+        else if (FPendingBytes >= PageLoadWindowBytes)
+            // A long run's lines are not all held until its end: the pages so far go into the
+            // project here, between two pages, as the line after a run would have them go.
+            Settle();
     }
     return true;
 }
@@ -310,14 +357,13 @@ void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
 
 void TIoCadFile::TPageLoadRun::DecodeHere(TPageLoadJob& AJob)
 {
-    static const String blankLine = QStringLiteral("\r\n");
     FMain.SetLineNo(AJob.FirstLineNo);
     FMain.SetBytesRead(AJob.FirstBytesRead);
-    for (const QStringView view : AJob.Lines) {
+    TPreparedLine prepared;
+    for (std::size_t i = 0; i < AJob.Lines.size(); ++i) {
         if (FMain.AbortLoading())
             break;
-        const bool blank = BlankReadLine(view);
-        FMain.SetCurrentLine(blank ? QStringView(blankLine) : view, nullptr);
+        AJob.SetCurrentLine(FMain, i, prepared);
         FMain.DecodeFileData();
     }
 }

@@ -33,10 +33,21 @@ int SideThreads(int ACount);
 
 struct TIoCadFile::TPageLoadJob {
     // The lines from the page record to its end, as views into the read-ahead's blocks held
-    // here (or into copies of their own).
-    std::vector<QStringView> Lines;
+    // here (or into copies of their own), each with what the read-ahead found for it: the
+    // worker takes the record and values found there instead of cutting the line again.
+    struct TLine {
+        QStringView Text;
+        int Block = -1; // in Blocks; -1: a copy
+        int Record = -1;
+        int FirstValue = 0; // in Values
+        int ValueCount = -1;
+        bool Prepared = false;
+        bool Blank = false;
+    };
+    std::vector<TLine> Lines;
     std::vector<String> Blocks;
     std::vector<String> Copies;
+    std::vector<TLineValue> Values;
     // Where the page's first line stands (the count before it) and what its lines add to the
     // bytes read, as the loading thread counts them.
     Integer FirstLineNo = 0;
@@ -64,6 +75,10 @@ struct TIoCadFile::TPageLoadJob {
     bool HasTextLinkId = false;
     std::vector<TKeptContactEntry> Contacts;
     QStringList Renamed;
+
+    // Makes line AIndex the current line of AReader as the reading loop would, with what was
+    // prepared for it (AScratch holds that until the line is read).
+    void SetCurrentLine(TIoCadFile& AReader, std::size_t AIndex, TPreparedLine& AScratch) const;
 };
 
 // A run of pages the loading thread meets one after another: their lines are taken as they

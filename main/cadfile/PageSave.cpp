@@ -8,6 +8,7 @@
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "files/KvnFiles.h"
+#include "model/MainObject.h"
 
 #include <QFileInfo>
 
@@ -164,6 +165,11 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
     const int ahead = workers * PagesAheadPerWorker;
 
     auto work = [&, pages, kind](TIoCadFile* AWriter) {
+        // The writer's own texts note their changes in counters of this thread: the model's
+        // process-wide ones were written by every worker at once. Nothing of the project
+        // changes, so nothing is joined afterwards.
+        TDetachedModel model;
+        const TDetachedModelScope detached(model);
         TIODataType* record = AWriter->GetIoDataType(kind);
         String text;
         QByteArray bytes;

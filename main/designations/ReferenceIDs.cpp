@@ -157,8 +157,10 @@ bool TReferenceID::IsTemp() const
 
 void TReferenceID::ReleaseRefCount()
 {
-    if (FRefCount > 0)
-        --FRefCount;
+    std::atomic_ref count(FRefCount);
+    int now = count.load(std::memory_order_relaxed);
+    while (now > 0 && !count.compare_exchange_weak(now, now - 1, std::memory_order_relaxed)) {
+    }
 }
 
 bool TReferenceID::StringsEquals(const TReferenceID* A, const TReferenceID* B)

@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -33,9 +34,16 @@ public:
     void SetStringID(const String& Value) { SetID(Value); }
     const String& Discription() const { return FDiscription; }
     void SetDiscription(const String& Value) { FDiscription = Value; }
-    // Object designations that count this one (never below 0).
-    int RefCount() const { return FRefCount; }
-    void SetRefCount(int Value) { FRefCount = Value < 0 ? 0 : Value; }
+    // Object designations that count this one (never below 0). Counted atomically: the pages
+    // of a load decoded side by side count the project's designations at once.
+    int RefCount() const
+    {
+        return std::atomic_ref(const_cast<int&>(FRefCount)).load(std::memory_order_relaxed);
+    }
+    void SetRefCount(int Value)
+    {
+        std::atomic_ref(FRefCount).store(Value < 0 ? 0 : Value, std::memory_order_relaxed);
+    }
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool Value) { FExpanded = Value; }
     bool Used() const { return FUsed; }
@@ -46,7 +54,7 @@ public:
     // A temporary designation of a paste: the first "~" is the second character (=~G1).
     bool IsTemp() const;
 
-    void AddRefCount() { ++FRefCount; }
+    void AddRefCount() { std::atomic_ref(FRefCount).fetch_add(1, std::memory_order_relaxed); }
     void ReleaseRefCount();
 
     // The StringID texts are equal (exact); nil counts as an empty text.

@@ -147,6 +147,11 @@ public:
     // FindLineRecord would answer and, in a single-line format, the values the reading loop
     // cuts. It holds copies only, so the thread reads nothing of the engine.
     std::unique_ptr<TLinePreparer> MakeLinePreparer() const;
+    // The lines the preparer made last prepared still hold: no record's codes changed since.
+    bool PreparedLinesHold() const { return FPreparedCodes == FCodeChanges; }
+    // Lines prepared for another engine hold for this one: one on the same definition whose
+    // codes this one's mirror (and whose own prepared lines hold).
+    void AcceptPreparedLines() { FPreparedCodes = FCodeChanges; }
     // The record type that the current line opens: the first in definition order whose start
     // code begins the line (without regard to case), when the line is exactly the start code or
     // continues with the record's field separator; null when none does.

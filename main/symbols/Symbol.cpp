@@ -17,6 +17,7 @@
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <mutex>
 
 Q_LOGGING_CATEGORY(lcSymbols, "mrl.symbols.symbol")
 
@@ -24,6 +25,8 @@ namespace {
 
 TCurrentContactRefHook GContactRefHook;
 bool GPinTextsInUse = true;
+// Held while a new symbol marks its library type used or copies the type's fields.
+std::mutex LibTypeCopyLock;
 
 TSymbolTypeSet TypeRange(TSymbolType AFrom, TSymbolType ATo)
 {
@@ -157,10 +160,19 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
     SetLibType(ALibType);
     FAltPenIndex = PenColor(Co_Black);
     if (ALibType) {
-        ALibType->SetUsed(true);
+        // The type is shared by the symbols that the pages of a load make side by side: it is
+        // marked once, and its fields flagged for the copy by one symbol at a time (a second
+        // symbol's copy took the type's texts once the first had flagged them back).
+        std::unique_lock shared(LibTypeCopyLock, std::defer_lock);
+        if (!ALibType->IsUsed()) {
+            shared.lock();
+            ALibType->SetUsed(true);
+        }
         if (WithParts && WithTexts)
             AddLibTypeTexts();
         if (WithParts && ALibType->HasDataFields()) {
+            if (!shared.owns_lock())
+                shared.lock();
             const TFigureDataFieldServices& S = DataFieldServices();
             TDataFields* Fields = ALibType->DataFields();
             S.SetSymbolField(Fields, true);
@@ -172,6 +184,8 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
             FDataFields = ALibType->DataFieldList()->CopyFields();
             S.SetShowData(FDataFields->DataFieldList(), true);
         }
+        if (shared.owns_lock())
+            shared.unlock();
         FSymbolType1 = ALibType->SymbolType1();
         FSymbolType2 = ALibType->SymbolType2();
         SetNotMechanic(ALibType->NotMechanic());

@@ -111,7 +111,7 @@ protected:
 };
 
 // The first entry of an archive as an outside reader unpacks it.
-QByteArray UnzippedByPython(const QString& AArchive)
+[[maybe_unused]] QByteArray UnzippedByPython(const QString& AArchive)
 {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
@@ -210,9 +210,13 @@ TEST_F(RoundTripTest, RandomProjectsRoundTripByteForByte)
                 ASSERT_GE(plainHeader.size(), 18);
                 for (int token : {2, 4, 6, 7, 15, 17})
                     EXPECT_EQ(header.at(token), plainHeader.at(token)) << "token " << token;
+#if !defined(__SANITIZE_THREAD__)
                 // The entry is the plain file byte for byte (saved under the same name: the
-                // header record holds the file's path).
+                // header record holds the file's path). Not under ThreadSanitizer: once Qt has
+                // started a process (a clone the sanitizer does not follow), it no longer sees
+                // the main thread's locks and reports every hand-over after it.
                 EXPECT_EQ(UnzippedByPython(FDir.File(QStringLiteral("a.PRO"))), plainFile);
+#endif
             }
             auto loaded = LoadProject(QStringLiteral("a.PRO"), project->OpenPassWord());
             for (const TProjectFamily& family : ProjectFamilies()) {
@@ -272,9 +276,12 @@ TEST_F(RoundTripTest, PagesFormattedOnWorkersGiveTheSameBytes)
 TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
 {
     TRandom random(73);
-    const auto restore = qScopeGuard([] {
+    const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
+    const auto restore = qScopeGuard([readAheadFrom] {
         TIoCadFile::SetPageLoadThreads(1);
         TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
+        TIoCadFile::SetPageLoadWindow(Int64(8) << 20);
+        TkvnCustomFile::SetReadAheadFrom(readAheadFrom);
     });
     TIoCadFile::SetPageLoadFrom(0);
     int onWorkers = 0;
@@ -288,6 +295,10 @@ TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(testing::Message() << threads << " threads");
             TIoCadFile::SetPageLoadThreads(threads);
+            // With 3, the pages go into the project every few pages of a run, not at its end;
+            // with 3 and 8 the workers take the records and values the read-ahead found.
+            TIoCadFile::SetPageLoadWindow(threads == 3 ? 4096 : Int64(8) << 20);
+            TkvnCustomFile::SetReadAheadFrom(threads == 2 ? readAheadFrom : 1);
             auto loaded = LoadProject(QStringLiteral("w.PRO"), AProject.OpenPassWord());
             onWorkers += FIo->PagesLoadedOnWorkers();
             for (const TProjectFamily& family : ProjectFamilies())

@@ -608,8 +608,8 @@ void TCommonDiagram::PreparePageBox()
     X2 = FloorToSnap(X2);
     Y2 = FloorToSnap(Y2);
     Y1 = CeilToSnap(Y1);
-    FAbsPagebox = TRect(X1, Y2, X2, Y1);
-    FRelPagebox = C.TopToBottom ? FAbsPagebox : TRect(Y1, X2, Y2, X1);
+    FAbsPagebox = TRect{X1, Y2, X2, Y1};
+    FRelPagebox = C.TopToBottom ? FAbsPagebox : TRect{Y1, X2, Y2, X1};
     const qint64 High =
         std::abs(qint64(FRelPagebox.Top) - FRelPagebox.Bottom) - C.TopMargin - C.BottomMargin;
     const qint64 Wide =
