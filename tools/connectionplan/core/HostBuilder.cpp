@@ -58,6 +58,20 @@ std::vector<int32_t> FilteredHandles(plan::TPlanHost& AHost, const TKvnRawConnLi
         }
     plan::FilterSymbolHandles(AHost.Kvn(), AHost.SourceDoc(), Handles, ACriterias, AIgnored,
                               AIncluded ? &Included : nullptr, false, AHost.SourceProject());
+    // An ignored terminal is named by its own name, which the strip's full name does not match.
+    if (AIgnored && AIgnored->Count() > 0 && !Handles.empty()) {
+        std::vector<plan::TPlanCallSpec> Calls;
+        Calls.reserve(Handles.size());
+        for (int32_t H : Handles)
+            Calls.push_back({"GetSymbolText", {-1, H}});
+        const std::vector<QVariantList> Texts = plan::RunHostCalls(AHost.Kvn(), Calls);
+        std::vector<int32_t> Kept;
+        Kept.reserve(Handles.size());
+        for (size_t K = 0; K < Handles.size(); ++K)
+            if (AIgnored->IndexOf(Texts[K].value(0).toString()) < 0)
+                Kept.push_back(Handles[K]);
+        Handles = std::move(Kept);
+    }
     return Handles;
 }
 

@@ -182,6 +182,21 @@ TEST_F(PlanProgramFixture, TheIgnoreCandidatesComeFromTheOneActiveProjectOfBothI
     }
 }
 
+TEST_F(PlanProgramFixture, AnIgnoredTerminalLeavesTheOtherTerminalsOfItsStrip)
+{
+    ASSERT_NE(
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO")),
+        0);
+    const QStringList All = CollectConnectedComponentNames(*Host, nullptr, nullptr, {});
+    ASSERT_TRUE(All.contains(QStringLiteral("-X1.1")) && All.contains(QStringLiteral("-X1.2")))
+        << All.join(u' ').toStdString();
+    TStringList Ignored;
+    Ignored.Add(QStringLiteral("-x1.1"));
+    QStringList Expected = All;
+    Expected.removeAll(QStringLiteral("-X1.1"));
+    EXPECT_EQ(CollectConnectedComponentNames(*Host, nullptr, &Ignored, {}), Expected);
+}
+
 TEST(MapPinIndex, ByNameForComponentsByDirectionForTerminals)
 {
     const auto Make = [](bool ATerminal, std::vector<std::pair<const char*, TKvnOutputStatus>> P) {
