@@ -207,7 +207,9 @@ int32_t ActiveDocumentHandle(TKvn& AKvn)
 
 void CheckSameActiveProject(int32_t AOldInterfaceHandle, int32_t ADocumentHandle)
 {
-    if (AOldInterfaceHandle >= 0 && AOldInterfaceHandle != ADocumentHandle)
+    // No active document is what the program answers while a tool's window has the focus; the
+    // old interface still means the project the user left, so only two projects disagree.
+    if (AOldInterfaceHandle >= 0 && ADocumentHandle >= 0 && AOldInterfaceHandle != ADocumentHandle)
         throw Exception(QStringLiteral("Ole active doc<>active doc"));
 }
 

@@ -40,7 +40,7 @@ QStringList CollectConnectedComponentNames(plan::TPlanHost& AHost, const TString
                                            const TStrings* AIgnoredNames,
                                            const plan::TCriteriasRec& ACriterias);
 // "Ole active doc<>active doc" when the old interface's active project (AOldInterfaceHandle, none
-// below 0) is not the application's active document.
+// below 0) is another project than the application's active document (none below 0).
 void CheckSameActiveProject(int32_t AOldInterfaceHandle, int32_t ADocumentHandle);
 // What the ignore lists offer (after CheckSameActiveProject): the connected components meeting
 // ACriterias, then (when asked) the not-connected ones of the circuit pages, terminals only with

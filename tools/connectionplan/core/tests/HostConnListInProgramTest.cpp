@@ -171,7 +171,7 @@ TEST_F(PlanProgramFixture, TheIgnoreCandidatesComeFromTheOneActiveProjectOfBothI
         bool Raises;
     };
     for (const Case& C : {Case{-1, 7, false}, Case{-1, -1, false}, Case{7, 7, false},
-                          Case{0, 7, true}, Case{7, -1, true}}) {
+                          Case{7, -1, false}, Case{0, 7, true}}) {
         try {
             CheckSameActiveProject(C.OldInterface, C.Document);
             EXPECT_FALSE(C.Raises) << C.OldInterface << " " << C.Document;
