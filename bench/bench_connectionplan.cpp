@@ -1,8 +1,9 @@
 // The whole connection plan over a peer connection to the program's bus server in this process,
 // on a generated project of 100 pages: 500 components of 24 pins and 5,000 wires between them.
-// The plan's calculation, pages and drawing, appended to the project, once. The client runs on a
-// thread of its own, since the server answers from this thread's event loop. Counters: the
-// waits the client awaited, the calls of its runs, the plan's pages and the run's time.
+// The plan's calculation, pages and drawing, appended to the project, once, then updated. The
+// client runs on a thread of its own, since the server answers from this thread's event loop.
+// Counters: the waits the client awaited, the calls of its runs, the plan's pages and the run's
+// time.
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
@@ -95,8 +96,8 @@ public:
     }
 };
 
-// The whole new plan, once: it is appended to the project, so a second run would meet its
-// symbols as components too.
+// The whole new plan, once, then its update in place (timed and counted apart): a second new
+// plan would meet the first one's pages.
 void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
 {
     TPeer& Peer = BenchFixture<TPeer>();
@@ -121,6 +122,10 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     double Ms = 0;
     bool Ok = false;
     int Pages = 0, Blocks = 0;
+    std::uint64_t UpdateWaits = 0, UpdateCalls = 0;
+    double UpdateMs = 0;
+    bool UpdateOk = false;
+    int UpdatePages = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             ResetRefDesDisplay();
@@ -146,14 +151,38 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
             AKvn.SetOleProject(Source);
             AKvn.DropPageCache();
             Pages = AKvn.GetPageCount() - ProjectPages;
+            // Then the plan updated in place: its pages replaced.
+            int First = -1;
+            for (int P = ProjectPages; P < AKvn.GetPageCount() && First < 0; ++P)
+                if (AKvn.GetPageFunction(P) == 14)
+                    First = P;
+            if (Ok && First >= 0) {
+                TBenchConnPlan Update(Config.get(), true, false,
+                                      {First, AKvn.GetPageCount() - 1, -1, -1, 0});
+                Update.SetProcs(
+                    {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
+                const std::uint64_t UpdateWaited = kvn::bus::AwaitedRoundTrips();
+                const std::uint64_t UpdateCalled = plan::HostRunCallCount();
+                const auto UpdateStart = std::chrono::steady_clock::now();
+                Update.Run(AKvn);
+                UpdateMs = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - UpdateStart)
+                               .count();
+                UpdateWaits = kvn::bus::AwaitedRoundTrips() - UpdateWaited;
+                UpdateCalls = plan::HostRunCallCount() - UpdateCalled;
+                UpdateOk = Update.GeneratedOk();
+                AKvn.SetOleProject(Source);
+                AKvn.DropPageCache();
+                UpdatePages = AKvn.GetPageCount() - ProjectPages;
+            }
             SetRefDesFormatter({});
         });
         if (!Ran)
             return;
     }
     SetToolArguments({});
-    if (!Ok) {
-        AState.SkipWithError("the plan failed");
+    if (!Ok || !UpdateOk) {
+        AState.SkipWithError(Ok ? "the update failed" : "the plan failed");
         return;
     }
     AState.counters["plan_pages"] = Pages;
@@ -163,6 +192,11 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     AState.counters["run_ms"] = Ms;
     AState.counters["target_ms"] = 20000;
     AState.counters["target_waits"] = 2000;
+    AState.counters["update_pages"] = UpdatePages;
+    AState.counters["update_waits"] = double(UpdateWaits);
+    AState.counters["update_calls"] = double(UpdateCalls);
+    AState.counters["update_ms"] = UpdateMs;
+    AState.counters["update_target_ms"] = 25000;
 }
 BENCHMARK(BM_ConnectionPlanOverThePeer)
     ->Unit(benchmark::kMillisecond)
