@@ -6,6 +6,10 @@
 #include "tools/plans/core/PlanRoutines.h"
 
 #include "foundation/TextUtils.h"
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationProxy.h"
+#include "libraries/automation/abi/OleProjectProxy.h"
+#include "platform/rtl/Exceptions.h"
 
 #include <QHash>
 #include <QSet>
@@ -54,6 +58,20 @@ std::vector<int32_t> FilteredHandles(plan::TPlanHost& AHost, const TKvnRawConnLi
         }
     plan::FilterSymbolHandles(AHost.Kvn(), AHost.SourceDoc(), Handles, ACriterias, AIgnored,
                               AIncluded ? &Included : nullptr, false, AHost.SourceProject());
+    // An ignored terminal is named by its own name, which the strip's full name does not match.
+    if (AIgnored && AIgnored->Count() > 0 && !Handles.empty()) {
+        std::vector<plan::TPlanCallSpec> Calls;
+        Calls.reserve(Handles.size());
+        for (int32_t H : Handles)
+            Calls.push_back({"GetSymbolText", {-1, H}});
+        const std::vector<QVariantList> Texts = plan::RunHostCalls(AHost.Kvn(), Calls);
+        std::vector<int32_t> Kept;
+        Kept.reserve(Handles.size());
+        for (size_t K = 0; K < Handles.size(); ++K)
+            if (AIgnored->IndexOf(Texts[K].value(0).toString()) < 0)
+                Kept.push_back(Handles[K]);
+        Handles = std::move(Kept);
+    }
     return Handles;
 }
 
@@ -168,9 +186,38 @@ void AddNotConnectedComponents(TConnList& AList, plan::TPlanHost& AHost, bool AT
         AList.AddComponent(AList.Adopt(plan::CreateKvnSymbol(AHost, -1, H)), nullptr);
 }
 
+namespace {
+
+// The handle of the application's active document; -1 without one.
+int32_t ActiveDocumentHandle(TKvn& AKvn)
+{
+    if (kvn::IKvnApplication* App = AKvn.ApplicationIntf()) {
+        const kvn::KvnPtr<kvn::IKvnDocument> Document =
+            kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App)).Get_ActiveDocument();
+        return Document ? kvn::safe::IKvnDocument(Document).Get_Handle() : -1;
+    }
+    if (const kvn::bus::IKvnApplicationProxy* Bus = AKvn.ApplicationBus()) {
+        const kvn::bus::TKvnBusObject Document = Bus->Get_ActiveDocument();
+        return Document.IsNil() ? -1 : kvn::bus::IKvnDocumentProxy(Document).Get_Handle();
+    }
+    return -1;
+}
+
+} // namespace
+
+void CheckSameActiveProject(int32_t AOldInterfaceHandle, int32_t ADocumentHandle)
+{
+    // No active document is what the program answers while a tool's window has the focus; the
+    // old interface still means the project the user left, so only two projects disagree.
+    if (AOldInterfaceHandle >= 0 && ADocumentHandle >= 0 && AOldInterfaceHandle != ADocumentHandle)
+        throw Exception(QStringLiteral("Ole active doc<>active doc"));
+}
+
 QStringList CollectIgnoreCandidates(plan::TPlanHost& AHost, const plan::TCriteriasRec& ACriterias,
                                     bool AInclNotConnected, bool ATermsOnly)
 {
+    // The names are read from the active document: both interfaces must mean one project.
+    CheckSameActiveProject(AHost.Kvn().GetActiveProjectHandle(), ActiveDocumentHandle(AHost.Kvn()));
     QStringList Names = CollectConnectedComponentNames(AHost, nullptr, nullptr, ACriterias);
     if (!AInclNotConnected)
         return Names;

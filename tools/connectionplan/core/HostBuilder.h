@@ -39,9 +39,12 @@ int MapPinIndex(TKvnSymbol& ASource, TKvnSymbol& APlan, int APinIndex, bool AIsD
 QStringList CollectConnectedComponentNames(plan::TPlanHost& AHost, const TStrings* AIncludedNames,
                                            const TStrings* AIgnoredNames,
                                            const plan::TCriteriasRec& ACriterias);
-// What the ignore lists offer: the connected components meeting ACriterias, then (when asked)
-// the not-connected ones of the circuit pages, terminals only with ATermsOnly; each name once,
-// without regard to case.
+// "Ole active doc<>active doc" when the old interface's active project (AOldInterfaceHandle, none
+// below 0) is another project than the application's active document (none below 0).
+void CheckSameActiveProject(int32_t AOldInterfaceHandle, int32_t ADocumentHandle);
+// What the ignore lists offer (after CheckSameActiveProject): the connected components meeting
+// ACriterias, then (when asked) the not-connected ones of the circuit pages, terminals only with
+// ATermsOnly; each name once, without regard to case.
 QStringList CollectIgnoreCandidates(plan::TPlanHost& AHost, const plan::TCriteriasRec& ACriterias,
                                     bool AInclNotConnected, bool ATermsOnly);
 

@@ -6,6 +6,7 @@
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/FrameCriterias.h"
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolclient/ManipulationForm.h"
 #include "tools/toolkit/FormExecution.h"
 #include "tools/toolkit/UICBase.h"
 
@@ -163,6 +164,8 @@ TFormMain::TFormMain(plan::TPlanWindowHost& AHost, TComponentNames AComponents, 
     connect(BtnLoadSystemDefaults, &QToolButton::clicked, this,
             [this] { LoadSystemDefaultsClick(); });
 
+    // The window talks to the program over a connection of its own, checked for the version.
+    FHost.Reconnect(QStringLiteral("11.00"));
     FHost.SendOnTerminate(this);
     LoadCaptions();
     PageControl->setCurrentIndex(0);
@@ -172,7 +175,16 @@ TFormMain::TFormMain(plan::TPlanWindowHost& AHost, TComponentNames AComponents, 
     TWindowUIC::UpdateUIFromConfig(*this);
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The window leaves the program usable; the update window locks it again for its run.
+    try {
+        FHost.UnlockProgram();
+    } catch (const std::exception& E) {
+        LogMessage(QStringLiteral("The program's user interface was not handed back: ") +
+                   QString::fromUtf8(E.what()));
+    }
+}
 
 void TFormMain::BuildConnectionsTab()
 {
@@ -495,14 +507,41 @@ void TFormMain::LoadSystemDefaultsClick()
 void TFormMain::SelectDeselectIgnoredClick()
 {
     if (!FAllComponents) {
-        const std::unique_ptr<TFormExecUnabortable> Wait =
+        std::unique_ptr<TFormExecUnabortable> Wait =
             ShowWaitWindow(this, QGuiApplication::applicationDisplayName(), GetToolString(53503));
-        FAllComponents = std::make_unique<TStringList>();
-        if (FComponentSource)
-            for (const String& Name : FComponentSource())
-                FAllComponents->Add(Name);
+        auto All = std::make_unique<TStringList>();
+        try {
+            if (FComponentSource)
+                for (const String& Name : FComponentSource())
+                    All->Add(Name);
+        } catch (const Exception& E) {
+            // Asked again on the next click; the list stays as it was.
+            Wait.reset();
+            ToolMessageBox(E.Message(), String(), TToolDialogType::Error, 0, QMessageBox::Ok);
+            return;
+        }
+        FAllComponents = std::move(All);
     }
-    plan::SelectIgnoredItems(*FAllComponents, ListViewIgnored, Components());
+    SelectIgnoredComponents(*FAllComponents, ListViewIgnored);
+}
+
+void SelectIgnoredComponents(const TStringList& AAll, QListWidget* AIgnored)
+{
+    // The mark the two-list window shows for an ignored name the project no longer has.
+    static TObject NoLongerInProject;
+    const std::unique_ptr<TStringList> Captions = ListViewCaptions(AIgnored);
+    auto Ignored = std::make_unique<TStringList>();
+    auto Offered = std::make_unique<TStringList>();
+    for (int K = 0; K < AAll.Count(); ++K)
+        (Captions->IndexOf(AAll[K]) >= 0 ? Ignored : Offered)->Add(AAll[K]);
+    for (int K = 0; K < Captions->Count(); ++K)
+        if (AAll.IndexOf((*Captions)[K]) < 0)
+            Ignored->AddObject((*Captions)[K], &NoLongerInProject);
+    const String Kind = Components();
+    if (ManipulateLists(Ignored, Offered, Format(GetToolString(52000), {Kind}),
+                        Format(GetToolString(52001), {Kind}),
+                        Format(GetToolString(52002), {Kind})) == QDialog::Accepted)
+        FillListView(AIgnored, Ignored.get());
 }
 
 bool TFormMain::event(QEvent* AEvent)

@@ -130,6 +130,10 @@ private:
     std::unique_ptr<TStringList> FAllComponents;
 };
 
+// The ignore list through the two-list window: the ignored names and the others of AAll in AAll's
+// order, ignored names AAll lacks appended with a mark; on OK the list shows the ignored side.
+void SelectIgnoredComponents(const TStringList& AAll, QListWidget* AIgnored);
+
 // The line length box in millimetres, the locale's decimal form: ×1000 truncated, 10 mm when it
 // is no number; ERangeError beyond 32 bits.
 int32_t ConnLineLengthValue(const String& AText);

@@ -362,8 +362,9 @@ int StartPlanProgram()
         // A window never shown ends no event loop when closed: the run ends here instead.
         if (ConfigurationOnly)
             Main->ShowConfigDlg(true);
-        K.SetCursor(CursorNormal);
-        K.LockUserInterface(int32_t(GToken), true);
+        // The settings window may have put a facade of its own in place of K.
+        Kvn().SetCursor(CursorNormal);
+        Kvn().LockUserInterface(int32_t(GToken), true);
         if (Batch() && !ConfigurationOnly && !GTerminated)
             QTimer::singleShot(0, Window, [Window] {
                 Window->show();

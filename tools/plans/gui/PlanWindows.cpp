@@ -1,5 +1,6 @@
 #include "PlanWindows.h"
 
+#include "tools/plans/app/PlanStart.h"
 #include "tools/plans/cable/CableRequest.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/toolclient/ClientReceiver.h"
@@ -109,6 +110,31 @@ public:
     }
 
     TKvn* Facade() override { return FKvn; }
+
+    void Reconnect(const String& AMinVersion) override
+    {
+        const TKvn* Old = GlobalKvn();
+        if (Old && !Old->ApplicationBus()) {
+            FKvn = GlobalKvn();
+            return;
+        }
+        // The new facade is made before the old one goes: a refused one leaves the old in place.
+        TKvn* Made =
+            Old ? new TKvn(kvn::bus::TKvnBusObject(*Old->ApplicationBus()), AMinVersion) : nullptr;
+        if (Made)
+            SetGlobalKvn(Made);
+        else
+            CreateGlobalKvn(AMinVersion);
+        FKvn = GlobalKvn();
+    }
+
+    void UnlockProgram() override
+    {
+        if (!GlobalKvn())
+            CreateGlobalKvn(String());
+        FKvn = GlobalKvn();
+        FKvn->LockUserInterface(int32_t(PlanWindowToken()), false);
+    }
 
 private:
     TKvn* FKvn = nullptr;

@@ -61,6 +61,11 @@ public:
     virtual void SendOnTerminate(QWidget* AWindow) = 0;
     // The facade the test menus' program calls go through; none without a program.
     virtual TKvn* Facade() = 0;
+    // A connection of its own to the program the thread's facade reaches, with the version
+    // check of AMinVersion, in place of that facade (a program in process keeps its facade).
+    virtual void Reconnect(const String& AMinVersion) = 0;
+    // The program's user interface handed back (a facade made first when there is none).
+    virtual void UnlockProgram() = 0;
 };
 
 // The host over the thread's facade (made with the minimum version "4.50" when missing).

@@ -158,6 +158,45 @@ TEST_F(PlanProgramFixture, TheSampleComponentsWithTheirWires)
     EXPECT_EQ(L->Count(), 0);
 }
 
+TEST_F(PlanProgramFixture, TheIgnoreCandidatesComeFromTheOneActiveProjectOfBothInterfaces)
+{
+    ASSERT_NE(
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO")),
+        0);
+    const QStringList Names = CollectIgnoreCandidates(*Host, {}, true, false);
+    EXPECT_TRUE(Names.contains(QStringLiteral("-X1.1"))) << Names.join(u' ').toStdString();
+
+    struct Case {
+        int32_t OldInterface, Document;
+        bool Raises;
+    };
+    for (const Case& C : {Case{-1, 7, false}, Case{-1, -1, false}, Case{7, 7, false},
+                          Case{7, -1, false}, Case{0, 7, true}}) {
+        try {
+            CheckSameActiveProject(C.OldInterface, C.Document);
+            EXPECT_FALSE(C.Raises) << C.OldInterface << " " << C.Document;
+        } catch (const Exception& E) {
+            EXPECT_TRUE(C.Raises) << C.OldInterface << " " << C.Document;
+            EXPECT_EQ(E.Message(), "Ole active doc<>active doc");
+        }
+    }
+}
+
+TEST_F(PlanProgramFixture, AnIgnoredTerminalLeavesTheOtherTerminalsOfItsStrip)
+{
+    ASSERT_NE(
+        Kvn->OpenProject(mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO")),
+        0);
+    const QStringList All = CollectConnectedComponentNames(*Host, nullptr, nullptr, {});
+    ASSERT_TRUE(All.contains(QStringLiteral("-X1.1")) && All.contains(QStringLiteral("-X1.2")))
+        << All.join(u' ').toStdString();
+    TStringList Ignored;
+    Ignored.Add(QStringLiteral("-x1.1"));
+    QStringList Expected = All;
+    Expected.removeAll(QStringLiteral("-X1.1"));
+    EXPECT_EQ(CollectConnectedComponentNames(*Host, nullptr, &Ignored, {}), Expected);
+}
+
 TEST(MapPinIndex, ByNameForComponentsByDirectionForTerminals)
 {
     const auto Make = [](bool ATerminal, std::vector<std::pair<const char*, TKvnOutputStatus>> P) {

@@ -7,6 +7,7 @@
 #include "tools/connectionplan/core/PirrowConfig.h"
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/toolclient/FrameCriterias.h"
+#include "tools/toolclient/ManipulationForm.h"
 
 #include "tests/testmain/TestSupport.h"
 
@@ -25,10 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -306,22 +309,72 @@ TEST_F(PirrowWindow, OkHandsThePlansOwnSettingsBack)
     EXPECT_TRUE(Given.ShowOwnPinName);
 }
 
-TEST_F(PirrowWindow, TheIgnoreListOffersTheComponentsNotIgnored)
+TEST_F(PirrowWindow, TheIgnoreListOffersTheOthersAndMarksNamesTheProjectLacks)
 {
-    std::unique_ptr<TFormMain> Form(NewForm({"-K1", "-K2", "-X1"}));
-    Form->ListViewIgnored->addItem(QStringLiteral("-K2"));
-    // The two-list window, once it is up (the wait window comes first), confirmed as it comes.
+    std::unique_ptr<TFormMain> Form(NewForm({"-K1", "-K2", "-X1", "-K3"}));
+    for (const char* Name : {"-K9", "-K3", "-K2"})
+        Form->ListViewIgnored->addItem(QString::fromLatin1(Name));
+    // The two-list window, once it is up (the wait window comes first), read and confirmed.
+    QStringList Included, Excluded, Marked;
     QTimer Confirm;
-    QObject::connect(&Confirm, &QTimer::timeout, [&Confirm] {
-        if (auto* W = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            Confirm.stop();
-            W->accept();
-        }
+    QObject::connect(&Confirm, &QTimer::timeout, [&] {
+        auto* W = qobject_cast<TManipulationForm*>(QApplication::activeModalWidget());
+        if (!W)
+            return;
+        Confirm.stop();
+        for (auto [Tree, Names] : {std::pair{W->TreeViewIncluded(), &Included},
+                                   std::pair{W->TreeViewExcluded(), &Excluded}})
+            for (int K = 0; K < Tree->topLevelItemCount(); ++K) {
+                const QTreeWidgetItem* Item = Tree->topLevelItem(K);
+                *Names << Item->text(0);
+                if (Item->data(0, Qt::UserRole + 1).toInt() == 1)
+                    Marked << Item->text(0);
+            }
+        W->accept();
     });
     Confirm.start(5);
     Form->SelectDeselectIgnoredClick();
+    // The project's order, then the names it no longer has, marked.
+    EXPECT_EQ(Included, (QStringList{"-K2", "-K3", "-K9"}));
+    EXPECT_EQ(Excluded, (QStringList{"-K1", "-X1"}));
+    EXPECT_EQ(Marked, QStringList{"-K9"});
+    ASSERT_EQ(Form->ListViewIgnored->count(), 3);
+    EXPECT_EQ(Form->ListViewIgnored->item(2)->text(), "-K9");
+}
+
+TEST_F(PirrowWindow, NamesThatCannotBeReadAreReportedAndTheIgnoreListStays)
+{
+    int Asked = 0;
+    std::unique_ptr<TFormMain> Form(new TFormMain(Host, [&Asked]() -> QStringList {
+        ++Asked;
+        throw Exception(QStringLiteral("Ole active doc<>active doc"));
+    }));
+    Form->ListViewIgnored->addItem(QStringLiteral("-K2"));
+    // The error box, once it is up (the wait window comes first), read and closed.
+    QStringList Shown;
+    QTimer Close;
+    QObject::connect(&Close, &QTimer::timeout, [&Shown] {
+        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            Shown << Box->text();
+            Box->done(QMessageBox::Ok);
+        }
+    });
+    Close.start(5);
+    Form->SelectDeselectIgnoredClick();
+    Form->SelectDeselectIgnoredClick();
+    EXPECT_EQ(Shown, (QStringList{"Ole active doc<>active doc", "Ole active doc<>active doc"}));
+    EXPECT_EQ(Asked, 2) << "asked again on the next click";
     ASSERT_EQ(Form->ListViewIgnored->count(), 1);
     EXPECT_EQ(Form->ListViewIgnored->item(0)->text(), "-K2");
+}
+
+TEST_F(PirrowWindow, TheWindowTalksOverItsOwnConnectionAndHandsTheProgramBackWhenItGoes)
+{
+    std::unique_ptr<TFormMain> Form(NewForm());
+    EXPECT_EQ(Host.Reconnects, std::vector<String>{"11.00"});
+    EXPECT_EQ(Host.Unlocks, 0);
+    Form.reset();
+    EXPECT_EQ(Host.Unlocks, 1);
 }
 
 TEST(PirrowProgram, AProjectNeedsANormalPage)

@@ -7,12 +7,15 @@
 
 #include "tools/connectionplan/core/PirrowConfig.h"
 
+#include "main/automation/oldapp/OldAppLists.h"
+
 #include "foundation/UnicodeFile.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -98,6 +101,22 @@ TEST_F(PirrowUpdateWindowInProgram, TwoPlansSplitByAnotherPageAreTwoAndEachLoads
     EXPECT_EQ(D.ConnLineLength, 10004);
     // No included names: the components come in the order they are collected.
     EXPECT_TRUE(W->GetIncludedComponentsStart().isEmpty());
+}
+
+TEST_F(PirrowUpdateWindowInProgram, TheSettingsWindowHandsTheProgramBackWhenItGoes)
+{
+    MakePages({0}, {});
+    const auto W = Window({});
+    GlobalKvn()->LockUserInterface(5, true);
+    ASSERT_TRUE(kvn::oldapp::UserInterfaceLocked());
+    const TKvn* Before = GlobalKvn();
+    plan::IFormConfigPlan* Config = nullptr;
+    std::unique_ptr<QDialog> Settings = W->GetConfigForm(Config);
+    ASSERT_NE(Config, nullptr);
+    EXPECT_EQ(GlobalKvn(), Before) << "a program in process keeps its facade";
+    EXPECT_TRUE(kvn::oldapp::UserInterfaceLocked()) << "locked while the window is open";
+    Settings.reset();
+    EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
 }
 
 } // namespace

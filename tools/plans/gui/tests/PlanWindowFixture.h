@@ -46,6 +46,11 @@ public:
     std::vector<QWidget*> Registered;
     void SendOnTerminate(QWidget* AWindow) override { Registered.push_back(AWindow); }
     TKvn* Facade() override { return nullptr; }
+    // The versions asked for by new connections, and the unlocks, in order.
+    std::vector<String> Reconnects;
+    int Unlocks = 0;
+    void Reconnect(const String& AMinVersion) override { Reconnects.push_back(AMinVersion); }
+    void UnlockProgram() override { ++Unlocks; }
 };
 
 // The text of the message box a step shows (closed with OK at once); empty when it shows none.
