@@ -61,15 +61,12 @@ TPluginRunner& PluginRunner()
     return Runner;
 }
 
+// The current window, not the active one: while a tool's window has the focus the area has no
+// active window, and the tool's calls still mean the project the user left.
 TDocWindow* ActiveDocumentWindow()
 {
     TMainForm* Form = TheMainForm();
-    if (!Form || !Form->MdiArea())
-        return nullptr;
-    QMdiSubWindow* Sub = Form->MdiArea()->activeSubWindow();
-    if (!Sub)
-        return nullptr;
-    return qobject_cast<TDocWindow*>(Sub->widget());
+    return Form && Form->MdiArea() ? Form->ActiveTDocWindow() : nullptr;
 }
 
 bool SameText(const String& A, const char* B)
