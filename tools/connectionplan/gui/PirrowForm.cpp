@@ -41,7 +41,9 @@
 
 namespace connplan {
 
+using plan::AddSettingsButtons;
 using plan::Named;
+using plan::TSettingsButtons;
 
 namespace {
 
@@ -129,24 +131,12 @@ TFormMain::TFormMain(plan::TPlanWindowHost& AHost, TComponentNames AComponents, 
     PageControl->setUsesScrollButtons(false);
     Row->addWidget(PageControl, 1);
 
-    auto* Right = new QVBoxLayout;
-    Row->addLayout(Right);
-    BtnOk = Named(new QPushButton(this), "BtnOk");
-    BtnOk->setDefault(true);
-    BtnCancel = Named(new QPushButton(this), "BtnCancel");
-    Right->addWidget(BtnOk);
-    Right->addWidget(BtnCancel);
-    auto* Tools = new QHBoxLayout;
-    BtnLoadDefaults = Named(new QToolButton(this), "BtnLoadDefaults");
-    BtnSaveAsDefault = Named(new QToolButton(this), "BtnSaveAsDefault");
-    BtnLoadSystemDefaults = Named(new QToolButton(this), "BtnLoadSystemDefaults");
-    BtnLoadDefaults->setText(QStringLiteral("L"));
-    BtnSaveAsDefault->setText(QStringLiteral("S"));
-    BtnLoadSystemDefaults->setText(QStringLiteral("R"));
-    for (QToolButton* B : {BtnLoadDefaults, BtnSaveAsDefault, BtnLoadSystemDefaults})
-        Tools->addWidget(B);
-    Right->addLayout(Tools);
-    Right->addStretch();
+    const TSettingsButtons Buttons = AddSettingsButtons(this, Row, "BtnSaveAsDefault");
+    BtnOk = Buttons.Ok;
+    BtnCancel = Buttons.Cancel;
+    BtnLoadDefaults = Buttons.LoadDefaults;
+    BtnSaveAsDefault = Buttons.SaveDefaults;
+    BtnLoadSystemDefaults = Buttons.LoadSystemDefaults;
     StatusBar1 = Named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     Outer->addWidget(StatusBar1);

@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -417,6 +418,30 @@ void SetValidationTexts()
     Errors.MustContainChar = GetToolString(1002);
     Errors.MustBeMultibleOf = GetToolString(1006);
     TValidation::SetErrorStrings(Errors);
+}
+
+TSettingsButtons AddSettingsButtons(QWidget* AOwner, QBoxLayout* ARow, const char* ASaveName)
+{
+    TSettingsButtons B;
+    auto* Right = new QVBoxLayout;
+    ARow->addLayout(Right);
+    B.Ok = Named(new QPushButton(AOwner), "BtnOk");
+    B.Ok->setDefault(true);
+    B.Cancel = Named(new QPushButton(AOwner), "BtnCancel");
+    Right->addWidget(B.Ok);
+    Right->addWidget(B.Cancel);
+    auto* Tools = new QHBoxLayout;
+    B.LoadDefaults = Named(new QToolButton(AOwner), "BtnLoadDefaults");
+    B.SaveDefaults = Named(new QToolButton(AOwner), ASaveName);
+    B.LoadSystemDefaults = Named(new QToolButton(AOwner), "BtnLoadSystemDefaults");
+    B.LoadDefaults->setText(QStringLiteral("L"));
+    B.SaveDefaults->setText(QStringLiteral("S"));
+    B.LoadSystemDefaults->setText(QStringLiteral("R"));
+    for (QToolButton* T : {B.LoadDefaults, B.SaveDefaults, B.LoadSystemDefaults})
+        Tools->addWidget(T);
+    Right->addLayout(Tools);
+    Right->addStretch();
+    return B;
 }
 
 void TPlanMemCombobox::focusOutEvent(QFocusEvent* AEvent)

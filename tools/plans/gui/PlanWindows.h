@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <memory>
 
+class QBoxLayout;
+class QPushButton;
+class QToolButton;
+
 class QButtonGroup;
 class TSymbolTextFrame;
 class QCheckBox;
@@ -123,6 +127,16 @@ void AddPageHeaderSheets(QTabWidget* ATabs, QComboBox*& ABox1, QToolButton*& ABr
                          QComboBox*& ABox2, QToolButton*& ABrowse2, QCheckBox* AWith);
 // The window's check texts from tool texts 1000-1006.
 void SetValidationTexts();
+// The settings windows' button column beside their tabs: OK, Cancel and the three default
+// buttons ("L", "S", "R"); the save button takes ASaveName.
+struct TSettingsButtons {
+    QPushButton* Ok = nullptr;
+    QPushButton* Cancel = nullptr;
+    QToolButton* LoadDefaults = nullptr;
+    QToolButton* SaveDefaults = nullptr;
+    QToolButton* LoadSystemDefaults = nullptr;
+};
+TSettingsButtons AddSettingsButtons(QWidget* AOwner, QBoxLayout* ARow, const char* ASaveName);
 
 // A remembered box of the plan windows: leaving it puts a new non-empty text first and then
 // drops the last entry beyond ten, one per exit.

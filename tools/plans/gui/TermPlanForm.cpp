@@ -84,24 +84,12 @@ TFormMain::TFormMain(TPlanWindowHost& AHost, QWidget* AParent) : QDialog(AParent
     PageControl->setUsesScrollButtons(false);
     Row->addWidget(PageControl, 1);
 
-    auto* Right = new QVBoxLayout;
-    Row->addLayout(Right);
-    BtnOk = Named(new QPushButton(this), "BtnOk");
-    BtnOk->setDefault(true);
-    BtnCancel = Named(new QPushButton(this), "BtnCancel");
-    Right->addWidget(BtnOk);
-    Right->addWidget(BtnCancel);
-    auto* Tools = new QHBoxLayout;
-    BtnLoadDefaults = Named(new QToolButton(this), "BtnLoadDefaults");
-    BtnSaveDefaults = Named(new QToolButton(this), "BtnSaveDefaults");
-    BtnLoadSystemDefaults = Named(new QToolButton(this), "BtnLoadSystemDefaults");
-    BtnLoadDefaults->setText(QStringLiteral("L"));
-    BtnSaveDefaults->setText(QStringLiteral("S"));
-    BtnLoadSystemDefaults->setText(QStringLiteral("R"));
-    for (QToolButton* B : {BtnLoadDefaults, BtnSaveDefaults, BtnLoadSystemDefaults})
-        Tools->addWidget(B);
-    Right->addLayout(Tools);
-    Right->addStretch();
+    const TSettingsButtons Buttons = AddSettingsButtons(this, Row, "BtnSaveDefaults");
+    BtnOk = Buttons.Ok;
+    BtnCancel = Buttons.Cancel;
+    BtnLoadDefaults = Buttons.LoadDefaults;
+    BtnSaveDefaults = Buttons.SaveDefaults;
+    BtnLoadSystemDefaults = Buttons.LoadSystemDefaults;
     // Shown for an existing plan only.
     BtnLoadDefaults->hide();
     BtnSaveDefaults->hide();
