@@ -164,7 +164,8 @@ class Journey:
 
     def spawn(self, argv, **kw):
         log = open(self.path(os.path.basename(argv[0]) + ".log"), "ab")
-        p = subprocess.Popen(argv, env=self.env, stdout=log, stderr=subprocess.STDOUT,
+        kw.setdefault("env", self.env)
+        p = subprocess.Popen(argv, stdout=log, stderr=subprocess.STDOUT,
                              preexec_fn=end_with_parent, **kw)
         self.processes.append(p)
         return p
