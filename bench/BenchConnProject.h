@@ -13,6 +13,8 @@
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 
+#include <vector>
+
 class TBenchPlacer {
 public:
     explicit TBenchPlacer(TDrawing& ADrawing) : FDrawing(ADrawing) {}
@@ -35,6 +37,16 @@ public:
             symbol->SymbolTexts()->SetStringNameSubName(ASubName);
         APage->InsertSymbol(symbol);
         return symbol;
+    }
+    // ACount components "-K<AFirst>" and on, in a row 60 mm apart.
+    static std::vector<TGdrSymbol*> PlaceRow(TDocPage* APage, TGdrLibType* AType, int AFirst,
+                                             int ACount)
+    {
+        std::vector<TGdrSymbol*> row;
+        for (int c = 0; c < ACount; ++c)
+            row.push_back(Place(APage, AType, {40000 + c * 60000, 200000, 0},
+                                QStringLiteral("-K%1").arg(AFirst + c)));
+        return row;
     }
     static T3DLongPoint Pin(const TGdrSymbol* ASymbol, int AIndex)
     {

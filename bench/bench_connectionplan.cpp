@@ -8,6 +8,7 @@
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
+#include "BenchPlanRun.h"
 #include "BenchSupport.h"
 #include "BenchToolPeer.h"
 
@@ -32,7 +33,6 @@
 
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -59,11 +59,8 @@ struct TFixture {
         TGdrLibType* Component = Placer.Type("CCOMP.SYM", st_Normal, PinsPerComponent);
         for (int I = 0; I < D->Pages()->Count(); ++I) {
             TDocPage* P = D->Pages()->Page(I);
-            std::vector<TGdrSymbol*> K;
-            for (int C = 0; C < ComponentsPerPage; ++C)
-                K.push_back(
-                    TBenchPlacer::Place(P, Component, {40000 + C * 60000, 200000, 0},
-                                        QStringLiteral("-K%1").arg(I * ComponentsPerPage + C + 1)));
+            const std::vector<TGdrSymbol*> K =
+                TBenchPlacer::PlaceRow(P, Component, I * ComponentsPerPage + 1, ComponentsPerPage);
             // Each component: ten wires out to the next one, ten in from the one before.
             for (int W = 0; W < WiresPerPage; ++W) {
                 const int C = W % ComponentsPerPage;
@@ -82,19 +79,7 @@ struct TPeer : TBenchPeer {
     TPeer() : TBenchPeer("bench_connectionplan") {}
 };
 
-// A failed plan is told on the console, not in a window nobody answers.
-class TBenchConnPlan : public connplan::TCalcComponentConnPlan {
-public:
-    using TCalcComponentConnPlan::TCalcComponentConnPlan;
-    void ShowGenerationError(std::exception_ptr AError) override
-    {
-        try {
-            std::rethrow_exception(AError);
-        } catch (const std::exception& E) {
-            std::fprintf(stderr, "generation failed: %s\n", E.what());
-        }
-    }
-};
+using TBenchConnPlan = TConsoleDiagram<connplan::TCalcComponentConnPlan>;
 
 // The whole new plan, once, then its update in place (timed and counted apart): a second new
 // plan would meet the first one's pages.
@@ -118,35 +103,16 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     // Appended without the question.
     SetToolArguments({QStringLiteral("/BATCH")});
     ResetPlanGlobals();
-    std::uint64_t Waits = 0, Calls = 0;
-    double Ms = 0;
-    bool Ok = false;
-    int Pages = 0, Blocks = 0;
-    std::uint64_t UpdateWaits = 0, UpdateCalls = 0;
-    double UpdateMs = 0;
-    bool UpdateOk = false;
-    int UpdatePages = 0;
+    TPlanRunCost New, Update;
+    int Pages = 0, Blocks = 0, UpdatePages = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
-            ResetRefDesDisplay();
-            SetRefDesFormatter(
-                [&AKvn](const TRefDesFormatRequest& R) { return AKvn.FormatRefDes(R); },
-                [&AKvn](const std::vector<TRefDesFormatRequest>& R) {
-                    return AKvn.FormatRefDes(R);
-                });
+            FormatRefDesOver(AKvn);
             TBenchConnPlan Plan(Config.get(), false, false, {});
             Plan.SetProcs({}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); },
                           {});
             const int32_t Source = AKvn.GetActiveProject();
-            const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
-            const std::uint64_t Called = plan::HostRunCallCount();
-            const auto Start = std::chrono::steady_clock::now();
-            Plan.Run(AKvn);
-            Ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                     .count();
-            Waits = kvn::bus::AwaitedRoundTrips() - Waited;
-            Calls = plan::HostRunCallCount() - Called;
-            Ok = Plan.GeneratedOk();
+            New = RunPlanDiagram(Plan, AKvn);
             Blocks = Plan.SymbolBlocks().Count();
             AKvn.SetOleProject(Source);
             AKvn.DropPageCache();
@@ -156,21 +122,12 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
             for (int P = ProjectPages; P < AKvn.GetPageCount() && First < 0; ++P)
                 if (AKvn.GetPageFunction(P) == 14)
                     First = P;
-            if (Ok && First >= 0) {
-                TBenchConnPlan Update(Config.get(), true, false,
-                                      {First, AKvn.GetPageCount() - 1, -1, -1, 0});
-                Update.SetProcs(
+            if (New.Ok && First >= 0) {
+                TBenchConnPlan Again(Config.get(), true, false,
+                                     {First, AKvn.GetPageCount() - 1, -1, -1, 0});
+                Again.SetProcs(
                     {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
-                const std::uint64_t UpdateWaited = kvn::bus::AwaitedRoundTrips();
-                const std::uint64_t UpdateCalled = plan::HostRunCallCount();
-                const auto UpdateStart = std::chrono::steady_clock::now();
-                Update.Run(AKvn);
-                UpdateMs = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - UpdateStart)
-                               .count();
-                UpdateWaits = kvn::bus::AwaitedRoundTrips() - UpdateWaited;
-                UpdateCalls = plan::HostRunCallCount() - UpdateCalled;
-                UpdateOk = Update.GeneratedOk();
+                Update = RunPlanDiagram(Again, AKvn);
                 AKvn.SetOleProject(Source);
                 AKvn.DropPageCache();
                 UpdatePages = AKvn.GetPageCount() - ProjectPages;
@@ -181,21 +138,21 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
             return;
     }
     SetToolArguments({});
-    if (!Ok || !UpdateOk) {
-        AState.SkipWithError(Ok ? "the update failed" : "the plan failed");
+    if (!New.Ok || !Update.Ok) {
+        AState.SkipWithError(New.Ok ? "the update failed" : "the plan failed");
         return;
     }
     AState.counters["plan_pages"] = Pages;
     AState.counters["blocks"] = Blocks;
-    AState.counters["waits"] = double(Waits);
-    AState.counters["calls"] = double(Calls);
-    AState.counters["run_ms"] = Ms;
+    AState.counters["waits"] = double(New.Waits);
+    AState.counters["calls"] = double(New.Calls);
+    AState.counters["run_ms"] = New.Ms;
     AState.counters["target_ms"] = 20000;
     AState.counters["target_waits"] = 2000;
     AState.counters["update_pages"] = UpdatePages;
-    AState.counters["update_waits"] = double(UpdateWaits);
-    AState.counters["update_calls"] = double(UpdateCalls);
-    AState.counters["update_ms"] = UpdateMs;
+    AState.counters["update_waits"] = double(Update.Waits);
+    AState.counters["update_calls"] = double(Update.Calls);
+    AState.counters["update_ms"] = Update.Ms;
     AState.counters["update_target_ms"] = 25000;
 }
 BENCHMARK(BM_ConnectionPlanOverThePeer)

@@ -54,11 +54,8 @@ struct TFixture {
         TGdrLibType* Terminal = Placer.Type("LTERM.SYM", st_Terminal, 2);
         for (int I = 0; I < D->Pages()->Count(); ++I) {
             TDocPage* P = D->Pages()->Page(I);
-            std::vector<TGdrSymbol*> K;
-            for (int C = 0; C < ComponentsPerPage; ++C)
-                K.push_back(
-                    TBenchPlacer::Place(P, Component, {40000 + C * 60000, 200000, 0},
-                                        QStringLiteral("-K%1").arg(I * ComponentsPerPage + C + 1)));
+            const std::vector<TGdrSymbol*> K =
+                TBenchPlacer::PlaceRow(P, Component, I * ComponentsPerPage + 1, ComponentsPerPage);
             // Pins 0 .. 7 of each component go to the terminals, the rest pairwise to the next
             // component.
             for (int T = 0; T < TerminalsPerPage; ++T) {

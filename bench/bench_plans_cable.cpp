@@ -249,9 +249,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     // The project's own terminals are copied.
     Config->AlwaysUseUserdefTermSymbol = false;
     SetToolArguments({QStringLiteral("/BATCH")});
-    std::uint64_t Waits = 0, Calls = 0;
-    double Ms = 0;
-    bool Ok = false;
+    TPlanRunCost Cost;
     int Pages = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
@@ -260,11 +258,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
             Diagram.SetProcs(
                 {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
             const int32_t Source = AKvn.GetActiveProject();
-            const TPlanRunCost Cost = RunPlanDiagram(Diagram, AKvn);
-            Ms = Cost.Ms;
-            Waits = Cost.Waits;
-            Calls = Cost.Calls;
-            Ok = Cost.Ok;
+            Cost = RunPlanDiagram(Diagram, AKvn);
             AKvn.SetOleProject(Source);
             AKvn.DropPageCache();
             Pages = AKvn.GetPageCount() - CablePages;
@@ -273,14 +267,14 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
         if (!Ran)
             return;
     }
-    if (!Ok) {
+    if (!Cost.Ok) {
         AState.SkipWithError("the plan failed");
         return;
     }
     AState.counters["plan_pages"] = Pages;
-    AState.counters["waits"] = double(Waits);
-    AState.counters["calls"] = double(Calls);
-    AState.counters["run_ms"] = Ms;
+    AState.counters["waits"] = double(Cost.Waits);
+    AState.counters["calls"] = double(Cost.Calls);
+    AState.counters["run_ms"] = Cost.Ms;
     AState.counters["target_ms"] = 15000;
     AState.counters["target_waits"] = 600;
 }

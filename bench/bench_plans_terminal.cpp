@@ -166,10 +166,8 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
     ResetPlanGlobals();
     PlanGlobals().SetSnap(2500);
     termplan::RegisterOstrellDiagram();
-    std::uint64_t Waits = 0, Calls = 0;
-    double Ms = 0;
+    TPlanRunCost Cost;
     int Pages = 0, Paints = 0;
-    bool Ok = false;
     std::map<String, int> Logged;
     for (auto _ : AState) {
         TPaintCounter Counter;
@@ -182,11 +180,7 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
             const int Before = AKvn.GetPageCount();
             TBenchOstrell Diagram(Config.get(), false, false, TUpdateData());
             Diagram.SetProcs({}, [&Logged](const String& A) { ++Logged[A.left(40)]; }, {});
-            const TPlanRunCost Cost = RunPlanDiagram(Diagram, AKvn);
-            Ms = Cost.Ms;
-            Waits = Cost.Waits;
-            Calls = Cost.Calls;
-            Ok = Cost.Ok;
+            Cost = RunPlanDiagram(Diagram, AKvn);
             AKvn.SetOleProject(Source);
             AKvn.DropPageCache();
             Pages = AKvn.GetPageCount() - Before;
@@ -199,16 +193,16 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
     }
     for (const auto& [Line, Count] : Logged)
         std::fprintf(stderr, "logged %d times: %s\n", Count, qPrintable(Line));
-    std::fprintf(stderr, "ok %d, pages %d\n", int(Ok), Pages);
-    if (!Ok || Pages <= 0) {
+    std::fprintf(stderr, "ok %d, pages %d\n", int(Cost.Ok), Pages);
+    if (!Cost.Ok || Pages <= 0) {
         AState.SkipWithError("the plan failed");
         return;
     }
     AState.counters["plan_pages"] = Pages;
-    AState.counters["waits"] = double(Waits);
-    AState.counters["calls"] = double(Calls);
+    AState.counters["waits"] = double(Cost.Waits);
+    AState.counters["calls"] = double(Cost.Calls);
     AState.counters["paints"] = Paints;
-    AState.counters["run_ms"] = Ms;
+    AState.counters["run_ms"] = Cost.Ms;
     AState.counters["target_ms"] = Terminals <= 500 ? 10000 : 40000;
     AState.counters["target_waits"] = Terminals <= 500 ? 400 : 1500;
 }
