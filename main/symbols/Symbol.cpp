@@ -163,11 +163,13 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
         // The type is shared by the symbols that the pages of a load make side by side: it is
         // marked once, and its fields flagged for the copy by one symbol at a time (a second
         // symbol's copy took the type's texts once the first had flagged them back).
-        std::unique_lock shared(LibTypeCopyLock, std::defer_lock);
-        if (!ALibType->IsUsed()) {
-            shared.lock();
+        // The used bit shares its word with the type's other status bits, so even its read
+        // is taken under the lock; the lock is kept only by the symbol that marks the type.
+        std::unique_lock shared(LibTypeCopyLock);
+        if (!ALibType->IsUsed())
             ALibType->SetUsed(true);
-        }
+        else
+            shared.unlock();
         if (WithParts && WithTexts)
             AddLibTypeTexts();
         if (WithParts && ALibType->HasDataFields()) {
