@@ -7,6 +7,7 @@
 // list's repaint (16 ms); the settings window made and shown (300 ms). Counters: the waits the
 // window awaited and the calls of its runs.
 
+#include "BenchPlanRun.h"
 #include "BenchRunningProgram.h"
 #include "BenchSupport.h"
 
@@ -53,26 +54,8 @@ QString SymbolFile(const char* AName)
     return BenchProgramDir() + QStringLiteral("Symbols/") + QString::fromLatin1(AName);
 }
 
-struct TCost {
-    double Ms = 0;
-    std::uint64_t Waits = 0, Calls = 0;
-};
-
-template <class F> TCost Measured(F&& AStep)
-{
-    TCost Cost;
-    const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
-    const std::uint64_t Called = HostRunCallCount();
-    const auto Start = std::chrono::steady_clock::now();
-    AStep();
-    Cost.Ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
-    Cost.Waits = kvn::bus::AwaitedRoundTrips() - Waited;
-    Cost.Calls = HostRunCallCount() - Called;
-    return Cost;
-}
-
-void Report(benchmark::State& AState, const TCost& ACost, double ATargetMs, double ATargetWaits)
+void Report(benchmark::State& AState, const TPlanRunCost& ACost, double ATargetMs,
+            double ATargetWaits)
 {
     AState.SetIterationTime(ACost.Ms / 1000.0);
     AState.counters["waits"] = double(ACost.Waits);
@@ -201,11 +184,11 @@ void BM_UpdateWindowOpen(benchmark::State& AState)
 {
     if (!Program(AState))
         return;
-    TCost Cost;
+    TPlanRunCost Cost;
     std::size_t Found = 0;
     for (auto _ : AState) {
         std::unique_ptr<TFormUpdateTerminalPlan> W;
-        Cost = Measured([&] { W = OpenUpdateWindow(); });
+        Cost = MeasurePlanStep([&] { W = OpenUpdateWindow(); });
         Found = W->AllPlansInProject().size();
         if (!W->IsUpdateMode() || W->CurrentPlanIndex() != Plans - 1) {
             const std::string Text = "the window is not on the last plan: update mode " +
@@ -227,11 +210,11 @@ void BM_ChangeListOf2000Terminals(benchmark::State& AState)
         return;
     double RepaintMs = 0;
     int Rows = 0;
-    TCost PlanItems, ProjectItems;
+    TPlanRunCost PlanItems, ProjectItems;
     for (auto _ : AState) {
         const std::unique_ptr<TFormUpdateTerminalPlan> W = OpenUpdateWindow();
         W->BtnUpdateMethodChanges->setChecked(true);
-        const TCost Cost = Measured([&] { W->NextClick(); });
+        const TPlanRunCost Cost = MeasurePlanStep([&] { W->NextClick(); });
         if (W->PageControl1->currentWidget() != W->Tab2) {
             AState.SkipWithError("no change list");
             return;
@@ -245,8 +228,8 @@ void BM_ChangeListOf2000Terminals(benchmark::State& AState)
                 .count();
         Report(AState, Cost, 2000, 100);
         // Where the waits go: the plan's items and the project's, read again.
-        PlanItems = Measured([&] { (void)W->GetItemsInExistingPlan(); });
-        ProjectItems = Measured([&] { (void)W->GetItemsInProject(); });
+        PlanItems = MeasurePlanStep([&] { (void)W->GetItemsInExistingPlan(); });
+        ProjectItems = MeasurePlanStep([&] { (void)W->GetItemsInProject(); });
     }
     AState.counters["plan_items_waits"] = double(PlanItems.Waits);
     AState.counters["project_items_waits"] = double(ProjectItems.Waits);
@@ -261,31 +244,22 @@ BENCHMARK(BM_ChangeListOf2000Terminals)
     ->UseManualTime()
     ->Iterations(5);
 
-// From the call that opens the settings window until its loop runs with the window shown; it is
-// then closed.
+// The settings window opened from the update window, until its loop runs with the window shown,
+// and closed again at once (the close counts with it).
 void BM_SettingsWindowOpen(benchmark::State& AState)
 {
     if (!Program(AState))
         return;
     for (auto _ : AState) {
         const std::unique_ptr<TFormUpdateTerminalPlan> W = OpenUpdateWindow();
-        TCost Cost;
         bool Shown = false;
-        const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
-        const std::uint64_t Called = HostRunCallCount();
-        const auto Start = std::chrono::steady_clock::now();
         QTimer::singleShot(0, [&] {
             QWidget* Dialog = QApplication::activeModalWidget();
-            Cost.Ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start)
-                    .count();
-            Cost.Waits = kvn::bus::AwaitedRoundTrips() - Waited;
-            Cost.Calls = HostRunCallCount() - Called;
             Shown = Dialog && Dialog != W.get() && Dialog->isVisible();
             if (auto* D = qobject_cast<QDialog*>(Dialog))
                 D->reject();
         });
-        (void)W->ShowConfigDialog(false);
+        const TPlanRunCost Cost = MeasurePlanStep([&] { (void)W->ShowConfigDialog(false); });
         if (!Shown) {
             AState.SkipWithError("no settings window");
             return;

@@ -139,7 +139,8 @@ def steps(j):
     j.check(text == "", "a crash report at ostrell's end: %r" % text[:300])
     j.check(p.returncode == 0, "ostrell ended with %d with the program" % p.returncode)
     log = open(j.path("ostrell.log"), errors="replace").read()
-    j.check("The program has ended: ostrell ends with it" in log, "the end not logged: %r" % log[-300:])
+    j.check("The program has ended: ostrell ends with it" in log,
+            "the end not logged: %r" % log[-300:])
 
 
 journey.run(steps)
