@@ -18,18 +18,25 @@ struct TPlanRunCost {
     bool Ok = false;
 };
 
-// Runs the diagram on AKvn and measures it.
-inline TPlanRunCost RunPlanDiagram(plan::TCommonDiagram& ADiagram, TKvn& AKvn)
+// What AStep costs: its time, the waits awaited and the calls of its runs.
+template <class F> TPlanRunCost MeasurePlanStep(F&& AStep)
 {
     TPlanRunCost Cost;
     const std::uint64_t Waited = kvn::bus::AwaitedRoundTrips();
     const std::uint64_t Called = plan::HostRunCallCount();
     const auto Start = std::chrono::steady_clock::now();
-    ADiagram.Run(AKvn);
+    AStep();
     Cost.Ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
     Cost.Waits = kvn::bus::AwaitedRoundTrips() - Waited;
     Cost.Calls = plan::HostRunCallCount() - Called;
+    return Cost;
+}
+
+// Runs the diagram on AKvn and measures it.
+inline TPlanRunCost RunPlanDiagram(plan::TCommonDiagram& ADiagram, TKvn& AKvn)
+{
+    TPlanRunCost Cost = MeasurePlanStep([&] { ADiagram.Run(AKvn); });
     Cost.Ok = ADiagram.GeneratedOk();
     return Cost;
 }

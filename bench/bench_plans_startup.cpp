@@ -5,6 +5,7 @@
 // four texts of every symbol on a worker thread bound to a facade of its own while the main
 // connection keeps the program locked. Counters: waits awaited, symbols read, the lock held.
 
+#include "BenchRunningProgram.h"
 #include "BenchSupport.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -32,18 +33,6 @@ namespace {
 
 constexpr int Pages = 1000, SymbolsPerPage = 10;
 
-bool WaitFor(const std::function<bool()>& ADone)
-{
-    QDeadlineTimer Limit(5 * 60 * 1000); // only bounds a hang
-    while (!ADone()) {
-        if (Limit.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
 QString ReadAll(const QString& AName)
 {
     QFile F(AName);
@@ -57,41 +46,12 @@ qlonglong Value(const QString& AText, const QString& AKey)
         .toLongLong();
 }
 
-// A private bus, the program on it with the generated project active, and a facade to it.
-struct TRunningProgram {
-    QProcess Daemon, Program;
-    QTemporaryDir Settings, Runtime, Work;
-    std::unique_ptr<TKvn> Kvn;
-    QString Error;
-
-    TRunningProgram()
+// The program with the generated project active.
+struct TRunningProgram : TBenchRunningProgram {
+    TRunningProgram() : TBenchRunningProgram("bench_plans_startup")
     {
-        BenchApplication("bench_plans_startup");
-        if (!StartBenchBus(Daemon, Error))
+        if (!Error.isEmpty())
             return;
-        QFile::setPermissions(Runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                  QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        QFile Ini(Settings.filePath(QStringLiteral("KvnCad.INI")));
-        if (Ini.open(QIODevice::WriteOnly))
-            Ini.write("[SystemData]\n");
-        Ini.close();
-        const QString Path = BenchProgramDir() + QStringLiteral("mrlcad");
-        Program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Program.start(Path, {QStringLiteral("/N:") + Settings.path()});
-        if (!WaitFor([&] {
-                try {
-                    Kvn = std::make_unique<TKvn>(String(), false);
-                    return true;
-                } catch (const std::exception&) {
-                    return Program.state() == QProcess::NotRunning;
-                }
-            }) ||
-            !Kvn) {
-            Error = QStringLiteral("the program did not start");
-            return;
-        }
         // The project: 1,000 pages with 10 symbols each, made over the bus once.
         Kvn->CreateProject(QStringLiteral("Bench"), Work.filePath(QStringLiteral("Bench.PRO")));
         const QString Symbol = BenchProgramDir() + QStringLiteral("CW_JUMPER.SYM");
@@ -102,22 +62,6 @@ struct TRunningProgram {
                 Kvn->PlaceSymbol(Symbol, P, 20000 + 30000 * S, 100000, 0, 1);
         }
         Kvn->DropPageCache();
-    }
-    ~TRunningProgram()
-    {
-        try {
-            // Unsaved, the project would hold the program in its question.
-            if (Kvn && Kvn->ApplicationBus()) {
-                Kvn->CloseProject(Kvn->GetActiveProjectHandle(), false);
-                kvn::bus::IKvnApplicationProxy(*Kvn->ApplicationBus()).Quit();
-            }
-        } catch (const std::exception&) {
-        }
-        Kvn.reset();
-        if (!Program.waitForFinished(30000))
-            Program.kill();
-        Daemon.kill();
-        Daemon.waitForFinished();
     }
     qlonglong LockToken() const
     {
@@ -160,7 +104,7 @@ QString RunProbe(TRunningProgram& AR, const QStringList& AEnv, const QString& AU
     Probe.start(AProbe,
                 {QStringLiteral("/N:") + AR.Settings.path(),
                  QStringLiteral("/SERVERPATH:") + BenchProgramDir(), QStringLiteral("/BATCH")});
-    WaitFor(
+    BenchWaitFor(
         [&] { return ReadAll(Notes).contains(AUntil) || Probe.state() == QProcess::NotRunning; });
     const QString Noted = ReadAll(Notes);
     if (AWhileHeld)

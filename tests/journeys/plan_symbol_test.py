@@ -6,7 +6,7 @@ Alt + right button on its background) holds "TestDlg": the window "Test" opens w
 and stays on top, and the program takes clicks again: a click on each symbol (with the symbol
 tool) selects it in the program, and its selection message reaches the window. Closing the window
 gives the settings window back; Escape twice ends ostrell with 0. Opened again, the window is up
-when the program ends: ostrell ends with it and does not abort."""
+when the program ends: ostrell ends with it, cleanly and without a crash report."""
 
 import os
 import time
@@ -125,13 +125,9 @@ def steps(j):
     journey.wait_for(lambda: p.poll() is not None, "ostrell's end")
     j.check(p.returncode == 0, "ostrell /TEST ended with %d" % p.returncode)
 
-    # Once more, and the program ends while the test window is up: ostrell ends too, and does
-    # not abort on the connection the program took with it.
-    # Ended this way ostrell sometimes leaves 16 bytes of a guarded pointer's count at exit (not
-    # found yet); the leak check is off for this run so that an abort here is the connection's.
-    env = dict(j.env)
-    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
-    p = j.spawn([ostrell(j), "/TEST"], env=env)
+    # Once more, and the program ends while the test window is up: ostrell ends with it, with 0,
+    # the leak check on, the end said in its log and no crash report.
+    p = j.spawn([ostrell(j), "/TEST"])
     j.answer(NEW)
     j.key("alt+o")
     open_test_window(j, j.answer(SETTINGS))
@@ -140,7 +136,11 @@ def steps(j):
     journey.wait_for(lambda: p.poll() is not None, "ostrell's end with the program's")
     report = j.path("state", "mrlcad", "ostrell.elf")
     text = open(report).read() if os.path.exists(report) else ""
-    j.check("Fatal signal" not in text, "ostrell aborted: %r" % text[:300])
+    j.check(text == "", "a crash report at ostrell's end: %r" % text[:300])
+    j.check(p.returncode == 0, "ostrell ended with %d with the program" % p.returncode)
+    log = open(j.path("ostrell.log"), errors="replace").read()
+    j.check("The program has ended: ostrell ends with it" in log,
+            "the end not logged: %r" % log[-300:])
 
 
 journey.run(steps)

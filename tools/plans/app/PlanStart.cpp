@@ -14,6 +14,7 @@
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/client/KvnClient.h"
+#include "libraries/automation/dbus/BusConnection.h"
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -29,6 +30,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,8 @@ std::uint32_t GToken = 0;
 bool GLocked = false;
 // Cancel to the question of a test run: the start-up ends its steps, the loop does not run.
 bool GTerminated = false;
+// The program told its end, or the run found it gone.
+bool GProgramEnded = false;
 
 TPlanProgramProfile& Profile()
 {
@@ -277,6 +281,68 @@ std::uint32_t PlanWindowToken()
     return GToken;
 }
 
+void NoteProgramEnded()
+{
+    if (std::exchange(GProgramEnded, true))
+        return;
+    LogMessage(QStringLiteral("The program has ended: %1 ends with it").arg(Profile().Name));
+}
+
+bool ProgramEnded()
+{
+    return GProgramEnded;
+}
+
+bool ProgramLost()
+{
+    if (GProgramEnded)
+        return true;
+    const TKvn* K = GlobalKvn();
+    const kvn::bus::IKvnApplicationProxy* App = K ? K->ApplicationBus() : nullptr;
+    // In process the program is this process.
+    if (!App)
+        return false;
+    const std::shared_ptr<kvn::bus::TBusConnection> Connection = App->Connection();
+    if (!Connection || !Connection->IsOpen())
+        return true;
+    if (!Connection->IsBus())
+        return false;
+    const kvn::bus::TBusReply Reply = Connection->CallRaw(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"), {App->Service()});
+    return !Reply.IsError() && !Reply.Values.value(0).toBool();
+}
+
+void EndWithLostProgram()
+{
+    if (std::exchange(GProgramEnded, true))
+        return;
+    const String Text =
+        QStringLiteral("The connection to the program has ended: %1 ends").arg(Profile().Name);
+    LogMessage(Text);
+    if (Batch())
+        WriteLog(Text);
+    else
+        ToolMessageBox(Text, QGuiApplication::applicationDisplayName(), TToolDialogType::Error, 0,
+                       QMessageBox::Ok);
+    QCoreApplication::exit(1);
+}
+
+bool CallProgram(const std::function<void()>& ACall)
+{
+    if (GProgramEnded)
+        return false;
+    try {
+        ACall();
+        return true;
+    } catch (const std::exception&) {
+        if (!ProgramLost())
+            throw;
+    }
+    EndWithLostProgram();
+    return false;
+}
+
 int StartPlanProgram()
 {
     const TPlanProgramProfile& P = Profile();
@@ -394,6 +460,9 @@ void EndPlanProgram()
     if (!GLocked)
         return;
     GLocked = false;
+    // The program dropped the lock with the run's connection.
+    if (GProgramEnded)
+        return;
     try {
         if (!GlobalKvn())
             CreateGlobalKvn(String());
@@ -418,6 +487,11 @@ int PlanProgramMain(int argc, char** argv)
         return 0;
     TCrashCatchingApplication App(argc, argv, [](const String& AText) {
         LogMessage(AText);
+        // A call that failed because the program went is the run's end, not a crash.
+        if (ProgramLost()) {
+            EndWithLostProgram();
+            return;
+        }
         if (!ReportToolCrash(AText))
             ToolErrorBox(AText);
     });

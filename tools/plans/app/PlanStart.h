@@ -90,5 +90,19 @@ void SetCrashReportTexts();
 QWidget* PlanMainWindow();
 std::uint32_t PlanWindowToken();
 
+// The end of the running program. Its message 3024 to a window of the run is noted here (once
+// logged); then the run ends with it and no call is made to it on the way out.
+void NoteProgramEnded();
+bool ProgramEnded();
+// Whether the program is gone: its end was noted, the peer connection is closed, or its name on
+// the bus has no owner any more.
+bool ProgramLost();
+// The program vanished without its end message: said in the batch log or a box, and the run
+// ends with 1 (what it was doing was not done). Nothing more after a noted end.
+void EndWithLostProgram();
+// ACall to the program, skipped once its end was noted; when it fails because the program is
+// gone the run ends as EndWithLostProgram says (false), any other failure is raised.
+bool CallProgram(const std::function<void()>& ACall);
+
 // The program: "/CHECK", the application, start-up, event loop and end.
 int PlanProgramMain(int argc, char** argv);

@@ -6,6 +6,8 @@
 // MRL_PLANS_PROBE_HOLD: the default button waits for "<out>.close" before closing the window.
 // MRL_PLANS_PROBE_CRASH: "raise" throws from an event handler once shown, "segv" faults.
 // MRL_PLANS_PROBE_ABOUT: the version box once shown.
+// MRL_PLANS_PROBE_CALL: once shown, waits for "<out>.call" and then asks the program its page
+// count from a timer (an event handler), noting "pages <n>".
 // MRL_PLANS_PROBE_WORKER: the default button reads the four texts of every symbol on a worker
 // with a binding of its own and notes "worker ms=<m> waits=<w> symbols=<n>".
 // The "shown" line ends with "at=<ms since the epoch> waits=<round trips awaited so far>".
@@ -96,6 +98,8 @@ protected:
         GlobalKvn()->SendOnProject(int32_t(PlanWindowToken()), 4321);
         if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_ABOUT"))
             QTimer::singleShot(0, this, [] { ShowPlanVersionInfo(); });
+        if (qEnvironmentVariableIsSet("MRL_PLANS_PROBE_CALL"))
+            CallWhenAsked();
         const QString Crash = qEnvironmentVariable("MRL_PLANS_PROBE_CRASH");
         if (Crash == u"raise")
             QTimer::singleShot(0, this, [] { throw std::runtime_error("Probe failure"); });
@@ -123,6 +127,18 @@ private:
             }
         });
         Worker.join();
+    }
+    void CallWhenAsked()
+    {
+        const QString Call = qEnvironmentVariable("MRL_PLANS_PROBE_OUT") + QStringLiteral(".call");
+        auto* Poll = new QTimer(this);
+        connect(Poll, &QTimer::timeout, this, [Poll, Call] {
+            if (!QFile::exists(Call))
+                return;
+            Poll->stop();
+            Note(QStringLiteral("pages %1").arg(GlobalKvn()->GetPageCount()));
+        });
+        Poll->start(20);
     }
     void WaitForClose()
     {

@@ -315,6 +315,24 @@ TEST_F(PlansOverTheBus, AFailureInAnEventHandlerLeavesAReportWithBothSettingsFil
     EXPECT_EQ(LockToken(), 0);
 }
 
+TEST_F(PlansOverTheBus, AProgramGoneWithoutItsEndMessageEndsTheRunWithItsLineAndNoReport)
+{
+    TToolRun Tool(ProbePath);
+    Tool.Env.insert(QStringLiteral("MRL_PLANS_PROBE_CALL"), QStringLiteral("1"));
+    Tool.Env.insert(QStringLiteral("MRL_PLANS_PROBE_HOLD"), QStringLiteral("1"));
+    Tool.Start(Args({QStringLiteral("/BATCH")}));
+    Tool.WaitNoted(QStringLiteral("clicked"));
+    // Killed, the program sends no end message: the tool finds it gone at its next call.
+    Program->Process.kill();
+    ASSERT_TRUE(Program->Process.waitForFinished());
+    Write(Tool.Notes + QStringLiteral(".call"), "");
+    EXPECT_EQ(Tool.Finish(), 1);
+    EXPECT_EQ(Tool.Report(), QString());
+    EXPECT_TRUE(Tool.Log().contains(QStringLiteral("The connection to the program has ended")))
+        << Tool.Log().toStdString();
+    EXPECT_FALSE(Tool.Noted().contains(QStringLiteral("pages"))) << Tool.Noted().toStdString();
+}
+
 TEST_F(PlansOverTheBus, AFatalSignalWritesABackTraceAndTheProgramIsUnlocked)
 {
     TToolRun Tool(ProbePath);

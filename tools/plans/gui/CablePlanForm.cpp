@@ -495,6 +495,7 @@ bool TFormMainCable::event(QEvent* AEvent)
 {
     if (AEvent->type() == TClientMessageEvent::EventType() &&
         static_cast<TClientMessageEvent*>(AEvent)->Message() == MsgProgramTerminates) {
+        NoteProgramEnded();
         reject();
         QCoreApplication::quit();
         return true;

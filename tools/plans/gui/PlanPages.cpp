@@ -58,55 +58,75 @@ std::vector<String> FullNames(TKvn& AKvn, const std::vector<int32_t>& AHandles)
     return SymbolFullNames(AKvn, Doc.Get(), AHandles);
 }
 
-// The items of the symbols of one type on a page: every connection name split at commas, or
-// the name alone for a symbol without connections; AUse picks the connections by their status.
-void PageItems(TKvn& AKvn, int APage, int AType, bool AByStatus, std::vector<TPlanItem>& AItems)
-{
-    const std::vector<int32_t> All = AKvn.GetSymbolHandles(APage);
-    const std::vector<int> Types = AKvn.GetSymbolTypes(APage, All);
-    std::vector<int32_t> Handles;
-    for (size_t K = 0; K < All.size(); ++K)
-        if (Types[K] == AType)
-            Handles.push_back(All[K]);
-    if (Handles.empty())
-        return;
-    const std::vector<String> Names = FullNames(AKvn, Handles);
-    const std::vector<int> Counts = AKvn.GetSymbolConnectionCounts(APage, Handles);
-    std::vector<std::pair<int32_t, int>> Pins;
-    for (size_t K = 0; K < Handles.size(); ++K)
-        for (int C = 0; C < Counts[K]; ++C)
-            Pins.emplace_back(Handles[K], C);
-    const std::vector<TKvnPinText> Texts = AKvn.GetConnectionTexts(APage, Pins);
-    std::vector<int> Status;
-    if (AByStatus)
-        Status = AKvn.GetConnectionIOStatus(APage, Pins);
-    size_t Pin = 0;
-    for (size_t K = 0; K < Handles.size(); ++K) {
-        const String& Name = Names[K];
-        if (Counts[K] == 0 && !AByStatus) {
-            AItems.push_back({Name, APage});
-            continue;
-        }
-        for (int C = 0; C < Counts[K]; ++C, ++Pin) {
-            if (AByStatus) {
-                if ((Status[Pin] & 0x30) != 0)
-                    AItems.push_back({Name + u':' + Texts[Pin].Name, APage});
-                continue;
-            }
-            for (const String& Part : Texts[Pin].Name.split(u','))
-                AItems.push_back({Name + u':' + Part, APage});
-        }
-    }
-}
-
+// The items of the symbols of one type on a plan's pages of AFunction: every connection name
+// split at commas, or the name alone for a symbol without connections; AByStatus takes only the
+// connections with either status bit. Each step reads all those pages in one run.
 std::vector<TPlanItem> PlanItems(TKvn& AKvn, int AFirstPage, int ALastPage, int AFunction,
                                  int AType, bool AByStatus)
 {
     std::vector<TPlanItem> Items;
     const std::vector<TKvnPageInfo>& Pages = AKvn.Pages();
+    std::vector<TPlanCallSpec> Calls;
     for (int P = std::max(0, AFirstPage); P <= ALastPage && P < int(Pages.size()); ++P)
         if (Pages[size_t(P)].Function == AFunction)
-            PageItems(AKvn, P, AType, AByStatus, Items);
+            Calls.push_back({"GetSymbolCount", {P}});
+    const std::vector<QVariantList> Counts = RunHostCalls(AKvn, Calls);
+    std::vector<int> SymbolPages;
+    for (size_t K = 0; K < Counts.size(); ++K)
+        for (int S = 0; S < Counts[K].value(0).toInt(); ++S)
+            SymbolPages.push_back(Calls[K].In.value(0).toInt());
+    Calls.clear();
+    for (size_t K = 0, S = 0; K < Counts.size(); ++K)
+        for (int N = 0; N < Counts[K].value(0).toInt(); ++N, ++S)
+            Calls.push_back({"GetSymbolHandle", {SymbolPages[S], N}});
+    const std::vector<QVariantList> All = RunHostCalls(AKvn, Calls);
+    Calls.clear();
+    for (size_t K = 0; K < All.size(); ++K)
+        Calls.push_back({"GetSymbolType", {SymbolPages[K], All[K].value(0)}});
+    const std::vector<QVariantList> Types = RunHostCalls(AKvn, Calls);
+    std::vector<int32_t> Handles;
+    std::vector<int> HandlePages;
+    for (size_t K = 0; K < All.size(); ++K)
+        if (Types[K].value(0).toInt() == AType) {
+            Handles.push_back(All[K].value(0).toInt());
+            HandlePages.push_back(SymbolPages[K]);
+        }
+    if (Handles.empty())
+        return Items;
+    const std::vector<String> Names = FullNames(AKvn, Handles);
+    Calls.clear();
+    for (size_t K = 0; K < Handles.size(); ++K)
+        Calls.push_back({"GetSymbolConnectionCount", {HandlePages[K], Handles[K]}});
+    const std::vector<QVariantList> PinCounts = RunHostCalls(AKvn, Calls);
+    // The pins' texts, then their status, in one run.
+    Calls.clear();
+    for (size_t K = 0; K < Handles.size(); ++K)
+        for (int C = 0; C < PinCounts[K].value(0).toInt(); ++C)
+            Calls.push_back({"GetSymbolConnectionText", {HandlePages[K], Handles[K], C}});
+    const size_t PinTotal = Calls.size();
+    if (AByStatus)
+        for (size_t K = 0; K < PinTotal; ++K)
+            Calls.push_back({"GetSymbolConnectionIOstatus", Calls[K].In});
+    const std::vector<QVariantList> Pins = RunHostCalls(AKvn, Calls);
+    size_t Pin = 0;
+    for (size_t K = 0; K < Handles.size(); ++K) {
+        const String& Name = Names[K];
+        const int Count = PinCounts[K].value(0).toInt();
+        if (Count == 0 && !AByStatus) {
+            Items.push_back({Name, HandlePages[K]});
+            continue;
+        }
+        for (int C = 0; C < Count; ++C, ++Pin) {
+            const String PinName = Pins[Pin].value(0).toString();
+            if (AByStatus) {
+                if ((Pins[PinTotal + Pin].value(0).toInt() & 0x30) != 0)
+                    Items.push_back({Name + u':' + PinName, HandlePages[K]});
+                continue;
+            }
+            for (const String& Part : PinName.split(u','))
+                Items.push_back({Name + u':' + Part, HandlePages[K]});
+        }
+    }
     return Items;
 }
 

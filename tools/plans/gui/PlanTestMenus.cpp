@@ -150,9 +150,9 @@ void ShowSymbolTestWindow(TKvn& AKvn, QWidget* AOver)
     AKvn.LockUserInterface(int32_t(PlanWindowToken()), false);
     const auto Lock = qScopeGuard([&AKvn] {
         try {
-            AKvn.LockUserInterface(int32_t(PlanWindowToken()), true);
+            // Skipped when the program ended while the window was up.
+            CallProgram([&AKvn] { AKvn.LockUserInterface(int32_t(PlanWindowToken()), true); });
         } catch (const std::exception& E) {
-            // The program ended while the window was up: there is nothing left to lock.
             LogMessage(QString::fromUtf8(E.what()));
         }
     });
@@ -222,14 +222,18 @@ TFormTest::~TFormTest()
     if (!FToken)
         return;
     try {
-        FKvn.SendOnSelection(int32_t(FToken), 0);
+        CallProgram([this] { FKvn.SendOnSelection(int32_t(FToken), 0); });
     } catch (const std::exception& E) {
-        // The program may have ended first: its connection's error is no Exception.
         LogMessage(QString::fromUtf8(E.what()));
     }
 }
 
 void TFormTest::SelectionChanged()
+{
+    CallProgram([this] { ReadSelection(); });
+}
+
+void TFormTest::ReadSelection()
 {
     LabelSelect->setText(QStringLiteral("(NONE)"));
     Selection() = 0;
@@ -274,11 +278,17 @@ void TFormTest::PaintSymbolTest()
     Painter.fillRect(PaintBox1->rect(), Qt::white);
     if (Selection() == 0)
         return;
-    Painter.setPen(Qt::black);
+    // A failure must not leave through the paint event: the program gone ends the run.
+    CallProgram([&] { PaintSelectedSymbol(Painter); });
+}
+
+void TFormTest::PaintSelectedSymbol(QPainter& APainter)
+{
+    APainter.setPen(Qt::black);
     const int W = PaintBox1->width(), H = PaintBox1->height();
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     FKvn.GetSymbolBox(0, Selection(), 2, X1, Y1, X2, Y2);
-    Painter.drawRect(ScaleToTestView(X1, Y2, X2, Y1, W, H));
+    APainter.drawRect(ScaleToTestView(X1, Y2, X2, Y1, W, H));
     const kvn::KvnPtr<kvn::IKvnDocument> Doc =
         FKvn.InProcess() ? FKvn.GetActiveOleProject() : kvn::KvnPtr<kvn::IKvnDocument>();
     TPlanHost Host(FKvn, Doc.Get());
@@ -287,7 +297,7 @@ void TFormTest::PaintSymbolTest()
     const TKvnSymbolConnPointList& Pins = Symbol->ConnectionsPoints();
     for (int K = 0; K < Pins.Count(); ++K) {
         const TPoint3D& P = Pins[K].Pos();
-        Painter.drawRect(ScaleToTestView(P.X - 500, P.Y + 500, P.X + 500, P.Y - 500, W, H));
+        APainter.drawRect(ScaleToTestView(P.X - 500, P.Y + 500, P.X + 500, P.Y - 500, W, H));
     }
 }
 

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class QMouseEvent;
+class QPainter;
 class TKvn;
 
 namespace plan {
@@ -83,6 +84,8 @@ protected:
 
 private:
     void PaintSymbolTest();
+    void PaintSelectedSymbol(QPainter& APainter);
+    void ReadSelection();
     TKvn& FKvn;
     std::uint32_t FToken = 0;
 };

@@ -710,6 +710,7 @@ bool TFormMain::event(QEvent* AEvent)
 {
     if (AEvent->type() == TClientMessageEvent::EventType() &&
         static_cast<TClientMessageEvent*>(AEvent)->Message() == MsgProgramTerminates) {
+        NoteProgramEnded();
         reject();
         QCoreApplication::quit();
         return true;

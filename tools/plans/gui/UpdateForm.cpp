@@ -197,7 +197,8 @@ TFormUpdateDrawing::TFormUpdateDrawing(QWidget* AParent) : QDialog(AParent)
             FIsSortingListboxUpdated = false;
             FSelectedPlanData.FAllDiagramKvnItemsSorted.reset();
         }
-        Kvn().LockUserInterface(int32_t(PlanWindowToken()), true);
+        // The settings window may have closed because the program ended.
+        CallProgram([this] { Kvn().LockUserInterface(int32_t(PlanWindowToken()), true); });
     });
     connect(BtnUpdateMethodRebuild, &QRadioButton::clicked, this, [this] { MethodClicked(); });
     connect(BtnUpdateMethodChanges, &QRadioButton::clicked, this, [this] { MethodClicked(); });
@@ -898,6 +899,7 @@ bool TFormUpdateDrawing::event(QEvent* AEvent)
 {
     if (AEvent->type() == TClientMessageEvent::EventType() &&
         static_cast<TClientMessageEvent*>(AEvent)->Message() == MsgProgramTerminates) {
+        NoteProgramEnded();
         EndRun(0);
         return true;
     }

@@ -354,13 +354,21 @@ TEST_F(UpdateWindowInProgram, ThePlansItemsComeFromTheirKindsSymbolsOnTheirKinds
     const int32_t Elsewhere =
         Kvn->PlaceSymbol(Symbols + QStringLiteral("IEC_W.SYM"), 1, 20000, 20000, 0, 0);
     Kvn->SetSymbolText(1, Elsewhere, QStringLiteral("-W2"), String(), String(), String());
+    // The plan's last page: its items follow, with their page (the pages are read together).
+    const int32_t Last =
+        Kvn->PlaceSymbol(Symbols + QStringLiteral("IEC_W.SYM"), 3, 20000, 20000, 0, 0);
+    Kvn->SetSymbolText(3, Last, QStringLiteral("-W3"), String(), String(), String());
+    ASSERT_EQ(Kvn->PlaceCableWire(3, Last, true, 30000, 20000, 0), 0);
+    Kvn->SetSymConnName(Last, 0, QStringLiteral("d"));
     Kvn->DropPageCache();
     std::vector<String> Items;
+    std::vector<int> ItemPages;
     for (const TPlanItem& I : CablePlanItems(*Kvn, 0, 3)) {
         Items.push_back(I.Item);
-        EXPECT_EQ(I.Page, 0) << I.Item.toStdString();
+        ItemPages.push_back(I.Page);
     }
-    EXPECT_EQ(Items, (std::vector<String>{"-W1:a", "-W1:b", "-W1:c"}));
+    EXPECT_EQ(Items, (std::vector<String>{"-W1:a", "-W1:b", "-W1:c", "-W3:d"}));
+    EXPECT_EQ(ItemPages, (std::vector<int>{0, 0, 0, 3}));
 
     // Terminals: only connections whose status has $10 or $20.
     QFile Sample(Symbols + QStringLiteral("IEC_X.SYM"));
