@@ -494,6 +494,13 @@ void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
                                     {R.Left, R.Bottom},
                                     {R.Left, R.Top}})}});
     }
+    // The raw boxes of the symbols whose names changed since (terminals) in one run.
+    std::vector<TKvnSymbol*> Unboxed;
+    for (const TBlockPlace& P : APirrowPage.FPlaces)
+        if (TKvnSymbol* S = FSymbols.at(size_t(P.GlobalIndex)); !S->HasRawSymbolBox())
+            Unboxed.push_back(S);
+    if (!Unboxed.empty())
+        FDestHost->PrefetchSymbolBoxes(Unboxed, 2);
     // The symbols moved onto the page in one run, at the places the page was counted with.
     std::vector<std::pair<TKvnSymbol*, TPoint>> Placed;
     std::vector<const TSymbolBlock*> Blocks;
