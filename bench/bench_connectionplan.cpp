@@ -101,13 +101,15 @@ using TMemberWaits = std::map<QString, std::uint64_t>;
 QString PlanDigest(const TDrawing& ADrawing)
 {
     QCryptographicHash Hash(QCryptographicHash::Sha1);
+    int Objects = 0;
     const auto Add = [&Hash](const QString& AText) { Hash.addData(AText.toUtf8() + '\n'); };
     for (int P = ProjectPages; P < ADrawing.Pages()->Count(); ++P) {
         const TDocPage* Page = ADrawing.Pages()->Page(P);
         Add(QStringLiteral("page %1 %2").arg(P).arg(int(Page->PageFunction())));
-        TDrawingObjectsEnumerator Objects(Page);
-        while (Objects.MoveNext()) {
-            const TMainObject* O = Objects.Current();
+        TDrawingObjectsEnumerator Each(Page);
+        while (Each.MoveNext()) {
+            const TMainObject* O = Each.Current();
+            ++Objects;
             QString Line = O->GetDebugString();
             if (const auto* S = dynamic_cast<const TStatusPoint*>(O))
                 Line += QStringLiteral(" @%1,%2").arg(S->X).arg(S->Y);
@@ -117,7 +119,9 @@ QString PlanDigest(const TDrawing& ADrawing)
             Add(Line);
         }
     }
-    return QString::fromLatin1(Hash.result().toHex());
+    return QStringLiteral("%1 (%2 objects)")
+        .arg(QString::fromLatin1(Hash.result().toHex()))
+        .arg(Objects);
 }
 
 // The waits of a run by member, most first.
