@@ -1,10 +1,12 @@
 #include "libraries/automation/dbus/BusObject.h"
 
 #include "libraries/automation/dbus/BusValues.h"
+#include "libraries/automation/dbus/BusWaits.h"
 
 #include <systemd/sd-bus.h>
 
 #include <limits>
+#include <map>
 
 namespace kvn::bus {
 
@@ -27,6 +29,7 @@ struct TBusPendingCall::TState {
     std::shared_ptr<TBusConnection> Connection;
     QString ConnectionName;
     QString Service;
+    QString Member;
     QStringList OutTypes;
     sd_bus_slot* Slot = nullptr;
     sd_bus_message* Reply = nullptr;
@@ -41,6 +44,7 @@ namespace {
 
 thread_local std::uint64_t RoundTrips = 0;
 thread_local bool SentSinceWait = false;
+thread_local std::map<QString, std::uint64_t> RoundTripsByMember;
 
 [[noreturn]] void RaiseGone()
 {
@@ -65,6 +69,8 @@ QVariantList TBusPendingCall::Result() const
         throw EOleException(E_POINTER, QStringLiteral("No call was sent"));
     TState& S = *FState;
     if (!S.Reply) {
+        if (SentSinceWait)
+            ++RoundTripsByMember[S.Member];
         RoundTrips += SentSinceWait;
         SentSinceWait = false;
         S.Connection->WaitUntil([&S] { return S.Reply != nullptr; });
@@ -143,6 +149,7 @@ TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AM
     S.Connection = Connection;
     S.ConnectionName = FConnectionName;
     S.Service = FService;
+    S.Member = AMember;
     S.OutTypes = BusTypes(Member->Out);
     const auto Answered = [](sd_bus_message* AReply, void* AUser, sd_bus_error*) -> int {
         auto* State = static_cast<TBusPendingCall::TState*>(AUser);
@@ -159,6 +166,11 @@ TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AM
 std::uint64_t AwaitedRoundTrips()
 {
     return RoundTrips;
+}
+
+std::map<QString, std::uint64_t> AwaitedRoundTripsByMember()
+{
+    return RoundTripsByMember;
 }
 
 QVariantList TKvnBusObject::Call(const QString& AInterface, const QString& AMember,

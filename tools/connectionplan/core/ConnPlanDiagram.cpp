@@ -15,6 +15,8 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -232,6 +234,22 @@ int32_t TCalcComponentConnPlan::PinHalfSpacing(TKvnSymbol& ASymbol)
     return std::min<int32_t>(5000, Cached);
 }
 
+void TCalcComponentConnPlan::MeasureTexts(const std::vector<String>& ATexts)
+{
+    std::vector<TPlanCallSpec> Calls;
+    std::vector<String> Asked;
+    QSet<String> Seen;
+    for (const String& T : ATexts)
+        if (!FTextWidths.contains(T) && !Seen.contains(T)) {
+            Seen.insert(T);
+            Asked.push_back(T);
+            Calls.push_back({"GetTextWidth", {ConnTextWidth, T}});
+        }
+    const std::vector<QVariantList> Out = AskDrawCalls(Calls);
+    for (size_t K = 0; K < Asked.size(); ++K)
+        FTextWidths.insert(Asked[K], Out.at(K).value(0).toInt());
+}
+
 void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APageTexts)
 {
     const TConfigPirrow& C = Config();
@@ -250,15 +268,18 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
             Items.push_back(&Item);
     }
     const std::vector<TBlockGroup> Groups = AssignBlockGroups(Keys);
+    std::vector<TKvnSymbol*> Symbols;
+    for (TConnListItem* Item : Items)
+        Symbols.push_back(Item->Symbol);
+    TKvnSymbol::CalcLineDirs(*FDestHost, Symbols);
 
-    // The connection texts of every block, measured in one run.
+    // The connection texts of every block, measured in one run with the pieces the pages place
+    // them in.
     std::vector<std::vector<TBlockConnection>> Conns(Items.size());
-    std::vector<TPlanCallSpec> Widths;
+    std::vector<String> Measure;
     for (size_t B = 0; B < Items.size(); ++B) {
         TConnListItem& Item = *Items[B];
         TKvnSymbol& S = *Item.Symbol;
-        if (!S.LineDirsWasCalced())
-            S.CalcLineDirs();
         auto Block = std::make_unique<TSymbolBlock>();
         Block->FSymbolName = S.Name();
         Block->FID = S.GetFullName();
@@ -306,15 +327,18 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
                 BC.PinPos = TPoint{Pins[Conn.PinIndex].Pos().X, Pins[Conn.PinIndex].Pos().Y};
             BC.LineDir = Dir;
             Conns[B].push_back(BC);
-            Widths.push_back({"GetTextWidth", {ConnTextWidth, Unseparated(Text)}});
+            Measure.push_back(Unseparated(Text));
+            for (const String& Segment : SplitSegments(Text))
+                Measure.push_back(Segment);
         }
         FSymbolBlocks.Add(std::move(Block));
     }
-    const std::vector<QVariantList> Measured = RunHostCalls(K, Widths);
-    size_t W = 0;
+    FTextWidths.clear();
+    MeasureTexts(Measure);
     for (size_t B = 0; B < Items.size(); ++B)
-        for (TBlockConnection& BC : Conns[B])
-            BC.TextWidth = Measured.at(W++).value(0).toInt();
+        for (size_t J = 0; J < Conns[B].size(); ++J)
+            Conns[B][J].TextWidth =
+                FTextWidths.value(Unseparated(FSymbolBlocks.Items(int(B)).FConnections[J].Text));
 
     // A terminal's special form is its box without the name, which a strip shows once.
     std::vector<TPlanCallSpec> Reads;
@@ -322,6 +346,11 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
         if (Item->Symbol->IsTerminalSymbol())
             Reads.push_back({"GetSymbolText", {Item->Symbol->Page(), Item->Symbol->Handle()}});
     const std::vector<QVariantList> Texts = RunHostCalls(K, Reads);
+    std::vector<TKvnSymbol*> Unboxed;
+    for (TKvnSymbol* S : Symbols)
+        if (!S->HasSymbolBox())
+            Unboxed.push_back(S);
+    FDestHost->PrefetchSymbolBoxes(Unboxed, 0);
     std::vector<TRect> Normal;
     for (TConnListItem* Item : Items)
         Normal.push_back(Item->Symbol->TrueSymbolBox());
@@ -338,10 +367,15 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
                            {S.Page(), S.Handle(), V.value(0), V.value(1), V.value(2), V.value(3)}});
     }
     RunHostCalls(K, Unnamed);
+    std::vector<TKvnSymbol*> Terminals;
+    for (TKvnSymbol* S : Symbols)
+        if (S->IsTerminalSymbol()) {
+            S->InvalidateSymbolBox();
+            Terminals.push_back(S);
+        }
+    FDestHost->PrefetchSymbolBoxes(Terminals, 0);
     std::vector<TRect> Special;
     for (TConnListItem* Item : Items) {
-        if (Item->Symbol->IsTerminalSymbol())
-            Item->Symbol->InvalidateSymbolBox();
         Special.push_back(Item->Symbol->IsTerminalSymbol() ? Item->Symbol->TrueSymbolBox()
                                                            : Normal[Special.size()]);
     }
@@ -390,7 +424,6 @@ void TCalcComponentConnPlan::Show()
     if (Terminated() || !FList)
         return;
     const TConfigPirrow& C = Config();
-    TKvn& K = Kvn();
     Progress(GetToolString(TextPlacement));
     // Each wire-number file's library type once.
     std::vector<TPlanCallSpec> Transfers;
@@ -403,27 +436,46 @@ void TCalcComponentConnPlan::Show()
                     {"TransferLibType",
                      {OrigProjectHandle(), DiagramsProjectHandle(), D.WireNoFilename}});
             }
-    RunHostCalls(K, Transfers);
-
-    RunHostCalls(K, {{"SetOleProject", {DiagramsProjectHandle()}}});
+    FDrawCalls.Clear();
+    SendDrawCalls(Transfers);
+    SendDrawCalls({{"SetOleProject", {DiagramsProjectHandle()}}});
     TPirrowPages Pages(FSymbolBlocks);
     TPirrowPage Page;
     int N = FirstPage();
     while (!Terminated() && Pages.NextPage(FPlace.PlaceRectUCS, C.OneColumn, C.Snap, Page)) {
         AddPage(N, C.PageHeader1, C.PageHeader2);
-        RunHostCalls(K, {{"SetPageTitle",
-                          {N, FSymbolBlocks.Items(Page.FPlaces[0].GlobalIndex).FSymbolName}}});
+        SendDrawCalls(
+            {{"SetPageTitle", {N, FSymbolBlocks.Items(Page.FPlaces[0].GlobalIndex).FSymbolName}}});
         DrawPage(N, Page, Pages);
         ++N;
     }
     CollectAddedPages();
+    FDrawCalls.Collect();
+}
+
+void TCalcComponentConnPlan::SendDrawCalls(const std::vector<TPlanCallSpec>& ACalls)
+{
+    if (!ACalls.empty())
+        FDrawCalls.Send(Kvn(), ACalls);
+}
+
+std::vector<QVariantList>
+TCalcComponentConnPlan::AskDrawCalls(const std::vector<TPlanCallSpec>& ACalls)
+{
+    std::vector<QVariantList> Out;
+    if (ACalls.empty())
+        return Out;
+    FDrawCalls.Send(Kvn(), ACalls);
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> All = FDrawCalls.Collect();
+    for (size_t K = All.size() - ACalls.size(); K < All.size(); ++K)
+        Out.push_back(std::move(All[K].second));
+    return Out;
 }
 
 void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
                                       TPirrowPages& APages)
 {
     const TConfigPirrow& C = Config();
-    TKvn& K = Kvn();
     const bool Test = plan::DebugSwitches().TestOutlines;
     const int32_t H =
         FloorToMultiple(std::abs(FPlace.PlaceRectUCS.Top - FPlace.PlaceRectUCS.Bottom), C.Snap);
@@ -442,6 +494,13 @@ void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
                                     {R.Left, R.Bottom},
                                     {R.Left, R.Top}})}});
     }
+    // The raw boxes of the symbols whose names changed since (terminals) in one run.
+    std::vector<TKvnSymbol*> Unboxed;
+    for (const TBlockPlace& P : APirrowPage.FPlaces)
+        if (TKvnSymbol* S = FSymbols.at(size_t(P.GlobalIndex)); !S->HasRawSymbolBox())
+            Unboxed.push_back(S);
+    if (!Unboxed.empty())
+        FDestHost->PrefetchSymbolBoxes(Unboxed, 2);
     // The symbols moved onto the page in one run, at the places the page was counted with.
     std::vector<std::pair<TKvnSymbol*, TPoint>> Placed;
     std::vector<const TSymbolBlock*> Blocks;
@@ -468,9 +527,9 @@ void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
                                         {Q.X + R.Left, Q.Y + R.Top}})}});
         }
     }
-    RunHostCalls(K, Calls);
+    SendDrawCalls(Calls);
     DrawConnections(APage, Placed, Blocks);
-    RunHostCalls(K, {{"SetElectricalLines", {true}}});
+    SendDrawCalls({{"SetElectricalLines", {true}}});
     for (int Col = 0; Col < APirrowPage.FColumnCount; ++Col)
         DrawJumpers(APage, APirrowPage, Col, Positions, APages);
     Calls.clear();
@@ -478,7 +537,7 @@ void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
         Calls.push_back({"RemoveLay", {APage, 2}});
     Calls.push_back({"CreateJoins", {APage}});
     Calls.push_back({"UpdateDrawing", {}});
-    RunHostCalls(K, Calls);
+    SendDrawCalls(Calls);
 }
 
 void TCalcComponentConnPlan::DrawConnections(
@@ -533,7 +592,7 @@ void TCalcComponentConnPlan::DrawConnections(
     std::vector<TPlanCallSpec> Calls;
     for (const TWireNo& N : WireNos)
         Calls.push_back({"PlaceSymbol", {N.File, APage, N.At.X, N.At.Y, 0, 1}});
-    const std::vector<QVariantList> Handles = RunHostCalls(K, Calls);
+    const std::vector<QVariantList> Handles = AskDrawCalls(Calls);
     Calls.clear();
     for (size_t I = 0; I < WireNos.size(); ++I) {
         const int32_t H = Handles[I].value(0).toInt();
@@ -545,32 +604,31 @@ void TCalcComponentConnPlan::DrawConnections(
             {"SetSymbolText", {APage, H, WireNos[I].Name, String(), String(), String()}});
         Calls.push_back({"ConnectSymbol", {APage, H}});
     }
-    // Texts: every segment measured in one run, placed in one, its look set in one.
-    std::vector<TPlanCallSpec> Widths;
+    SendDrawCalls(Calls);
+    // Texts: their segments were measured with the blocks; placed in one run, their look set
+    // without waiting.
+    std::vector<String> Segments;
     for (const TText& T : Texts)
-        for (const String& S : T.Segments)
-            Widths.push_back({"GetTextWidth", {ConnTextWidth, S}});
-    Calls.insert(Calls.end(), Widths.begin(), Widths.end());
-    const std::vector<QVariantList> Out = RunHostCalls(K, Calls);
-    size_t W = Calls.size() - Widths.size();
+        Segments.insert(Segments.end(), T.Segments.begin(), T.Segments.end());
+    MeasureTexts(Segments);
     std::vector<TPlanCallSpec> Place;
     std::vector<const TText*> Of;
     for (const TText& T : Texts) {
         std::vector<int32_t> Ws;
-        for (size_t J = 0; J < T.Segments.size(); ++J)
-            Ws.push_back(Out.at(W++).value(0).toInt());
+        for (const String& Segment : T.Segments)
+            Ws.push_back(FTextWidths.value(Segment));
         for (const TTextSegment& Seg : PlaceSegments(T.Segments, Ws, T.Place)) {
             Place.push_back({"PlaceText", {Seg.Text, APage, Seg.Point.X, Seg.Point.Y, 0, 1}});
             Of.push_back(&T);
         }
     }
-    const std::vector<QVariantList> Placed = RunHostCalls(K, Place);
+    const std::vector<QVariantList> Placed = AskDrawCalls(Place);
     Calls.clear();
     for (size_t I = 0; I < Placed.size(); ++I)
         Calls.push_back({"SetTextData",
                          {APage, Placed[I].value(0).toInt(), ConnTextWidth, ConnTextHeight,
                           Of[I]->Place.Align, 0, 0, 0, 1, Of[I]->Place.Angle}});
-    RunHostCalls(K, Calls);
+    SendDrawCalls(Calls);
 }
 
 void TCalcComponentConnPlan::DrawJumpers(int APage, const TPirrowPage& APirrowPage, int AColumn,
@@ -652,11 +710,11 @@ void TCalcComponentConnPlan::DrawJumpers(int APage, const TPirrowPage& APirrowPa
         Lines.push_back({"SetElectricalLines", {true}});
     }
     Lines.push_back({"SetLineOptions", {0, 0, 250}});
-    const std::vector<QVariantList> Placed = RunHostCalls(Kvn(), Numbers);
+    const std::vector<QVariantList> Placed = AskDrawCalls(Numbers);
     for (const QVariantList& T : Placed)
         Lines.push_back(
             {"SetTextData", {APage, T.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
-    RunHostCalls(Kvn(), Lines);
+    SendDrawCalls(Lines);
 }
 
 void TCalcComponentConnPlan::SaveConfig(int APage)

@@ -7,6 +7,8 @@
 
 #include "tools/plans/core/PlanDriver.h"
 
+#include <QHash>
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,6 +44,8 @@ private:
     const TConfigPirrow& Config() const;
     void PrepareSymbols();
     void BuildSymbolBlocks(const std::map<int, String>& APageTexts);
+    // The widths of those connection texts not measured yet, in one run.
+    void MeasureTexts(const std::vector<String>& ATexts);
     void MakeSymbolList();
     void RemoveOtherSymbols();
     void DrawPage(int APage, const TPirrowPage& APirrowPage, TPirrowPages& APages);
@@ -50,6 +54,10 @@ private:
     void DrawJumpers(int APage, const TPirrowPage& APirrowPage, int AColumn,
                      const std::map<int32_t, TPoint>& APositions, TPirrowPages& APages);
     int32_t PinHalfSpacing(TKvnSymbol& ASymbol);
+    // A page's calls go out without waiting; the program runs them in order, so a call whose
+    // answer is needed waits once, for itself and everything sent before it.
+    void SendDrawCalls(const std::vector<plan::TPlanCallSpec>& ACalls);
+    std::vector<QVariantList> AskDrawCalls(const std::vector<plan::TPlanCallSpec>& ACalls);
 
     TPlacePlan FPlace;
     TSymbolBlocks FSymbolBlocks;
@@ -59,6 +67,9 @@ private:
     std::unique_ptr<TComponentConnectionList> FList;
     std::vector<TKvnSymbol*> FSymbols;
     bool FJumperPinsLogged = false;
+    plan::TDeferredHostCalls FDrawCalls;
+    // The connection texts' widths (at ConnTextWidth) by text.
+    QHash<String, int32_t> FTextWidths;
 };
 
 // The connection plan's generation class for its configurations.

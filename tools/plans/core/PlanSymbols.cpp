@@ -874,6 +874,36 @@ void TKvnSymbol::CalcLineDirs()
     CalcLineDirsOfPins(Pins, Box, IsTerminalSymbol(), LineDirRestrictions);
 }
 
+void TKvnSymbol::CalcLineDirs(TPlanHost& AHost, const std::vector<TKvnSymbol*>& ASymbols)
+{
+    std::vector<TKvnSymbol*> Wanted;
+    std::vector<TPlanCallSpec> Calls;
+    for (TKvnSymbol* S : ASymbols) {
+        if (!S || S->FFigure || S->LineDirsWasCalced())
+            continue;
+        const int Pins = S->ConnectionsPoints().Count();
+        if (S->FRawSymbolBox == TRect())
+            Calls.push_back({"GetSymbolBox", {-1, S->FHandle, 2}});
+        for (int P = 0; P < Pins; ++P)
+            Calls.push_back({"GetSymbolConnectionPosRel", {-1, S->FHandle, P}});
+        Wanted.push_back(S);
+    }
+    const std::vector<QVariantList> Out = RunHostCalls(AHost.Kvn(), Calls);
+    size_t K = 0;
+    for (TKvnSymbol* S : Wanted) {
+        if (S->FRawSymbolBox == TRect()) {
+            const QVariantList& B = Out.at(K++);
+            S->FRawSymbolBox = {B.value(0).toInt(), B.value(1).toInt(), B.value(2).toInt(),
+                                B.value(3).toInt()};
+        }
+        TKvnSymbolConnPointList& Pins = S->ConnectionsPoints();
+        for (int P = 0; P < Pins.Count(); ++P, ++K)
+            Pins[P].SetPos({Out.at(K).value(0).toInt(), Out.at(K).value(1).toInt(),
+                            Out.at(K).value(2).toInt()});
+        CalcLineDirsOfPins(Pins, S->FRawSymbolBox, S->IsTerminalSymbol(), S->LineDirRestrictions);
+    }
+}
+
 bool TKvnSymbol::LineDirsWasCalced() const
 {
     return FConnectionsPoints && (FConnectionsPoints->Count() == 0 ||

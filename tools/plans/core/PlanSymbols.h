@@ -343,6 +343,9 @@ public:
     TKvnSymbolFigure* Figure();
     void SetFigure(TKvnSymbolFigure* AFigure);
     void CalcLineDirs();
+    // CalcLineDirs of those symbols still without it: the boxes and pin positions it needs read
+    // in one run for all of them.
+    static void CalcLineDirs(TPlanHost& AHost, const std::vector<TKvnSymbol*>& ASymbols);
     bool LineDirsWasCalced() const;
     void InvalidateConnectionPointsPos();
     void InvalidateSymbolBox();

@@ -4,18 +4,25 @@
 // new plan project over the bus.
 // Arguments: the program, the sample project, the sample terminal symbol.
 
+#include "tools/connectionplan/core/ConnPlanDiagram.h"
 #include "tools/connectionplan/core/ConnPlanSymbols.h"
 #include "tools/connectionplan/core/DatabaseSymbols.h"
 #include "tools/connectionplan/core/HostConnList.h"
+#include "tools/connectionplan/core/PirrowConfig.h"
+#include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanTermList.h"
 #include "tools/plans/core/bustest/FixtureProject.h"
 
 #include "tools/toolclient/Kvn.h"
 
+#include "foundation/UnicodeFile.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/dbus/BusWaits.h"
 #include "platform/rtl/Classes.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 #include "plugins/base/bustest/BusProgram.h"
 
 #include <QApplication>
@@ -30,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -152,6 +160,91 @@ TEST_F(ConnPlanOverTheBus, TheWholeBuildPlacesThePlanSymbolsIntoThePlanProject)
         }
     }
     EXPECT_FALSE(TKvn::KvnListsInitialized().ConnListInitialized);
+}
+
+// The generation over the bus, its drawing's waits counted apart.
+struct TCountedPlan : TCalcComponentConnPlan {
+    using TCalcComponentConnPlan::TCalcComponentConnPlan;
+    String Failure;
+    std::uint64_t DrawWaits = 0;
+    std::map<QString, std::uint64_t> DrawWaitsByMember;
+    void Show() override
+    {
+        const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
+        const std::map<QString, std::uint64_t> ByMember = kvn::bus::AwaitedRoundTripsByMember();
+        TCalcComponentConnPlan::Show();
+        DrawWaits = kvn::bus::AwaitedRoundTrips() - Before;
+        for (const auto& [Member, Count] : kvn::bus::AwaitedRoundTripsByMember()) {
+            const auto It = ByMember.find(Member);
+            if (const std::uint64_t N = Count - (It == ByMember.end() ? 0 : It->second))
+                DrawWaitsByMember[Member] = N;
+        }
+    }
+    void ShowGenerationError(std::exception_ptr AError) override
+    {
+        try {
+            std::rethrow_exception(AError);
+        } catch (const std::exception& E) {
+            Failure = QString::fromUtf8(E.what());
+        }
+    }
+};
+
+// The whole plan of the sample drawn over the bus: a page's calls go out without waiting for
+// their answers, so a page waits a few times whatever it holds, and everything sent lands.
+TEST_F(ConnPlanOverTheBus, ThePlanDrawsEachPageInAFewWaits)
+{
+    const String Ini = Folder.filePath(QStringLiteral("Pirrow.ini"));
+    EnsureUnicodeFile(Ini);
+    TUIC::SetInifileName(Ini);
+    plan::SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    SetToolArguments({QStringLiteral("/BATCH")});
+    ResetPlanGlobals();
+    TUIC::ResetConfig(false);
+    std::unique_ptr<TConfigPirrow> Config = CreateDefaultConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile = TerminalSymbol;
+    Kvn->SetOleProject(Sample);
+    Kvn->DropPageCache();
+    const int Before = Kvn->GetPageCount();
+    TCountedPlan Plan(Config.get(), false, false, {});
+    Plan.Run(*Kvn);
+    SetToolArguments({});
+    ResetPlanGlobals();
+    plan::SetPlanVersionText({});
+    ASSERT_TRUE(Plan.GeneratedOk()) << Plan.Failure.toStdString();
+
+    Kvn->SetOleProject(Sample);
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> Pages = Kvn->Pages();
+    int PlanPages = 0, Symbols = 0, Lines = 0, Texts = 0;
+    for (size_t P = size_t(Before); P < Pages.size(); ++P)
+        if (Pages[P].Function == 14) {
+            ++PlanPages;
+            Symbols += int(Kvn->GetSymbolHandles(int(P)).size());
+            Lines += Kvn->GetLineCount(int(P));
+            Texts += Kvn->GetTextCount(int(P));
+        }
+    ASSERT_GT(PlanPages, 0);
+    int Connections = 0;
+    for (int B = 0; B < Plan.SymbolBlocks().Count(); ++B)
+        for (const TBlockConnData& D : Plan.SymbolBlocks().Items(B).FConnections)
+            Connections += D.PinIndex >= 0;
+    EXPECT_GE(Symbols, Plan.SymbolBlocks().Count());
+    EXPECT_GE(Lines, Connections);
+    EXPECT_GE(Texts, Connections);
+    // A page waits for its lines (the page's line collection found, the lines added, their
+    // points set) and its placed texts; the plan once more for its first page and its end.
+    QStringList Members;
+    for (const auto& [Member, Count] : Plan.DrawWaitsByMember)
+        Members << QStringLiteral("%1 %2").arg(Member).arg(Count);
+    EXPECT_LE(Plan.DrawWaits, 2u + 8u * std::uint64_t(PlanPages))
+        << PlanPages << " pages: " << Members.join(u", ").toStdString();
+    // The symbols' boxes are read for the whole page, not one by one.
+    EXPECT_LE(Plan.DrawWaitsByMember[QStringLiteral("GetSymbolBox")], std::uint64_t(PlanPages));
 }
 
 // The texts of part lines come from the source project in a few runs: the sample's motor cable,
