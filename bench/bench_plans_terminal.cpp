@@ -5,6 +5,7 @@
 // and 1,500 waits). Counters: the waits the client awaited, the calls of its runs, the plan pages
 // and the paints of the project's window during the run (at most one a run of calls).
 
+#include "BenchDocPaints.h"
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
@@ -56,17 +57,6 @@ QString SymbolFile(const char* AName)
 {
     return QStringLiteral(MRL_SOURCE_DIR "/data/Symbols/") + QString::fromLatin1(AName);
 }
-
-// Counts the paints of the document windows while it is installed.
-struct TPaintCounter : QObject {
-    int Paints = 0;
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint && qobject_cast<TDocWindow*>(AObject))
-            ++Paints;
-        return false;
-    }
-};
 
 // The main window, shown, with the projects of the runs opened one after the other.
 struct TTerminalPlanProgram {
