@@ -505,7 +505,8 @@ void TCableDiagram::CalcPageDrawAreas()
     const int PageIndex = Main().FirstPage() + Main().PageCount();
     const TPageDrawAreas A = plan::CalcPageDrawAreas(
         FReservedPageAreaSizes, L->DrawFacts(), R->DrawFacts(), MaxOffset,
-        std::abs(Box.Right - Box.Left), C, FormatPageRef(RunKvn(), PageIndex),
+        std::abs(Box.Right - Box.Left), C,
+        [this, PageIndex] { return FormatPageRef(RunKvn(), PageIndex); },
         [this](const String& T) { RunErrorLog(T); });
     FPageDrawAreaSizes = A.Sizes;
     FCableLineOffset = A.CableLineOffset;
@@ -588,6 +589,9 @@ void TCableDiagram::Send(const std::vector<TPlanCallSpec>& ACalls)
 
 std::vector<QVariantList> TCableDiagram::Ask(const std::vector<TPlanCallSpec>& ACalls)
 {
+    // Nothing to wait for: the calls sent go on with the next wait.
+    if (ACalls.empty())
+        return {};
     return Main().FSent.Ask(RunKvn(), ACalls);
 }
 
@@ -794,7 +798,7 @@ void TCableDiagram::PlaceWireTexts(int32_t AXL, int32_t AXR, int APage)
 {
     const TConfigCable& C = CurrentConfig();
     const int Angle = C.TopToBottom ? 0 : 900;
-    // Both sides' names and number symbols are placed in one run, then styled, named and turned.
+    // Both sides' names and number symbols are placed in one run, then styled, named, turned.
     std::vector<TPlanCallSpec> Names, Numbers;
     std::vector<int> Alignments;
     std::vector<String> WireNos;
@@ -1056,68 +1060,75 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
         Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
         Calls.push_back({"GetSymbolText", {APage, I.Handle}});
     }
-    std::vector<QVariantList> Out = Run();
     std::vector<int32_t> Handles;
     for (const TCableInfoPlace& I : AInfos)
         Handles.push_back(I.Handle);
-    SetRefDesOptions(K, APage, Handles, 0);
+    std::vector<TPlanCallSpec> Reads;
+    std::swap(Reads, Calls);
     const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
     const int32_t Rot = Ttb ? 0 : 900;
     const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
     const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
-    for (size_t N = 0; N < AInfos.size(); ++N) {
-        const int32_t H = AInfos[N].Handle;
-        const QVariantList& Conn = Out[N * 3];
-        const QVariantList& Pos = Out[N * 3 + 1];
-        const QVariantList& Text = Out[N * 3 + 2];
-        const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
-        const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
-        int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
-        int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
-        const String Name = Text.value(0).toString();
-        const String Type = WrapText(Text.value(1).toString(), Width);
-        const String Article = WrapText(Text.value(2).toString(), Width);
-        const String Function = WrapText(Text.value(3).toString(), Width);
-        Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
-        if (V.CableName && !Name.isEmpty()) {
-            Calls.push_back(
-                {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
-            const int Lines = LinesOf(Name);
-            if (Lines >= 2) {
-                const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
-                if (Ttb)
-                    Y += Shift;
-                else
-                    X -= Shift;
+    // The places and texts read ahead of the designation options, the texts written behind
+    // them, in the options' runs.
+    const auto WriteTexts = [&](const std::vector<QVariantList>& Out) {
+        for (size_t N = 0; N < AInfos.size(); ++N) {
+            const int32_t H = AInfos[N].Handle;
+            const QVariantList& Conn = Out[N * 3];
+            const QVariantList& Pos = Out[N * 3 + 1];
+            const QVariantList& Text = Out[N * 3 + 2];
+            const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
+            const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
+            int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
+            int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
+            const String Name = Text.value(0).toString();
+            const String Type = WrapText(Text.value(1).toString(), Width);
+            const String Article = WrapText(Text.value(2).toString(), Width);
+            const String Function = WrapText(Text.value(3).toString(), Width);
+            Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
+            if (V.CableName && !Name.isEmpty()) {
+                Calls.push_back(
+                    {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
+                const int Lines = LinesOf(Name);
+                if (Lines >= 2) {
+                    const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
+                    if (Ttb)
+                        Y += Shift;
+                    else
+                        X -= Shift;
+                }
+                Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
             }
-            Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
-        }
-        if (Ttb)
-            Y = Cy + Sy - 2500;
-        else
-            X = Cx + Sx + 2500;
-        const struct {
-            bool Shown;
-            const String& Text;
-            const char* Data;
-            const char* Pos;
-        } Texts[] = {{V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
-                     {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
-                     {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
-        for (const auto& T : Texts) {
-            if (!T.Shown || T.Text.isEmpty())
-                continue;
-            Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
-            Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
-            const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
             if (Ttb)
-                Y -= Shift;
+                Y = Cy + Sy - 2500;
             else
-                X += Shift;
+                X = Cx + Sx + 2500;
+            const struct {
+                bool Shown;
+                const String& Text;
+                const char* Data;
+                const char* Pos;
+            } Texts[] = {
+                {V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
+                {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
+                {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
+            for (const auto& T : Texts) {
+                if (!T.Shown || T.Text.isEmpty())
+                    continue;
+                Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
+                Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
+                const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
+                if (Ttb)
+                    Y -= Shift;
+                else
+                    X += Shift;
+            }
         }
-    }
-    Send(Calls);
-    Calls.clear();
+        std::vector<TPlanCallSpec> Written;
+        std::swap(Written, Calls);
+        return Written;
+    };
+    SetRefDesOptionsAmid(K, APage, Handles, 0, Reads, WriteTexts);
     if (C.ToFromSides != tfBoth)
         return;
     // Centred on its place across the cable area, by its box as drawn now.
@@ -1125,7 +1136,7 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
         Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
         Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
     }
-    Out = Run();
+    const std::vector<QVariantList> Out = Run();
     for (size_t N = 0; N < AInfos.size(); ++N) {
         const QVariantList& Box = Out[N * 2];
         const QVariantList& Pos = Out[N * 2 + 1];

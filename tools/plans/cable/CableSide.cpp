@@ -665,6 +665,11 @@ void TCableSide::CalcSymbolBoxes()
     const TConfigCable& C = Config();
     const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
                              bool ATextsApart, const std::vector<TPlanCallSpec>& ABefore) {
+        // No options to set: the calls before them wait for nothing.
+        if (ASymbols.empty() || C.SymbolTextsVisible.VisibilityAsInProject) {
+            FCable.Send(ABefore);
+            return;
+        }
         std::vector<TRefDesOptionsItem> Items;
         for (TSymbolC* S : ASymbols)
             Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});

@@ -276,8 +276,8 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     EXPECT_EQ(Kvn->GetLineCount(2), 12);
     EXPECT_EQ(Kvn->GetTextCount(2), 6);
     // The request, both sides and one page: only the calls whose answers the next step needs
-    // wait (221 measured; 280 when every run and each object-model step waited).
-    EXPECT_LE(Waits, 230u);
+    // wait (213 measured; 280 when every run and each object-model step waited).
+    EXPECT_LE(Waits, 220u);
 }
 
 } // namespace
