@@ -5,9 +5,11 @@
 // each (1,000 wires from terminals to components). The client runs on a thread of its own,
 // since the server answers from this thread's event loop. Counters: the waits the client
 // awaited and the calls of its runs. And the whole plan of that project over the peer: the
-// request, both sides, the pages and their drawing, appended to the project.
+// request, both sides, the pages and their drawing, appended to the project, with the paints of
+// the project's window meanwhile.
 
 #include "BenchConnProject.h"
+#include "BenchDocPaints.h"
 #include "BenchMainForm.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
@@ -250,8 +252,10 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     Config->AlwaysUseUserdefTermSymbol = false;
     SetToolArguments({QStringLiteral("/BATCH")});
     TPlanRunCost Cost;
-    int Pages = 0;
+    int Pages = 0, Paints = 0;
     for (auto _ : AState) {
+        TPaintCounter Counter;
+        qApp->installEventFilter(&Counter);
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
             TBenchCableDiagram Diagram(Config.get(), false, false, TUpdateData());
@@ -264,6 +268,8 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
             Pages = AKvn.GetPageCount() - CablePages;
             SetRefDesFormatter({});
         });
+        qApp->removeEventFilter(&Counter);
+        Paints = Counter.Paints;
         if (!Ran)
             return;
     }
@@ -272,6 +278,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
         return;
     }
     AState.counters["plan_pages"] = Pages;
+    AState.counters["paints"] = Paints;
     AState.counters["waits"] = double(Cost.Waits);
     AState.counters["calls"] = double(Cost.Calls);
     AState.counters["run_ms"] = Cost.Ms;

@@ -322,6 +322,8 @@ const TKvn::TActiveDocumentBus* TKvn::ActiveDocumentBus()
     const kvn::bus::IAppProxy* App = BusApp();
     if (!App || !ApplicationBus())
         return nullptr;
+    if (FActiveDocument && FActiveDocumentHolds > 0)
+        return &*FActiveDocument;
     if (FActiveDocument) {
         try {
             const kvn::bus::TBusPending<int32_t> Active = App->Send_GetActiveProjectHandle();
@@ -342,6 +344,61 @@ const TKvn::TActiveDocumentBus* TKvn::ActiveDocumentBus()
     FActiveDocument =
         TActiveDocumentBus{Handle, Document, kvn::bus::IKvnDocumentProxy(Document).Get_Drawing()};
     return &*FActiveDocument;
+}
+
+namespace {
+
+[[noreturn]] void RaiseActiveProjectChanged()
+{
+    throw Exception(QStringLiteral("The active project changed"));
+}
+
+} // namespace
+
+TKvn::TActiveDocumentHold::TActiveDocumentHold(TKvn& AKvn, int32_t AProject)
+    : FKvn(AKvn), FProject(AProject)
+{
+    if (FKvn.FActiveDocumentHolds > 0) {
+        ++FKvn.FActiveDocumentHolds;
+        return;
+    }
+    // Found, or the one known confirmed, before the hold begins.
+    const int32_t Active = FKvn.ApplicationBus() && FKvn.ActiveDocumentBus()
+                               ? FKvn.FActiveDocument->Handle
+                               : FKvn.GetActiveProjectHandle();
+    if (FProject != 0 && Active != FProject)
+        RaiseActiveProjectChanged();
+    ++FKvn.FActiveDocumentHolds;
+    FKvn.FActiveCheck.reset();
+}
+
+TKvn::TActiveDocumentHold::~TActiveDocumentHold()
+{
+    if (--FKvn.FActiveDocumentHolds == 0)
+        FKvn.FActiveCheck.reset();
+}
+
+void TKvn::TActiveDocumentHold::Check()
+{
+    FKvn.ReadActiveCheck(FProject);
+    FKvn.SendActiveCheck();
+}
+
+void TKvn::ReadActiveCheck(int32_t AProject)
+{
+    if (!FActiveCheck && !InProcess())
+        return;
+    const int32_t Active = FActiveCheck ? FActiveCheck->Result() : GetActiveProjectHandle();
+    FActiveCheck.reset();
+    const int32_t Held = FActiveDocument ? FActiveDocument->Handle : AProject;
+    if ((Held != 0 && Active != Held) || (AProject != 0 && Active != AProject))
+        RaiseActiveProjectChanged();
+}
+
+void TKvn::SendActiveCheck()
+{
+    if (const kvn::bus::IAppProxy* App = BusApp(); App && !InProcess())
+        FActiveCheck = App->Send_GetActiveProjectHandle();
 }
 
 kvn::bus::TKvnBusObject TKvn::GetActiveOleProjectBus()

@@ -116,6 +116,26 @@ public:
     kvn::bus::TKvnBusObject GetActiveDrawingBus();
     kvn::bus::TKvnBusObject GetProjectFromHandleBus(int AHandle);
 
+    // The active project held for a run: while a hold lives, the object-model steps take the
+    // document found when it began without asking the program again. Check asks once more, sent
+    // with the calls and read at the next check or once answered, so a step costs no wait for
+    // it; a change of the active project since raises. A plan never draws into a project that
+    // became active meanwhile, nor into one other than AProject (0: any).
+    class TActiveDocumentHold {
+    public:
+        TActiveDocumentHold(TKvn& AKvn, int32_t AProject);
+        ~TActiveDocumentHold();
+        TActiveDocumentHold(const TActiveDocumentHold&) = delete;
+        TActiveDocumentHold& operator=(const TActiveDocumentHold&) = delete;
+        // Raises "The active project changed" when the check sent last found another project;
+        // sends the next one.
+        void Check();
+
+    private:
+        TKvn& FKvn;
+        int32_t FProject;
+    };
+
     // A page header file picked in the program's symbol-library menu, or empty. A lock of the
     // program's user interface held for this tool (ALockUIIsOn) is lifted meanwhile; the menu
     // runs as long as the user needs. Afterwards AParentForm is centred, raised and activated.
@@ -306,6 +326,11 @@ private:
     };
     std::optional<TActiveDocumentBus> FActiveDocument;
     const TActiveDocumentBus* ActiveDocumentBus();
+    int FActiveDocumentHolds = 0;
+    // The active project's handle asked for by the last check of a hold, not read yet.
+    std::optional<kvn::bus::TBusPending<int32_t>> FActiveCheck;
+    void ReadActiveCheck(int32_t AProject);
+    void SendActiveCheck();
     std::optional<std::vector<TKvnPageInfo>> FPages;
     std::optional<kvn::bus::IKvnGlobal2Proxy> FGlobal;
     const kvn::bus::IKvnGlobal2Proxy& GlobalObject();

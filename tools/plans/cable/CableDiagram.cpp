@@ -260,6 +260,12 @@ void TCableDiagram::ExecuteRequestData()
         ShowDebugGrid(QStringLiteral("Terminal list:"));
 }
 
+void TCableDiagram::CheckActiveProject()
+{
+    if (Main().FActiveHold)
+        Main().FActiveHold->Check();
+}
+
 void TCableDiagram::ShowDebugGrid(const String& ACaption)
 {
     const TKvnCablewireList* List = FKvnCablewireList.get();
@@ -281,6 +287,10 @@ void TCableDiagram::ShowDebugGrid(const String& ACaption)
 void TCableDiagram::ExecuteCalculation()
 {
     try {
+        // The generated project stays the active one: its document is asked for once, and
+        // checked again page by page with the calls.
+        TKvn::TActiveDocumentHold Active(Kvn(), DiagramsProjectHandle());
+        FActiveHold = &Active;
         ErrorLog(GetToolString(TextCalculatingCableList));
         CheckAborted();
         CalculateSides(true);
@@ -291,7 +301,16 @@ void TCableDiagram::ExecuteCalculation()
         RemoveAllKvnSymbols();
         CheckAborted();
         Show();
+        // Everything sent was answered.
+        FSent.Collect();
+        FActiveHold = nullptr;
     } catch (const EAbort&) {
+        FActiveHold = nullptr;
+        FSent.Clear();
+    } catch (...) {
+        FActiveHold = nullptr;
+        FSent.Clear();
+        throw;
     }
 }
 
@@ -468,6 +487,7 @@ void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)
     P->CalcPageDrawAreas();
     P->CalcSymbolPositions();
     FCableDiagramPages.push_back(std::move(P));
+    CheckActiveProject();
 }
 
 void TCableDiagram::CalcPageDrawAreas()
@@ -485,7 +505,8 @@ void TCableDiagram::CalcPageDrawAreas()
     const int PageIndex = Main().FirstPage() + Main().PageCount();
     const TPageDrawAreas A = plan::CalcPageDrawAreas(
         FReservedPageAreaSizes, L->DrawFacts(), R->DrawFacts(), MaxOffset,
-        std::abs(Box.Right - Box.Left), C, FormatPageRef(RunKvn(), PageIndex),
+        std::abs(Box.Right - Box.Left), C,
+        [this, PageIndex] { return FormatPageRef(RunKvn(), PageIndex); },
         [this](const String& T) { RunErrorLog(T); });
     FPageDrawAreaSizes = A.Sizes;
     FCableLineOffset = A.CableLineOffset;
@@ -526,13 +547,13 @@ void TCableDiagram::Show()
             return;
         AddPage(FirstPage() + I, C.PageHeader1, C.PageHeader2);
         Page(I).DrawPage(FirstPage() + I);
+        CheckActiveProject();
     }
 }
 
 void TCableDiagram::DrawPage(int APage)
 {
     const TConfigCable& C = CurrentConfig();
-    TKvn& K = RunKvn();
     TRect R = DiagramPageBox();
     const TSidePageAreaSizes& L = FPageDrawAreaSizes.Left;
     const TSidePageAreaSizes& Rt = FPageDrawAreaSizes.Right;
@@ -544,15 +565,13 @@ void TCableDiagram::DrawPage(int APage)
         XL = R.Left;
     if (!GetRightSide()->Draw())
         XR = R.Right;
-    // The page's title and its closing steps go in one run each.
-    RunHostCalls(
-        K, {{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    // Only the calls whose answers the page needs wait; the others go with them.
+    Send({{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
     if (DebugSwitches().TestOutlines)
         DrawDebugOutlines(APage, R, XL, XR);
-    K.SetElectricalLines(false);
+    Send({{"SetElectricalLines", {false}}});
     TShowCableInfoList Screens;
-    DrawSide(*GetLeftSide(), XL, APage, Screens);
-    DrawSide(*GetRightSide(), XR, APage, Screens);
+    DrawSides(XL, XR, APage, Screens);
     DrawCables(XL, XR, APage, Screens);
     std::vector<TPlanCallSpec> Closing{
         {"CreateJoins", {APage}}, {"JoinParkedLines", {APage}}, {"SetElectricalLines", {true}}};
@@ -560,7 +579,20 @@ void TCableDiagram::DrawPage(int APage)
         const TRefDes& D = FPageRefDes;
         Closing.push_back({"SetReferenceID", {APage, 0, D.Func, D.Loc, D.CName, D.SubName}});
     }
-    RunHostCalls(K, Closing);
+    Send(Closing);
+}
+
+void TCableDiagram::Send(const std::vector<TPlanCallSpec>& ACalls)
+{
+    Main().FSent.Send(RunKvn(), ACalls);
+}
+
+std::vector<QVariantList> TCableDiagram::Ask(const std::vector<TPlanCallSpec>& ACalls)
+{
+    // Nothing to wait for: the calls sent go on with the next wait.
+    if (ACalls.empty())
+        return {};
+    return Main().FSent.Ask(RunKvn(), ACalls);
 }
 
 const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)
@@ -617,63 +649,73 @@ void TCableDiagram::DrawDebugOutlines(int APage, const TRect& AArea, int32_t AXL
     CreatePageLines(RunKvn(), APage, Lines);
 }
 
-void TCableDiagram::DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens)
+void TCableDiagram::DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
 {
     const TConfigCable& C = CurrentConfig();
     TKvn& K = RunKvn();
-    // The symbols go onto the page (or away) in one run, their lines in one more.
+    const std::pair<TCableSide*, int32_t> Sides[] = {{GetLeftSide(), AXL}, {GetRightSide(), AXR}};
+    // Both sides' symbols go onto the page (or away) in one run, their lines in one more.
     std::vector<TPlanCallSpec> Moves;
-    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
-        TSymbolC& S = ASide.Symbol(I);
-        if (S.Handle == 0 || !S.KvnSymbol())
-            continue;
-        if (!ASide.Draw()) {
-            K.RemoveSymbol(0, S.Handle);
-            continue;
+    for (const auto& [Side, X] : Sides) {
+        for (int I = 0; I < Side->Symbols.Count(); ++I) {
+            TSymbolC& S = Side->Symbol(I);
+            if (S.Handle == 0 || !S.KvnSymbol())
+                continue;
+            if (!Side->Draw()) {
+                Moves.push_back({"RemoveSymbol", {0, S.Handle}});
+                continue;
+            }
+            const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
+            Moves.push_back(
+                {"MoveSymbol", {S.KvnSymbol()->Page(), S.Handle, APage, P.X, P.Y, 0, 1}});
+            S.KvnSymbol()->SetPage(APage);
         }
-        const TPoint P = PagePoint(S.AbsPosX, S.AbsPosY, C.TopToBottom);
-        Moves.push_back({"MoveSymbol", {S.KvnSymbol()->Page(), S.Handle, APage, P.X, P.Y, 0, 1}});
-        S.KvnSymbol()->SetPage(APage);
     }
-    const bool Test = DebugSwitches().TestChecks && ASide.Draw();
-    const bool Outline = DebugSwitches().TestOutlines && ASide.Draw();
-    std::vector<QVariantList> Before;
-    if (Test)
-        Before = RunHostCalls(K, SymbolPosCalls(ASide));
-    RunHostCalls(K, Moves);
-    if (!ASide.Draw())
-        return;
-    const std::vector<QVariantList> After =
-        Test ? RunHostCalls(K, SymbolPosCalls(ASide)) : std::vector<QVariantList>();
-    for (int I = 0, N = 0; (Test || Outline) && I < ASide.Symbols.Count(); ++I) {
-        TSymbolC& S = ASide.Symbol(I);
-        if (S.Handle == 0 || !S.KvnSymbol())
-            continue;
-        if (Test && Before[size_t(N)].mid(0, 2) == After[size_t(N)].mid(0, 2))
-            Main().ShowMessage(QStringLiteral("TEST: Unable to move symbol ") +
-                               S.KvnSymbol()->GetFullName());
-        ++N;
-        if (Outline)
-            DrawSymbolOutline(K, APage, S.Handle, [this](const String& A) { RunErrorLog(A); });
-    }
+    const bool Test = DebugSwitches().TestChecks;
+    std::vector<TPlanCallSpec> Positions;
+    for (const auto& [Side, X] : Sides)
+        if (Side->Draw())
+            for (TPlanCallSpec& P : SymbolPosCalls(*Side))
+                Positions.push_back(std::move(P));
+    const std::vector<QVariantList> Before = Test ? Ask(Positions) : std::vector<QVariantList>();
+    Send(Moves);
+    const std::vector<QVariantList> After = Test ? Ask(Positions) : std::vector<QVariantList>();
     std::vector<TPageLineSpec> Lines;
-    const std::vector<TSideSymbol> Facts = ASide.SideSymbols();
-    for (int I = 0; I < ASide.Symbols.Count(); ++I) {
-        if (IsTerminated())
-            return;
-        TSymbolC& S = ASide.Symbol(I);
-        if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
-            MakePlainSymbol(K, *S.KvnSymbol());
-        DrawSymbolOutputs(ASide, I, Facts[size_t(I)], AX, AScreens, Lines);
+    std::vector<TPlanCallSpec> Plain;
+    for (size_t N = 0; const auto& [Side, X] : Sides) {
+        if (!Side->Draw())
+            continue;
+        for (int I = 0; I < Side->Symbols.Count(); ++I) {
+            TSymbolC& S = Side->Symbol(I);
+            if (S.Handle == 0 || !S.KvnSymbol())
+                continue;
+            if (Test && Before[N].mid(0, 2) == After[N].mid(0, 2))
+                Main().ShowMessage(QStringLiteral("TEST: Unable to move symbol ") +
+                                   S.KvnSymbol()->GetFullName());
+            ++N;
+            if (DebugSwitches().TestOutlines)
+                DrawSymbolOutline(K, APage, S.Handle, [this](const String& A) { RunErrorLog(A); });
+        }
+        const std::vector<TSideSymbol> Facts = Side->SideSymbols();
+        for (int I = 0; I < Side->Symbols.Count(); ++I) {
+            if (IsTerminated())
+                return;
+            TSymbolC& S = Side->Symbol(I);
+            if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
+                Plain.push_back({"SetSymbolType", {S.KvnSymbol()->Page(), S.Handle, 0}});
+            DrawSymbolOutputs(*Side, I, Facts[size_t(I)], X, AScreens, Lines);
+        }
     }
-    K.SetLineOptions(0, 0, LineWidthNormal);
+    Plain.push_back({"SetLineOptions", {0, 0, LineWidthNormal}});
+    Send(Plain);
     if (!Lines.empty())
         CreatePageLines(K, APage, Lines);
-    if (C.AllowTextManipulation)
-        ASide.PlaceSymbolTexts(DiagramPageBox(), ASide.IsLeftSide()
-                                                     ? FReservedPageAreaSizes.Left.TextColumn
-                                                     : FReservedPageAreaSizes.Right.TextColumn);
-    PlaceWireTexts(ASide, AX, APage);
+    for (const auto& [Side, X] : Sides)
+        if (Side->Draw() && C.AllowTextManipulation)
+            Side->PlaceSymbolTexts(DiagramPageBox(), Side->IsLeftSide()
+                                                         ? FReservedPageAreaSizes.Left.TextColumn
+                                                         : FReservedPageAreaSizes.Right.TextColumn);
+    PlaceWireTexts(AXL, AXR, APage);
 }
 
 void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts,
@@ -752,81 +794,68 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSid
     }
 }
 
-void TCableDiagram::PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage)
+void TCableDiagram::PlaceWireTexts(int32_t AXL, int32_t AXR, int APage)
 {
     const TConfigCable& C = CurrentConfig();
-    TKvn& K = RunKvn();
-    const int32_t Wires =
-        ASide.IsLeftSide() ? FPageDrawAreaSizes.Left.Wires : FPageDrawAreaSizes.Right.Wires;
     const int Angle = C.TopToBottom ? 0 : 900;
-    // Names and number symbols are placed in one run, then styled, named and turned in more.
-    std::vector<QVariantList> Names, Numbers;
+    // Both sides' names and number symbols are placed in one run, then styled, named, turned.
+    std::vector<TPlanCallSpec> Names, Numbers;
     std::vector<int> Alignments;
     std::vector<String> WireNos;
-    for (const TWireTextPlace& P :
-         WireTextPlaces(ASide.Outputs(), AX, ASide.IsLeftSide(), FCableLineOffset, Wires, C)) {
-        const TCableOutput& O = *ASide.Outputs().GetOutput(P.Output);
-        if (P.HasNo) {
-            Numbers.push_back({O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1});
-            WireNos.push_back(O.WireNo);
-        }
-        if (P.HasName) {
-            Names.push_back(
-                C.TopToBottom
-                    ? QVariantList{O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1}
-                    : QVariantList{O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1});
-            Alignments.push_back(P.Alignment);
-        }
-    }
-    const auto Placed = [](const std::vector<QVariantList>& AOut) {
-        std::vector<int32_t> Handles;
-        for (const QVariantList& O : AOut)
-            Handles.push_back(O.value(O.size() - 1).toInt());
-        return Handles;
-    };
-    const std::vector<int32_t> Texts =
-        Placed(RunCalls(K, "PlaceText", Names, [&K](const QVariantList& A) {
-            return QVariantList{K.PlaceText(A[0].toString(), A[1].toInt(), A[2].toInt(),
-                                            A[3].toInt(), A[4].toInt(), A[5].toInt())};
-        }));
-    std::vector<QVariantList> Styles;
-    for (size_t N = 0; N < Texts.size(); ++N)
-        if (Texts[N] != 0)
-            Styles.push_back({APage, Texts[N], 0, 1800, Alignments[N], 0, 0, 0, 1, Angle});
-    RunCalls(K, "SetTextData", Styles, [&K](const QVariantList& A) {
-        K.SetTextData(A[0].toInt(), A[1].toInt(), A[2].toInt(), A[3].toInt(), A[4].toInt(),
-                      A[5].toInt(), A[6].toInt(), A[7].toInt(), A[8].toInt(), A[9].toInt());
-        return QVariantList();
-    });
-    const std::vector<int32_t> Symbols =
-        Placed(RunCalls(K, "PlaceSymbol", Numbers, [&K](const QVariantList& A) {
-            return QVariantList{K.PlaceSymbol(A[0].toString(), A[1].toInt(), A[2].toInt(),
-                                              A[3].toInt(), A[4].toInt(), A[5].toInt())};
-        }));
-    std::vector<QVariantList> Named, Turned;
-    for (size_t N = 0; N < Symbols.size(); ++N) {
-        if (Symbols[N] == 0)
+    for (const auto& [Side, X] : {std::pair{GetLeftSide(), AXL}, std::pair{GetRightSide(), AXR}}) {
+        if (!Side->Draw())
             continue;
-        Named.push_back({APage, Symbols[N], WireNos[N], String(), String(), String()});
-        if (!C.TopToBottom)
-            Turned.push_back({APage, Symbols[N], 900});
+        const int32_t Wires =
+            Side->IsLeftSide() ? FPageDrawAreaSizes.Left.Wires : FPageDrawAreaSizes.Right.Wires;
+        for (const TWireTextPlace& P :
+             WireTextPlaces(Side->Outputs(), X, Side->IsLeftSide(), FCableLineOffset, Wires, C)) {
+            const TCableOutput& O = *Side->Outputs().GetOutput(P.Output);
+            if (P.HasNo) {
+                Numbers.push_back({"PlaceSymbol", {O.WireNoFilename, APage, P.No.X, P.No.Y, 0, 1}});
+                WireNos.push_back(O.WireNo);
+            }
+            if (P.HasName) {
+                Names.push_back(
+                    {"PlaceText",
+                     C.TopToBottom
+                         ? QVariantList{O.CableWireName, APage, P.Name.X, P.Name.Y + 1000, 0, 1}
+                         : QVariantList{O.CableWireName, APage, P.Name.X - 1000, P.Name.Y, 0, 1}});
+                Alignments.push_back(P.Alignment);
+            }
+        }
     }
-    RunCalls(K, "SetSymbolText", Named, [&K](const QVariantList& A) {
-        K.SetSymbolText(A[0].toInt(), A[1].toInt(), A[2].toString(), A[3].toString(),
-                        A[4].toString(), A[5].toString());
-        return QVariantList();
-    });
-    RunCalls(K, "RotateSymbol", Turned, [&K](const QVariantList& A) {
-        K.RotateSymbol(A[0].toInt(), A[1].toInt(), A[2].toInt());
-        return QVariantList();
-    });
+    const size_t NameCount = Names.size();
+    for (TPlanCallSpec& N : Numbers)
+        Names.push_back(std::move(N));
+    const std::vector<QVariantList> Out = Ask(Names);
+    const auto Placed = [&Out](size_t AIndex) {
+        const QVariantList& O = Out[AIndex];
+        return O.value(O.size() - 1).toInt();
+    };
+    std::vector<TPlanCallSpec> Calls;
+    for (size_t N = 0; N < NameCount; ++N)
+        if (const int32_t Text = Placed(N); Text != 0)
+            Calls.push_back(
+                {"SetTextData", {APage, Text, 0, 1800, Alignments[N], 0, 0, 0, 1, Angle}});
+    std::vector<TPlanCallSpec> Turned;
+    for (size_t N = 0; N < WireNos.size(); ++N) {
+        const int32_t Symbol = Placed(NameCount + N);
+        if (Symbol == 0)
+            continue;
+        Calls.push_back(
+            {"SetSymbolText", {APage, Symbol, WireNos[N], String(), String(), String()}});
+        if (!C.TopToBottom)
+            Turned.push_back({"RotateSymbol", {APage, Symbol, 900}});
+    }
+    for (TPlanCallSpec& T : Turned)
+        Calls.push_back(std::move(T));
+    Send(Calls);
 }
 
 void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    TKvn& K = RunKvn();
     const TCableSide* L = GetLeftSide();
     const TCableSide* R = GetRightSide();
     if (FSideFrom->Outputs().Count() == 0)
@@ -845,7 +874,7 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         const TPoint B = PagePoint(AXR - H.OffR, H.Mid, Ttb);
         Lines.push_back({"PlaceLine", {APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0}});
     }
-    RunHostCalls(K, Lines);
+    Send(Lines);
     const int32_t XI = CableInfoX(AXL, AXR, Drawn);
     std::vector<TCableInfoPlace> Infos;
     for (const auto& [Mid, Output] : Runs.Infos) {
@@ -861,7 +890,7 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
     }
     PlaceCableInfoSymbols(APage, Infos, AScreens);
     DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);
-    K.SetLineOptions(0, 0, LineWidthNormal);
+    Send({{"SetLineOptions", {0, 0, LineWidthNormal}}});
 }
 
 void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
@@ -873,12 +902,17 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
     const bool Ttb = C.TopToBottom;
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
     TKvn& K = RunKvn();
-    // Each step is one run over the page's information symbols.
+    // Each step is one run over the page's information symbols; only those whose answers the
+    // next needs wait.
     std::vector<TPlanCallSpec> Calls;
-    const auto Run = [&K, &Calls] {
-        std::vector<QVariantList> Out = RunHostCalls(K, Calls);
+    const auto Run = [this, &Calls] {
+        std::vector<QVariantList> Out = Ask(Calls);
         Calls.clear();
         return Out;
+    };
+    const auto Sent = [this, &Calls] {
+        Send(Calls);
+        Calls.clear();
     };
     for (TCableInfoPlace& I : AInfos) {
         I.File = I.Output->CableFilename;
@@ -953,7 +987,7 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
                          {APage, I.Handle, APage, I.X - Pos.value(0).toInt(),
                           I.Y - Pos.value(1).toInt(), 0, 1}});
     }
-    Run();
+    Sent();
     PlaceCableInfoTexts(APage, AInfos);
     std::vector<std::pair<int32_t, TPoint>> Screened;
     for (const TCableInfoPlace& I : AInfos)
@@ -963,7 +997,7 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
     DrawScreenLines(APage, Screened);
     for (const TCableInfoPlace& I : AInfos)
         Calls.push_back({"ConnectSymbol", {APage, I.Handle}});
-    Run();
+    Sent();
 }
 
 void TCableDiagram::DrawScreenLines(int APage,
@@ -978,7 +1012,7 @@ void TCableDiagram::DrawScreenLines(int APage,
     std::vector<TPlanCallSpec> Calls;
     for (const auto& [H, Pin] : AScreens)
         Calls.push_back({"PlaceCableScreen", {APage, H}});
-    const std::vector<QVariantList> Placed = RunHostCalls(K, Calls);
+    const std::vector<QVariantList> Placed = Ask(Calls);
     Calls.clear();
     std::vector<size_t> Drawn;
     for (size_t N = 0; N < AScreens.size(); ++N) {
@@ -995,7 +1029,7 @@ void TCableDiagram::DrawScreenLines(int APage,
     if (Drawn.empty())
         return;
     Calls.push_back({"SetLineOptions", {0, 0, 0}});
-    const std::vector<QVariantList> Out = RunHostCalls(K, Calls);
+    const std::vector<QVariantList> Out = Ask(Calls);
     std::vector<TPageLineSpec> Lines;
     for (size_t D = 0; D < Drawn.size(); ++D) {
         const QVariantList& Rel = Out[D * 3 + 1];
@@ -1016,8 +1050,8 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
     TKvn& K = RunKvn();
     std::vector<TPlanCallSpec> Calls;
-    const auto Run = [&K, &Calls] {
-        std::vector<QVariantList> Out = RunHostCalls(K, Calls);
+    const auto Run = [this, &Calls] {
+        std::vector<QVariantList> Out = Ask(Calls);
         Calls.clear();
         return Out;
     };
@@ -1026,67 +1060,75 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
         Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
         Calls.push_back({"GetSymbolText", {APage, I.Handle}});
     }
-    std::vector<QVariantList> Out = Run();
     std::vector<int32_t> Handles;
     for (const TCableInfoPlace& I : AInfos)
         Handles.push_back(I.Handle);
-    SetRefDesOptions(K, APage, Handles, 0);
+    std::vector<TPlanCallSpec> Reads;
+    std::swap(Reads, Calls);
     const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
     const int32_t Rot = Ttb ? 0 : 900;
     const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
     const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
-    for (size_t N = 0; N < AInfos.size(); ++N) {
-        const int32_t H = AInfos[N].Handle;
-        const QVariantList& Conn = Out[N * 3];
-        const QVariantList& Pos = Out[N * 3 + 1];
-        const QVariantList& Text = Out[N * 3 + 2];
-        const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
-        const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
-        int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
-        int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
-        const String Name = Text.value(0).toString();
-        const String Type = WrapText(Text.value(1).toString(), Width);
-        const String Article = WrapText(Text.value(2).toString(), Width);
-        const String Function = WrapText(Text.value(3).toString(), Width);
-        Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
-        if (V.CableName && !Name.isEmpty()) {
-            Calls.push_back(
-                {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
-            const int Lines = LinesOf(Name);
-            if (Lines >= 2) {
-                const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
-                if (Ttb)
-                    Y += Shift;
-                else
-                    X -= Shift;
+    // The places and texts read ahead of the designation options, the texts written behind
+    // them, in the options' runs.
+    const auto WriteTexts = [&](const std::vector<QVariantList>& Out) {
+        for (size_t N = 0; N < AInfos.size(); ++N) {
+            const int32_t H = AInfos[N].Handle;
+            const QVariantList& Conn = Out[N * 3];
+            const QVariantList& Pos = Out[N * 3 + 1];
+            const QVariantList& Text = Out[N * 3 + 2];
+            const int32_t Cx = Conn.value(0).toInt(), Cy = Conn.value(1).toInt();
+            const int32_t Sx = Pos.value(0).toInt(), Sy = Pos.value(1).toInt();
+            int32_t X = (Ttb ? (Toward ? Cx + 2500 : Cx - 2500) : Cx - 2500) + Sx;
+            int32_t Y = (Ttb ? Cy + 2500 : (Toward ? Cy + 2500 : Cy - 2500)) + Sy;
+            const String Name = Text.value(0).toString();
+            const String Type = WrapText(Text.value(1).toString(), Width);
+            const String Article = WrapText(Text.value(2).toString(), Width);
+            const String Function = WrapText(Text.value(3).toString(), Width);
+            Calls.push_back({"SetSymbolText", {APage, H, Name, Type, Article, Function}});
+            if (V.CableName && !Name.isEmpty()) {
+                Calls.push_back(
+                    {"SetSymbolNameData", {APage, H, -1, -1, Toward ? 3 : 5, -1, -1, -1, 1, Rot}});
+                const int Lines = LinesOf(Name);
+                if (Lines >= 2) {
+                    const int32_t Shift = int32_t(std::lround(2500 * 1.5 * (Lines - 1)));
+                    if (Ttb)
+                        Y += Shift;
+                    else
+                        X -= Shift;
+                }
+                Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
             }
-            Calls.push_back({"SetSymbolNamePos", {APage, H, X, Y, 0}});
-        }
-        if (Ttb)
-            Y = Cy + Sy - 2500;
-        else
-            X = Cx + Sx + 2500;
-        const struct {
-            bool Shown;
-            const String& Text;
-            const char* Data;
-            const char* Pos;
-        } Texts[] = {{V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
-                     {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
-                     {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
-        for (const auto& T : Texts) {
-            if (!T.Shown || T.Text.isEmpty())
-                continue;
-            Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
-            Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
-            const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
             if (Ttb)
-                Y -= Shift;
+                Y = Cy + Sy - 2500;
             else
-                X += Shift;
+                X = Cx + Sx + 2500;
+            const struct {
+                bool Shown;
+                const String& Text;
+                const char* Data;
+                const char* Pos;
+            } Texts[] = {
+                {V.CableType, Type, "SetSymbolTypeTextData", "SetSymbolTypeTextPos"},
+                {V.CableArticle, Article, "SetSymbolArticleData", "SetSymbolArticlePos"},
+                {V.CableFunction, Function, "SetSymbolFunctionData", "SetSymbolFunctionPos"}};
+            for (const auto& T : Texts) {
+                if (!T.Shown || T.Text.isEmpty())
+                    continue;
+                Calls.push_back({T.Data, {APage, H, -1, -1, 3, -1, -1, -1, 2, Rot}});
+                Calls.push_back({T.Pos, {APage, H, X, Y, 0}});
+                const int32_t Shift = int32_t(std::lround(1800 * 1.5 * LinesOf(T.Text)));
+                if (Ttb)
+                    Y -= Shift;
+                else
+                    X += Shift;
+            }
         }
-    }
-    Run();
+        std::vector<TPlanCallSpec> Written;
+        std::swap(Written, Calls);
+        return Written;
+    };
+    SetRefDesOptionsAmid(K, APage, Handles, 0, Reads, WriteTexts);
     if (C.ToFromSides != tfBoth)
         return;
     // Centred on its place across the cable area, by its box as drawn now.
@@ -1094,7 +1136,7 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
         Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
         Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
     }
-    Out = Run();
+    const std::vector<QVariantList> Out = Run();
     for (size_t N = 0; N < AInfos.size(); ++N) {
         const QVariantList& Box = Out[N * 2];
         const QVariantList& Pos = Out[N * 2 + 1];
@@ -1106,7 +1148,7 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
                                            : QVariantList{APage, AInfos[N].Handle, APage, Px,
                                                           FloorToSnap(Py + Hgt / 2), 0, 1}});
     }
-    Run();
+    Send(Calls);
 }
 
 void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
@@ -1114,7 +1156,6 @@ void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    TKvn& K = RunKvn();
     // The lines in one run.
     std::vector<TPlanCallSpec> Lines{{"SetLineOptions", {0, 0, C.Cbl_LineWidthVerCableLines}}};
     const TCableSide* L = GetLeftSide();
@@ -1155,7 +1196,7 @@ void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
         if (R->Draw() && MinR != MaxR)
             Vertical(AXR - Off, MinR, MaxR);
     }
-    RunHostCalls(K, Lines);
+    Send(Lines);
 }
 
 void RegisterCableDiagram()

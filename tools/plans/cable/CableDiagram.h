@@ -10,6 +10,7 @@
 #include "tools/plans/core/PlanConfigTC.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/RefDes.h"
 
@@ -81,6 +82,11 @@ public:
     // The usable area of a side's symbols: its reserved width, the page's height.
     void GetPageSymbolArea(bool AForLeft, int32_t& AWidth, int32_t& AHeight) const;
     void DrawPage(int APage);
+    // The run's calls in the main diagram's order: Send without waiting (they go with the next
+    // wait; a failure raises there), Ask sends and waits once for these answers and all sent
+    // before.
+    void Send(const std::vector<TPlanCallSpec>& ACalls);
+    std::vector<QVariantList> Ask(const std::vector<TPlanCallSpec>& ACalls);
 
 private:
     void CreatePageDiagram(int AStart, int AEnd);
@@ -88,11 +94,13 @@ private:
     void CalcPageDrawAreas();
     void CalcSymbolPositions();
     int32_t CalcCableTextWidth(int32_t& AMin);
-    void DrawSide(TCableSide& ASide, int32_t AX, int APage, TShowCableInfoList& AScreens);
+    // Both sides of the page: the symbols moved, their lines and texts; AXL and AXR the cable
+    // area's edges.
+    void DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
     // AFacts: the side's symbol facts (SideSymbols) read once for all its symbols.
     void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts, int32_t AX,
                            TShowCableInfoList& AScreens, std::vector<TPageLineSpec>& ALines);
-    void PlaceWireTexts(TCableSide& ASide, int32_t AX, int APage);
+    void PlaceWireTexts(int32_t AXL, int32_t AXR, int APage);
     void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
     // A page's information symbols, each at its place, handle and wire connection when made.
     struct TCableInfoPlace {
@@ -113,6 +121,8 @@ private:
     void DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
                                 const std::vector<int32_t>& ACentres);
     void ShowDebugGrid(const String& ACaption);
+    // A page step's check that the generated project is still the active one.
+    void CheckActiveProject();
 
     TCableDiagram* FCableDiagramMain = nullptr;
     std::vector<std::unique_ptr<TCableDiagram>> FCableDiagramPages;
@@ -128,6 +138,9 @@ private:
     // A page diagram's copy of the main diagram's page box.
     TRect FPageBox{0, 0, 0, 0};
     bool FHasPageBox = false;
+    // The run's hold of the active project, while the calculation runs.
+    TKvn::TActiveDocumentHold* FActiveHold = nullptr;
+    TDeferredHostCalls FSent;
 };
 
 // The cable diagram as the generation of the cable plan and of the terminal plan in cable

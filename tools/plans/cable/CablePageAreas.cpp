@@ -157,7 +157,7 @@ TPageAreaSizes ReservePageAreaSizes(TPageAreaSizes AWanted, TPageAreaSizes AMin,
 TPageDrawAreas CalcPageDrawAreas(const TPageAreaSizes& AReserved, const TSideDrawFacts& ALeft,
                                  const TSideDrawFacts& ARight, int32_t AMaxCableOffset,
                                  int32_t APageWidth, const TConfigCable& AConfig,
-                                 const String& APageRef,
+                                 const std::function<String()>& APageRef,
                                  const std::function<void(const String&)>& AErrorLog)
 {
     const TDrawnColumns Drawn = DrawnColumns(AConfig);
@@ -193,7 +193,7 @@ TPageDrawAreas CalcPageDrawAreas(const TPageAreaSizes& AReserved, const TSideDra
     }
     if (std::abs(APageWidth) < TotalPageAreaWidth(S, Drawn) && AErrorLog)
         AErrorLog(GetToolString(TextBeyondPageBorders) + u' ' + GetToolString(TextPage) + u' ' +
-                  APageRef);
+                  (APageRef ? APageRef() : String()));
     return R;
 }
 

@@ -64,11 +64,11 @@ struct TPageDrawAreas {
 // The widths a page draws with: around lines as wide as they are, symbol columns no wider than
 // their widest symbol (the rest to the cable area), and the cables' line spacing narrowed to the
 // cable area (tool text 15320 to the error log, at least 5000). A page wider than APageWidth
-// logs tool text 20065 with the page reference APageRef.
+// logs tool text 20065 with the page reference APageRef gives (asked for only then).
 TPageDrawAreas CalcPageDrawAreas(const TPageAreaSizes& AReserved, const TSideDrawFacts& ALeft,
                                  const TSideDrawFacts& ARight, int32_t AMaxCableOffset,
                                  int32_t APageWidth, const TConfigCable& AConfig,
-                                 const String& APageRef,
+                                 const std::function<String()>& APageRef,
                                  const std::function<void(const String&)>& AErrorLog);
 
 } // namespace plan

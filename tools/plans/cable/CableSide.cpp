@@ -49,16 +49,16 @@ bool IOStatusInFilter(int32_t AStatus, int AFlag)
 
 // The new plan symbols wait at the origin of their page, each on its layer: there the boxes and
 // text places the program gives relative to the page are the same as relative to the symbol.
-void MoveToOrigin(TKvn& AKvn, const std::vector<int32_t>& AHandles)
+void MoveToOrigin(TCableDiagram& ADiagram, const std::vector<int32_t>& AHandles)
 {
     std::vector<TPlanCallSpec> Reads;
     for (int32_t H : AHandles)
         Reads.push_back({"GetSymbolPos", {0, H}});
-    const std::vector<QVariantList> Pos = RunHostCalls(AKvn, Reads);
+    const std::vector<QVariantList> Pos = ADiagram.Ask(Reads);
     std::vector<TPlanCallSpec> Moves;
     for (size_t K = 0; K < AHandles.size(); ++K)
         Moves.push_back({"MoveSymbol", {0, AHandles[K], 0, 0, 0, 0, Pos[K].value(3).toInt()}});
-    RunHostCalls(AKvn, Moves);
+    ADiagram.Send(Moves);
 }
 
 } // namespace
@@ -188,7 +188,7 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
-    MoveToOrigin(FCable.RunKvn(), Handles);
+    MoveToOrigin(FCable, Handles);
     TPlanHost& Host = FCable.RunHost();
     Host.PrefetchSymbols(Handles);
     for (TSymbolC* S : Read) {
@@ -239,9 +239,11 @@ void TCableSide::MakeCreated(const std::vector<TPendingCreate>& ACreates,
         Files.push_back(P.File);
         User = User || P.UserTerm;
     }
+    // The user terminal symbol's type comes over before the symbols are made, in their run.
     if (User)
-        K.TransferLibType(FCable.RunOrigProject(), FCable.RunDiagramsProject(),
-                          C.TerminalSymbolfile);
+        FCable.Send(
+            {{"TransferLibType",
+              {FCable.RunOrigProject(), FCable.RunDiagramsProject(), C.TerminalSymbolfile}}});
     const std::vector<int32_t> Handles = K.CreateSymbols(Files);
     std::vector<TPlanCallSpec> Swaps;
     for (size_t N = 0; N < ACreates.size(); ++N) {
@@ -259,7 +261,7 @@ void TCableSide::MakeCreated(const std::vector<TPendingCreate>& ACreates,
         ATransfers.push_back({H, P.End});
         ARead.push_back(P.Symbol);
     }
-    RunHostCalls(K, Swaps);
+    FCable.Send(Swaps);
 }
 
 void TCableSide::CreatePlanSymbol(TSymbolC& ASymbol, const TKvnCablewire& AWire,
@@ -314,7 +316,7 @@ void TCableSide::TransferCableEndData(const std::vector<TEndTransfer>& ATransfer
                  {-1, H, P, Pin.NameText, Pin.FunctionText, Pin.LabelText, Pin.Description}});
         }
     }
-    RunHostCalls(K, Writes);
+    FCable.Send(Writes);
     if (Terminals.empty())
         return;
     // A terminal's outer and inner pins by their I/O states, both pins' names when it has both:
@@ -362,7 +364,7 @@ void TCableSide::TransferCableEndData(const std::vector<TEndTransfer>& ATransfer
         if ((!E.SymbolIsTermAndPinIsOutput || Same) && Y != -1)
             Put(Y);
     }
-    RunHostCalls(K, Writes);
+    FCable.Send(Writes);
 }
 
 const TUserDefTermSymbolData& TCableSide::UserDefTermSymbolData()
@@ -516,7 +518,7 @@ void TCableSide::RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int
             break;
         RotateAndScaleSymbol(*S, AWidth, AHeight, AUseCache, Calls);
     }
-    RunHostCalls(FCable.RunKvn(), Calls);
+    FCable.Send(Calls);
 }
 
 void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
@@ -663,6 +665,11 @@ void TCableSide::CalcSymbolBoxes()
     const TConfigCable& C = Config();
     const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
                              bool ATextsApart, const std::vector<TPlanCallSpec>& ABefore) {
+        // No options to set: the calls before them wait for nothing.
+        if (ASymbols.empty() || C.SymbolTextsVisible.VisibilityAsInProject) {
+            FCable.Send(ABefore);
+            return;
+        }
         std::vector<TRefDesOptionsItem> Items;
         for (TSymbolC* S : ASymbols)
             Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
@@ -696,7 +703,7 @@ void TCableSide::CalcSymbolBoxes()
     ReadBoxes(Measured);
     for (TSymbolC* S : Measured)
         S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
-    RunHostCalls(Kvn, Designations(true));
+    FCable.Send(Designations(true));
     SymbolsWidth = MaxSymbolRelWidth();
 }
 
@@ -739,7 +746,7 @@ void TCableSide::ApplySymbolTextOptions()
                                         std::pair{V.TermArticle, "SetSymbolArticleData"}})
         for (const int32_t H : Shows ? Shown : std::vector<int32_t>())
             Show.push_back({Member, {-1, H, -1, -1, -1, -1, -1, -1, 1, -1}});
-    RunHostCalls(Kvn, Show);
+    FCable.Send(Show);
     for (TSymbolC* S : Own) {
         S->InvalidateSizeData();
         S->KvnSymbol()->InvalidateSymbolBox();
@@ -857,7 +864,7 @@ void TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
     for (TKvnSymbol* K : Wanted)
         for (int P = 0; P < K->ConnectionsPoints().Count(); ++P)
             Calls.push_back({"GetSymbolConnectionPosRel", {-1, K->Handle(), P}});
-    const std::vector<QVariantList> Out = RunHostCalls(FCable.RunKvn(), Calls);
+    const std::vector<QVariantList> Out = FCable.Ask(Calls);
     size_t Next = 0;
     for (TKvnSymbol* K : Wanted) {
         TKvnSymbolConnPointList& Pins = K->ConnectionsPoints();

@@ -176,6 +176,10 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.GetHeaderFileName(Arg(0), F);
         return {F};
     }
+    if (M == "SetSymbolType") {
+        K.SetSymbolType(Arg(0), Arg(1), Arg(2));
+        return {};
+    }
     if (M == "RemoveSymbol") {
         K.RemoveSymbol(Arg(0), Arg(1));
         return {};
@@ -431,6 +435,18 @@ std::vector<TDeferredHostCalls::TAnswer> TDeferredHostCalls::CollectAnswers()
         }
     }
     return Result;
+}
+
+std::vector<QVariantList> TDeferredHostCalls::Ask(TKvn& AKvn,
+                                                  const std::vector<TPlanCallSpec>& ACalls)
+{
+    const size_t First = FCalls.size();
+    Send(AKvn, ACalls);
+    std::vector<QVariantList> Out;
+    std::vector<std::pair<TPlanCallSpec, QVariantList>> All = Collect();
+    for (size_t K = First; K < All.size(); ++K)
+        Out.push_back(std::move(All[K].second));
+    return Out;
 }
 
 void TDeferredHostCalls::Clear()

@@ -56,6 +56,9 @@ public:
         std::exception_ptr Error;
     };
     std::vector<TAnswer> CollectAnswers();
+    // ACalls sent, then every answer read in one wait: the out-values of ACalls. A failed call,
+    // of these or of those sent before, raises.
+    std::vector<QVariantList> Ask(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls);
     bool Pending() const { return !FCalls.empty(); }
     // Forgets the calls sent, answered or not.
     void Clear();

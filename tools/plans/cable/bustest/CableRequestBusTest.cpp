@@ -183,6 +183,42 @@ TEST_F(CableRequestOverTheBus, DesignationOptionsLookTheSymbolsUpOnceARun)
     }
 }
 
+// A run holds the active project: the object-model steps take its document without asking the
+// program again, a page step's check goes with the calls, and a change of the active project
+// raises at the next step, as does a hold of a project that is not the active one.
+TEST_F(CableRequestOverTheBus, TheActiveProjectIsHeldForARunAndAChangeRaises)
+{
+    using bustest::RoundTripsOf;
+    const int32_t Cables = Kvn->GetActiveProjectHandle();
+    const kvn::bus::TKvnBusObject Drawing = Kvn->GetActiveDrawingBus();
+    {
+        TKvn::TActiveDocumentHold Hold(*Kvn, Cables);
+        EXPECT_EQ(RoundTripsOf([&] { EXPECT_EQ(Kvn->GetActiveDrawingBus(), Drawing); }), 0u);
+        const std::vector<int32_t> Handles = Kvn->GetSymbolHandles(0);
+        ASSERT_FALSE(Handles.empty());
+        // The step's check costs no wait of its own: it goes with the step's calls.
+        const std::uint64_t Options = RoundTripsOf([&] { SetRefDesOptions(*Kvn, 0, Handles, 2); });
+        EXPECT_EQ(RoundTripsOf([&] {
+                      Hold.Check();
+                      SetRefDesOptions(*Kvn, 0, Handles, 4);
+                  }),
+                  Options);
+        EXPECT_NO_THROW(Hold.Check());
+        const int32_t Other =
+            Kvn->CreateProject(QStringLiteral("Other"), Folder.filePath(QStringLiteral("O.PRO")));
+        ASSERT_NE(Other, 0);
+        ASSERT_EQ(Kvn->GetActiveProjectHandle(), Other);
+        // Held: the steps still draw into the project held, not into the new active one.
+        EXPECT_EQ(Kvn->GetActiveDrawingBus(), Drawing);
+        // The check sent before the change finds none; the next one does.
+        EXPECT_NO_THROW(Hold.Check());
+        EXPECT_THROW(Hold.Check(), Exception);
+    }
+    EXPECT_THROW(TKvn::TActiveDocumentHold(*Kvn, Cables), Exception);
+    // Without a hold the active project is found anew.
+    EXPECT_FALSE(Kvn->GetActiveDrawingBus() == Drawing);
+}
+
 // A failed generation is kept for the test, not shown in a window nobody answers.
 class TRecordingCableDiagram : public TCableDiagram {
 public:
@@ -218,7 +254,9 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     TRecordingCableDiagram D(Config.get(), false, false, TUpdateData());
     QStringList Log;
     D.SetProcs({}, [&Log](const String& A) { Log << A; }, {});
+    const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
     D.Run(*Kvn);
+    const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips() - Before;
     SetToolArguments({});
     ResetPlanGlobals();
     SetPlanVersionText({});
@@ -237,6 +275,9 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     // vertical line per cable and side.
     EXPECT_EQ(Kvn->GetLineCount(2), 12);
     EXPECT_EQ(Kvn->GetTextCount(2), 6);
+    // The request, both sides and one page: only the calls whose answers the next step needs
+    // wait (213 measured; 280 when every run and each object-model step waited).
+    EXPECT_LE(Waits, 220u);
 }
 
 } // namespace

@@ -95,8 +95,9 @@ TEST_F(CablePageAreas, DrawingAreasOfAPage)
     Config.CableLineOffset = 10000;
     const auto Logged = [this](const String& A) { Log << A; };
     // Left: wider around lines, 17500 of its symbol column spare; five tracks on 47500.
-    TPageDrawAreas D = CalcPageDrawAreas(Reserved, {25000, 42000}, {10000, 50000}, 5, 200000,
-                                         Config, QStringLiteral("3(3)"), Logged);
+    TPageDrawAreas D = CalcPageDrawAreas(
+        Reserved, {25000, 42000}, {10000, 50000}, 5, 200000, Config,
+        [] { return QStringLiteral("3(3)"); }, Logged);
     EXPECT_EQ(D.Sizes.Left.AroundLines, 25000);
     EXPECT_EQ(D.Sizes.Left.Symbols, 42000);
     EXPECT_EQ(D.Sizes.Right.AroundLines, 10000);
