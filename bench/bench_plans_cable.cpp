@@ -9,8 +9,8 @@
 // the project's window meanwhile.
 
 #include "BenchConnProject.h"
-#include "BenchDocPaints.h"
 #include "BenchMainForm.h"
+#include "BenchPaintCounter.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
 #include "BenchSupport.h"

@@ -5,7 +5,6 @@
 // and 1,500 waits). Counters: the waits the client awaited, the calls of its runs, the plan pages
 // and the paints of the project's window during the run (at most one a run of calls).
 
-#include "BenchDocPaints.h"
 #include "BenchMainForm.h"
 #include "BenchPaintCounter.h"
 #include "BenchPeer.h"
