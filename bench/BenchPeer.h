@@ -29,6 +29,7 @@ struct TBenchPeer {
     QProcess Daemon;
     std::unique_ptr<kvn::TBusServer> Server;
     QString Error;
+    int Paints = 0; // of the document windows in the last tool client's run
 
     explicit TBenchPeer(const char* AName)
     {

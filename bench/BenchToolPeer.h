@@ -3,6 +3,7 @@
 // A tool program's facade over a peer connection to the program's bus server in this process:
 // the client runs on a thread of its own, since the server answers from this thread's events.
 
+#include "BenchPaintWatch.h"
 #include "BenchPeer.h"
 
 #include "tools/toolclient/Kvn.h"
@@ -19,7 +20,8 @@
 #include <thread>
 
 // Runs AClient with a facade over a new peer connection to APeer's server, this thread's events
-// serving it. False with the failure in the state.
+// serving it; the document windows' paints meanwhile go to APeer.Paints. False with the failure
+// in the state.
 inline bool RunToolPeerClient(benchmark::State& AState, TBenchPeer& APeer,
                               const std::function<void(TKvn&)>& AClient)
 {
@@ -49,9 +51,11 @@ inline bool RunToolPeerClient(benchmark::State& AState, TBenchPeer& APeer,
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
     });
+    const TPaintCounter Paints("TDocWindow");
     while (!Done)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     Client.join();
+    APeer.Paints = Paints.Paints;
     if (!Failure.empty()) {
         AState.SkipWithError(Failure.c_str());
         return false;

@@ -2,8 +2,8 @@
 // on a generated project of 100 pages: 500 components of 24 pins and 5,000 wires between them.
 // The plan's calculation, pages and drawing, appended to the project, once, then updated. The
 // client runs on a thread of its own, since the server answers from this thread's event loop.
-// Counters: the waits the client awaited, the calls of its runs, the plan's pages and the run's
-// time.
+// Counters: the waits the client awaited, the calls of its runs, the plan's pages, the run's
+// time and the paints of the project's window during both (at most one a run of calls).
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
@@ -104,7 +104,7 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     SetToolArguments({QStringLiteral("/BATCH")});
     ResetPlanGlobals();
     TPlanRunCost New, Update;
-    int Pages = 0, Blocks = 0, UpdatePages = 0;
+    int Pages = 0, Blocks = 0, UpdatePages = 0, Paints = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
@@ -134,6 +134,7 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
             }
             SetRefDesFormatter({});
         });
+        Paints = Peer.Paints;
         if (!Ran)
             return;
     }
@@ -154,6 +155,8 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     AState.counters["update_calls"] = double(Update.Calls);
     AState.counters["update_ms"] = Update.Ms;
     AState.counters["update_target_ms"] = 25000;
+    // Of the new plan and its update together.
+    AState.counters["paints"] = Paints;
 }
 BENCHMARK(BM_ConnectionPlanOverThePeer)
     ->Unit(benchmark::kMillisecond)

@@ -5,7 +5,8 @@
 // each (1,000 wires from terminals to components). The client runs on a thread of its own,
 // since the server answers from this thread's event loop. Counters: the waits the client
 // awaited and the calls of its runs. And the whole plan of that project over the peer: the
-// request, both sides, the pages and their drawing, appended to the project.
+// request, both sides, the pages and their drawing, appended to the project, with the paints of
+// the project's window during the run (at most one a run of calls).
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
@@ -250,7 +251,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     Config->AlwaysUseUserdefTermSymbol = false;
     SetToolArguments({QStringLiteral("/BATCH")});
     TPlanRunCost Cost;
-    int Pages = 0;
+    int Pages = 0, Paints = 0;
     for (auto _ : AState) {
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
@@ -264,6 +265,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
             Pages = AKvn.GetPageCount() - CablePages;
             SetRefDesFormatter({});
         });
+        Paints = Peer.Paints;
         if (!Ran)
             return;
     }
@@ -274,6 +276,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     AState.counters["plan_pages"] = Pages;
     AState.counters["waits"] = double(Cost.Waits);
     AState.counters["calls"] = double(Cost.Calls);
+    AState.counters["paints"] = Paints;
     AState.counters["run_ms"] = Cost.Ms;
     AState.counters["target_ms"] = 15000;
     AState.counters["target_waits"] = 600;

@@ -33,7 +33,6 @@
 #include "symbols/SymbolList.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -56,17 +55,6 @@ QString SymbolFile(const char* AName)
 {
     return QStringLiteral(MRL_SOURCE_DIR "/data/Symbols/") + QString::fromLatin1(AName);
 }
-
-// Counts the paints of the document windows while it is installed.
-struct TPaintCounter : QObject {
-    int Paints = 0;
-    bool eventFilter(QObject* AObject, QEvent* AEvent) override
-    {
-        if (AEvent->type() == QEvent::Paint && qobject_cast<TDocWindow*>(AObject))
-            ++Paints;
-        return false;
-    }
-};
 
 // The main window, shown, with the projects of the runs opened one after the other.
 struct TTerminalPlanProgram {
@@ -170,8 +158,6 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
     int Pages = 0, Paints = 0;
     std::map<String, int> Logged;
     for (auto _ : AState) {
-        TPaintCounter Counter;
-        qApp->installEventFilter(&Counter);
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
             const int32_t Source = AKvn.GetActiveProject();
@@ -186,8 +172,7 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
             Pages = AKvn.GetPageCount() - Before;
             SetRefDesFormatter({});
         });
-        qApp->removeEventFilter(&Counter);
-        Paints = Counter.Paints;
+        Paints = Peer.Paints;
         if (!Ran)
             return;
     }
