@@ -21,6 +21,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -29,6 +30,9 @@ struct TBenchPeer {
     QProcess Daemon;
     std::unique_ptr<kvn::TBusServer> Server;
     QString Error;
+    // The document windows' paints in the running or last tool client's run; its thread may
+    // read them.
+    std::atomic<int> Paints{0};
 
     explicit TBenchPeer(const char* AName)
     {

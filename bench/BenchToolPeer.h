@@ -3,6 +3,7 @@
 // A tool program's facade over a peer connection to the program's bus server in this process:
 // the client runs on a thread of its own, since the server answers from this thread's events.
 
+#include "BenchPaintWatch.h"
 #include "BenchPeer.h"
 
 #include "tools/toolclient/Kvn.h"
@@ -19,7 +20,8 @@
 #include <thread>
 
 // Runs AClient with a facade over a new peer connection to APeer's server, this thread's events
-// serving it. False with the failure in the state.
+// serving it; the document windows' paints meanwhile go to APeer.Paints. False with the failure
+// in the state.
 inline bool RunToolPeerClient(benchmark::State& AState, TBenchPeer& APeer,
                               const std::function<void(TKvn&)>& AClient)
 {
@@ -29,6 +31,8 @@ inline bool RunToolPeerClient(benchmark::State& AState, TBenchPeer& APeer,
     }
     std::atomic<bool> Done{false};
     std::string Failure;
+    APeer.Paints = 0;
+    const TPaintCounter Paints("TDocWindow", APeer.Paints);
     std::thread Client([&] {
         try {
             QString Error;

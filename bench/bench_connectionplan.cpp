@@ -8,7 +8,6 @@
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
-#include "BenchPaintCounter.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
 #include "BenchSupport.h"
@@ -167,8 +166,6 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
     TMemberWaits Start, AfterNew, AfterUpdate;
     QString NewDigest;
     for (auto _ : AState) {
-        TPaintCounter Counter;
-        qApp->installEventFilter(&Counter);
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
             TBenchConnPlan Plan(Config.get(), false, false, {});
@@ -176,9 +173,9 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
                           {});
             const int32_t Source = AKvn.GetActiveProject();
             Start = kvn::bus::AwaitedRoundTripsByMember();
-            const int Painted = Counter.Paints;
+            const int Painted = Peer.Paints.load();
             New = RunPlanDiagram(Plan, AKvn);
-            Paints = Counter.Paints - Painted;
+            Paints = Peer.Paints.load() - Painted;
             AfterNew = AfterUpdate = kvn::bus::AwaitedRoundTripsByMember();
             // Read where the program's objects live, while this thread waits.
             QMetaObject::invokeMethod(
@@ -198,9 +195,9 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
                                      {First, AKvn.GetPageCount() - 1, -1, -1, 0});
                 Again.SetProcs(
                     {}, [](const String& A) { std::fprintf(stderr, "%s\n", qPrintable(A)); }, {});
-                const int UpdateStart = Counter.Paints;
+                const int UpdateStart = Peer.Paints.load();
                 Update = RunPlanDiagram(Again, AKvn);
-                UpdatePaints = Counter.Paints - UpdateStart;
+                UpdatePaints = Peer.Paints.load() - UpdateStart;
                 AfterUpdate = kvn::bus::AwaitedRoundTripsByMember();
                 AKvn.SetOleProject(Source);
                 AKvn.DropPageCache();
@@ -208,7 +205,6 @@ void BM_ConnectionPlanOverThePeer(benchmark::State& AState)
             }
             SetRefDesFormatter({});
         });
-        qApp->removeEventFilter(&Counter);
         if (!Ran)
             return;
     }

@@ -6,11 +6,10 @@
 // since the server answers from this thread's event loop. Counters: the waits the client
 // awaited and the calls of its runs. And the whole plan of that project over the peer: the
 // request, both sides, the pages and their drawing, appended to the project, with the paints of
-// the project's window meanwhile.
+// the project's window during the run (at most one a run of calls).
 
 #include "BenchConnProject.h"
 #include "BenchMainForm.h"
-#include "BenchPaintCounter.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
 #include "BenchSupport.h"
@@ -254,8 +253,6 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
     TPlanRunCost Cost;
     int Pages = 0, Paints = 0;
     for (auto _ : AState) {
-        TPaintCounter Counter;
-        qApp->installEventFilter(&Counter);
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
             TBenchCableDiagram Diagram(Config.get(), false, false, TUpdateData());
@@ -268,8 +265,7 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
             Pages = AKvn.GetPageCount() - CablePages;
             SetRefDesFormatter({});
         });
-        qApp->removeEventFilter(&Counter);
-        Paints = Counter.Paints;
+        Paints = Peer.Paints;
         if (!Ran)
             return;
     }
@@ -278,9 +274,9 @@ void BM_CablePlanOverThePeer(benchmark::State& AState)
         return;
     }
     AState.counters["plan_pages"] = Pages;
-    AState.counters["paints"] = Paints;
     AState.counters["waits"] = double(Cost.Waits);
     AState.counters["calls"] = double(Cost.Calls);
+    AState.counters["paints"] = Paints;
     AState.counters["run_ms"] = Cost.Ms;
     AState.counters["target_ms"] = 15000;
     AState.counters["target_waits"] = 600;

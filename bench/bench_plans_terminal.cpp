@@ -6,7 +6,6 @@
 // and the paints of the project's window during the run (at most one a run of calls).
 
 #include "BenchMainForm.h"
-#include "BenchPaintCounter.h"
 #include "BenchPeer.h"
 #include "BenchPlanRun.h"
 #include "BenchSupport.h"
@@ -34,7 +33,6 @@
 #include "symbols/SymbolList.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -160,8 +158,6 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
     int Pages = 0, Paints = 0;
     std::map<String, int> Logged;
     for (auto _ : AState) {
-        TPaintCounter Counter;
-        qApp->installEventFilter(&Counter);
         const bool Ran = RunToolPeerClient(AState, Peer, [&](TKvn& AKvn) {
             FormatRefDesOver(AKvn);
             const int32_t Source = AKvn.GetActiveProject();
@@ -176,8 +172,7 @@ void BM_TerminalPlanOverThePeer(benchmark::State& AState)
             Pages = AKvn.GetPageCount() - Before;
             SetRefDesFormatter({});
         });
-        qApp->removeEventFilter(&Counter);
-        Paints = Counter.Paints;
+        Paints = Peer.Paints;
         if (!Ran)
             return;
     }

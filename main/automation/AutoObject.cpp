@@ -22,8 +22,6 @@
 #include "symbols/Symbol.h"
 
 #include <QDateTime>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace kvn {
 
@@ -142,16 +140,15 @@ bool TKvnAutoObject::InUndoTransaction() const
 
 namespace {
 
-// The document window shows its drawing to the user: visible, enabled and the active child.
+// The document window shows its drawing to the user: visible, enabled and the current child
+// (not the active one: while a tool's window has the focus the area has no active child, and the
+// tool's changes still show in the project the user left).
 bool IsShownActiveChild(TDocWindow* AWindow)
 {
     if (!AWindow || !AWindow->isVisible() || !AWindow->isEnabled())
         return false;
     TMainForm* Form = TheMainForm();
-    if (!Form || !Form->MdiArea())
-        return false;
-    QMdiSubWindow* Active = Form->MdiArea()->activeSubWindow();
-    return Active && Active->widget() == AWindow;
+    return Form && Form->MdiArea() && Form->ActiveTDocWindow() == AWindow;
 }
 
 } // namespace

@@ -3,16 +3,21 @@
 #include "automation/Application.h"
 #include "automation/AutoObject.h"
 #include "automation/AutomationServices.h"
+#include "automation/PaintHold.h"
 #include "automation/Receivers.h"
 #include "automation/Services.h"
+#include "docwindow/DocWindow.h"
 #include "foundation/LogMessages.h"
 #include "libraries/automation/dbus/BusConnection.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "libraries/automation/dbus/BusValues.h"
+#include "mainwindow/MainForm.h"
 #include "platform/automation/OleErrors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -210,6 +215,7 @@ struct TBusServer::TServed {
     TBusServer* Server = nullptr;
     sd_bus_slot* Filter = nullptr;
     sd_bus_slot* OwnerWatch = nullptr;
+    bool Running = false;
     ~TServed()
     {
         sd_bus_slot_unref(Filter);
@@ -242,7 +248,22 @@ void SetBusServer(TBusServer* AServer)
     ServerInstance() = AServer;
 }
 
-TBusServer::TBusServer() = default;
+namespace {
+
+// The windows the document windows paint in.
+QList<QWidget*> DocumentWindowTops()
+{
+    QList<QWidget*> Tops;
+    if (TMainForm* Form = TheMainForm(); Form && Form->MdiArea())
+        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
+            if (qobject_cast<TDocWindow*>(Sub->widget()) && !Tops.contains(Sub->window()))
+                Tops.append(Sub->window());
+    return Tops;
+}
+
+} // namespace
+
+TBusServer::TBusServer() : FPaintHold(std::make_unique<TPaintHold>(DocumentWindowTops)) {}
 
 TBusServer::~TBusServer()
 {
@@ -267,6 +288,8 @@ void TBusServer::Serve(std::shared_ptr<bus::TBusConnection> AConnection)
         return S->Server->HandleMessage(AMessage, *S) ? 1 : 0;
     };
     sd_bus_add_filter(AConnection->Bus(), &Served->Filter, Filter, Served.get());
+    TServed* Runs = Served.get();
+    AConnection->OnRunning([this, Runs](bool ARunning) { SetRunning(*Runs, ARunning); });
     const QString Name = AConnection->Name();
     if (!AConnection->IsBus())
         AConnection->OnDisconnected([this, Name] {
@@ -275,6 +298,18 @@ void TBusServer::Serve(std::shared_ptr<bus::TBusConnection> AConnection)
         });
     FServed[Name] = std::move(Served);
     AConnection->Pump();
+}
+
+void TBusServer::SetRunning(TServed& AServed, bool ARunning)
+{
+    if (AServed.Running == ARunning)
+        return;
+    AServed.Running = ARunning;
+    FRunning += ARunning ? 1 : -1;
+    if (ARunning && FRunning == 1)
+        FPaintHold->Hold();
+    else if (!ARunning && FRunning == 0)
+        FPaintHold->Release();
 }
 
 bool TBusServer::Start(QString& AError)

@@ -27,6 +27,7 @@ class TBusConnection;
 }
 
 class TKvnAutoObject;
+class TPaintHold;
 
 class TBusServer final {
 public:
@@ -53,6 +54,10 @@ public:
     // serves this user's processes only.
     static bool PeerRunsAs(int ASocket, uid_t AUser);
 
+    // Holds the painting of the document windows while any connection runs calls: a run of
+    // calls paints the program once, when it has nothing left to run.
+    TPaintHold& PaintHold() const { return *FPaintHold; }
+
 private:
     struct TWrapper {
         KvnPtr<IUnknownK> Object;
@@ -71,6 +76,7 @@ private:
                     const QString& AConnection);
     void ReleaseOwner(const QString& AOwner);
     void Serve(std::shared_ptr<bus::TBusConnection> AConnection);
+    void SetRunning(TServed& AServed, bool ARunning);
     void AcceptPeers();
     void DropPeer(const QString& AName);
     // "Collection": Count, Range(start, count) as paths, Ids (the handles) of any collection.
@@ -91,6 +97,8 @@ private:
     QString FSocketPath;
     // Context of deferred work: gone with the server.
     std::unique_ptr<QObject> FContext;
+    std::unique_ptr<TPaintHold> FPaintHold;
+    int FRunning = 0; // connections running calls
 };
 
 // An object of a later library at a fixed path ("/App"), made when a call first needs it.

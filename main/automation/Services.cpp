@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 namespace kvn {
 
@@ -49,10 +47,9 @@ std::int32_t TKvnSymbolMenu::S_Execute()
 {
     if (!AutomationServices().SymbolBrowser)
         RaiseServiceMissing(QStringLiteral("The symbol library browser"));
-    TDocWindow* Window = nullptr;
-    if (TMainForm* Form = TheMainForm();
-        Form && Form->MdiArea() && Form->MdiArea()->activeSubWindow())
-        Window = qobject_cast<TDocWindow*>(Form->MdiArea()->activeSubWindow()->widget());
+    // The current project, also while a tool's window has the focus.
+    TMainForm* Form = TheMainForm();
+    TDocWindow* Window = Form && Form->MdiArea() ? Form->ActiveTDocWindow() : nullptr;
     QWidget* Focus = QApplication::focusWidget();
     try {
         const int Options = 4 + (Window ? 0 : 2);

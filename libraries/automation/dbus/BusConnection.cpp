@@ -241,6 +241,7 @@ void TBusConnection::Process()
     const std::shared_ptr<TBusConnection> Hold = shared_from_this();
     FProcessing = true;
     FRead->setEnabled(false);
+    SetRunning(true);
     // One step at a time, the event loop running between them (what a call posts, a window it
     // closed, runs before the next call), until sd_bus_process has nothing left to do.
     const int R = sd_bus_process(FBus, nullptr);
@@ -253,7 +254,17 @@ void TBusConnection::Process()
         FTimer->start(0);
         return;
     }
+    SetRunning(false);
     Rearm();
+}
+
+void TBusConnection::SetRunning(bool ARunning)
+{
+    if (FRunning == ARunning)
+        return;
+    FRunning = ARunning;
+    if (const auto Callback = FOnRunning)
+        Callback(ARunning);
 }
 
 void TBusConnection::Rearm()
@@ -288,13 +299,16 @@ void TBusConnection::Ended()
         FWrite->setEnabled(false);
         FTimer->stop();
     }
+    SetRunning(false);
     if (auto Callback = std::exchange(FOnDisconnected, {}))
         Callback();
 }
 
 void TBusConnection::Close()
 {
+    SetRunning(false);
     FOnDisconnected = {};
+    FOnRunning = {};
     FSubscriptions.clear();
     DropNotifiers();
     FEnded = true;

@@ -65,6 +65,13 @@ public:
     void Rearm();
     // Once, when the other end is gone (from the event loop or a wait).
     void OnDisconnected(std::function<void()> ACallback) { FOnDisconnected = std::move(ACallback); }
+    // True when the event loop takes up the connection's messages, false once it has nothing
+    // left to run (or ends): the messages of a run come one pass of the event loop apart, and
+    // whoever serves them can treat the run as one.
+    void OnRunning(std::function<void(bool ARunning)> ACallback)
+    {
+        FOnRunning = std::move(ACallback);
+    }
     void Close();
 
     // Runs the connection until ADone holds or the connection ends; false when it ended first.
@@ -89,6 +96,7 @@ private:
     void Process();
     void Ended();
     void DropNotifiers();
+    void SetRunning(bool ARunning);
 
     sd_bus* FBus = nullptr;
     QString FName;
@@ -97,7 +105,9 @@ private:
     QTimer* FTimer = nullptr;
     bool FEnded = false;
     bool FProcessing = false;
+    bool FRunning = false;
     std::function<void()> FOnDisconnected;
+    std::function<void(bool)> FOnRunning;
     std::map<int, std::unique_ptr<TSubscription>> FSubscriptions;
     int FNextSubscription = 0;
 };

@@ -1,6 +1,7 @@
 // Documents, the open documents and the selection by filter strings, on the real main window.
 
 #include "automation/model/OleProject.h"
+#include "automation/AutomationServices.h"
 #include "automation/Receivers.h"
 #include "automation/model/OleEventHandler.h"
 #include "automation/model/OlePage.h"
@@ -24,6 +25,7 @@
 #include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -224,6 +226,30 @@ TEST_P(Documents, CloseWithoutSavingAsksNothingAndTheWrapperOutlivesTheWindow)
     const TAnswer After = Call(Doc, "IKvnDocument", "Get_FileName");
     EXPECT_EQ(After.Code, E_FAIL);
     EXPECT_EQ(After.Description, QStringLiteral("Corresponding Kvn object is NIL"));
+}
+
+// A tool's window takes the focus (the program is deactivated): the window area has no active
+// window then, and the tool's calls still mean the project the user left.
+TEST_P(Documents, AToolWindowWithTheFocusLeavesTheProjectActive)
+{
+    ASSERT_NE(Form->MdiArea()->activeSubWindow(), nullptr);
+    QEvent Deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &Deactivate);
+    ASSERT_EQ(Form->MdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(Call(Active(), "IKvnDocument", "Get_Handle").Value().toUInt(),
+              Second->AutomationHandle());
+    // The symbol library browser opens over that project.
+    TDocWindow* Over = nullptr;
+    const auto Browser = AutomationServices().SymbolBrowser;
+    AutomationServices().SymbolBrowser = [&Over](TDocWindow* AWindow, String&, String&, int) {
+        Over = AWindow;
+        return 1;
+    };
+    const TRef Menu = Call(App, "IKvnApplication", "Get_SymbolLibraryMenu").Object();
+    const TAnswer Shown = Call(Menu, "IKvnSymbolMenu", "Execute");
+    AutomationServices().SymbolBrowser = Browser;
+    ASSERT_EQ(Shown.Code, S_OK) << Shown;
+    EXPECT_EQ(Over, Second);
 }
 
 MODEL_TRANSPORTS(Documents);

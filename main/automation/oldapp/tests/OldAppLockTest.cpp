@@ -5,13 +5,11 @@
 
 #include "automation/tests/PrivateBusServer.h"
 
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
+
+using bustestsupport::RunUntil;
 
 // Locks the user interface over the peer, says so, then waits to be killed.
 const char LockingTool[] = R"py(
@@ -22,20 +20,6 @@ app.LockUserInterface(dbus.Int32(1), dbus.Boolean(True))
 print("locked", flush=True)
 sys.stdin.read()
 )py";
-
-// Runs this thread's events until ADone holds; false after the hang limit.
-bool RunUntil(const std::function<bool()>& ADone)
-{
-    QEventLoop Loop;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-        if (ADone())
-            Loop.quit();
-    });
-    Poll.start(10);
-    QTimer::singleShot(bustestsupport::HangLimitMs, &Loop, [&] { Loop.exit(1); });
-    return ADone() || Loop.exec() == 0;
-}
 
 struct OldAppLock : oldapptest::OldAppFixture {};
 
