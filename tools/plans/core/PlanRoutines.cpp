@@ -474,6 +474,7 @@ TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
     if (InProcess()) {
         for (size_t K = 0; K < ACalls.size(); ++K) {
             const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
+            A->Read = true;
             try {
                 A->Out = FDirect ? FDirect(ACalls[K]) : CallDirect(FKvn, ACalls[K]);
             } catch (...) {
@@ -491,13 +492,20 @@ TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
                 const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
                 const kvn::bus::TBusPendingCall P = AApp.Send(
                     QStringLiteral("IApp"), QString::fromLatin1(ACalls[K].Member), ACalls[K].In);
+                A->Pending = P;
                 std::function<void(const String&)> Failed;
                 if (AFailed)
                     Failed = [AFailed, K](const String& AError) { AFailed(K, AError); };
                 Keep(
-                    [A, P] {
+                    [A] {
+                        if (A->Read) {
+                            if (A->Error)
+                                std::rethrow_exception(A->Error);
+                            return;
+                        }
+                        A->Read = true;
                         try {
-                            A->Out = P.Result();
+                            A->Out = A->Pending.Result();
                         } catch (...) {
                             A->Error = std::current_exception();
                             throw;
@@ -508,6 +516,24 @@ TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
         }
     });
     return Answers;
+}
+
+bool TCallRounds::ReadIfAnswered(const std::vector<TAnswerPtr>& AAnswers)
+{
+    for (const TAnswerPtr& A : AAnswers)
+        if (!A->Read && !A->Pending.IsAnswered())
+            return false;
+    for (const TAnswerPtr& A : AAnswers) {
+        if (A->Read)
+            continue;
+        A->Read = true;
+        try {
+            A->Out = A->Pending.Result();
+        } catch (...) {
+            A->Error = std::current_exception();
+        }
+    }
+    return true;
 }
 
 void TCallRounds::Keep(std::function<void()> ARead, std::function<void(const String&)> AFailed)
@@ -535,10 +561,10 @@ void TCallRounds::ReadOpen()
     }
 }
 
-void TCallRounds::Add(TRoundRoutine ARoutine)
+void TCallRounds::Add(TRoundRoutine ARoutine, bool ALasting)
 {
     if (ARoutine && ARoutine())
-        FRoutines.push_back(std::move(ARoutine));
+        FRoutines.push_back({std::move(ARoutine), ALasting});
 }
 
 void TCallRounds::Wait()
@@ -550,21 +576,29 @@ void TCallRounds::Wait()
         FRoutines.clear();
         std::rethrow_exception(E);
     }
-    std::vector<TRoundRoutine> Now;
+    std::vector<TRoutine> Now;
     std::swap(Now, FRoutines);
-    std::vector<TRoundRoutine> Left;
-    for (TRoundRoutine& R : Now)
-        if (R())
+    std::vector<TRoutine> Left;
+    for (TRoutine& R : Now)
+        if (R.Step())
             Left.push_back(std::move(R));
     // Routines their steps added come after them.
-    for (TRoundRoutine& R : FRoutines)
+    for (TRoutine& R : FRoutines)
         Left.push_back(std::move(R));
     FRoutines = std::move(Left);
 }
 
-void TCallRounds::Rounds(bool AUntilAnswered)
+bool TCallRounds::Going(bool AAll) const
 {
-    while (!FRoutines.empty() || (AUntilAnswered && !FOpen.empty())) {
+    if (AAll)
+        return !FRoutines.empty() || !FOpen.empty();
+    return std::any_of(FRoutines.begin(), FRoutines.end(),
+                       [](const TRoutine& R) { return !R.Lasting; });
+}
+
+void TCallRounds::Rounds(bool AAll)
+{
+    while (Going(AAll)) {
         const std::uint64_t Sent = FSentCount;
         const size_t Routines = FRoutines.size();
         const bool Open = !FOpen.empty();
@@ -902,7 +936,10 @@ TRoundRoutine ChangeRefDesOptionsSteps(TCallRounds& ARounds, int APage,
             }
             if (Handles.empty() || ARounds.Drawing().IsNil()) {
                 S.Stage = 3;
-                return AThen && !ABefore.empty() ? true : (Then(), false);
+                if (AThen && !ABefore.empty() && !TCallRounds::ReadIfAnswered(S.Before))
+                    return true;
+                Then();
+                return false;
             }
             S.Lookup = std::make_unique<TNameTextLookup>(ARounds, Handles, ANames, APage);
             S.Stage = 1;
@@ -926,7 +963,8 @@ TRoundRoutine ChangeRefDesOptionsSteps(TCallRounds& ARounds, int APage,
                     Change(S.Read.empty() ? 0 : S.Read[K].Result())));
             S.Stage = 3;
             // The answers of ABefore are there once a wait passed.
-            if (AThen && !ABefore.empty() && !S.BeforeAnswered)
+            if (AThen && !ABefore.empty() && !S.BeforeAnswered &&
+                !TCallRounds::ReadIfAnswered(S.Before))
                 return true;
             Then();
             return false;

@@ -83,6 +83,8 @@ public:
     struct TAnswer {
         QVariantList Out;
         std::exception_ptr Error;
+        bool Read = false;
+        kvn::bus::TBusPendingCall Pending;
     };
     using TAnswerPtr = std::shared_ptr<TAnswer>;
     // In process ADirect runs one call (RunHostCalls when none is given).
@@ -104,14 +106,19 @@ public:
         Keep([ACall] { ACall.Result(); });
         return ACall;
     }
-    // Its first step runs now, the others one after each wait.
-    void Add(TRoundRoutine ARoutine);
+    // Whether those answers are there already (a wait of another caller brought them): then
+    // they are read.
+    static bool ReadIfAnswered(const std::vector<TAnswerPtr>& AAnswers);
+    // Its first step runs now, the others one after each wait. A lasting routine needs nothing
+    // of its caller's that ends before the rounds: Settle leaves it going.
+    void Add(TRoundRoutine ARoutine, bool ALasting = false);
     // Waits once for every call sent (a failed one raises here, after all were read), then every
     // routine takes its next step.
     void Wait();
     // Rounds until no routine is left and every call is answered.
     void Finish();
-    // Rounds until no routine is left (the last steps' calls may be unanswered).
+    // Rounds until no routine is left but lasting ones (the last steps' calls may be
+    // unanswered).
     void Settle();
     bool Busy() const { return !FRoutines.empty() || !FOpen.empty(); }
 
@@ -127,14 +134,19 @@ private:
     void Keep(std::function<void()> ARead, std::function<void(const String&)> AFailed = {});
     // Every open call's answer read; the first failure without a handler kept for the wait.
     void ReadOpen();
-    // Waits until no routine is left (and with AUntilAnswered nothing is open); a round in which
-    // nothing moves raises.
-    void Rounds(bool AUntilAnswered);
+    // Waits until no routine is left (lasting ones too and nothing open with AAll); a round in
+    // which nothing moves raises.
+    void Rounds(bool AAll);
+    bool Going(bool AAll) const;
 
     TKvn& FKvn;
     std::function<QVariantList(const TPlanCallSpec&)> FDirect;
     std::vector<TOpen> FOpen;
-    std::vector<TRoundRoutine> FRoutines;
+    struct TRoutine {
+        TRoundRoutine Step;
+        bool Lasting = false;
+    };
+    std::vector<TRoutine> FRoutines;
     std::exception_ptr FError;
     std::uint64_t FSentCount = 0;
     kvn::bus::TKvnBusObject FDrawing;

@@ -19,6 +19,11 @@
 #include "plugins/base/ToolUtil.h"
 #include "tools/toolkit/PlanHelpers.h"
 
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
 namespace termplan {
 
 using plan::TKvnSymbol;
@@ -131,10 +136,13 @@ public:
             Placed.push_back(H);
         }
         FRounds.Send(Calls);
-        FRounds.Add(plan::SetSymbolsWithReferenceSteps(FRounds, std::move(WithReference)));
+        // Their flags and designation options need nothing of the page: they may go on into the
+        // next page's rounds.
+        FRounds.Add(plan::SetSymbolsWithReferenceSteps(FRounds, std::move(WithReference)), true);
         if (!FConfig.VisibleTexts.VisibilityAsInProject)
             FRounds.Add(
-                plan::SetRefDesOptionsSteps(FRounds, -1, std::move(Placed), 0, {}, {}, &FNames));
+                plan::SetRefDesOptionsSteps(FRounds, -1, std::move(Placed), 0, {}, {}, &FNames),
+                true);
         // One wire per line of a cable.
         Calls.clear();
         for (const TCableWire& W : FWires) {
@@ -415,6 +423,12 @@ String TerminalPageTitle(const TCSymBoxListArray& AColumns)
     return {};
 }
 
+void TDrawSymbolRowPage::Finish()
+{
+    if (const std::unique_ptr<plan::TCallRounds> Rounds = std::move(FRounds))
+        Rounds->Finish();
+}
+
 TDrawSymbolRowPage::TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
                                        std::function<String(int)> APageRef)
     : FKvn(AKvn), FErrorLog(std::move(AErrorLog)), FPageRef(std::move(APageRef)),
@@ -428,15 +442,34 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                                            const TRect& APlaceRectWCS)
 {
     const TCSymBoxListArray Columns = APage.SymBoxListArray();
-    const String PageRef = FPageRef ? FPageRef(APageNumber) : QString::number(APageNumber);
+    // The page's name for the error log, asked of the program only when a line is written.
+    std::optional<String> PageName;
+    const auto PageRef = [this, APageNumber, &PageName] {
+        if (!PageName)
+            PageName = FPageRef ? FPageRef(APageNumber) : QString::number(APageNumber);
+        return *PageName;
+    };
     // The quantities of the gaps' cables, read beside the first round.
     plan::TPlanHost Host(FKvn);
     std::vector<double> Quantities;
     // A page's calls go in rounds: a call whose answer is not needed is sent without waiting and
     // goes with the next wait; the routines (lines, texts, designations) take a step a round.
-    plan::TCallRounds Rounds(FKvn, [this](const plan::TPlanCallSpec& ACall) {
-        return RunRowCallInProcess(FKvn, ACall);
-    });
+    if (!FRounds)
+        FRounds =
+            std::make_unique<plan::TCallRounds>(FKvn, [this](const plan::TPlanCallSpec& ACall) {
+                return RunRowCallInProcess(FKvn, ACall);
+            });
+    plan::TCallRounds& Rounds = *FRounds;
+    // A page that fails leaves nothing to the next.
+    struct TDropOnFailure {
+        std::unique_ptr<plan::TCallRounds>& Rounds;
+        int Uncaught = std::uncaught_exceptions();
+        ~TDropOnFailure()
+        {
+            if (std::uncaught_exceptions() > Uncaught)
+                Rounds.reset();
+        }
+    } DropOnFailure{FRounds};
     if (!FKvn.InProcess()) {
         if (FDrawing.IsNil())
             FDrawing = FKvn.GetActiveDrawingBus();
@@ -551,7 +584,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     Rounds.Send(Calls, [this, &CallSymbol, &PageRef](std::size_t K, const String& AError) {
         if (FErrorLog)
             FErrorLog(QStringLiteral("Unable to place symbol %1 on page %2: %3")
-                          .arg(CallSymbol[K]->Name(), PageRef, AError));
+                          .arg(CallSymbol[K]->Name(), PageRef(), AError));
     });
 
     if (plan::DebugSwitches().TestOutlines) {
@@ -729,11 +762,11 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     }
     Rounds.Send({{"CreateJoins", {APageNumber}}});
     Rounds.Settle();
+    // One repaint, answered with the next page's first wait (or at the end of the pages).
     Rounds.Send({{"UpdateDrawing", {}}});
-    Rounds.Finish();
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
-                  PageRef);
+                  PageRef());
 }
 
 int32_t TDrawSymbolRowPage::CableBandCentre(const TDrawColumnParams& AParams,

@@ -48,6 +48,7 @@ public:
                            const TCSymbolColumnsRec& ASymbols,
                            const TLineOptionsArray& ALineOptions, const TSymbolRowConfig& AConfig,
                            const TRect& APlaceRectWCS) override;
+    void Finish() override;
 
     // The name texts of the run's symbols (over the bus), kept by the run's host: the
     // calculation's lookups serve the pages.
@@ -82,6 +83,8 @@ private:
     // Kept over the pages of a run: the generated project's drawing (the active project while the
     // plan is drawn) and its line collections.
     kvn::bus::TKvnBusObject FDrawing;
+    // A page's last calls (its repaint) are answered with the next page's first wait.
+    std::unique_ptr<plan::TCallRounds> FRounds;
     plan::TPageLineObjects FLineObjects;
     plan::TBusNameTexts FOwnNames;
     plan::TBusNameTexts* FNames = &FOwnNames;

@@ -214,6 +214,11 @@ std::vector<TPageSeen> PlanPages(TKvn& AKvn, const std::vector<TKvnPageInfo>& AP
 // to Then (when set) with the waits it took.
 struct TRecordingDrawer : termplan::IRowPageDrawer {
     termplan::IRowPageDrawer* Then = nullptr;
+    void Finish() override
+    {
+        if (Then)
+            Then->Finish();
+    }
     std::vector<std::uint64_t> Waits;
     struct TPageHanded {
         int Number = 0;
@@ -385,9 +390,10 @@ constexpr std::uint64_t CopyRuns = 35, CalculationRuns = 45;
 // Waits of a drawn page of two gaps without cables, in rounds that wait once for everything sent
 // in them: the boxes (the page's lines looked up beside them), the lines added with the texts'
 // positions read, the lines' points with the symbols' boxes, the symbols' types for their text
-// visibility, and the last answers; the first page also finds the project's drawing. Every call
-// that needs no answer goes with the next wait.
-constexpr std::uint64_t PageRuns = 6;
+// visibility; the page's last calls (joins, repaint) are answered with the next page's first
+// wait. The first page also finds the project's drawing. Every call that needs no answer goes
+// with the next wait.
+constexpr std::uint64_t PageRuns = 5;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {
