@@ -456,6 +456,301 @@ void TDeferredHostCalls::Clear()
     FSent.clear();
 }
 
+namespace {
+
+String ErrorText(const std::exception_ptr& AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const std::exception& E) {
+        return QString::fromUtf8(E.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+} // namespace
+
+TCallRounds::TCallRounds(TKvn& AKvn, std::function<QVariantList(const TPlanCallSpec&)> ADirect)
+    : FKvn(AKvn), FDirect(std::move(ADirect))
+{}
+
+bool TCallRounds::InProcess() const
+{
+    return FKvn.InProcess();
+}
+
+std::vector<TCallRounds::TAnswerPtr>
+TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
+                  const std::function<void(std::size_t, const String&)>& AFailed)
+{
+    std::vector<TAnswerPtr> Answers;
+    CallCount += ACalls.size();
+    FSentCount += ACalls.size();
+    if (InProcess()) {
+        for (size_t K = 0; K < ACalls.size(); ++K) {
+            const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
+            A->Read = true;
+            try {
+                A->Out = FDirect ? FDirect(ACalls[K]) : CallDirect(FKvn, ACalls[K]);
+            } catch (...) {
+                if (!AFailed)
+                    throw;
+                A->Error = std::current_exception();
+                AFailed(K, ErrorText(A->Error));
+            }
+        }
+        return Answers;
+    }
+    FKvn.Call([&](const auto& AApp) {
+        if constexpr (requires { AApp.Send(QString(), QString(), QVariantList()); }) {
+            for (size_t K = 0; K < ACalls.size(); ++K) {
+                const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
+                const kvn::bus::TBusPendingCall P = AApp.Send(
+                    QStringLiteral("IApp"), QString::fromLatin1(ACalls[K].Member), ACalls[K].In);
+                A->Pending = P;
+                std::function<void(const String&)> Failed;
+                if (AFailed)
+                    Failed = [AFailed, K](const String& AError) { AFailed(K, AError); };
+                Keep(
+                    [A] {
+                        if (A->Read) {
+                            if (A->Error)
+                                std::rethrow_exception(A->Error);
+                            return;
+                        }
+                        A->Read = true;
+                        try {
+                            A->Out = A->Pending.Result();
+                        } catch (...) {
+                            A->Error = std::current_exception();
+                            throw;
+                        }
+                    },
+                    std::move(Failed));
+            }
+        }
+    });
+    return Answers;
+}
+
+bool TCallRounds::ReadIfAnswered(const std::vector<TAnswerPtr>& AAnswers)
+{
+    for (const TAnswerPtr& A : AAnswers)
+        if (!A->Read && !A->Pending.IsAnswered())
+            return false;
+    for (const TAnswerPtr& A : AAnswers) {
+        if (A->Read)
+            continue;
+        A->Read = true;
+        try {
+            A->Out = A->Pending.Result();
+        } catch (...) {
+            A->Error = std::current_exception();
+        }
+    }
+    return true;
+}
+
+void TCallRounds::Keep(std::function<void()> ARead, std::function<void(const String&)> AFailed)
+{
+    // Answers left unread pile up in the program's connection; a full window is read first.
+    if (FOpen.size() >= size_t(PlanRunWindow))
+        ReadOpen();
+    ++FSentCount;
+    FOpen.push_back({std::move(ARead), std::move(AFailed)});
+}
+
+void TCallRounds::ReadOpen()
+{
+    std::vector<TOpen> Open;
+    std::swap(Open, FOpen);
+    for (TOpen& O : Open) {
+        try {
+            O.Read();
+        } catch (...) {
+            if (O.Failed)
+                O.Failed(ErrorText(std::current_exception()));
+            else if (!FError)
+                FError = std::current_exception();
+        }
+    }
+}
+
+void TCallRounds::Add(TRoundRoutine ARoutine, bool ALasting)
+{
+    if (ARoutine && ARoutine())
+        FRoutines.push_back({std::move(ARoutine), ALasting});
+}
+
+void TCallRounds::Wait()
+{
+    ReadOpen();
+    if (FError) {
+        std::exception_ptr E;
+        std::swap(E, FError);
+        FRoutines.clear();
+        std::rethrow_exception(E);
+    }
+    std::vector<TRoutine> Now;
+    std::swap(Now, FRoutines);
+    std::vector<TRoutine> Left;
+    for (TRoutine& R : Now)
+        if (R.Step())
+            Left.push_back(std::move(R));
+    // Routines their steps added come after them.
+    for (TRoutine& R : FRoutines)
+        Left.push_back(std::move(R));
+    FRoutines = std::move(Left);
+}
+
+bool TCallRounds::Going(bool AAll) const
+{
+    if (AAll)
+        return !FRoutines.empty() || !FOpen.empty();
+    return std::any_of(FRoutines.begin(), FRoutines.end(),
+                       [](const TRoutine& R) { return !R.Lasting; });
+}
+
+void TCallRounds::Rounds(bool AAll)
+{
+    while (Going(AAll)) {
+        const std::uint64_t Sent = FSentCount;
+        const size_t Routines = FRoutines.size();
+        const bool Open = !FOpen.empty();
+        Wait();
+        if (!Open && Sent == FSentCount && Routines == FRoutines.size())
+            throw Exception(QStringLiteral("A run of calls waits for calls that are never sent"));
+    }
+}
+
+void TCallRounds::Finish()
+{
+    Rounds(true);
+}
+
+void TCallRounds::Settle()
+{
+    Rounds(false);
+}
+
+kvn::bus::TKvnBusObject TCallRounds::Drawing()
+{
+    if (FDrawing.IsNil() && !InProcess())
+        FDrawing = FKvn.GetActiveDrawingBus();
+    return FDrawing;
+}
+
+TRoundRoutine InSequence(std::vector<TRoundRoutine> ARoutines)
+{
+    auto State =
+        std::make_shared<std::pair<std::vector<TRoundRoutine>, size_t>>(std::move(ARoutines), 0);
+    return [State] {
+        auto& [Routines, K] = *State;
+        for (; K < Routines.size(); ++K)
+            if (Routines[K] && Routines[K]())
+                return true;
+        return false;
+    };
+}
+
+TRoundRoutine Together(std::vector<TRoundRoutine> ARoutines)
+{
+    auto Left = std::make_shared<std::vector<TRoundRoutine>>(std::move(ARoutines));
+    return [Left] {
+        std::vector<TRoundRoutine> Still;
+        for (TRoundRoutine& R : *Left)
+            if (R && R())
+                Still.push_back(std::move(R));
+        *Left = std::move(Still);
+        return !Left->empty();
+    };
+}
+
+TNameTextLookup::TNameTextLookup(TCallRounds& ARounds, std::vector<int32_t> AHandles,
+                                 TBusNameTexts* ANames, int APage, bool ASkipMissing)
+    : FRounds(ARounds), FHandles(std::move(AHandles)), FKnown(APage == -1 ? ANames : nullptr),
+      FPage(APage), FSkipMissing(ASkipMissing), FNames(FHandles.size())
+{}
+
+bool TNameTextLookup::Step()
+{
+    namespace bus = kvn::bus;
+    // Each stage reads the answers of the one before.
+    const auto Next = [this](const auto& ASend) {
+        std::vector<size_t> Kept;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Sent;
+        for (size_t I = 0; I < FMissing.size(); ++I) {
+            const bus::TKvnBusObject O = FSent[I].Result();
+            if (O.IsNil() && FSkipMissing)
+                continue;
+            Kept.push_back(FMissing[I]);
+            Sent.push_back(FRounds.Track(ASend(O)));
+        }
+        FMissing = std::move(Kept);
+        FSent = std::move(Sent);
+        return !FMissing.empty();
+    };
+    switch (FStage) {
+    case 0: {
+        FStage = 3;
+        if (FHandles.empty())
+            return false;
+        const bus::TKvnBusObject Active = FRounds.Drawing();
+        if (Active.IsNil())
+            throw Exception(QStringLiteral("No active project"));
+        if (FKnown && !(FKnown->Drawing == Active)) {
+            FKnown->Drawing = Active;
+            FKnown->Names.clear();
+        }
+        for (size_t K = 0; K < FHandles.size(); ++K) {
+            if (FKnown)
+                if (const auto It = FKnown->Names.find(FHandles[K]); It != FKnown->Names.end()) {
+                    FNames[K] = It->second;
+                    continue;
+                }
+            FMissing.push_back(K);
+        }
+        if (FMissing.empty())
+            return false;
+        const bus::IKvnDrawingProxy Drawing(Active);
+        for (size_t K : FMissing)
+            FSent.push_back(FRounds.Track(Drawing.Send_GetSymbolFromHandle(FPage, FHandles[K])));
+        FStage = 1;
+        return true;
+    }
+    case 1:
+        FStage = 3;
+        if (!Next([](const bus::TKvnBusObject& S) {
+                return bus::IKvnSymbolProxy(S).Send_Get_SymbolTexts();
+            }))
+            return false;
+        FStage = 2;
+        return true;
+    case 2:
+        FStage = 3;
+        if (!Next([](const bus::TKvnBusObject& T) {
+                return bus::IKvnSymbolTextsProxy(T).Send_Get_NameText();
+            }))
+            return false;
+        FStage = 4;
+        return true;
+    case 4:
+        FStage = 3;
+        for (size_t I = 0; I < FMissing.size(); ++I) {
+            const size_t K = FMissing[I];
+            FNames[K] = FSent[I].Result();
+            if (FKnown && !FNames[K].IsNil())
+                FKnown->Names.emplace(FHandles[K], FNames[K]);
+        }
+        FMissing.clear();
+        FSent.clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
 std::vector<TBusProject> FindBusProjects(TKvn& AKvn, const std::vector<int>& AHandles)
 {
     namespace bus = kvn::bus;
@@ -611,100 +906,166 @@ namespace {
 
 // The designation display options of those symbols: AChange of the present options. ABefore
 // run ahead of the symbols' lookups; the calls AThen makes of their out-values run behind the
-// options, sent while the last options are unanswered.
+// options.
+TRoundRoutine ChangeRefDesOptionsSteps(TCallRounds& ARounds, int APage,
+                                       std::vector<int32_t> AHandles, bool AReadFirst,
+                                       std::function<int(int)> AChange,
+                                       std::vector<TPlanCallSpec> ABefore = {},
+                                       TCallsOfAnswers AThen = {}, TBusNameTexts* ANames = nullptr)
+{
+    struct TState {
+        int Stage = 0;
+        std::vector<TCallRounds::TAnswerPtr> Before;
+        std::unique_ptr<TNameTextLookup> Lookup;
+        std::vector<kvn::bus::TBusPending<int32_t>> Read;
+        // Whether a wait passed since the calls of ABefore were sent.
+        bool BeforeAnswered = false;
+    };
+    auto State = std::make_shared<TState>();
+    return [&ARounds, APage, Handles = std::move(AHandles), AReadFirst, Change = std::move(AChange),
+            ABefore = std::move(ABefore), AThen = std::move(AThen), ANames, State]() -> bool {
+        TState& S = *State;
+        const auto BeforeOut = [&S] {
+            std::vector<QVariantList> Out;
+            for (const TCallRounds::TAnswerPtr& A : S.Before)
+                Out.push_back(A->Out);
+            return Out;
+        };
+        const auto Then = [&] {
+            if (AThen)
+                ARounds.Send(AThen(BeforeOut()));
+        };
+        if (S.Stage > 0)
+            S.BeforeAnswered = true;
+        switch (S.Stage) {
+        case 0: {
+            if (Handles.empty() && ABefore.empty() && !AThen)
+                return false;
+            S.Before = ARounds.Send(ABefore);
+            if (ARounds.InProcess()) {
+                TKvn& K = ARounds.Kvn();
+                for (int32_t H : Handles)
+                    K.SetSymbolRefDesOptions(
+                        APage, H, Change(AReadFirst ? K.GetSymbolRefDesOptions(APage, H) : 0));
+                Then();
+                return false;
+            }
+            if (Handles.empty() || ARounds.Drawing().IsNil()) {
+                S.Stage = 3;
+                if (AThen && !ABefore.empty() && !TCallRounds::ReadIfAnswered(S.Before))
+                    return true;
+                Then();
+                return false;
+            }
+            S.Lookup = std::make_unique<TNameTextLookup>(ARounds, Handles, ANames, APage);
+            S.Stage = 1;
+            [[fallthrough]];
+        }
+        case 1:
+            if (S.Lookup->Step())
+                return true;
+            S.Stage = 2;
+            if (AReadFirst) {
+                for (const kvn::bus::TKvnBusObject& N : S.Lookup->Names())
+                    S.Read.push_back(
+                        ARounds.Track(kvn::bus::IKvnNameTextProxy(N).Send_Get_RefDesOptions()));
+                return true;
+            }
+            [[fallthrough]];
+        case 2: {
+            const std::vector<kvn::bus::TKvnBusObject>& Names = S.Lookup->Names();
+            for (size_t K = 0; K < Names.size(); ++K)
+                ARounds.Track(kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(
+                    Change(S.Read.empty() ? 0 : S.Read[K].Result())));
+            S.Stage = 3;
+            // The answers of ABefore are there once a wait passed.
+            if (AThen && !ABefore.empty() && !S.BeforeAnswered &&
+                !TCallRounds::ReadIfAnswered(S.Before))
+                return true;
+            Then();
+            return false;
+        }
+        default:
+            Then();
+            return false;
+        }
+    };
+}
+
 void ChangeRefDesOptions(TKvn& AKvn, int APage, const std::vector<int32_t>& AHandles,
-                         bool AReadFirst, const std::function<int(int)>& AChange,
+                         bool AReadFirst, std::function<int(int)> AChange,
                          const std::vector<TPlanCallSpec>& ABefore = {},
                          const TCallsOfAnswers& AThen = {}, TBusNameTexts* ANames = nullptr)
 {
-    if (AHandles.empty() && ABefore.empty() && !AThen)
-        return;
-    if (AKvn.InProcess()) {
-        const std::vector<QVariantList> Before = RunHostCalls(AKvn, ABefore);
-        for (int32_t H : AHandles)
-            AKvn.SetSymbolRefDesOptions(
-                APage, H, AChange(AReadFirst ? AKvn.GetSymbolRefDesOptions(APage, H) : 0));
-        if (AThen)
-            RunHostCalls(AKvn, AThen(Before));
-        return;
-    }
-    TDeferredHostCalls Before, After;
-    Before.Send(AKvn, ABefore);
-    const auto BeforeOut = [&Before] {
-        std::vector<QVariantList> Out;
-        for (auto& [Call, Values] : Before.Collect())
-            Out.push_back(std::move(Values));
-        return Out;
-    };
-    const kvn::bus::TKvnBusObject Active =
-        AHandles.empty() ? kvn::bus::TKvnBusObject() : AKvn.GetActiveDrawingBus();
-    if (Active.IsNil()) {
-        const std::vector<QVariantList> Out = BeforeOut();
-        if (AThen)
-            After.Send(AKvn, AThen(Out));
-        After.Collect();
-        return;
-    }
-    const kvn::bus::IKvnDrawingProxy Drawing(Active);
-    // Only a lookup on any page is the same later in the run: a symbol moves between pages.
-    TBusNameTexts* Known = APage == -1 ? ANames : nullptr;
-    if (Known && !(Known->Drawing == Active)) {
-        Known->Drawing = Active;
-        Known->Names.clear();
-    }
-    std::vector<int32_t> Missing;
-    std::vector<const kvn::bus::TKvnBusObject*> Cached;
-    for (int32_t H : AHandles) {
-        const kvn::bus::TKvnBusObject* Name = nullptr;
-        if (Known)
-            if (const auto It = Known->Names.find(H); It != Known->Names.end())
-                Name = &It->second;
-        Cached.push_back(Name);
-        if (!Name)
-            Missing.push_back(H);
-    }
-    const std::vector<kvn::bus::TKvnBusObject> Symbols =
-        Windows<kvn::bus::TKvnBusObject>(Missing.size(), [&](size_t K) {
-            return Drawing.Send_GetSymbolFromHandle(APage, Missing[K]);
-        });
-    const std::vector<kvn::bus::TKvnBusObject> Texts =
-        Windows<kvn::bus::TKvnBusObject>(Symbols.size(), [&](size_t K) {
-            return kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Get_SymbolTexts();
-        });
-    const std::vector<kvn::bus::TKvnBusObject> Found =
-        Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
-            return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
-        });
-    std::vector<kvn::bus::TKvnBusObject> Names;
-    for (size_t K = 0, NextFound = 0; K < AHandles.size(); ++K)
-        Names.push_back(Cached[K] ? *Cached[K] : Found[NextFound++]);
-    for (size_t K = 0; Known && K < Missing.size(); ++K)
-        if (!Found[K].IsNil())
-            Known->Names.emplace(Missing[K], Found[K]);
-    std::vector<int32_t> Options(Names.size(), 0);
-    if (AReadFirst)
-        Options = Windows<int32_t>(Names.size(), [&](size_t K) {
-            return kvn::bus::IKvnNameTextProxy(Names[K]).Send_Get_RefDesOptions();
-        });
-    // Answered by now: the lookups waited behind them.
-    const std::vector<QVariantList> Out = BeforeOut();
-    std::vector<kvn::bus::TBusPending<void>> Open;
-    for (size_t Start = 0; Start < Names.size(); Start += PlanRunWindow) {
-        for (const kvn::bus::TBusPending<void>& P : Open)
-            P.Result();
-        Open.clear();
-        for (size_t K = Start; K < std::min(Names.size(), Start + PlanRunWindow); ++K)
-            Open.push_back(
-                kvn::bus::IKvnNameTextProxy(Names[K]).Send_Set_RefDesOptions(AChange(Options[K])));
-    }
-    if (AThen)
-        After.Send(AKvn, AThen(Out));
-    for (const kvn::bus::TBusPending<void>& P : Open)
-        P.Result();
-    After.Collect();
+    TCallRounds Rounds(AKvn);
+    Rounds.Add(ChangeRefDesOptionsSteps(Rounds, APage, AHandles, AReadFirst, std::move(AChange),
+                                        ABefore, AThen, ANames));
+    Rounds.Finish();
 }
 
 } // namespace
+
+void SendRefDesWrites(TCallRounds& ARounds, const std::vector<kvn::bus::TKvnBusObject>& ANames,
+                      const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
+{
+    // The sub name has no pipelined setter; the designations written here keep theirs.
+    for (size_t K = 0; K < ANames.size(); ++K) {
+        if (ANames[K].IsNil())
+            continue;
+        const TRefDes& R = ASymbols[K].second;
+        const kvn::bus::IKvnNameText3Proxy Name(ANames[K]);
+        ARounds.Track(Name.Send_Set_Text(R.CName));
+        ARounds.Track(Name.Send_SetReferenceDesignation(0, R.Func));
+        ARounds.Track(Name.Send_SetReferenceDesignation(1, R.Loc));
+        ARounds.Track(Name.Send_SetReferenceDesignation(2, R.Prod));
+    }
+}
+
+namespace {
+
+void WriteSymbolRefDesInProcess(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
+                                const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
+{
+    kvn::KvnPtr<kvn::IKvnDrawing> Active;
+    if (!ADrawing) {
+        Active = AKvn.ActiveDrawing();
+        ADrawing = Active.Get();
+    }
+    for (const auto& [Handle, RefDes] : ASymbols)
+        AKvn.SetReferenceID(ADrawing, Handle, RefDes);
+}
+
+} // namespace
+
+std::vector<int32_t> HandlesOf(const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
+{
+    std::vector<int32_t> Handles;
+    for (const auto& S : ASymbols)
+        Handles.push_back(S.first);
+    return Handles;
+}
+
+TRoundRoutine WriteSymbolRefDesSteps(TCallRounds& ARounds,
+                                     std::vector<std::pair<int32_t, TRefDes>> ASymbols,
+                                     TBusNameTexts* ANames)
+{
+    auto Lookup = std::make_shared<std::unique_ptr<TNameTextLookup>>();
+    return [&ARounds, Symbols = std::move(ASymbols), ANames, Lookup]() -> bool {
+        if (Symbols.empty())
+            return false;
+        if (ARounds.InProcess()) {
+            WriteSymbolRefDesInProcess(ARounds.Kvn(), nullptr, Symbols);
+            return false;
+        }
+        if (!*Lookup)
+            *Lookup =
+                std::make_unique<TNameTextLookup>(ARounds, HandlesOf(Symbols), ANames, -1, true);
+        if ((*Lookup)->Step())
+            return true;
+        SendRefDesWrites(ARounds, (*Lookup)->Names(), Symbols);
+        return false;
+    };
+}
 
 void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
                        const std::vector<std::pair<int32_t, TRefDes>>& ASymbols)
@@ -712,42 +1073,65 @@ void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
     if (ASymbols.empty())
         return;
     if (AKvn.InProcess()) {
-        kvn::KvnPtr<kvn::IKvnDrawing> Active;
-        if (!ADrawing) {
-            Active = AKvn.ActiveDrawing();
-            ADrawing = Active.Get();
-        }
-        for (const auto& [Handle, RefDes] : ASymbols)
-            AKvn.SetReferenceID(ADrawing, Handle, RefDes);
+        WriteSymbolRefDesInProcess(AKvn, ADrawing, ASymbols);
         return;
     }
-    std::vector<int32_t> Handles;
-    for (const auto& S : ASymbols)
-        Handles.push_back(S.first);
-    const std::vector<kvn::bus::TKvnBusObject> Symbols = BusSymbols(AKvn, Handles);
-    std::vector<size_t> Found;
-    for (size_t K = 0; K < Symbols.size(); ++K)
-        if (!Symbols[K].IsNil())
-            Found.push_back(K);
-    const std::vector<kvn::bus::TKvnBusObject> Texts =
-        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
-            return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_SymbolTexts();
-        });
-    const std::vector<kvn::bus::TKvnBusObject> Names =
-        Windows<kvn::bus::TKvnBusObject>(Texts.size(), [&](size_t K) {
-            return kvn::bus::IKvnSymbolTextsProxy(Texts[K]).Send_Get_NameText();
-        });
-    // The sub name has no pipelined setter; the designations written here keep theirs.
-    SendWindows(Names.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
-        if (Names[K].IsNil())
-            return;
-        const TRefDes& R = ASymbols[Found[K]].second;
-        const kvn::bus::IKvnNameText3Proxy Name(Names[K]);
-        Open.push_back(Name.Send_Set_Text(R.CName));
-        Open.push_back(Name.Send_SetReferenceDesignation(0, R.Func));
-        Open.push_back(Name.Send_SetReferenceDesignation(1, R.Loc));
-        Open.push_back(Name.Send_SetReferenceDesignation(2, R.Prod));
-    });
+    TCallRounds Rounds(AKvn);
+    Rounds.Add(WriteSymbolRefDesSteps(Rounds, ASymbols));
+    Rounds.Finish();
+}
+
+TRoundRoutine SetSymbolsWithReferenceSteps(TCallRounds& ARounds,
+                                           std::vector<std::pair<int32_t, bool>> AFlags)
+{
+    namespace bus = kvn::bus;
+    struct TState {
+        int Stage = 0;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols;
+        std::vector<bus::TBusPending<bool>> Shown;
+    };
+    auto State = std::make_shared<TState>();
+    return [&ARounds, Flags = std::move(AFlags), State]() -> bool {
+        TState& S = *State;
+        const auto Failed = [] {
+            return Exception(
+                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
+        };
+        switch (S.Stage++) {
+        case 0: {
+            if (Flags.empty())
+                return false;
+            if (ARounds.InProcess()) {
+                ARounds.Kvn().SetSymbolsWithReference(Flags);
+                return false;
+            }
+            const bus::TKvnBusObject Active = ARounds.Drawing();
+            if (Active.IsNil())
+                throw Failed();
+            const bus::IKvnDrawingProxy Drawing(Active);
+            for (const auto& [Handle, Flag] : Flags)
+                S.Symbols.push_back(ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, Handle)));
+            return true;
+        }
+        case 1:
+            for (const auto& P : S.Symbols) {
+                const bus::TKvnBusObject Symbol = P.Result();
+                if (Symbol.IsNil())
+                    throw Failed();
+                S.Shown.push_back(
+                    ARounds.Track(bus::IKvnSymbolProxy(Symbol).Send_Get_WithReference()));
+            }
+            return true;
+        default:
+            // Setting the flag renews the references of the symbol's whole page: only those that
+            // differ are set.
+            for (size_t K = 0; K < Flags.size(); ++K)
+                if (S.Shown[K].Result() != Flags[K].second)
+                    ARounds.Track(bus::IKvnSymbolProxy(S.Symbols[K].Result())
+                                      .Send_Set_WithReference(Flags[K].second));
+            return false;
+        }
+    };
 }
 
 void SwitchOffReferences(TKvn& AKvn, kvn::IKvnDocument* ADoc, const std::vector<int32_t>& AHandles)
@@ -815,6 +1199,23 @@ void SetRefDesOptionsAmid(TKvn& AKvn, int APage, const std::vector<int32_t>& AHa
 {
     ChangeRefDesOptions(
         AKvn, APage, AHandles, false, [AFlags](int) { return AFlags; }, ABefore, AThen, ANames);
+}
+
+TRoundRoutine FlipRefDesOptionsSteps(TCallRounds& ARounds, int APage, std::vector<int32_t> AHandles,
+                                     int AFlags, TBusNameTexts* ANames)
+{
+    return ChangeRefDesOptionsSteps(
+        ARounds, APage, std::move(AHandles), true, [AFlags](int O) { return O ^ AFlags; }, {}, {},
+        ANames);
+}
+
+TRoundRoutine SetRefDesOptionsSteps(TCallRounds& ARounds, int APage, std::vector<int32_t> AHandles,
+                                    int AFlags, std::vector<TPlanCallSpec> ABefore,
+                                    TCallsOfAnswers AThen, TBusNameTexts* ANames)
+{
+    return ChangeRefDesOptionsSteps(
+        ARounds, APage, std::move(AHandles), false, [AFlags](int) { return AFlags; },
+        std::move(ABefore), std::move(AThen), ANames);
 }
 
 std::vector<String> SymbolFullNames(TKvn& AKvn, kvn::IKvnDocument* ADoc,
@@ -957,122 +1358,167 @@ void CreatePageLinesInProcess(TKvn& AKvn, int APage, const std::vector<TPageLine
     }
 }
 
-// Calls without results, sent a window at a time.
-void RunVoidCalls(const std::vector<std::function<kvn::bus::TBusPending<void>()>>& ACalls)
-{
-    SendWindows(ACalls.size(), [&](size_t K, std::vector<kvn::bus::TBusPending<void>>& Open) {
-        Open.push_back(ACalls[K]());
-    });
-}
-
-// The part-line texts onto the lines drawn over the bus: the lines' texts read (made where
-// missing), their four texts, then the strings, each step one run.
-void SetLineTextsOverTheBus(const std::vector<kvn::bus::TKvnBusObject>& ALines,
-                            const std::vector<const TPartLineTexts*>& ATexts)
-{
-    namespace bus = kvn::bus;
-    std::vector<bus::TKvnBusObject> Texts =
-        Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t K) {
-            return bus::IKvnLineProxy(ALines[K]).Send_Get_LineTexts();
-        });
-    std::vector<size_t> Missing;
-    for (size_t K = 0; K < Texts.size(); ++K)
-        if (Texts[K].IsNil())
-            Missing.push_back(K);
-    if (!Missing.empty()) {
-        std::vector<std::function<bus::TBusPending<void>()>> Create;
-        for (size_t K : Missing)
-            Create.push_back(
-                [&ALines, K] { return bus::IKvnLineProxy(ALines[K]).Send_CreateLineTexts(); });
-        RunVoidCalls(Create);
-        const std::vector<bus::TKvnBusObject> Made =
-            Windows<bus::TKvnBusObject>(Missing.size(), [&](size_t K) {
-                return bus::IKvnLineProxy(ALines[Missing[K]]).Send_Get_LineTexts();
-            });
-        for (size_t K = 0; K < Missing.size(); ++K)
-            Texts[Missing[K]] = Made[K];
-    }
-    const std::vector<bus::TKvnBusObject> Parts =
-        Windows<bus::TKvnBusObject>(Texts.size() * 4, [&](size_t K) {
-            const bus::IKvnSymbolTextsProxy T(Texts[K / 4]);
-            switch (K % 4) {
-            case 0:
-                return T.Send_Get_Item(0);
-            case 1:
-                return T.Send_Get_ArticleText();
-            case 2:
-                return T.Send_Get_TypeText();
-            default:
-                return T.Send_Get_FunctionText();
-            }
-        });
-    std::vector<std::function<bus::TBusPending<void>()>> Set;
-    for (size_t K = 0; K < Parts.size(); ++K) {
-        const TPartLineTexts& T = *ATexts[K / 4];
-        const String& Value = K % 4 == 0   ? T.NameText
-                              : K % 4 == 1 ? T.Articletext
-                              : K % 4 == 2 ? T.TypeText
-                                           : T.FunctionText;
-        const bus::TKvnBusObject Part = Parts[K];
-        Set.push_back([Part, Value] { return bus::IKvnTextProxy(Part).Send_Set_Text(Value); });
-    }
-    RunVoidCalls(Set);
-}
-
-void CreatePageLinesOverTheBus(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
-{
-    namespace bus = kvn::bus;
-    const bus::TKvnBusObject Active = AKvn.GetActiveDrawingBus();
-    if (Active.IsNil())
-        throw Exception(QStringLiteral("No project to draw page lines in"));
-    const bus::IKvnDrawingProxy Drawing(Active);
-    // The page's lines and the layers asked for side by side: three waits.
-    const bus::TBusPending<bus::TKvnBusObject> PagesCall = Drawing.Send_Get_Pages();
-    const bus::TBusPending<bus::TKvnBusObject> LayersCall = Drawing.Send_Get_Layers();
-    const bus::IKvnLayersProxy Layers(LayersCall.Result());
-    const bus::TBusPending<bus::TKvnBusObject> PageCall =
-        bus::IKvnPagesProxy(PagesCall.Result()).Send_Get_Item(APage);
-    std::map<int32_t, bus::TBusPending<bus::TKvnBusObject>> LayerCalls;
-    for (const TPageLineSpec& Spec : ALines)
-        if (!LayerCalls.count(Spec.Layer))
-            LayerCalls.emplace(Spec.Layer, Layers.Send_Item(Spec.Layer));
-    const bus::IKvnLinesProxy Lines(bus::IKvnPageProxy(PageCall.Result()).Get_Lines());
-    std::map<int32_t, bus::TKvnBusObject> LayerObjects;
-    for (const auto& [Layer, Call] : LayerCalls)
-        LayerObjects[Layer] = Call.Result();
-    const std::vector<bus::TKvnBusObject> Added =
-        Windows<bus::TKvnBusObject>(ALines.size(), [&](size_t) { return Lines.Send_Add(); });
-    // Layers and points of all lines as one run of calls without results.
-    std::vector<std::function<bus::TBusPending<void>()>> Calls;
-    for (size_t K = 0; K < ALines.size(); ++K) {
-        const bus::IKvnLineProxy Line(Added[K]);
-        const bus::TKvnBusObject& Layer = LayerObjects[ALines[K].Layer];
-        Calls.push_back([Line, Layer] { return Line.Send_Set_Layer(Layer); });
-        for (const TPoint3D& P : ALines[K].Points)
-            Calls.push_back([Line, P] { return Line.Send_AddPoint(P.X, P.Y, P.Z); });
-        if (ALines[K].Electrical)
-            Calls.push_back([Line] { return Line.Send_Set_Electrical(true); });
-    }
-    RunVoidCalls(Calls);
-    std::vector<bus::TKvnBusObject> Texted;
-    std::vector<const TPartLineTexts*> Texts;
-    for (size_t K = 0; K < ALines.size(); ++K)
-        if (ALines[K].Texts) {
-            Texted.push_back(Added[K]);
-            Texts.push_back(ALines[K].Texts);
-        }
-    if (!Texted.empty())
-        SetLineTextsOverTheBus(Texted, Texts);
-}
-
 } // namespace
+
+struct TPageLinesRun::TState {
+    TCallRounds& Rounds;
+    int Page;
+    TPageLineObjects Own;
+    TPageLineObjects* Cache;
+    int Stage = 0;
+    bool Given = false;
+    std::vector<TPageLineSpec> Lines;
+    kvn::bus::TBusPending<kvn::bus::TKvnBusObject> Pages, Layers, PageItem, LinesOfPage;
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> Added;
+    std::map<int32_t, kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> LayerItems;
+    // The lines that take part-line texts, their texts objects and the four texts of each.
+    std::vector<kvn::bus::TKvnBusObject> Texted;
+    std::vector<const TPartLineTexts*> Texts;
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> TextsOf;
+    std::vector<size_t> Missing;
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> Made;
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> Parts;
+
+    TState(TCallRounds& ARounds, int APage, TPageLineObjects* ACache)
+        : Rounds(ARounds), Page(APage), Cache(ACache ? ACache : &Own)
+    {}
+    bool Step();
+};
+
+bool TPageLinesRun::TState::Step()
+{
+    namespace bus = kvn::bus;
+    switch (Stage) {
+    case 0:
+        if (Cache->Pages.IsNil() || Cache->Layers.IsNil()) {
+            const bus::TKvnBusObject Active = Rounds.Drawing();
+            if (Active.IsNil())
+                throw Exception(QStringLiteral("No project to draw page lines in"));
+            const bus::IKvnDrawingProxy Drawing(Active);
+            Pages = Rounds.Track(Drawing.Send_Get_Pages());
+            Layers = Rounds.Track(Drawing.Send_Get_Layers());
+            Stage = 1;
+            return true;
+        }
+        Stage = 2;
+        PageItem = Rounds.Track(bus::IKvnPagesProxy(Cache->Pages).Send_Get_Item(Page));
+        return true;
+    case 1:
+        Cache->Pages = Pages.Result();
+        Cache->Layers = Layers.Result();
+        Cache->LayerItems.clear();
+        Stage = 2;
+        PageItem = Rounds.Track(bus::IKvnPagesProxy(Cache->Pages).Send_Get_Item(Page));
+        return true;
+    case 2:
+        Stage = 3;
+        LinesOfPage = Rounds.Track(bus::IKvnPageProxy(PageItem.Result()).Send_Get_Lines());
+        return true;
+    case 3: {
+        if (!Given)
+            return true;
+        if (Lines.empty())
+            return false;
+        const bus::IKvnLinesProxy PageLines(LinesOfPage.Result());
+        for (size_t K = 0; K < Lines.size(); ++K)
+            Added.push_back(Rounds.Track(PageLines.Send_Add()));
+        const bus::IKvnLayersProxy AllLayers(Cache->Layers);
+        for (const TPageLineSpec& Spec : Lines)
+            if (!Cache->LayerItems.count(Spec.Layer) && !LayerItems.count(Spec.Layer))
+                LayerItems.emplace(Spec.Layer, Rounds.Track(AllLayers.Send_Item(Spec.Layer)));
+        Stage = 4;
+        return true;
+    }
+    case 4: {
+        for (const auto& [Layer, Call] : LayerItems)
+            Cache->LayerItems[Layer] = Call.Result();
+        // Layers and points of all lines, then the texts of those that take part-line texts.
+        for (size_t K = 0; K < Lines.size(); ++K) {
+            const bus::IKvnLineProxy Line(Added[K].Result());
+            Rounds.Track(Line.Send_Set_Layer(Cache->LayerItems[Lines[K].Layer]));
+            for (const TPoint3D& P : Lines[K].Points)
+                Rounds.Track(Line.Send_AddPoint(P.X, P.Y, P.Z));
+            if (Lines[K].Electrical)
+                Rounds.Track(Line.Send_Set_Electrical(true));
+            if (Lines[K].Texts) {
+                Texted.push_back(Added[K].Result());
+                Texts.push_back(Lines[K].Texts);
+            }
+        }
+        if (Texted.empty())
+            return false;
+        for (const bus::TKvnBusObject& L : Texted)
+            TextsOf.push_back(Rounds.Track(bus::IKvnLineProxy(L).Send_Get_LineTexts()));
+        Stage = 5;
+        return true;
+    }
+    case 5:
+        // The texts made where a line has none.
+        for (size_t K = 0; K < TextsOf.size(); ++K)
+            if (TextsOf[K].Result().IsNil())
+                Missing.push_back(K);
+        for (size_t K : Missing)
+            Rounds.Track(bus::IKvnLineProxy(Texted[K]).Send_CreateLineTexts());
+        for (size_t K : Missing)
+            Made.push_back(Rounds.Track(bus::IKvnLineProxy(Texted[K]).Send_Get_LineTexts()));
+        Stage = 6;
+        if (!Missing.empty())
+            return true;
+        [[fallthrough]];
+    case 6: {
+        std::vector<bus::TKvnBusObject> Objects;
+        for (const auto& T : TextsOf)
+            Objects.push_back(T.Result());
+        for (size_t K = 0; K < Missing.size(); ++K)
+            Objects[Missing[K]] = Made[K].Result();
+        for (const bus::TKvnBusObject& O : Objects) {
+            const bus::IKvnSymbolTextsProxy T(O);
+            Parts.push_back(Rounds.Track(T.Send_Get_Item(0)));
+            Parts.push_back(Rounds.Track(T.Send_Get_ArticleText()));
+            Parts.push_back(Rounds.Track(T.Send_Get_TypeText()));
+            Parts.push_back(Rounds.Track(T.Send_Get_FunctionText()));
+        }
+        Stage = 7;
+        return true;
+    }
+    default:
+        for (size_t K = 0; K < Parts.size(); ++K) {
+            const TPartLineTexts& T = *Texts[K / 4];
+            const String& Value = K % 4 == 0   ? T.NameText
+                                  : K % 4 == 1 ? T.Articletext
+                                  : K % 4 == 2 ? T.TypeText
+                                               : T.FunctionText;
+            Rounds.Track(bus::IKvnTextProxy(Parts[K].Result()).Send_Set_Text(Value));
+        }
+        return false;
+    }
+}
+
+TPageLinesRun::TPageLinesRun(TCallRounds& ARounds, int APage, TPageLineObjects* ACache)
+    : FState(std::make_shared<TState>(ARounds, APage, ACache))
+{
+    if (!ARounds.InProcess())
+        ARounds.Add([State = FState] { return State->Step(); });
+}
+
+void TPageLinesRun::Draw(std::vector<TPageLineSpec> ALines)
+{
+    TState& S = *FState;
+    if (S.Rounds.InProcess()) {
+        if (!ALines.empty())
+            CreatePageLinesInProcess(S.Rounds.Kvn(), S.Page, ALines);
+        return;
+    }
+    S.Lines = std::move(ALines);
+    S.Given = true;
+}
 
 void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines)
 {
-    if (AKvn.InProcess())
-        CreatePageLinesInProcess(AKvn, APage, ALines);
-    else
-        CreatePageLinesOverTheBus(AKvn, APage, ALines);
+    TCallRounds Rounds(AKvn);
+    TPageLinesRun Lines(Rounds, APage);
+    Lines.Draw(ALines);
+    Rounds.Finish();
 }
 
 void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -67,6 +69,120 @@ private:
     std::vector<TPlanCallSpec> FCalls;
     std::vector<QVariantList> FDone;
     std::vector<kvn::bus::TBusPendingCall> FSent;
+};
+
+// Runs of calls of several routines side by side, a round at a time: a routine is a series of
+// steps, each sending calls whose answers its next step reads. A round waits once for every call
+// sent in it, then each routine takes its next step; the program runs the calls in the order
+// sent, so a step's calls go after everything sent before them. In process every call runs at
+// once and a wait only moves the routines on. A routine's step returns false once it sent its
+// last calls.
+using TRoundRoutine = std::function<bool()>;
+struct TBusNameTexts;
+
+class TCallRounds {
+public:
+    // An old-interface call's answer, there after the round's wait (Error when it failed).
+    struct TAnswer {
+        QVariantList Out;
+        std::exception_ptr Error;
+        bool Read = false;
+        kvn::bus::TBusPendingCall Pending;
+    };
+    using TAnswerPtr = std::shared_ptr<TAnswer>;
+    // In process ADirect runs one call (RunHostCalls when none is given).
+    explicit TCallRounds(TKvn& AKvn,
+                         std::function<QVariantList(const TPlanCallSpec&)> ADirect = {});
+    TCallRounds(const TCallRounds&) = delete;
+    TCallRounds& operator=(const TCallRounds&) = delete;
+    TKvn& Kvn() const { return FKvn; }
+    bool InProcess() const;
+
+    // Sent now. A failed call raises at the next wait, unless AFailed is given: then it is told
+    // the call's index in ACalls and the error, and the others go on.
+    std::vector<TAnswerPtr>
+    Send(const std::vector<TPlanCallSpec>& ACalls,
+         const std::function<void(std::size_t, const String&)>& AFailed = {});
+    // An object call of the bus sent now; its answer is read from it after the next wait.
+    template <class T> kvn::bus::TBusPending<T> Track(kvn::bus::TBusPending<T> ACall)
+    {
+        Keep([ACall] { ACall.Result(); });
+        return ACall;
+    }
+    // Whether those answers are there already (a wait of another caller brought them): then
+    // they are read.
+    static bool ReadIfAnswered(const std::vector<TAnswerPtr>& AAnswers);
+    // Its first step runs now, the others one after each wait. A lasting routine needs nothing
+    // of its caller's that ends before the rounds: Settle leaves it going.
+    void Add(TRoundRoutine ARoutine, bool ALasting = false);
+    // Waits once for every call sent (a failed one raises here, after all were read), then every
+    // routine takes its next step.
+    void Wait();
+    // Rounds until no routine is left and every call is answered.
+    void Finish();
+    // Rounds until no routine is left but lasting ones (the last steps' calls may be
+    // unanswered).
+    void Settle();
+    bool Busy() const { return !FRoutines.empty() || !FOpen.empty(); }
+
+    // The active project's drawing over the bus: looked up on first use, or the one given.
+    kvn::bus::TKvnBusObject Drawing();
+    void SetDrawing(const kvn::bus::TKvnBusObject& ADrawing) { FDrawing = ADrawing; }
+
+private:
+    struct TOpen {
+        std::function<void()> Read;
+        std::function<void(const String&)> Failed;
+    };
+    void Keep(std::function<void()> ARead, std::function<void(const String&)> AFailed = {});
+    // Every open call's answer read; the first failure without a handler kept for the wait.
+    void ReadOpen();
+    // Waits until no routine is left (lasting ones too and nothing open with AAll); a round in
+    // which nothing moves raises.
+    void Rounds(bool AAll);
+    bool Going(bool AAll) const;
+
+    TKvn& FKvn;
+    std::function<QVariantList(const TPlanCallSpec&)> FDirect;
+    std::vector<TOpen> FOpen;
+    struct TRoutine {
+        TRoundRoutine Step;
+        bool Lasting = false;
+    };
+    std::vector<TRoutine> FRoutines;
+    std::exception_ptr FError;
+    std::uint64_t FSentCount = 0;
+    kvn::bus::TKvnBusObject FDrawing;
+};
+
+// The routines' steps one routine after the other, the next starting in the step the one before
+// ended in.
+TRoundRoutine InSequence(std::vector<TRoundRoutine> ARoutines);
+// The routines side by side as one: a step of each left in every step.
+TRoundRoutine Together(std::vector<TRoundRoutine> ARoutines);
+
+// The name texts of symbols of the active project (on page APage, -1: any) over the bus, in
+// three steps: the symbols, their texts, the name texts. ANames gives those it knows and keeps
+// those found (only for lookups on any page: a symbol moves between pages). A missing symbol
+// raises, unless ASkipMissing: then its name text is nil.
+class TNameTextLookup {
+public:
+    TNameTextLookup(TCallRounds& ARounds, std::vector<int32_t> AHandles, TBusNameTexts* ANames,
+                    int APage = -1, bool ASkipMissing = false);
+    // Sends the next lookups; false once every name text is known.
+    bool Step();
+    const std::vector<kvn::bus::TKvnBusObject>& Names() const { return FNames; }
+
+private:
+    TCallRounds& FRounds;
+    std::vector<int32_t> FHandles;
+    TBusNameTexts* FKnown = nullptr;
+    int FPage = -1;
+    bool FSkipMissing = false;
+    int FStage = 0;
+    std::vector<std::size_t> FMissing;
+    std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> FSent;
+    std::vector<kvn::bus::TKvnBusObject> FNames;
 };
 
 // Over the bus: the document and drawing objects of those projects (nil where none is open),
@@ -126,6 +242,27 @@ void SetRefDesOptionsAmid(TKvn& AKvn, int APage, const std::vector<int32_t>& AHa
                           const std::vector<TPlanCallSpec>& ABefore, const TCallsOfAnswers& AThen,
                           TBusNameTexts* ANames = nullptr);
 
+// The deferred forms of the three: routines of ARounds (not added yet), the options' sets and
+// the calls of AThen sent without a wait of their own.
+TRoundRoutine FlipRefDesOptionsSteps(TCallRounds& ARounds, int APage, std::vector<int32_t> AHandles,
+                                     int AFlags, TBusNameTexts* ANames = nullptr);
+TRoundRoutine SetRefDesOptionsSteps(TCallRounds& ARounds, int APage, std::vector<int32_t> AHandles,
+                                    int AFlags, std::vector<TPlanCallSpec> ABefore = {},
+                                    TCallsOfAnswers AThen = {}, TBusNameTexts* ANames = nullptr);
+// The designations written onto those name texts (nil: left alone) without a wait.
+void SendRefDesWrites(TCallRounds& ARounds, const std::vector<kvn::bus::TKvnBusObject>& ANames,
+                      const std::vector<std::pair<int32_t, TRefDes>>& ASymbols);
+std::vector<int32_t> HandlesOf(const std::vector<std::pair<int32_t, TRefDes>>& ASymbols);
+// WriteSymbolRefDes as a routine of ARounds (the active project's drawing), with the name texts
+// ANames knows.
+TRoundRoutine WriteSymbolRefDesSteps(TCallRounds& ARounds,
+                                     std::vector<std::pair<int32_t, TRefDes>> ASymbols,
+                                     TBusNameTexts* ANames = nullptr);
+// The with-reference flags of those symbols of the active project set where they differ, as a
+// routine of ARounds (three steps over the bus).
+TRoundRoutine SetSymbolsWithReferenceSteps(TCallRounds& ARounds,
+                                           std::vector<std::pair<int32_t, bool>> AFlags);
+
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
@@ -148,6 +285,25 @@ struct TPageLineSpec {
 // Lines on page APage of the program's active project through the object model: over the bus
 // the lines added in one run, their layers and points set in a second.
 void CreatePageLines(TKvn& AKvn, int APage, const std::vector<TPageLineSpec>& ALines);
+// The drawing's pages and layers collections and its layers, kept over the pages of a run.
+struct TPageLineObjects {
+    kvn::bus::TKvnBusObject Pages;
+    kvn::bus::TKvnBusObject Layers;
+    std::map<int32_t, kvn::bus::TKvnBusObject> LayerItems;
+};
+// CreatePageLines in rounds: the page's lines collection is looked up from the first round on,
+// the lines are added once given (Draw), then their layers, points and texts. Over the bus
+// ACache keeps the collections for later pages.
+class TPageLinesRun {
+public:
+    TPageLinesRun(TCallRounds& ARounds, int APage, TPageLineObjects* ACache = nullptr);
+    // The lines to draw (once; an empty list ends the routine).
+    void Draw(std::vector<TPageLineSpec> ALines);
+
+private:
+    struct TState;
+    std::shared_ptr<TState> FState;
+};
 void CreatePageLine3D(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint3D>& APoints);
 void CreatePageLine(TKvn& AKvn, int APage, int32_t ALayer, const std::vector<TPoint>& APoints,
                     int32_t AZ);

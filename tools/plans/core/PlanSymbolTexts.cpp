@@ -67,27 +67,47 @@ TRect BoxOf(const QVariantList& AOut)
             AOut.value(3).toInt()};
 }
 
-// The positions of the symbols in one run, with the raw boxes of those not known yet.
-std::vector<TPoint3D> ReadPositionsAndRawBoxes(TKvn& AKvn, const std::vector<TKvnSymbol*>& ASymbols,
-                                               bool AWithRawBoxes)
+// The positions of the symbols, then the raw boxes of those not known yet (ABoxWanted).
+std::vector<TPlanCallSpec> PositionAndRawBoxCalls(const std::vector<TKvnSymbol*>& ASymbols,
+                                                  bool AWithRawBoxes,
+                                                  std::vector<TKvnSymbol*>& ABoxWanted)
 {
     std::vector<TPlanCallSpec> Calls;
-    std::vector<TKvnSymbol*> BoxWanted;
     for (TKvnSymbol* S : ASymbols)
         Calls.push_back({"GetSymbolPos", {-1, S->Handle()}});
     if (AWithRawBoxes)
         for (TKvnSymbol* S : ASymbols)
             if (!S->HasRawSymbolBox()) {
-                BoxWanted.push_back(S);
+                ABoxWanted.push_back(S);
                 Calls.push_back({"GetSymbolBox", {-1, S->Handle(), 2}});
             }
-    const std::vector<QVariantList> Out = RunHostCalls(AKvn, Calls);
+    return Calls;
+}
+
+// Their answers (AOut(k) the out-values of call k): the positions, the raw boxes into the
+// symbols' caches.
+std::vector<TPoint3D>
+ReadPositionsAndRawBoxes(const std::vector<TKvnSymbol*>& ASymbols,
+                         const std::vector<TKvnSymbol*>& ABoxWanted,
+                         const std::function<const QVariantList&(size_t)>& AOut)
+{
     std::vector<TPoint3D> Positions;
     for (size_t K = 0; K < ASymbols.size(); ++K)
-        Positions.push_back(PosOf(Out[K]));
-    for (size_t K = 0; K < BoxWanted.size(); ++K)
-        BoxWanted[K]->SetCachedBox(2, BoxOf(Out[ASymbols.size() + K]));
+        Positions.push_back(PosOf(AOut(K)));
+    for (size_t K = 0; K < ABoxWanted.size(); ++K)
+        ABoxWanted[K]->SetCachedBox(2, BoxOf(AOut(ASymbols.size() + K)));
     return Positions;
+}
+
+// The positions of the symbols in one run, with the raw boxes of those not known yet.
+std::vector<TPoint3D> ReadPositionsAndRawBoxes(TKvn& AKvn, const std::vector<TKvnSymbol*>& ASymbols,
+                                               bool AWithRawBoxes)
+{
+    std::vector<TKvnSymbol*> Wanted;
+    const std::vector<QVariantList> Out =
+        RunHostCalls(AKvn, PositionAndRawBoxCalls(ASymbols, AWithRawBoxes, Wanted));
+    return ReadPositionsAndRawBoxes(ASymbols, Wanted,
+                                    [&Out](size_t K) -> const QVariantList& { return Out[K]; });
 }
 
 } // namespace
@@ -134,28 +154,33 @@ std::vector<TPlanCallSpec> RefDesOptionCalls(const TRefDesOptionsItem& AItem,
             {"SetSymbolConnTextsVisible", {-1, H, Texts, Flags}}};
 }
 
-void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>& AItems,
-                              const TSymbolTextsVisible& AVisible, bool ATextsApart,
-                              const std::vector<TPlanCallSpec>& ABefore, TBusNameTexts* ANames)
+TRoundRoutine ApplySymbolRefDesOptionsSteps(TCallRounds& ARounds,
+                                            std::vector<TRefDesOptionsItem> AItems,
+                                            const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                                            std::vector<TPlanCallSpec> ABefore,
+                                            TBusNameTexts* ANames)
 {
-    if (AVisible.VisibilityAsInProject || AItems.empty()) {
-        RunHostCalls(AKvn, ABefore);
-        return;
-    }
+    if (AVisible.VisibilityAsInProject || AItems.empty())
+        return [&ARounds, ABefore = std::move(ABefore)] {
+            ARounds.Send(ABefore);
+            return false;
+        };
     std::vector<int32_t> Handles;
-    std::vector<TPlanCallSpec> TypeCalls = ABefore;
+    const size_t Before = ABefore.size();
+    std::vector<TPlanCallSpec> TypeCalls = std::move(ABefore);
     for (const TRefDesOptionsItem& I : AItems) {
         Handles.push_back(I.Handle);
         if (!I.IsTerminal && NeedsTypeForConnFunction(AVisible))
             TypeCalls.push_back({"GetSymbolType", {-1, I.Handle}});
     }
-    // The types ahead of the options, the visibility calls behind them, in the options' runs.
-    SetRefDesOptionsAmid(
-        AKvn, -1, Handles, 0, TypeCalls,
-        [&](const std::vector<QVariantList>& ATypes) {
+    // The types ahead of the options, the visibility calls behind them.
+    return SetRefDesOptionsSteps(
+        ARounds, -1, std::move(Handles), 0, std::move(TypeCalls),
+        [Items = std::move(AItems), AVisible, ATextsApart,
+         Before](const std::vector<QVariantList>& ATypes) {
             std::vector<TPlanCallSpec> Calls;
-            size_t NextType = ABefore.size();
-            for (const TRefDesOptionsItem& I : AItems) {
+            size_t NextType = Before;
+            for (const TRefDesOptionsItem& I : Items) {
                 const int Type = !I.IsTerminal && NeedsTypeForConnFunction(AVisible)
                                      ? ATypes[NextType++].value(0).toInt()
                                      : 0;
@@ -165,6 +190,16 @@ void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>&
             return Calls;
         },
         ANames);
+}
+
+void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>& AItems,
+                              const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                              const std::vector<TPlanCallSpec>& ABefore, TBusNameTexts* ANames)
+{
+    TCallRounds Rounds(AKvn);
+    Rounds.Add(
+        ApplySymbolRefDesOptionsSteps(Rounds, AItems, AVisible, ATextsApart, ABefore, ANames));
+    Rounds.Finish();
 }
 
 void ApplySymbolRefDesOptions(TKvn& AKvn, int32_t AHandle, bool AIsTerminal, bool ASpecial,
@@ -356,61 +391,129 @@ std::vector<TPlanCallSpec> StackColumnTextCalls(int32_t AHandle, bool AIsTermina
     return Calls;
 }
 
+TRoundRoutine PlaceSymbolTextsInColumnSteps(TCallRounds& ARounds, kvn::IKvnDrawing* ADrawing,
+                                            std::vector<TKvnSymbol*> ASymbols, bool ATopToBottom,
+                                            bool AIsLeftSide, const TTextColumns& AColumns,
+                                            const TSymbolTextsVisible& AVisible,
+                                            TBusNameTexts* ANames)
+{
+    struct TState {
+        int Stage = 0;
+        std::vector<TKvnSymbol*> Symbols;
+        std::vector<TColumnTexts> Texts;
+        bool AnyFunction = false;
+        std::vector<TCallRounds::TAnswerPtr> Read;
+        std::vector<TKvnSymbol*> BoxWanted;
+        std::vector<std::pair<int32_t, TRefDes>> Designations;
+        std::unique_ptr<TNameTextLookup> Lookup;
+        std::vector<TPoint3D> Positions;
+        std::vector<TKvnSymbol*> Unmeasured;
+        std::vector<TCallRounds::TAnswerPtr> Boxes;
+    };
+    auto State = std::make_shared<TState>();
+    for (TKvnSymbol* S : ASymbols)
+        if (S && !IsSignal(S))
+            State->Symbols.push_back(S);
+    const auto Stack = [State, ATopToBottom, AIsLeftSide, AColumns] {
+        TState& S = *State;
+        for (size_t K = 0; K < S.Unmeasured.size(); ++K)
+            S.Unmeasured[K]->SetCachedBox(0, BoxOf(S.Boxes[K]->Out));
+        const int32_t Edge = TextColumnEdge(AIsLeftSide, AColumns);
+        std::vector<TPlanCallSpec> Calls;
+        for (size_t N = 0; N < S.Symbols.size(); ++N) {
+            TKvnSymbol& Sym = *S.Symbols[N];
+            const TRect& Box = Sym.GetSymbolBox();
+            for (TPlanCallSpec& C : StackColumnTextCalls(
+                     Sym.Handle(), Sym.IsTerminalSymbol(), S.Texts[N], S.Positions[N], Box,
+                     CenterPosOf(S.Positions[N], Box), Edge, ATopToBottom, AIsLeftSide))
+                Calls.push_back(std::move(C));
+        }
+        return Calls;
+    };
+    return [&ARounds, ADrawing, AIsLeftSide, AColumns, AVisible, ANames, State, Stack]() -> bool {
+        TState& S = *State;
+        switch (S.Stage) {
+        case 0: {
+            if (S.Symbols.empty())
+                return false;
+            const int32_t Width = AIsLeftSide ? AColumns.LeftWidth : AColumns.RightWidth;
+            for (TKvnSymbol* Sym : S.Symbols) {
+                S.Texts.push_back(WrapColumnTexts(*Sym, Width, AVisible));
+                S.AnyFunction = S.AnyFunction || S.Texts.back().ShowFunction;
+                S.Designations.emplace_back(Sym->Handle(), S.Texts.back().RefDes);
+            }
+            S.Read = ARounds.Send(PositionAndRawBoxCalls(S.Symbols, S.AnyFunction, S.BoxWanted));
+            // The name texts looked up beside the positions.
+            if (!ARounds.InProcess())
+                S.Lookup = std::make_unique<TNameTextLookup>(ARounds, HandlesOf(S.Designations),
+                                                             ANames, -1, true);
+            S.Stage = 1;
+            if (S.Lookup)
+                S.Lookup->Step();
+            return true;
+        }
+        case 1: {
+            if (S.Lookup && S.Lookup->Step())
+                return true;
+            S.Positions = ReadPositionsAndRawBoxes(
+                S.Symbols, S.BoxWanted,
+                [&S](size_t K) -> const QVariantList& { return S.Read[K]->Out; });
+            std::vector<TPlanCallSpec> Calls;
+            for (size_t N = 0; N < S.Symbols.size(); ++N) {
+                const TColumnTexts& T = S.Texts[N];
+                Calls.push_back({"SetSymbolText",
+                                 {-1, S.Symbols[N]->Handle(), String(), T.TypeText, T.Article,
+                                  T.FunctionText}});
+            }
+            ARounds.Send(Calls);
+            if (S.Lookup)
+                SendRefDesWrites(ARounds, S.Lookup->Names(), S.Designations);
+            else
+                WriteSymbolRefDes(ARounds.Kvn(), ADrawing, S.Designations);
+            Calls.clear();
+            std::vector<TPlanCallSpec> BoxCalls;
+            for (size_t N = 0; N < S.Symbols.size(); ++N) {
+                TKvnSymbol& Sym = *S.Symbols[N];
+                if (S.Texts[N].ShowFunction)
+                    for (TPlanCallSpec& C :
+                         Sym.MoveTextCalls(ttFunctionText, tpCenter, 2500, 0, 0,
+                                           Sym.GetRawSymbolBox(), S.Positions[N]))
+                        Calls.push_back(std::move(C));
+                if (!Sym.HasSymbolBox() && Sym.Handle() != 0) {
+                    S.Unmeasured.push_back(&Sym);
+                    BoxCalls.push_back({"GetSymbolBox", {-1, Sym.Handle(), 0}});
+                }
+            }
+            ARounds.Send(Calls);
+            S.Boxes = ARounds.Send(BoxCalls);
+            S.Stage = 2;
+            if (!BoxCalls.empty())
+                return true;
+            [[fallthrough]];
+        }
+        default:
+            ARounds.Send(Stack());
+            return false;
+        }
+    };
+}
+
 void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, const std::vector<TKvnSymbol*>& ASymbols,
                               bool ATopToBottom, bool AIsLeftSide, const TTextColumns& AColumns,
                               const TSymbolTextsVisible& AVisible)
 {
-    std::vector<TKvnSymbol*> Symbols;
+    TKvnSymbol* First = nullptr;
     for (TKvnSymbol* S : ASymbols)
-        if (S && !IsSignal(S))
-            Symbols.push_back(S);
-    if (Symbols.empty())
+        if (S && !IsSignal(S)) {
+            First = S;
+            break;
+        }
+    if (!First)
         return;
-    TKvn& K = KvnOf(*Symbols.front());
-    const int32_t Width = AIsLeftSide ? AColumns.LeftWidth : AColumns.RightWidth;
-    std::vector<TColumnTexts> Texts;
-    bool AnyFunction = false;
-    for (TKvnSymbol* S : Symbols) {
-        Texts.push_back(WrapColumnTexts(*S, Width, AVisible));
-        AnyFunction = AnyFunction || Texts.back().ShowFunction;
-    }
-    const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(K, Symbols, AnyFunction);
-    std::vector<TPlanCallSpec> Calls;
-    std::vector<std::pair<int32_t, TRefDes>> Designations;
-    for (size_t N = 0; N < Symbols.size(); ++N) {
-        const TColumnTexts& T = Texts[N];
-        Calls.push_back(
-            {"SetSymbolText",
-             {-1, Symbols[N]->Handle(), String(), T.TypeText, T.Article, T.FunctionText}});
-        Designations.emplace_back(Symbols[N]->Handle(), T.RefDes);
-    }
-    RunHostCalls(K, Calls);
-    WriteSymbolRefDes(K, ADrawing, Designations);
-    Calls.clear();
-    std::vector<TKvnSymbol*> Unmeasured;
-    for (size_t N = 0; N < Symbols.size(); ++N) {
-        if (Texts[N].ShowFunction)
-            for (TPlanCallSpec& C :
-                 Symbols[N]->MoveTextCalls(ttFunctionText, tpCenter, 2500, 0, 0,
-                                           Symbols[N]->GetRawSymbolBox(), Positions[N]))
-                Calls.push_back(std::move(C));
-        if (!Symbols[N]->HasSymbolBox())
-            Unmeasured.push_back(Symbols[N]);
-    }
-    RunHostCalls(K, Calls);
-    if (!Unmeasured.empty())
-        Symbols.front()->Host()->PrefetchSymbolBoxes(Unmeasured, 0);
-    const int32_t Edge = TextColumnEdge(AIsLeftSide, AColumns);
-    Calls.clear();
-    for (size_t N = 0; N < Symbols.size(); ++N) {
-        TKvnSymbol& S = *Symbols[N];
-        const TRect& Box = S.GetSymbolBox();
-        for (TPlanCallSpec& C :
-             StackColumnTextCalls(S.Handle(), S.IsTerminalSymbol(), Texts[N], Positions[N], Box,
-                                  CenterPosOf(Positions[N], Box), Edge, ATopToBottom, AIsLeftSide))
-            Calls.push_back(std::move(C));
-    }
-    RunHostCalls(K, Calls);
+    TCallRounds Rounds(KvnOf(*First));
+    Rounds.Add(PlaceSymbolTextsInColumnSteps(Rounds, ADrawing, ASymbols, ATopToBottom, AIsLeftSide,
+                                             AColumns, AVisible));
+    Rounds.Finish();
 }
 
 void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, TKvnSymbol& ASymbol, bool ATopToBottom,

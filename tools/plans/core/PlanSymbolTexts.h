@@ -51,6 +51,13 @@ void ApplySymbolRefDesOptions(TKvn& AKvn, const std::vector<TRefDesOptionsItem>&
                               const TSymbolTextsVisible& AVisible, bool ATextsApart,
                               const std::vector<TPlanCallSpec>& ABefore = {},
                               TBusNameTexts* ANames = nullptr);
+// The same as a routine of ARounds (not added yet): over the bus the visibility calls and the
+// options go without a wait of their own.
+TRoundRoutine ApplySymbolRefDesOptionsSteps(TCallRounds& ARounds,
+                                            std::vector<TRefDesOptionsItem> AItems,
+                                            const TSymbolTextsVisible& AVisible, bool ATextsApart,
+                                            std::vector<TPlanCallSpec> ABefore = {},
+                                            TBusNameTexts* ANames = nullptr);
 void ApplyRefDesOptionsToSymbol(TKvnSymbol& ASymbol, const TSymbolTextsVisible& AVisible,
                                 bool ASpecial, bool ATextsApart, bool AShowFunction);
 // The visibility calls of one symbol, its type as the program gives it.
@@ -95,6 +102,14 @@ void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, TKvnSymbol& ASymbol, b
 void PlaceSymbolTextsInColumn(kvn::IKvnDrawing* ADrawing, const std::vector<TKvnSymbol*>& ASymbols,
                               bool ATopToBottom, bool AIsLeftSide, const TTextColumns& AColumns,
                               const TSymbolTextsVisible& AVisible);
+
+// The same as a routine of ARounds (not added yet): the positions read, then the texts,
+// designations (name texts from ANames where it knows them) and boxes, then the stack.
+TRoundRoutine PlaceSymbolTextsInColumnSteps(TCallRounds& ARounds, kvn::IKvnDrawing* ADrawing,
+                                            std::vector<TKvnSymbol*> ASymbols, bool ATopToBottom,
+                                            bool AIsLeftSide, const TTextColumns& AColumns,
+                                            const TSymbolTextsVisible& AVisible,
+                                            TBusNameTexts* ANames = nullptr);
 
 // The texts of one symbol as a text column shows them.
 struct TColumnTexts {

@@ -844,65 +844,88 @@ TPlanTreeNode CreateTree(const TKvnTerminalPlanData& AData)
     return Root;
 }
 
+TRoundRoutine CableQuantitiesSteps(TCallRounds& ARounds, TPlanHost& AHost,
+                                   std::vector<int32_t> AHandles, std::vector<double>& AOut)
+{
+    namespace bus = kvn::bus;
+    struct TState {
+        int Stage = 0;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols;
+        std::vector<bus::TBusPending<QVariantList>> Values;
+    };
+    auto State = std::make_shared<TState>();
+    return [&ARounds, &AHost, Handles = std::move(AHandles), &AOut, State]() -> bool {
+        const QString Name = QStringLiteral("GetQuantity");
+        const auto NotHandled = [] { return Exception(QStringLiteral("Not implementet")); };
+        TState& S = *State;
+        TKvn& Kvn = AHost.Kvn();
+        switch (S.Stage++) {
+        case 0: {
+            AOut.clear();
+            AOut.reserve(Handles.size());
+            if (AHost.SourceDoc() || Kvn.InProcess()) {
+                kvn::KvnPtr<kvn::IKvnDocument> Doc(AHost.SourceDoc());
+                if (!Doc)
+                    Doc = Kvn.GetActiveOleProject();
+                const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
+                    Doc ? kvn::safe::IKvnDocument(Doc).Get_Drawing()
+                        : kvn::KvnPtr<kvn::IKvnDrawing>();
+                for (const int32_t H : Handles) {
+                    const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+                        Drawing ? kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, H)
+                                : kvn::KvnPtr<kvn::IKvnSymbol>();
+                    const kvn::KvnPtr<kvn::IKvnBase> Base =
+                        Symbol ? Symbol.Query<kvn::IKvnBase>() : kvn::KvnPtr<kvn::IKvnBase>();
+                    if (!Base)
+                        throw NotHandled();
+                    QVariant Value;
+                    bool Handled = false;
+                    kvn::safe::IKvnBase(Base).ExecuteByName(Name, QVariant(), Value, Handled);
+                    if (!Handled)
+                        throw NotHandled();
+                    AOut.push_back(Value.toDouble());
+                }
+                return false;
+            }
+            if (Handles.empty())
+                return false;
+            const bus::TKvnBusObject Active = ARounds.Drawing();
+            if (Active.IsNil())
+                throw NotHandled();
+            const bus::IKvnDrawingProxy Drawing(Active);
+            for (const int32_t H : Handles)
+                S.Symbols.push_back(ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, H)));
+            return true;
+        }
+        case 1:
+            for (const auto& P : S.Symbols) {
+                const bus::TKvnBusObject Symbol = P.Result();
+                if (Symbol.IsNil())
+                    throw NotHandled();
+                S.Values.push_back(ARounds.Track(bus::TBusPending<QVariantList>(
+                    Symbol.Send(QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
+                                {Name, QVariant()}),
+                    [](const QVariantList& AAnswer) { return AAnswer; })));
+            }
+            return true;
+        default:
+            for (const auto& P : S.Values) {
+                const QVariantList Answer = P.Result();
+                if (!kvn::KvnVariantToBool(Answer.value(1)))
+                    throw NotHandled();
+                AOut.push_back(Answer.value(0).toDouble());
+            }
+            return false;
+        }
+    };
+}
+
 std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>& AHandles)
 {
-    const QString Name = QStringLiteral("GetQuantity");
-    const auto NotHandled = [] { return Exception(QStringLiteral("Not implementet")); };
     std::vector<double> Result;
-    Result.reserve(AHandles.size());
-    TKvn& Kvn = AHost.Kvn();
-    if (AHost.SourceDoc() || Kvn.InProcess()) {
-        kvn::KvnPtr<kvn::IKvnDocument> Doc(AHost.SourceDoc());
-        if (!Doc)
-            Doc = Kvn.GetActiveOleProject();
-        const kvn::KvnPtr<kvn::IKvnDrawing> Drawing =
-            Doc ? kvn::safe::IKvnDocument(Doc).Get_Drawing() : kvn::KvnPtr<kvn::IKvnDrawing>();
-        for (const int32_t H : AHandles) {
-            const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
-                Drawing ? kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, H)
-                        : kvn::KvnPtr<kvn::IKvnSymbol>();
-            const kvn::KvnPtr<kvn::IKvnBase> Base =
-                Symbol ? Symbol.Query<kvn::IKvnBase>() : kvn::KvnPtr<kvn::IKvnBase>();
-            if (!Base)
-                throw NotHandled();
-            QVariant Value;
-            bool Handled = false;
-            kvn::safe::IKvnBase(Base).ExecuteByName(Name, QVariant(), Value, Handled);
-            if (!Handled)
-                throw NotHandled();
-            Result.push_back(Value.toDouble());
-        }
-        return Result;
-    }
-    if (AHandles.empty())
-        return Result;
-    const kvn::bus::TKvnBusObject Active = Kvn.GetActiveDrawingBus();
-    if (Active.IsNil())
-        throw NotHandled();
-    const kvn::bus::IKvnDrawingProxy Drawing(Active);
-    std::vector<kvn::bus::TKvnBusObject> Symbols;
-    Symbols.reserve(AHandles.size());
-    kvn::bus::Pipeline<kvn::bus::TKvnBusObject>(
-        int(AHandles.size()),
-        [&](int K) { return Drawing.Send_GetSymbolFromHandle(-1, AHandles[size_t(K)]); },
-        [&](int, const kvn::bus::TKvnBusObject& S) { Symbols.push_back(S); }, KvnBulkWindow);
-    for (const kvn::bus::TKvnBusObject& S : Symbols)
-        if (S.IsNil())
-            throw NotHandled();
-    kvn::bus::Pipeline<QVariantList>(
-        int(Symbols.size()),
-        [&](int K) {
-            return kvn::bus::TBusPending<QVariantList>(
-                Symbols[size_t(K)].Send(QStringLiteral("IKvnBase"), QStringLiteral("ExecuteByName"),
-                                        {Name, QVariant()}),
-                [](const QVariantList& AOut) { return AOut; });
-        },
-        [&](int, const QVariantList& AOut) {
-            if (!kvn::KvnVariantToBool(AOut.value(1)))
-                throw NotHandled();
-            Result.push_back(AOut.value(0).toDouble());
-        },
-        KvnBulkWindow);
+    TCallRounds Rounds(AHost.Kvn());
+    Rounds.Add(CableQuantitiesSteps(Rounds, AHost, AHandles, Result));
+    Rounds.Finish();
     return Result;
 }
 

@@ -50,6 +50,9 @@ ReadPartLineTextsOf(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
 // project, through its by-name call, in runs; "Not implementet" when the program does not
 // answer it.
 std::vector<double> CableQuantities(TPlanHost& AHost, const std::vector<int32_t>& AHandles);
+// The same as a routine of ARounds (not added yet): AOut holds the quantities once it is done.
+TRoundRoutine CableQuantitiesSteps(TCallRounds& ARounds, TPlanHost& AHost,
+                                   std::vector<int32_t> AHandles, std::vector<double>& AOut);
 
 struct TKvnRawTermListDataItem {
     int32_t CableUniqueID = -1;

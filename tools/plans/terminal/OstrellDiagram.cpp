@@ -127,6 +127,7 @@ void TOstrell::ExecuteCalculation()
         Kvn(), [this](const String& AText) { ErrorLog(AText); },
         [this](int APage) { return plan::FormatPageRef(Kvn(), APage); });
     Drawer.SetTestBox(TestBoxOf(*this));
+    Drawer.SetNameTexts(&Host().NameTexts());
     CalculateTerminalPlan(*FKvnTerminalPlanData, OstrellDrawingArea(RelPagebox(), C),
                           OrigProjectHandle(), *this, Drawer);
 }

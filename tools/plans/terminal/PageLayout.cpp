@@ -72,12 +72,11 @@ int GetColumnKind(const TCSymBoxListArray& AColumns, int AColumn)
     return AColumn == 0 ? 0 : 2;
 }
 
-std::vector<int32_t> CalcDrawnColumnWidths(const String& APageRef, const TRect& APlaceRect,
-                                           const TCSymBoxListArray& AColumns,
-                                           const std::vector<int>& AMaxOffsets,
-                                           const std::vector<TIntList>& ACableOffsets,
-                                           const TSymbolRowConfig& AConfig,
-                                           const std::function<void(const String&)>& AErrorLog)
+std::vector<int32_t>
+CalcDrawnColumnWidths(const std::function<String()>& APageRef, const TRect& APlaceRect,
+                      const TCSymBoxListArray& AColumns, const std::vector<int>& AMaxOffsets,
+                      const std::vector<TIntList>& ACableOffsets, const TSymbolRowConfig& AConfig,
+                      const std::function<void(const String&)>& AErrorLog)
 {
     const int N = int(AColumns.size());
     if (N > 3)
@@ -145,7 +144,7 @@ std::vector<int32_t> CalcDrawnColumnWidths(const String& APageRef, const TRect& 
         W = Need;
         if (AErrorLog)
             AErrorLog(GetToolString(TextPlanOverPageBorders) + u' ' + GetToolString(TextPage) +
-                      u' ' + APageRef);
+                      u' ' + (APageRef ? APageRef() : String()));
     }
     std::vector<int32_t> Result;
     for (const int64_t V : W)

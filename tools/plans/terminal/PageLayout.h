@@ -31,13 +31,12 @@ int GetColumnKind(const TCSymBoxListArray& AColumns, int AColumn);
 
 // The drawn width of each page column in a place of width |Right - Left|. A page of one column
 // takes the whole width. Columns that cannot all get their need get it anyway and one line goes
-// to AErrorLog (tool text 20065, "Page" and APageRef).
-std::vector<int32_t> CalcDrawnColumnWidths(const String& APageRef, const TRect& APlaceRect,
-                                           const TCSymBoxListArray& AColumns,
-                                           const std::vector<int>& AMaxOffsets,
-                                           const std::vector<TIntList>& ACableOffsets,
-                                           const TSymbolRowConfig& AConfig,
-                                           const std::function<void(const String&)>& AErrorLog);
+// to AErrorLog (tool text 20065, "Page" and APageRef's text, asked only then).
+std::vector<int32_t>
+CalcDrawnColumnWidths(const std::function<String()>& APageRef, const TRect& APlaceRect,
+                      const TCSymBoxListArray& AColumns, const std::vector<int>& AMaxOffsets,
+                      const std::vector<TIntList>& ACableOffsets, const TSymbolRowConfig& AConfig,
+                      const std::function<void(const String&)>& AErrorLog);
 
 // One cable track number per line of ALines (its order): lines of cables whose runs overlap in
 // the order of their boxes get different numbers from 1; a line without cable -1.

@@ -15,7 +15,7 @@ TSymbolRowPageLayout::TSymbolRowPageLayout(TCSymbolRowPage& APage,
                                            const TCSymbolColumnsRec& ASymbols,
                                            const TLineOptionsArray& ALineOptions,
                                            const TSymbolRowConfig& AConfig, const TRect& APlaceRect,
-                                           const String& APageRef,
+                                           const std::function<String()>& APageRef,
                                            const std::function<void(const String&)>& AErrorLog)
     : FPage(APage), FSymbols(ASymbols), FLineOptions(ALineOptions),
       FColumns(APage.SymBoxListArray()), FLines(APage.ConnLineListArray()),

@@ -39,7 +39,7 @@ public:
     // APlaceRect in page coordinates (y up); APageRef names the page in the error log.
     TSymbolRowPageLayout(TCSymbolRowPage& APage, const TCSymbolColumnsRec& ASymbols,
                          const TLineOptionsArray& ALineOptions, const TSymbolRowConfig& AConfig,
-                         const TRect& APlaceRect, const String& APageRef,
+                         const TRect& APlaceRect, const std::function<String()>& APageRef,
                          const std::function<void(const String&)>& AErrorLog);
 
     const plan::TCoordSystem& CoordSystem() const { return FCoordSystem; }

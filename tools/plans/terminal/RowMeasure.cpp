@@ -110,6 +110,11 @@ int32_t FirstPinTopSpace(TKvnSymbol& ASymbol, const TRect& ABox, const plan::TCo
 
 } // namespace
 
+QVariantList RunRowCallInProcess(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
+{
+    return CallDirect(AKvn, ACall);
+}
+
 std::vector<QVariantList> RunRowCalls(TKvn& AKvn, const std::vector<plan::TPlanCallSpec>& ACalls)
 {
     return AKvn.BulkCalls(

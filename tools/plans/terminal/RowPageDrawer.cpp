@@ -19,6 +19,11 @@
 #include "plugins/base/ToolUtil.h"
 #include "tools/toolkit/PlanHelpers.h"
 
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
 namespace termplan {
 
 using plan::TKvnSymbol;
@@ -44,89 +49,264 @@ plan::TPlanCallSpec PolyLineCall(int APage, int32_t ALayer, const std::vector<TP
     return {"PlacePolyLine", {APage, ALayer, QVariant(L)}};
 }
 
-String ErrorText(const std::exception_ptr& AError)
-{
-    try {
-        std::rethrow_exception(AError);
-    } catch (const std::exception& E) {
-        return QString::fromUtf8(E.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
+// A gap's cables, their screens and its wire-number symbols over the page's rounds: placed
+// (Place), set and wired (Wire), connected (Connect), named with the screens placed (Name), the
+// screens' pins read (ScreenPins) and their lines drawn (ScreenLines). A step that asks something
+// says so: the next needs a wait.
+class TGapExtras {
+public:
+    TGapExtras(plan::TCallRounds& ARounds, int APage, const TDrawColumnParams& AParams,
+               const std::vector<TPoint>& ARef, const TSymbolRowConfig& AConfig,
+               const TSymbolRowPageLayout& ALayout, plan::TBusNameTexts& ANames,
+               const std::function<void(const String&)>& AErrorLog,
+               const std::function<void(const String&)>& ATestBox)
+        : FRounds(ARounds), FPage(APage), FParams(AParams), FRef(ARef), FConfig(AConfig),
+          FOrigin(ALayout.DiagramOrigin()), FV(ALayout.CoordSystem().XDir.X != 0), FNames(ANames),
+          FErrorLog(AErrorLog), FTestBox(ATestBox)
+    {}
+
+    void Place(bool ACables, bool AWireNos, int32_t ABandWidth, int32_t ACentre)
+    {
+        FCentre = ACentre;
+        std::vector<plan::TPlanCallSpec> Calls;
+        if (ACables) {
+            const TCableSpacing Spacing = CentreCableOffsets(*FParams.CableOffsets, ABandWidth,
+                                                             FConfig.CableLineOffset, FErrorLog);
+            FWires = PlanCableWires(*FParams.ConnLines, Spacing, FRef, FV);
+            for (const TCableWire& W : FWires) {
+                if (!W.NewSymbol || W.Cable >= FParams.CableSymbols->Count())
+                    continue;
+                TKvnSymbol& Cab = *(*FParams.CableSymbols)[W.Cable];
+                const TPoint P = At(W, FConfig.CableSpaceRefToWire);
+                Calls.push_back({"PlaceSymbol", {Cab.Filename, FPage, P.X, P.Y, 0, 1}});
+                FPositions.push_back(P);
+                FNewCables.push_back(W.Cable);
+                Cab.Temporary = true;
+            }
+            FCableHandles = FRounds.Send(Calls);
+        }
+        if (!AWireNos)
+            return;
+        // A wire-number symbol at the band centre of every line that has one.
+        Calls.clear();
+        for (int K = 0; K < FParams.ConnLines->Count(); ++K) {
+            const int W = (*FParams.ConnLines)[K]->Info().WireNoIndex;
+            if (W == -1 || W >= FParams.WireNoSymbols->Count())
+                continue;
+            TKvnSymbol* S = (*FParams.WireNoSymbols)[W];
+            const TPoint& R = FRef[std::size_t(K)];
+            const TPoint P =
+                FV ? TPoint{Narrow(int64_t(FCentre) + FOrigin.X), Narrow(int64_t(R.Y) + FOrigin.Y)}
+                   : TPoint{Narrow(int64_t(R.Y) + FOrigin.X), Narrow(int64_t(FCentre) + FOrigin.Y)};
+            Calls.push_back({"PlaceSymbol", {S->Filename, FPage, P.X, P.Y, 0, 1}});
+            FWireNoSymbols.push_back(S);
+            S->Temporary = true;
+        }
+        FWireNoHandles = FRounds.Send(Calls);
     }
-}
+
+    // AQuantities: the quantity of each cable symbol of ASources (the generated project's).
+    void Wire(const std::vector<double>& AQuantities, const std::vector<int32_t>& ASources)
+    {
+        std::vector<plan::TPlanCallSpec> Calls;
+        std::vector<int32_t> Placed;
+        std::vector<std::pair<int32_t, bool>> WithReference;
+        for (std::size_t K = 0; K < FNewCables.size(); ++K) {
+            const int32_t H = FCableHandles[K]->Out.value(0).toInt();
+            const TKvnSymbol& Cab = *(*FParams.CableSymbols)[FNewCables[K]];
+            FCableHandle[FNewCables[K]] = H;
+            if (H == 0)
+                continue;
+            // A placed symbol takes the quantity of the cable it stands for (a cable the
+            // generated project holds no symbol of keeps its file's).
+            const auto Source = std::find(ASources.begin(), ASources.end(), Cab.Handle());
+            if (Cab.Handle() != 0 && Source != ASources.end())
+                Calls.push_back({"SetSymbolQuantity",
+                                 {FPage, H, AQuantities[std::size_t(Source - ASources.begin())]}});
+            const TRefDes& D = Cab.ReferenceDesignation;
+            Calls.push_back({"SetSymbolText",
+                             {FPage, H, Cab.Name(), Cab.TypeText, Cab.Article, Cab.FunctionText}});
+            Calls.push_back({"SetReferenceID", {FPage, H, D.Func, D.Loc, D.CName, D.SubName}});
+            WithReference.emplace_back(H, !FConfig.NoReferences && Cab.WithReference);
+            for (plan::TPlanCallSpec& C :
+                 CableSymbolTextCalls(H, FPositions[K], FConfig.VisibleTexts, !FV))
+                FTextCalls.push_back(std::move(C));
+            if (!FV)
+                Calls.push_back({"RotateSymbol", {FPage, H, 900}});
+            Placed.push_back(H);
+        }
+        FRounds.Send(Calls);
+        // Their flags and designation options need nothing of the page: they may go on into the
+        // next page's rounds.
+        FRounds.Add(plan::SetSymbolsWithReferenceSteps(FRounds, std::move(WithReference)), true);
+        if (!FConfig.VisibleTexts.VisibilityAsInProject)
+            FRounds.Add(
+                plan::SetRefDesOptionsSteps(FRounds, -1, std::move(Placed), 0, {}, {}, &FNames),
+                true);
+        // One wire per line of a cable.
+        Calls.clear();
+        for (const TCableWire& W : FWires) {
+            const int32_t H = CableHandleOf(W.Cable);
+            if (H == 0)
+                continue;
+            const TPoint P = At(W, 0);
+            Calls.push_back({"PlaceCableWire", {FPage, H, true, P.X, P.Y, 0}});
+            FPlacing.push_back(&W);
+        }
+        FWireNos = FRounds.Send(Calls);
+        Calls.clear();
+        for (std::size_t K = 0; K < FWireNoSymbols.size(); ++K) {
+            const int32_t H = FWireNoHandles[K]->Out.value(0).toInt();
+            const TKvnSymbol& S = *FWireNoSymbols[K];
+            Calls.push_back(
+                {"SetSymbolText", {FPage, H, S.Name(), S.TypeText, S.Article, S.FunctionText}});
+            if (!FV)
+                Calls.push_back({"RotateSymbol", {FPage, H, 900}});
+        }
+        FRounds.Send(Calls);
+    }
+
+    bool Connect()
+    {
+        std::vector<plan::TPlanCallSpec> Calls;
+        for (std::size_t K = 0; K < FPlacing.size(); ++K) {
+            const TCableWire& W = *FPlacing[K];
+            const int32_t H = CableHandleOf(W.Cable);
+            const int Wire = FWireNos[K]->Out.value(0).toInt();
+            const String& WireName = (*FParams.ConnLines)[W.Line]->Info().CableWireName;
+            if (Wire == -1) {
+                // Logged always: the plan would show the cable with a wire missing.
+                const String Text = QStringLiteral("Unable to place cablewire ") +
+                                    (*FParams.CableSymbols)[W.Cable]->Name() + u':' + WireName;
+                if (FErrorLog)
+                    FErrorLog(Text);
+                if (FTestBox)
+                    FTestBox(Text);
+                continue;
+            }
+            Calls.push_back({"ConnectSymbol", {FPage, H}});
+            Calls.push_back({"GetSymbolConnectionText", {-1, H, Wire}});
+            FNamed.push_back({H, Wire});
+            FWireNames.push_back(WireName);
+        }
+        FConnected = FRounds.Send(Calls);
+        Calls.clear();
+        for (const plan::TCallRounds::TAnswerPtr& A : FWireNoHandles)
+            Calls.push_back({"ConnectSymbol", {FPage, A->Out.value(0).toInt()}});
+        FRounds.Send(Calls);
+        return !FNamed.empty();
+    }
+
+    // Sends the wires' names and the symbols' texts, then the screens (true when any).
+    bool Name()
+    {
+        std::vector<plan::TPlanCallSpec> Calls;
+        for (std::size_t K = 0; K < FNamed.size(); ++K) {
+            const QVariantList& T = FConnected[2 * K + 1]->Out;
+            Calls.push_back({"SetSymbolConnectionText",
+                             {-1, FNamed[K].first, FNamed[K].second, FWireNames[K], T.value(1),
+                              T.value(2), T.value(3)}});
+        }
+        // The texts last: a wire placed on a cable symbol lays its texts out anew; a turned
+        // symbol gets them as turned with it.
+        for (plan::TPlanCallSpec& C : FTextCalls)
+            Calls.push_back(std::move(C));
+        FRounds.Send(Calls);
+        // The screens of the cables that got a symbol, with the symbols' places as turned.
+        Calls.clear();
+        for (int K = 0; K < FParams.ConnLines->Count(); ++K) {
+            const TCConnLineInfo& Info = (*FParams.ConnLines)[K]->Info();
+            const int32_t H = CableHandleOf(Info.CableIndex);
+            if (!Info.IsScreen || H == 0)
+                continue;
+            Calls.push_back({"PlaceCableScreen", {FPage, H}});
+            Calls.push_back({"GetSymbolPos", {-1, H}});
+            FScreenLines.push_back(K);
+        }
+        FScreens = FRounds.Send(Calls);
+        return !FScreenLines.empty();
+    }
+
+    // The screens' pin points asked (true when any).
+    bool ScreenPins()
+    {
+        std::vector<plan::TPlanCallSpec> Calls;
+        for (std::size_t K = 0; K < FScreenLines.size(); ++K) {
+            const int Pin = FScreens[2 * K]->Out.value(0).toInt();
+            if (Pin == -1)
+                continue;
+            const int32_t H =
+                CableHandleOf((*FParams.ConnLines)[FScreenLines[K]]->Info().CableIndex);
+            Calls.push_back({"GetSymbolConnectionPosRel", {-1, H, Pin}});
+            FDrawn.push_back(K);
+        }
+        FPinPoints = FRounds.Send(Calls);
+        return !FDrawn.empty();
+    }
+
+    void ScreenLines()
+    {
+        std::vector<plan::TPlanCallSpec> Calls;
+        for (std::size_t D = 0; D < FDrawn.size(); ++D) {
+            const std::size_t K = FDrawn[D];
+            const QVariantList& Pos = FScreens[2 * K + 1]->Out;
+            const QVariantList& Rel = FPinPoints[D]->Out;
+            const TPoint S{Narrow(int64_t(Pos.value(0).toInt()) + Rel.value(0).toInt()),
+                           Narrow(int64_t(Pos.value(1).toInt()) + Rel.value(1).toInt())};
+            const TPoint& R = FRef[std::size_t(FScreenLines[K])];
+            const TPoint T =
+                FV ? TPoint{Narrow(int64_t(R.X) + FOrigin.X), Narrow(int64_t(R.Y) + FOrigin.Y)}
+                   : TPoint{Narrow(int64_t(R.X) + FOrigin.Y), Narrow(int64_t(R.Y) + FOrigin.X)};
+            Calls.push_back(PolyLineCall(FPage, 1, ScreenLinePoints(S, T, FV)));
+        }
+        FRounds.Send(Calls);
+    }
+
+private:
+    TPoint At(const TCableWire& W, int32_t AAlong) const
+    {
+        const TPoint& R = FRef[std::size_t(W.Line)];
+        const int64_t Across = int64_t(FCentre) + W.Offset;
+        return FV ? TPoint{Narrow(Across + FOrigin.X), Narrow(int64_t(R.Y) + AAlong + FOrigin.Y)}
+                  : TPoint{Narrow(int64_t(R.Y) - AAlong + FOrigin.X), Narrow(Across + FOrigin.Y)};
+    }
+    int32_t CableHandleOf(int ACable) const
+    {
+        const auto It = FCableHandle.find(ACable);
+        return It == FCableHandle.end() ? 0 : It->second;
+    }
+
+    plan::TCallRounds& FRounds;
+    int FPage;
+    TDrawColumnParams FParams;
+    const std::vector<TPoint>& FRef;
+    const TSymbolRowConfig& FConfig;
+    TPoint FOrigin;
+    bool FV;
+    plan::TBusNameTexts& FNames;
+    const std::function<void(const String&)>& FErrorLog;
+    const std::function<void(const String&)>& FTestBox;
+    int32_t FCentre = 0;
+    std::vector<TCableWire> FWires;
+    std::vector<TPoint> FPositions;
+    std::vector<int> FNewCables;
+    std::vector<plan::TCallRounds::TAnswerPtr> FCableHandles;
+    std::map<int, int32_t> FCableHandle;
+    std::vector<plan::TPlanCallSpec> FTextCalls;
+    std::vector<const TCableWire*> FPlacing;
+    std::vector<plan::TCallRounds::TAnswerPtr> FWireNos;
+    std::vector<int> FScreenLines;
+    std::vector<plan::TCallRounds::TAnswerPtr> FScreens;
+    std::vector<std::pair<int32_t, int>> FNamed;
+    std::vector<String> FWireNames;
+    std::vector<plan::TCallRounds::TAnswerPtr> FConnected;
+    std::vector<std::size_t> FDrawn;
+    std::vector<plan::TCallRounds::TAnswerPtr> FPinPoints;
+    std::vector<TKvnSymbol*> FWireNoSymbols;
+    std::vector<plan::TCallRounds::TAnswerPtr> FWireNoHandles;
+};
 
 } // namespace
-
-void TPageRuns::Send(const std::vector<plan::TPlanCallSpec>& ACalls,
-                     std::function<void(std::size_t, const String&)> AFailed)
-{
-    if (ACalls.empty())
-        return;
-    if (FKvn.InProcess()) {
-        if (!AFailed) {
-            RunRowCalls(FKvn, ACalls);
-            return;
-        }
-        for (std::size_t K = 0; K < ACalls.size(); ++K) {
-            try {
-                RunRowCalls(FKvn, {ACalls[K]});
-            } catch (const std::exception& E) {
-                AFailed(K, QString::fromUtf8(E.what()));
-            }
-        }
-        return;
-    }
-    FSent.Send(FKvn, ACalls);
-    for (std::size_t K = 0; K < ACalls.size(); ++K) {
-        if (AFailed)
-            FFailed.emplace_back([AFailed, K](const String& AError) { AFailed(K, AError); });
-        else
-            FFailed.emplace_back();
-    }
-}
-
-std::vector<QVariantList> TPageRuns::Ask(const std::vector<plan::TPlanCallSpec>& ACalls)
-{
-    if (FKvn.InProcess() || ACalls.empty())
-        return RunRowCalls(FKvn, ACalls);
-    const std::size_t First = FFailed.size();
-    Send(ACalls);
-    return Collect(First);
-}
-
-void TPageRuns::Flush()
-{
-    if (FSent.Pending())
-        Collect(FFailed.size());
-}
-
-void TPageRuns::Clear()
-{
-    FSent.Clear();
-    FFailed.clear();
-}
-
-std::vector<QVariantList> TPageRuns::Collect(std::size_t AFirst)
-{
-    std::vector<plan::TDeferredHostCalls::TAnswer> Answers = FSent.CollectAnswers();
-    std::vector<std::function<void(const String&)>> Failed;
-    std::swap(Failed, FFailed);
-    std::exception_ptr Raise;
-    for (std::size_t K = 0; K < Answers.size(); ++K) {
-        if (!Answers[K].Error)
-            continue;
-        if (K < Failed.size() && Failed[K])
-            Failed[K](ErrorText(Answers[K].Error));
-        else if (!Raise)
-            Raise = Answers[K].Error;
-    }
-    if (Raise)
-        std::rethrow_exception(Raise);
-    std::vector<QVariantList> Out;
-    for (std::size_t K = AFirst; K < Answers.size(); ++K)
-        Out.push_back(std::move(Answers[K].Out));
-    return Out;
-}
 
 std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
                                                       const plan::TSymbolTextsVisible& AVisible,
@@ -202,12 +382,14 @@ std::vector<plan::TRefDesOptionsItem> PageRefDesOptions(const TCSymBoxListArray&
     return Items;
 }
 
-void TDrawSymbolRowPage::SetPageSymbolTexts(const TCSymBoxListArray& AColumns,
-                                            const TCSymbolColumnsRec& ASymbols,
-                                            const TSymbolRowConfig& AConfig,
-                                            const TSymbolRowPageLayout& ALayout)
+plan::TRoundRoutine TDrawSymbolRowPage::PageSymbolTexts(plan::TCallRounds& ARounds,
+                                                        const TCSymBoxListArray& AColumns,
+                                                        const TCSymbolColumnsRec& ASymbols,
+                                                        const TSymbolRowConfig& AConfig,
+                                                        const TSymbolRowPageLayout& ALayout)
 {
     const std::size_t N = std::min(AColumns.size(), ASymbols.Symbols.size());
+    std::vector<plan::TRoundRoutine> Sides;
     if (AConfig.AllowTextManipulation && N > 0) {
         const TRect& R = ALayout.PlaceRectRel();
         plan::TTextColumns Text;
@@ -217,16 +399,19 @@ void TDrawSymbolRowPage::SetPageSymbolTexts(const TCSymBoxListArray& AColumns,
         Text.RightWidth = ALayout.TextColumnWidthRight();
         const auto Side = [&](std::size_t AColumn, bool ALeft) {
             if (ASymbols.Symbols[AColumn])
-                plan::PlaceSymbolTextsInColumn(nullptr, ASymbols.Symbols[AColumn]->Symbols(),
-                                               AConfig.TopToBottom, ALeft, Text,
-                                               AConfig.VisibleTexts);
+                Sides.push_back(plan::PlaceSymbolTextsInColumnSteps(
+                    ARounds, nullptr, ASymbols.Symbols[AColumn]->Symbols(), AConfig.TopToBottom,
+                    ALeft, Text, AConfig.VisibleTexts, FNames));
         };
         Side(0, true);
         if (N >= 2)
             Side(N - 1, false);
     }
-    plan::ApplySymbolRefDesOptions(FKvn, PageRefDesOptions(AColumns, ASymbols),
-                                   AConfig.VisibleTexts, false);
+    // Both sides side by side, the visibility when they are done.
+    return plan::InSequence(
+        {plan::Together(std::move(Sides)),
+         plan::ApplySymbolRefDesOptionsSteps(ARounds, PageRefDesOptions(AColumns, ASymbols),
+                                             AConfig.VisibleTexts, false, {}, FNames)});
 }
 
 String TerminalPageTitle(const TCSymBoxListArray& AColumns)
@@ -238,10 +423,16 @@ String TerminalPageTitle(const TCSymBoxListArray& AColumns)
     return {};
 }
 
+void TDrawSymbolRowPage::Finish()
+{
+    if (const std::unique_ptr<plan::TCallRounds> Rounds = std::move(FRounds))
+        Rounds->Finish();
+}
+
 TDrawSymbolRowPage::TDrawSymbolRowPage(TKvn& AKvn, std::function<void(const String&)> AErrorLog,
                                        std::function<String(int)> APageRef)
     : FKvn(AKvn), FErrorLog(std::move(AErrorLog)), FPageRef(std::move(APageRef)),
-      FNoDraw(IsCmdSwitch(QStringLiteral("NODRAW"))), FRuns(AKvn)
+      FNoDraw(IsCmdSwitch(QStringLiteral("NODRAW")))
 {}
 
 void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
@@ -251,8 +442,39 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                                            const TRect& APlaceRectWCS)
 {
     const TCSymBoxListArray Columns = APage.SymBoxListArray();
-    const String PageRef = FPageRef ? FPageRef(APageNumber) : QString::number(APageNumber);
-    FRuns.Clear();
+    // The page's name for the error log, asked of the program only when a line is written.
+    std::optional<String> PageName;
+    const auto PageRef = [this, APageNumber, &PageName] {
+        if (!PageName)
+            PageName = FPageRef ? FPageRef(APageNumber) : QString::number(APageNumber);
+        return *PageName;
+    };
+    // The quantities of the gaps' cables, read beside the first round.
+    plan::TPlanHost Host(FKvn);
+    std::vector<double> Quantities;
+    // A page's calls go in rounds: a call whose answer is not needed is sent without waiting and
+    // goes with the next wait; the routines (lines, texts, designations) take a step a round.
+    if (!FRounds)
+        FRounds =
+            std::make_unique<plan::TCallRounds>(FKvn, [this](const plan::TPlanCallSpec& ACall) {
+                return RunRowCallInProcess(FKvn, ACall);
+            });
+    plan::TCallRounds& Rounds = *FRounds;
+    // A page that fails leaves nothing to the next.
+    struct TDropOnFailure {
+        std::unique_ptr<plan::TCallRounds>& Rounds;
+        int Uncaught = std::uncaught_exceptions();
+        ~TDropOnFailure()
+        {
+            if (std::uncaught_exceptions() > Uncaught)
+                Rounds.reset();
+        }
+    } DropOnFailure{FRounds};
+    if (!FKvn.InProcess()) {
+        if (FDrawing.IsNil())
+            FDrawing = FKvn.GetActiveDrawingBus();
+        Rounds.SetDrawing(FDrawing);
+    }
 
     // The special forms show their names (or not) before anything is measured.
     std::vector<plan::TPlanCallSpec> Calls;
@@ -271,7 +493,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             S->InvalidateSymbolBox();
         }
     }
-    FRuns.Send(Calls);
+    Rounds.Send(Calls);
 
     const TSymbolRowPageLayout Layout(APage, ASymbols, ALineOptions, AConfig, APlaceRectWCS,
                                       PageRef, FErrorLog);
@@ -283,7 +505,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
         TitleCalls.push_back(
             {"SetReferenceID", {APageNumber, 0, D.Func, D.Loc, String(), String()}});
     }
-    FRuns.Send(TitleCalls);
+    Rounds.Send(TitleCalls);
 
     // The boxes (relative to the insertion points) of every symbol of the page in one run.
     std::vector<TKvnSymbol*> All;
@@ -296,10 +518,26 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     Calls.clear();
     for (TKvnSymbol* S : All)
         Calls.push_back({"GetSymbolBox", {-1, S->Handle(), 0}});
-    const std::vector<QVariantList> Out = FRuns.Ask(Calls);
+    const std::vector<plan::TCallRounds::TAnswerPtr> Out = Rounds.Send(Calls);
+    // The page's lines collection looked up meanwhile; the lines follow once routed.
+    plan::TPageLinesRun PageLines(Rounds, APageNumber, &FLineObjects);
+    std::vector<int32_t> CableSources;
+    for (int G = 0; G + 1 < Layout.ColCount(); ++G) {
+        const TDrawColumnParams P = Layout.ColumnParams(G);
+        if (!(P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols))
+            continue;
+        for (int K = 0; K < P.CableSymbols->Count(); ++K) {
+            const int32_t H = (*P.CableSymbols)[K]->Handle();
+            if (H != 0 &&
+                std::find(CableSources.begin(), CableSources.end(), H) == CableSources.end())
+                CableSources.push_back(H);
+        }
+    }
+    Rounds.Add(plan::CableQuantitiesSteps(Rounds, Host, CableSources, Quantities));
+    Rounds.Wait();
     std::map<const TKvnSymbol*, TRect> Relative;
     for (std::size_t K = 0; K < All.size(); ++K) {
-        const QVariantList& B = Out[K];
+        const QVariantList& B = Out[K]->Out;
         Relative[All[K]] = plan::NormalizeRect(
             {B.value(0).toInt(), B.value(1).toInt(), B.value(2).toInt(), B.value(3).toInt()});
     }
@@ -343,10 +581,10 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     }
     // One symbol the program does not move must not cost the others their place: the one that
     // fails is named in the log.
-    FRuns.Send(Calls, [this, &CallSymbol, &PageRef](std::size_t K, const String& AError) {
+    Rounds.Send(Calls, [this, &CallSymbol, &PageRef](std::size_t K, const String& AError) {
         if (FErrorLog)
             FErrorLog(QStringLiteral("Unable to place symbol %1 on page %2: %3")
-                          .arg(CallSymbol[K]->Name(), PageRef, AError));
+                          .arg(CallSymbol[K]->Name(), PageRef(), AError));
     });
 
     if (plan::DebugSwitches().TestOutlines) {
@@ -360,8 +598,9 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             Calls.push_back(PolyLineCall(APageNumber, 2, {A, {B.X, A.Y}, B, {A.X, B.Y}, A}));
         }
         Calls.push_back({"SetLineOptions", {0, -1, -1}});
-        FRuns.Send(Calls);
+        Rounds.Send(Calls);
     }
+    Rounds.Add(PageSymbolTexts(Rounds, Columns, ASymbols, AConfig, Layout));
     // The lines of every gap are routed here and added in one go: they need nothing of the
     // program but the places computed above.
     std::vector<plan::TPageLineSpec> Specs;
@@ -452,26 +691,29 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             Specs.push_back(std::move(Spec));
         }
     }
-    if (!Specs.empty())
-        plan::CreatePageLines(FKvn, APageNumber, Specs);
+    PageLines.Draw(std::move(Specs));
+    // Each gap's cables, screens and wire numbers: placed now, set and wired, connected, named.
+    std::vector<std::unique_ptr<TGapExtras>> Gaps;
     for (int G = 0; G + 1 < N; ++G) {
         const TDrawColumnParams P = Layout.ColumnParams(G);
-        const std::vector<TPoint>& Ref = Refs[std::size_t(G)];
-        if (P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols) {
-            const std::map<int, int32_t> Cables =
-                PlaceCableSymbols(APageNumber, P, Ref, CableBandWidth(P, AConfig),
-                                  CableBandCentre(P, AConfig), AConfig, Layout);
-            DrawCableScreens(APageNumber, P, Ref, Cables, Layout);
-        }
-        if (P.LineOptions.ShowWireNo && P.WireNoSymbols)
-            PlaceWireNoSymbols(APageNumber, P, Ref, CableBandCentre(P, AConfig), Layout);
+        const bool Cables = P.LineOptions.ShowCables && P.CableOffsets && P.CableSymbols;
+        const bool WireNos = P.LineOptions.ShowWireNo && P.WireNoSymbols;
+        if (!Cables && !WireNos)
+            continue;
+        Gaps.push_back(std::make_unique<TGapExtras>(Rounds, APageNumber, P, Refs[std::size_t(G)],
+                                                    AConfig, Layout, *FNames, FErrorLog, FTestBox));
+        Gaps.back()->Place(Cables, WireNos, CableBandWidth(P, AConfig),
+                           CableBandCentre(P, AConfig));
     }
+    std::vector<plan::TCallRounds::TAnswerPtr> JumperNumbers;
     for (int C = 0; C < N; ++C) {
         const TDrawColumnParams P = Layout.ColumnParams(C);
         if ((P.SymBoxList->Options & sbIsTerminalRow) && P.Symbols)
-            DrawJumpers(APageNumber, P, Placed[std::size_t(C)], Layout);
+            for (plan::TCallRounds::TAnswerPtr& A :
+                 DrawJumpers(Rounds, APageNumber, P, Placed[std::size_t(C)], Layout))
+                JumperNumbers.push_back(std::move(A));
     }
-    // Every column with a headline gets it: the texts in one run, their look in a second.
+    // Every column with a headline gets it: the texts in one round, their look in the next.
     std::vector<plan::TPlanCallSpec> Texts;
     for (int C = 0; C < N; ++C) {
         const TDrawColumnParams P = Layout.ColumnParams(C);
@@ -482,20 +724,49 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             Narrow(int64_t(P.Height) + AConfig.HeadlineHeight + 5000 + PlanGlobals().Snap()));
         Texts.push_back({"PlaceText", {P.SymBoxList->Headline, APageNumber, At.X, At.Y, 0, 1}});
     }
-    const std::vector<QVariantList> PlacedTexts = FRuns.Ask(Texts);
+    const std::vector<plan::TCallRounds::TAnswerPtr> PlacedTexts = Rounds.Send(Texts);
+    Rounds.Wait();
+
+    for (const std::unique_ptr<TGapExtras>& G : Gaps)
+        G->Wire(Quantities, CableSources);
     Calls.clear();
-    for (const QVariantList& T : PlacedTexts) {
+    for (const plan::TCallRounds::TAnswerPtr& T : JumperNumbers)
+        Calls.push_back(
+            {"SetTextData", {APageNumber, T->Out.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
+    for (const plan::TCallRounds::TAnswerPtr& T : PlacedTexts) {
         Calls.push_back({"SetTextData",
-                         {APageNumber, T.value(0).toInt(), 0, AConfig.HeadlineHeight, V ? 1 : 7, 0,
-                          -1, 1, 1, V ? 0 : 2700}});
+                         {APageNumber, T->Out.value(0).toInt(), 0, AConfig.HeadlineHeight,
+                          V ? 1 : 7, 0, -1, 1, 1, V ? 0 : 2700}});
     }
-    Calls.push_back({"CreateJoins", {APageNumber}});
-    FRuns.Send(Calls);
-    SetPageSymbolTexts(Columns, ASymbols, AConfig, Layout);
-    FRuns.Ask({{"UpdateDrawing", {}}});
+    Rounds.Send(Calls);
+    Rounds.Wait();
+
+    // The lines have their points by now: the symbols on them are connected.
+    bool Asked = false;
+    for (const std::unique_ptr<TGapExtras>& G : Gaps)
+        Asked = G->Connect() || Asked;
+    if (Asked)
+        Rounds.Wait();
+    bool Screens = false;
+    for (const std::unique_ptr<TGapExtras>& G : Gaps)
+        Screens = G->Name() || Screens;
+    if (Screens) {
+        Rounds.Wait();
+        bool Pins = false;
+        for (const std::unique_ptr<TGapExtras>& G : Gaps)
+            Pins = G->ScreenPins() || Pins;
+        if (Pins)
+            Rounds.Wait();
+        for (const std::unique_ptr<TGapExtras>& G : Gaps)
+            G->ScreenLines();
+    }
+    Rounds.Send({{"CreateJoins", {APageNumber}}});
+    Rounds.Settle();
+    // One repaint, answered with the next page's first wait (or at the end of the pages).
+    Rounds.Send({{"UpdateDrawing", {}}});
     if (!APage.CheckAllDrawn() && FErrorLog)
         FErrorLog(GetToolString(TextLinesNotDrawn) + u' ' + GetToolString(TextPage) + u' ' +
-                  PageRef);
+                  PageRef());
 }
 
 int32_t TDrawSymbolRowPage::CableBandCentre(const TDrawColumnParams& AParams,
@@ -528,212 +799,9 @@ int32_t TDrawSymbolRowPage::CableBandWidth(const TDrawColumnParams& AParams,
                   int64_t(std::trunc(AParams.NextSymBoxList->GetFullWidth())) - Half);
 }
 
-std::map<int, int32_t> TDrawSymbolRowPage::PlaceCableSymbols(int APage,
-                                                             const TDrawColumnParams& AParams,
-                                                             const std::vector<TPoint>& ARef,
-                                                             int32_t ABandWidth, int32_t ACentre,
-                                                             const TSymbolRowConfig& AConfig,
-                                                             const TSymbolRowPageLayout& ALayout)
-{
-    const TPoint O = ALayout.DiagramOrigin();
-    const bool V = ALayout.CoordSystem().XDir.X != 0;
-    const TCableSpacing Spacing =
-        CentreCableOffsets(*AParams.CableOffsets, ABandWidth, AConfig.CableLineOffset, FErrorLog);
-    const std::vector<TCableWire> Wires = PlanCableWires(*AParams.ConnLines, Spacing, ARef, V);
-    const auto At = [&](const TCableWire& W, int32_t AAlong) {
-        const TPoint& R = ARef[std::size_t(W.Line)];
-        const int64_t Across = int64_t(ACentre) + W.Offset;
-        return V ? TPoint{Narrow(Across + O.X), Narrow(int64_t(R.Y) + AAlong + O.Y)}
-                 : TPoint{Narrow(int64_t(R.Y) - AAlong + O.X), Narrow(Across + O.Y)};
-    };
-    // The cables' symbols in one run, their texts and turns in a second.
-    std::vector<plan::TPlanCallSpec> Calls;
-    std::vector<int> NewCables;
-    std::vector<TPoint> Positions;
-    for (const TCableWire& W : Wires) {
-        if (!W.NewSymbol || W.Cable >= AParams.CableSymbols->Count())
-            continue;
-        TKvnSymbol& Cab = *(*AParams.CableSymbols)[W.Cable];
-        const TPoint P = At(W, AConfig.CableSpaceRefToWire);
-        Calls.push_back({"PlaceSymbol", {Cab.Filename, APage, P.X, P.Y, 0, 1}});
-        Positions.push_back(P);
-        NewCables.push_back(W.Cable);
-        Cab.Temporary = true;
-    }
-    const std::vector<QVariantList> Handles = FRuns.Ask(Calls);
-    // Each placed symbol takes the quantity of the cable it stands for (a cable the generated
-    // project holds no symbol of keeps its file's).
-    std::vector<int32_t> Sources;
-    for (const int C : NewCables) {
-        const int32_t H = (*AParams.CableSymbols)[C]->Handle();
-        if (H != 0)
-            Sources.push_back(H);
-    }
-    plan::TPlanHost Host(FKvn);
-    const std::vector<double> Quantities = plan::CableQuantities(Host, Sources);
-    std::map<int, int32_t> CableHandle;
-    Calls.clear();
-    std::vector<int32_t> Placed;
-    std::vector<std::pair<int32_t, bool>> WithReference;
-    std::vector<plan::TPlanCallSpec> TextCalls;
-    for (std::size_t K = 0, Q = 0; K < NewCables.size(); ++K) {
-        const int32_t H = Handles[K].value(0).toInt();
-        const TKvnSymbol& Cab = *(*AParams.CableSymbols)[NewCables[K]];
-        const bool HasQuantity = Cab.Handle() != 0;
-        const double Quantity = HasQuantity ? Quantities[Q++] : 0;
-        CableHandle[NewCables[K]] = H;
-        if (H == 0)
-            continue;
-        if (HasQuantity)
-            Calls.push_back({"SetSymbolQuantity", {APage, H, Quantity}});
-        const TRefDes& D = Cab.ReferenceDesignation;
-        Calls.push_back(
-            {"SetSymbolText", {APage, H, Cab.Name(), Cab.TypeText, Cab.Article, Cab.FunctionText}});
-        Calls.push_back({"SetReferenceID", {APage, H, D.Func, D.Loc, D.CName, D.SubName}});
-        WithReference.emplace_back(H, !AConfig.NoReferences && Cab.WithReference);
-        for (plan::TPlanCallSpec& C :
-             CableSymbolTextCalls(H, Positions[K], AConfig.VisibleTexts, !V))
-            TextCalls.push_back(std::move(C));
-        if (!V)
-            Calls.push_back({"RotateSymbol", {APage, H, 900}});
-        Placed.push_back(H);
-    }
-    FRuns.Send(Calls);
-    FKvn.SetSymbolsWithReference(WithReference);
-    if (!AConfig.VisibleTexts.VisibilityAsInProject)
-        plan::SetRefDesOptions(FKvn, -1, Placed, 0);
-    // One wire per line of a cable, then the wires connected and named.
-    Calls.clear();
-    std::vector<const TCableWire*> Placing;
-    for (const TCableWire& W : Wires) {
-        const int32_t H = CableHandle.count(W.Cable) ? CableHandle[W.Cable] : 0;
-        if (H == 0)
-            continue;
-        const TPoint P = At(W, 0);
-        Calls.push_back({"PlaceCableWire", {APage, H, true, P.X, P.Y, 0}});
-        Placing.push_back(&W);
-    }
-    const std::vector<QVariantList> WireNos = FRuns.Ask(Calls);
-    Calls.clear();
-    std::vector<std::pair<int32_t, int>> Named;
-    std::vector<String> Names;
-    for (std::size_t K = 0; K < Placing.size(); ++K) {
-        const TCableWire& W = *Placing[K];
-        const int32_t H = CableHandle[W.Cable];
-        const int Wire = WireNos[K].value(0).toInt();
-        const String& WireName = (*AParams.ConnLines)[W.Line]->Info().CableWireName;
-        if (Wire == -1) {
-            // Logged always: the plan would show the cable with a wire missing.
-            const String Text = QStringLiteral("Unable to place cablewire ") +
-                                (*AParams.CableSymbols)[W.Cable]->Name() + u':' + WireName;
-            if (FErrorLog)
-                FErrorLog(Text);
-            if (FTestBox)
-                FTestBox(Text);
-            continue;
-        }
-        Calls.push_back({"ConnectSymbol", {APage, H}});
-        Calls.push_back({"GetSymbolConnectionText", {-1, H, Wire}});
-        Named.push_back({H, Wire});
-        Names.push_back(WireName);
-    }
-    const std::vector<QVariantList> Texts = FRuns.Ask(Calls);
-    Calls.clear();
-    for (std::size_t K = 0; K < Named.size(); ++K) {
-        const QVariantList& T = Texts[2 * K + 1];
-        Calls.push_back(
-            {"SetSymbolConnectionText",
-             {-1, Named[K].first, Named[K].second, Names[K], T.value(1), T.value(2), T.value(3)}});
-    }
-    // The texts last: a wire placed on a cable symbol lays its texts out anew; a turned symbol
-    // gets them as turned with it.
-    for (plan::TPlanCallSpec& C : TextCalls)
-        Calls.push_back(std::move(C));
-    FRuns.Send(Calls);
-    return CableHandle;
-}
-
-void TDrawSymbolRowPage::DrawCableScreens(int APage, const TDrawColumnParams& AParams,
-                                          const std::vector<TPoint>& ARef,
-                                          const std::map<int, int32_t>& ACables,
-                                          const TSymbolRowPageLayout& ALayout)
-{
-    const TPoint O = ALayout.DiagramOrigin();
-    const bool V = ALayout.CoordSystem().XDir.X != 0;
-    std::vector<plan::TPlanCallSpec> Calls;
-    std::vector<int> Lines;
-    for (int K = 0; K < AParams.ConnLines->Count(); ++K) {
-        const TCConnLineInfo& Info = (*AParams.ConnLines)[K]->Info();
-        const auto It = ACables.find(Info.CableIndex);
-        if (!Info.IsScreen || It == ACables.end() || It->second == 0)
-            continue;
-        Calls.push_back({"PlaceCableScreen", {APage, It->second}});
-        Lines.push_back(K);
-    }
-    const std::vector<QVariantList> Pins = FRuns.Ask(Calls);
-    Calls.clear();
-    std::vector<int> Drawn;
-    for (std::size_t K = 0; K < Lines.size(); ++K) {
-        const int Pin = Pins[K].value(0).toInt();
-        if (Pin == -1)
-            continue;
-        const int32_t H = ACables.at((*AParams.ConnLines)[Lines[K]]->Info().CableIndex);
-        Calls.push_back({"GetSymbolPos", {-1, H}});
-        Calls.push_back({"GetSymbolConnectionPosRel", {-1, H, Pin}});
-        Drawn.push_back(Lines[K]);
-    }
-    const std::vector<QVariantList> Points = FRuns.Ask(Calls);
-    Calls.clear();
-    for (std::size_t K = 0; K < Drawn.size(); ++K) {
-        const QVariantList& Pos = Points[2 * K];
-        const QVariantList& Rel = Points[2 * K + 1];
-        const TPoint S{Narrow(int64_t(Pos.value(0).toInt()) + Rel.value(0).toInt()),
-                       Narrow(int64_t(Pos.value(1).toInt()) + Rel.value(1).toInt())};
-        const TPoint& R = ARef[std::size_t(Drawn[K])];
-        const TPoint T = V ? TPoint{Narrow(int64_t(R.X) + O.X), Narrow(int64_t(R.Y) + O.Y)}
-                           : TPoint{Narrow(int64_t(R.X) + O.Y), Narrow(int64_t(R.Y) + O.X)};
-        Calls.push_back(PolyLineCall(APage, 1, ScreenLinePoints(S, T, V)));
-    }
-    FRuns.Send(Calls);
-}
-
-void TDrawSymbolRowPage::PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
-                                            const std::vector<TPoint>& ARef, int32_t ACentre,
-                                            const TSymbolRowPageLayout& ALayout)
-{
-    const TPoint O = ALayout.DiagramOrigin();
-    const bool V = ALayout.CoordSystem().XDir.X != 0;
-    std::vector<plan::TPlanCallSpec> Calls;
-    std::vector<TKvnSymbol*> Symbols;
-    for (int K = 0; K < AParams.ConnLines->Count(); ++K) {
-        const int W = (*AParams.ConnLines)[K]->Info().WireNoIndex;
-        if (W == -1 || W >= AParams.WireNoSymbols->Count())
-            continue;
-        TKvnSymbol* S = (*AParams.WireNoSymbols)[W];
-        const TPoint& R = ARef[std::size_t(K)];
-        const TPoint At = V ? TPoint{Narrow(int64_t(ACentre) + O.X), Narrow(int64_t(R.Y) + O.Y)}
-                            : TPoint{Narrow(int64_t(R.Y) + O.X), Narrow(int64_t(ACentre) + O.Y)};
-        Calls.push_back({"PlaceSymbol", {S->Filename, APage, At.X, At.Y, 0, 1}});
-        Symbols.push_back(S);
-        S->Temporary = true;
-    }
-    const std::vector<QVariantList> Handles = FRuns.Ask(Calls);
-    Calls.clear();
-    for (std::size_t K = 0; K < Symbols.size(); ++K) {
-        const int32_t H = Handles[K].value(0).toInt();
-        const TKvnSymbol& S = *Symbols[K];
-        Calls.push_back(
-            {"SetSymbolText", {APage, H, S.Name(), S.TypeText, S.Article, S.FunctionText}});
-        if (!V)
-            Calls.push_back({"RotateSymbol", {APage, H, 900}});
-        Calls.push_back({"ConnectSymbol", {APage, H}});
-    }
-    FRuns.Send(Calls);
-}
-
-void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams,
-                                     const std::vector<TPlacedSymbol>& APlaced,
-                                     const TSymbolRowPageLayout& ALayout)
+std::vector<plan::TCallRounds::TAnswerPtr> TDrawSymbolRowPage::DrawJumpers(
+    plan::TCallRounds& ARounds, int APage, const TDrawColumnParams& AParams,
+    const std::vector<TPlacedSymbol>& APlaced, const TSymbolRowPageLayout& ALayout)
 {
     static const TJumperList NoneBefore;
     static const TIntList NoneAfter;
@@ -741,13 +809,13 @@ void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams
     const TIntList& After = AParams.LaskerAfter ? *AParams.LaskerAfter : NoneAfter;
     const std::vector<TJumperDraw> Jumpers = PlanJumpers(*AParams.SymBoxList, Before, After);
     if (Jumpers.empty())
-        return;
+        return {};
     const plan::TKvnSymbolList& Terms = *AParams.Symbols;
     const TIntList Pins = JumperPins(Terms);
     if (Pins.Count() == 0) {
         if (FErrorLog)
             FErrorLog(GetToolString(TextNoJumperPins));
-        return;
+        return {};
     }
     const String NoPins = GetToolString(TextNoJumperPins);
     std::vector<plan::TPlanCallSpec> Lines{{"SetLineOptions", {0, 0, 500}}};
@@ -803,12 +871,11 @@ void TDrawSymbolRowPage::DrawJumpers(int APage, const TDrawColumnParams& AParams
         Lines.push_back(PolyLineCall(APage, 1, {E0, E1}));
         Lines.push_back({"SetElectricalLines", {true}});
     }
-    FRuns.Send(Lines);
-    std::vector<plan::TPlanCallSpec> Data;
-    for (const QVariantList& T : FRuns.Ask(Numbers))
-        Data.push_back({"SetTextData", {APage, T.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
-    Data.push_back({"SetLineOptions", {0, 0, 250}});
-    FRuns.Send(Data);
+    ARounds.Send(Lines);
+    const std::vector<plan::TCallRounds::TAnswerPtr> Placed = ARounds.Send(Numbers);
+    // The line options back before any other line is drawn.
+    ARounds.Send({{"SetLineOptions", {0, 0, 250}}});
+    return Placed;
 }
 
 } // namespace termplan

@@ -36,32 +36,6 @@ struct TPlacedSymbol {
     TRect Box;
 };
 
-// A page's calls in the order they are made: a call whose answer is not needed is sent without
-// waiting; one that needs its answer waits once for it and for everything sent before it. The
-// program runs them in order, so a call never overtakes the ones it depends on.
-class TPageRuns {
-public:
-    explicit TPageRuns(TKvn& AKvn) : FKvn(AKvn) {}
-    // Sent without waiting. A failed call raises at the next wait, unless AFailed is given: then
-    // it is told the call's index in ACalls and the error, and the others go on.
-    void Send(const std::vector<plan::TPlanCallSpec>& ACalls,
-              std::function<void(std::size_t, const String&)> AFailed = {});
-    // Sent, then every answer read: the out-values of these calls in order.
-    std::vector<QVariantList> Ask(const std::vector<plan::TPlanCallSpec>& ACalls);
-    // Every answer read.
-    void Flush();
-    // Forgets the calls sent (those of a page that raised).
-    void Clear();
-
-private:
-    std::vector<QVariantList> Collect(std::size_t AFirst);
-
-    TKvn& FKvn;
-    plan::TDeferredHostCalls FSent;
-    // Per call sent, who is told of its failure (none: the run raises).
-    std::vector<std::function<void(const String&)>> FFailed;
-};
-
 class TDrawSymbolRowPage : public IRowPageDrawer {
 public:
     // APageRef names a page of the generated project in the error log.
@@ -74,6 +48,11 @@ public:
                            const TCSymbolColumnsRec& ASymbols,
                            const TLineOptionsArray& ALineOptions, const TSymbolRowConfig& AConfig,
                            const TRect& APlaceRectWCS) override;
+    void Finish() override;
+
+    // The name texts of the run's symbols (over the bus), kept by the run's host: the
+    // calculation's lookups serve the pages.
+    void SetNameTexts(plan::TBusNameTexts* ANames) { FNames = ANames ? ANames : &FOwnNames; }
 
 private:
     // The cable band's centre across the columns for the gap after AParams' column.
@@ -82,35 +61,33 @@ private:
     // The cable band's width for the gap after AParams' column.
     static int32_t CableBandWidth(const TDrawColumnParams& AParams,
                                   const TSymbolRowConfig& AConfig);
-    // Each cable's symbol on its first line and one wire per line, in runs.
-    // Returns the cable symbols placed, by cable index.
-    std::map<int, int32_t> PlaceCableSymbols(int APage, const TDrawColumnParams& AParams,
-                                             const std::vector<TPoint>& ARef, int32_t ABandWidth,
-                                             int32_t ACentre, const TSymbolRowConfig& AConfig,
-                                             const TSymbolRowPageLayout& ALayout);
-    // The screen line of every screen line of the gap whose cable got a symbol.
-    void DrawCableScreens(int APage, const TDrawColumnParams& AParams,
-                          const std::vector<TPoint>& ARef, const std::map<int, int32_t>& ACables,
-                          const TSymbolRowPageLayout& ALayout);
-    // A wire-number symbol at the band centre of every line that has one, in two runs.
-    void PlaceWireNoSymbols(int APage, const TDrawColumnParams& AParams,
-                            const std::vector<TPoint>& ARef, int32_t ACentre,
-                            const TSymbolRowPageLayout& ALayout);
-    // The texts of the page's symbols: into the text columns under AllowTextManipulation, then
-    // their visibility, a function text shown where it changes down a column.
-    void SetPageSymbolTexts(const TCSymBoxListArray& AColumns, const TCSymbolColumnsRec& ASymbols,
-                            const TSymbolRowConfig& AConfig, const TSymbolRowPageLayout& ALayout);
-    // Jumpers between the terminals of a terminal column, and over the page ends.
-    void DrawJumpers(int APage, const TDrawColumnParams& AParams,
-                     const std::vector<TPlacedSymbol>& APlaced,
-                     const TSymbolRowPageLayout& ALayout);
+    // The texts of the page's symbols as a routine of the page's rounds: into the text columns
+    // under AllowTextManipulation, then their visibility, a function text shown where it changes
+    // down a column.
+    plan::TRoundRoutine PageSymbolTexts(plan::TCallRounds& ARounds,
+                                        const TCSymBoxListArray& AColumns,
+                                        const TCSymbolColumnsRec& ASymbols,
+                                        const TSymbolRowConfig& AConfig,
+                                        const TSymbolRowPageLayout& ALayout);
+    // Jumpers between the terminals of a terminal column, and over the page ends: the lines and
+    // numbers sent; the numbers' texts placed.
+    std::vector<plan::TCallRounds::TAnswerPtr>
+    DrawJumpers(plan::TCallRounds& ARounds, int APage, const TDrawColumnParams& AParams,
+                const std::vector<TPlacedSymbol>& APlaced, const TSymbolRowPageLayout& ALayout);
 
     TKvn& FKvn;
     std::function<void(const String&)> FErrorLog;
     std::function<String(int)> FPageRef;
     std::function<void(const String&)> FTestBox;
     bool FNoDraw;
-    TPageRuns FRuns;
+    // Kept over the pages of a run: the generated project's drawing (the active project while the
+    // plan is drawn) and its line collections.
+    kvn::bus::TKvnBusObject FDrawing;
+    // A page's last calls (its repaint) are answered with the next page's first wait.
+    std::unique_ptr<plan::TCallRounds> FRounds;
+    plan::TPageLineObjects FLineObjects;
+    plan::TBusNameTexts FOwnNames;
+    plan::TBusNameTexts* FNames = &FOwnNames;
 };
 
 } // namespace termplan

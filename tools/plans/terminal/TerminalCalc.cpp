@@ -231,6 +231,7 @@ int GeneratePages(const TGeneratePagesArgs& AArgs, const TSymbolRowConfig& AConf
         Page = Pages.NextPage(Area);
         ++Number;
     }
+    ADrawer.Finish();
     for (const TCConnLineList* Lines : AArgs.ConnLineLists) {
         for (int I = 0; I < Lines->Count(); ++I) {
             if (!(*Lines)[I]->HasBeenDrawn)

@@ -35,6 +35,8 @@ public:
                                    const TCSymbolColumnsRec& ASymbols,
                                    const TLineOptionsArray& ALineOptions,
                                    const TSymbolRowConfig& AConfig, const TRect& APlaceRectWCS) = 0;
+    // After the last page: what the pages left unanswered is read (a failure raises here).
+    virtual void Finish() {}
 };
 
 // What the page loop needs of the generation run.

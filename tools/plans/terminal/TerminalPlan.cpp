@@ -101,7 +101,9 @@ void TCalcTerminalPlan::ManipulateAllSymbolTexts(bool AAfterTurns)
                 Options.push_back(
                     {S->Handle(), S->IsTerminalSymbol(), S->IsTerminalSymbol(), false});
         }
-        plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation);
+        // The name texts found here serve the page drawer's texts later in the run.
+        plan::ApplySymbolRefDesOptions(K, Options, Visible, FConfig.AllowTextManipulation, {},
+                                       &FRun.Host->NameTexts());
         if (Stopped())
             return;
     }

@@ -180,6 +180,33 @@ TEST_F(PlansDataOverTheBus, PageLinesAreAddedInTwoRuns)
     Kvn->SetElectricalLines(true);
 }
 
+// Routines side by side cost the waits of the longest: a round waits once for all of them, and
+// each step reads the answers of its step before.
+TEST_F(PlansDataOverTheBus, RoutinesInRoundsWaitOnceARoundForAllOfThem)
+{
+    TCallRounds Rounds(*Kvn);
+    std::vector<int> Counts;
+    const auto Chain = [&Rounds, &Counts](int ASteps) {
+        auto Step = std::make_shared<int>(0);
+        auto Last = std::make_shared<std::vector<TCallRounds::TAnswerPtr>>();
+        return [&Rounds, &Counts, ASteps, Step, Last]() -> bool {
+            if (!Last->empty())
+                Counts.push_back(Last->front()->Out.value(0).toInt());
+            *Last = Rounds.Send({{"GetPageCount", {}}});
+            return ++*Step < ASteps;
+        };
+    };
+    const std::uint64_t Waits = RoundTripsOf([&] {
+        Rounds.Add(Chain(3));
+        Rounds.Add(Chain(2));
+        Rounds.Finish();
+    });
+    EXPECT_EQ(Waits, 3u);
+    ASSERT_EQ(Counts.size(), 3u);
+    for (const int C : Counts)
+        EXPECT_EQ(C, Kvn->GetPageCount());
+}
+
 TEST_F(PlansDataOverTheBus, AMissingSymbolFileGivesAPowerRailWithOneConnection)
 {
     const int32_t H = CreateSymbolOrDefault(*Kvn, QStringLiteral("/nowhere/GONE.SYM"));

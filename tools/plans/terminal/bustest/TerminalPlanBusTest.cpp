@@ -214,6 +214,11 @@ std::vector<TPageSeen> PlanPages(TKvn& AKvn, const std::vector<TKvnPageInfo>& AP
 // to Then (when set) with the waits it took.
 struct TRecordingDrawer : termplan::IRowPageDrawer {
     termplan::IRowPageDrawer* Then = nullptr;
+    void Finish() override
+    {
+        if (Then)
+            Then->Finish();
+    }
     std::vector<std::uint64_t> Waits;
     struct TPageHanded {
         int Number = 0;
@@ -364,6 +369,7 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
         Run.Drawer = &R.Drawer;
         termplan::TDrawSymbolRowPage Real(
             *Kvn, [&R](const String& ALine) { R.Log.push_back(ALine); }, {});
+        Real.SetNameTexts(&Host.NameTexts());
         if (ADraw) {
             Run.Loop.AddPage = [this](int APage) { RunHostCalls(*Kvn, {{"NewPage", {APage}}}); };
             R.Drawer.Then = &Real;
@@ -381,10 +387,13 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
 // strip and the long strip of 900 symbols take the same number of runs: about 30 for the copy
 // and 40 for the calculation).
 constexpr std::uint64_t CopyRuns = 35, CalculationRuns = 45;
-// Waits of a drawn page of two gaps without cables: the boxes, six for the lines of both gaps, the
-// headlines, the symbols' texts (25: placed in their text columns and shown as set) and the last
-// answers; every call that needs no answer goes with the next wait.
-constexpr std::uint64_t PageRuns = 35;
+// Waits of a drawn page of two gaps without cables, in rounds that wait once for everything sent
+// in them: the boxes (the page's lines looked up beside them), the lines added with the texts'
+// positions read, the lines' points with the symbols' boxes, the symbols' types for their text
+// visibility; the page's last calls (joins, repaint) are answered with the next page's first
+// wait. The first page also finds the project's drawing. Every call that needs no answer goes
+// with the next wait.
+constexpr std::uint64_t PageRuns = 5;
 
 TEST_F(TerminalPlanCalculated, TheSampleStripIsCopiedAndCalculatedInAFewWaits)
 {

@@ -39,8 +39,8 @@ protected:
                                 const std::vector<int>& AMaxOffsets,
                                 const std::vector<TIntList>& ACables = {})
     {
-        return CalcDrawnColumnWidths(QStringLiteral("7 (2)"), {0, 0, AWidth, 100000}, AColumns,
-                                     AMaxOffsets, ACables, Config,
+        return CalcDrawnColumnWidths([] { return QStringLiteral("7 (2)"); }, {0, 0, AWidth, 100000},
+                                     AColumns, AMaxOffsets, ACables, Config,
                                      [this](const String& T) { Log.push_back(T); });
     }
 };

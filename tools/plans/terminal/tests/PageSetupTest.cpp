@@ -36,7 +36,7 @@ protected:
     {
         TCSymbolColumnsRec Symbols;
         Symbols.CableSymbols = {&Cables};
-        return TSymbolRowPageLayout(*Page, Symbols, {TLineOptions{}}, Config, Place, QString(), {});
+        return TSymbolRowPageLayout(*Page, Symbols, {TLineOptions{}}, Config, Place, {}, {});
     }
 };
 
