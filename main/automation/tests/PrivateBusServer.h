@@ -5,10 +5,13 @@
 #include "automation/BusServer.h"
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -16,6 +19,20 @@
 namespace bustestsupport {
 
 constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+
+// Runs this thread's events until ADone holds; false after the hang limit.
+inline bool RunUntil(const std::function<bool()>& ADone)
+{
+    QEventLoop Loop;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
+        if (ADone())
+            Loop.quit();
+    });
+    Poll.start(10);
+    QTimer::singleShot(HangLimitMs, &Loop, [&] { Loop.exit(1); });
+    return ADone() || Loop.exec() == 0;
+}
 
 struct TPrivateBusServer {
     QProcess Daemon;

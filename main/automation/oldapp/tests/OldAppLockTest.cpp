@@ -5,11 +5,7 @@
 
 #include "automation/tests/PrivateBusServer.h"
 
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -23,19 +19,7 @@ print("locked", flush=True)
 sys.stdin.read()
 )py";
 
-// Runs this thread's events until ADone holds; false after the hang limit.
-bool RunUntil(const std::function<bool()>& ADone)
-{
-    QEventLoop Loop;
-    QTimer Poll;
-    QObject::connect(&Poll, &QTimer::timeout, &Loop, [&] {
-        if (ADone())
-            Loop.quit();
-    });
-    Poll.start(10);
-    QTimer::singleShot(bustestsupport::HangLimitMs, &Loop, [&] { Loop.exit(1); });
-    return ADone() || Loop.exec() == 0;
-}
+using bustestsupport::RunUntil;
 
 struct OldAppLock : oldapptest::OldAppFixture {};
 
