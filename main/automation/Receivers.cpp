@@ -79,6 +79,9 @@ std::function<void(TWindowHandle)>& ReceiverGoneHook()
 
 void ReceiverGone(TWindowHandle AToken)
 {
+    // A window gone hears of no end: sending to it at the program's end could only fail.
+    if (TCmdCtrl* Ctrl = CmdCtrl())
+        Ctrl->SetTerminateCmd(AToken, 0);
     if (ReceiverGoneHook())
         ReceiverGoneHook()(AToken);
 }
@@ -221,11 +224,15 @@ TCmdMsgTransport ReceiverTransport()
         return Remote.Send && Remote.Send(AToken, AMsg, W, L, ATimeoutMs);
     };
     T.FindWindow = [](const String& AClassName, const String& ACaptionStart) {
-        for (auto It = Table().begin(); It != Table().end(); ++It) {
-            if (It->second.ClassName.compare(AClassName, Qt::CaseInsensitive) == 0 &&
-                It->second.Caption.startsWith(ACaptionStart, Qt::CaseInsensitive) &&
-                Find(It->first))
-                return It->first;
+        for (auto It = Table().begin(); It != Table().end();) {
+            // Find drops a destroyed receiver's entry, so the next one is taken first.
+            const TWindowHandle Token = It->first;
+            const bool Matches =
+                It->second.ClassName.compare(AClassName, Qt::CaseInsensitive) == 0 &&
+                It->second.Caption.startsWith(ACaptionStart, Qt::CaseInsensitive);
+            ++It;
+            if (Matches && Find(Token))
+                return Token;
         }
         return TWindowHandle(0);
     };

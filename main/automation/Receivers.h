@@ -43,6 +43,7 @@ TWindowHandle RegisterLocalReceiver(QObject* AReceiver, const String& AClassName
                                     const String& ACaption);
 TWindowHandle RegisterRemoteReceiver(TRemoteReceiver AReceiver, const String& AClassName,
                                      const String& ACaption);
+// Either of these also drops the token's end message at the command control.
 void UnregisterReceiver(TWindowHandle AToken);
 // Every receiver of a client (its connection left).
 void UnregisterReceiversOf(const String& AOwner);

@@ -725,7 +725,9 @@ bool TCmdCtrl::SetTerminateCmd(TWindowHandle WinHandle, int32_t Msg)
 void TCmdCtrl::SendTerminateCmd()
 {
     const TCmdMsgTransport& T = Transport();
-    for (const TCmdMsgCtrl& Target : FTerminateTargets) {
+    // A copy: a receiver may go while it takes the message, and its target with it.
+    const std::vector<TCmdMsgCtrl> Targets = FTerminateTargets;
+    for (const TCmdMsgCtrl& Target : Targets) {
         if (T.Send && !T.Send(Target.Handle, uint32_t(Target.Msg), 0, 0, TerminateSendTimeoutMs))
             LogMessage(
                 QStringLiteral("The end message to window %1 was not answered").arg(Target.Handle));

@@ -6,7 +6,8 @@ Alt + right button on its background) holds "TestDlg": the window "Test" opens w
 and stays on top, and the program takes clicks again: a click on each symbol (with the symbol
 tool) selects it in the program, and its selection message reaches the window. Closing the window
 gives the settings window back; Escape twice ends ostrell with 0. Opened again, the window is up
-when the program ends: ostrell ends with it, cleanly and without a crash report."""
+when the program ends: ostrell ends with it, cleanly and without a crash report, and the program
+reports no end message unanswered."""
 
 import os
 import time
@@ -141,6 +142,10 @@ def steps(j):
     log = open(j.path("ostrell.log"), errors="replace").read()
     j.check("The program has ended: ostrell ends with it" in log,
             "the end not logged: %r" % log[-300:])
+    # The first ostrell's windows went with it; the second one's took the end message.
+    program_log = open(j.path("program.log"), errors="replace").read()
+    j.check("was not answered" not in program_log,
+            "an end message reported unanswered: %r" % program_log[-300:])
 
 
 journey.run(steps)

@@ -96,3 +96,17 @@ TEST(Receivers, PostedBurstsKeepTheirOrderAcrossReceiversAndDieWithTheirReceiver
     UnregisterReceiver(TA);
     UnregisterReceiver(TB);
 }
+
+// A destroyed receiver of the class asked for is passed over for the next one alive.
+TEST(Receivers, FindWindowPassesOverADestroyedReceiverOfTheClass)
+{
+    const TCmdMsgTransport Transport = ReceiverTransport();
+    auto* Gone = new QObject;
+    QObject Alive;
+    const TWindowHandle TG = RegisterLocalReceiver(Gone, QStringLiteral("TTool"), QString());
+    const TWindowHandle TA = RegisterLocalReceiver(&Alive, QStringLiteral("TTool"), QString());
+    delete Gone;
+    EXPECT_EQ(Transport.FindWindow(QStringLiteral("TTool"), QString()), TA);
+    EXPECT_FALSE(Transport.Post(TG, 1, 0, 0));
+    UnregisterReceiver(TA);
+}
