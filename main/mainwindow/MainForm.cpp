@@ -85,6 +85,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -661,8 +662,14 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         return;
     }
     // Every document window asks about its unsaved work; one that refuses keeps the program.
+    // A window's close may run events that destroy a later one (the program ends on a signal
+    // while a tool is waited for): each is guarded.
     FCloseProgram = true;
-    for (QMdiSubWindow* Sub : FMdiArea->subWindowList()) {
+    const QList<QMdiSubWindow*> Subs = FMdiArea->subWindowList();
+    std::vector<QPointer<QMdiSubWindow>> Guarded(Subs.begin(), Subs.end());
+    for (const QPointer<QMdiSubWindow>& Sub : Guarded) {
+        if (!Sub)
+            continue;
         if (!Sub->close()) {
             FCloseProgram = false;
             AEvent->ignore();

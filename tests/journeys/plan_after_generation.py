@@ -43,6 +43,24 @@ def plan_terminals(j):
     return shown
 
 
+def silent_updates_running(j):
+    """Whether an ostrell of this journey's build runs a silent update (the generator's
+    after-run) now."""
+    program = os.path.realpath(ostrell(j))
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            exe = os.path.realpath("/proc/%s/exe" % pid)
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                args = f.read().split(b"\0")
+        except OSError:
+            continue
+        if exe == program and any(a.startswith(b"/UPDATE") for a in args):
+            return True
+    return False
+
+
 def documents(j):
     return j.items(j.obj(j.call(j.app, "IKvnApplication", "Get_Documents")))
 
@@ -108,6 +126,11 @@ def steps(j):
     j.wait_window_gone(GENERATOR)
     j.check(len(documents(j)) == count + 1, "the generated project open: %d documents, were %d"
             % (len(documents(j)), count))
+    # The generator's window hides while it works, and its after-run ends after the project is
+    # open: the plan is read once the update has shown -X1.7 and its ostrell has ended.
+    journey.wait_for(lambda: any("-X1.7" in page for page in plan_terminals(j))
+                     and not silent_updates_running(j),
+                     "the generator's silent plan update showing -X1.7 and ended")
     made = plan_terminals(j)
     shown = sorted({t for page in made for t in page})
     j.check(len(made) == len(before), "the plan's pages in the generated project: %r" % made)

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWindow>
 
 using namespace controltest;
@@ -33,6 +34,19 @@ protected:
     {
         ++Asked;
         AEvent->ignore();
+    }
+};
+
+// A window whose close destroys another window of the area, as a close that runs events can.
+class TDestroyingWindow : public QWidget {
+public:
+    QPointer<QMdiSubWindow> Other;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override
+    {
+        delete Other.data();
+        AEvent->accept();
     }
 };
 
@@ -81,6 +95,22 @@ TEST_F(WindowCommandsTest, CloseAllEndsAfterAPassInWhichNoWindowClosed)
     for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
         Open += Sub->isVisible();
     EXPECT_EQ(Open, 1);
+}
+
+TEST_F(WindowCommandsTest, ClosingTheProgramPassesOverAWindowAnEarlierCloseDestroyed)
+{
+    auto* Destroying = new TDestroyingWindow;
+    Form->MdiArea()->addSubWindow(Destroying)->show();
+    QPointer<QMdiSubWindow> Destroyed = Form->MdiArea()->addSubWindow(new QWidget);
+    Destroyed->show();
+    Destroying->Other = Destroyed;
+    auto* Refusing = new TRefusingWindow;
+    Form->MdiArea()->addSubWindow(Refusing)->show();
+    // The refusing window keeps the program; the destroyed one is passed over, not closed.
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Destroyed.isNull());
+    EXPECT_EQ(Refusing->Asked, 1);
+    EXPECT_TRUE(Form->isVisible());
 }
 
 TEST_F(WindowCommandsTest, TileAndCascadeArrangeTheWindows)

@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <ostream>
 
+#include <signal.h>
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -96,8 +98,18 @@ TEST(ToolClientOverTheBus, AToolStartsTheProgramWhenNoneRunsAndBindsToIt)
         EXPECT_EQ(kvn::client::StartHostIfNeeded(Args, QStringLiteral("/nowhere/")).Service(),
                   App.Service());
     }
+    // The program started by the tool is no child of this process: its end is awaited by its
+    // id, since it still writes into its settings folder after its record is gone.
+    TKvnSharedData Table;
+    ASSERT_TRUE(Table.Open());
+    pid_t Started = 0;
+    for (int I = 0; I < Table.Block()->Count; ++I)
+        if (Table.GetItem(I).FileName() == QFileInfo(ProgramPath).absoluteFilePath())
+            Started = pid_t(Table.GetItem(I).ProcessID);
+    ASSERT_NE(Started, 0);
     kvn::bus::IKvnApplicationProxy(App).Quit();
     EXPECT_TRUE(bustest::WaitFor([&] { return !kvn::client::ServerRunning(ProgramPath); }));
+    EXPECT_TRUE(bustest::WaitFor([&] { return ::kill(Started, 0) != 0; }));
 }
 
 TEST(ToolClientOverTheBus, KillServersDropsADeadRecordAndKeepsTheLiveProgram)
