@@ -74,6 +74,7 @@ def steps(j):
     j.menu_item("alt+t", "Tools", "Data-field editor")
     window = j.answer(TITLE)
     j.click_control("ButtonSDFExecute")
+    journey.wait_for(lambda: j.shown("StringGridDFValues"), "the grid read")
 
     # The grid takes its keys before the program's shortcuts: a click in its first cell, then
     # the keys walk to the target cell, and the typed value, committed by Return, opens it.

@@ -36,7 +36,7 @@ def park_wire_end(j):
     j.wait_window("^Signal$")
     j.key("alt+p", "Return")
     j.wait_window_gone("^Signal$")
-    journey.wait_for(lambda: j.active_window() == j.main_window, "the drawing active again")
+    journey.wait_for(lambda: j.active() == j.main_window, "the drawing active again")
     journey.wait_for(lambda: not j.system_variable("InputHeld"), "the click's handler to end")
 
 

@@ -15,7 +15,7 @@ def highlighted(j):
 
 def focus(j, window):
     j.xdotool("windowactivate", "--sync", window)
-    journey.wait_for(lambda: j.active_window() == window, "the tracer active")
+    journey.wait_for(lambda: j.active() == window, "the tracer active")
 
 
 def click_symbol(j, centre):

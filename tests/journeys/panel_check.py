@@ -41,7 +41,7 @@ def steps(j):
     j.wait_window_gone(" - Editing field=")
     j.key("Escape")
     journey.wait_for(lambda: dialog not in j.windows(""), "the settings dialog closed")
-    journey.wait_for(lambda: j.active_window() == form, "the form in front again")
+    journey.wait_for(lambda: j.active() == form, "the form in front again")
     j.key("Escape")
     j.wait_window_gone(TITLE)
 

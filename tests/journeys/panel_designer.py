@@ -42,7 +42,7 @@ def steps(j):
     j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
     j.screenshot("panel_designer_project.png")
 
     journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the distribution tree's preview")

@@ -121,7 +121,7 @@ def steps(j):
     j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
     journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the distribution tree's preview")
     preview = j.control_rect("ScrollBoxPreview")
 
@@ -192,7 +192,7 @@ def steps(j):
     j.key("Escape")
     question = journey.wait_for(lambda: sorted(set(j.windows(TITLE)) - shown),
                                 "the question to save the changes")[0]
-    journey.wait_for(lambda: j.active_window() == question, "the question active")
+    journey.wait_for(lambda: j.active() == question, "the question active")
     j.key("Return")
     j.wait_window_gone(TITLE)
     after = sections(project)

@@ -39,14 +39,14 @@ def steps(j):
     before = file_name(j)
     j.menu_item("alt+t", "Tools", "Panel designer")
     form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
+    journey.wait_for(lambda: j.active() == form, "the form active")
 
     j.menu("alt+f", 1)
     j.answer("^Open$")
     j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
 
     # The last tab: the tab bar is as wide as its tabs.
     x, y, w, h = j.control_rect("PageControlTabs")
@@ -56,7 +56,7 @@ def steps(j):
     click_control(j, "ButtonToAutomation")
     j.expect(lambda: file_name(j).startswith("Distribution"), True,
              "the generated project named after the panel project (was %r)" % before)
-    journey.wait_for(lambda: j.active_window() == form, "the form in front again")
+    journey.wait_for(lambda: j.active() == form, "the form in front again")
     j.screenshot("panel_generate_form.png")
 
     j.key("Escape")

@@ -41,13 +41,13 @@ def steps(j):
     j.click()
     j.menu_item("alt+t", "Tools", "Panel designer")
     form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
+    journey.wait_for(lambda: j.active() == form, "the form active")
     j.menu("alt+f", 1)
     j.answer("^Open$")
     j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
 
     # The fifth page tab, clicked.
     j.click_control("PageControl -1 4")

@@ -108,7 +108,7 @@ def steps(j):
     j.wait_window_gone("^Edit$")
     j.key("Escape")
     j.wait_window_gone("^ClipProject imports$")
-    journey.wait_for(lambda: j.active_window() == form, "the form in front again")
+    journey.wait_for(lambda: j.active() == form, "the form in front again")
 
     j.key("Escape")
     j.wait_window_gone(TITLE)

@@ -31,7 +31,7 @@ def steps(j):
     j.click()
     j.menu_item("alt+t", "Tools", "Panel designer")
     form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
+    journey.wait_for(lambda: j.active() == form, "the form active")
     j.expect(lambda: text(j, "ComboBoxR1Description") != "", True, "an article in R1")
     first = text(j, "ComboBoxR1CompF")
 

@@ -105,7 +105,7 @@ def steps(j):
     # The person turns to the program: its window to the front, its symbol tool, the clicks.
     j.release_objects()
     j.xdotool("windowactivate", str(j.main_window))
-    journey.wait_for(lambda: j.active_window() == j.main_window, "the program's window active")
+    journey.wait_for(lambda: j.active() == j.main_window, "the program's window active")
     j.glide(*chosen[0][1])
     j.key("s")
     for name, centre, _ in chosen:

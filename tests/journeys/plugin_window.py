@@ -69,7 +69,7 @@ def steps(j):
     # Typing goes into the probe's field; the program's Page Down still turns the page.
     x, y, w, h = j.geometry(probe)
     j.click(x + w // 2, y + h // 2)
-    journey.wait_for(lambda: j.active_window() == probe, "the probe active")
+    journey.wait_for(lambda: j.active() == probe, "the probe active")
     j.type("a")
     j.expect(lambda: field(j), "a", "the letter in the probe's field")
     page = j.page_number()

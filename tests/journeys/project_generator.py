@@ -33,7 +33,7 @@ def steps(j):
     j.answer("^Save As$")
     j.key("Escape")
     j.wait_window_gone("^Save As$")
-    journey.wait_for(lambda: j.active_window() == generator, "the generator window active again")
+    journey.wait_for(lambda: j.active() == generator, "the generator window active again")
 
     target = j.path("work", "definition.xlsx")
     j.key("Return")

@@ -263,7 +263,7 @@ class Journey:
     def answer(self, title):
         """The dialog of that title, once it holds the keys (a person looks before typing)."""
         window = self.wait_window(title)
-        wait_for(lambda: self.active_window() == window, 'the window "%s" active' % title)
+        wait_for(lambda: self.active() == window, 'the window "%s" active' % title)
         time.sleep(0.2)
         return window
 

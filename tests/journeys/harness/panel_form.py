@@ -15,7 +15,7 @@ def open_form(j):
     j.click()
     j.menu_item("alt+t", "Tools", "Panel designer")
     form = j.answer(TITLE)
-    journey.wait_for(lambda: j.active_window() == form, "the form active")
+    journey.wait_for(lambda: j.active() == form, "the form active")
     return form
 
 
@@ -33,4 +33,4 @@ def open_project(j, form, project):
     j.type_file_name(project)
     j.key("Return")
     j.wait_window_gone("^Open$")
-    journey.wait_for(lambda: j.active_window() == form, "the form active again")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
