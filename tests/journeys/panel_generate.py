@@ -14,19 +14,6 @@ import journey
 TITLE = "^Tessaro$"
 
 
-def click_control(j, name):
-    x, y, w, h = j.control_rect(name)
-    j.glide(x + w // 2, y + h // 2)
-    j.click()
-
-
-def shown(j, name):
-    try:
-        return j.control_rect(name)[2] > 0
-    except journey.dbus.DBusException:
-        return False
-
-
 def file_name(j):
     return os.path.basename(str(j.call(j.document(), "IKvnDocument", "Get_FileName")))
 
@@ -52,8 +39,8 @@ def steps(j):
     x, y, w, h = j.control_rect("PageControlTabs")
     j.glide(x + w - 12, y + h // 2)
     j.click()
-    journey.wait_for(lambda: shown(j, "ButtonToAutomation"), "the Export page shown")
-    click_control(j, "ButtonToAutomation")
+    journey.wait_for(lambda: j.shown("ButtonToAutomation"), "the Export page shown")
+    j.click_control("ButtonToAutomation")
     j.expect(lambda: file_name(j).startswith("Distribution"), True,
              "the generated project named after the panel project (was %r)" % before)
     journey.wait_for(lambda: j.active() == form, "the form in front again")

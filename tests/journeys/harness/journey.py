@@ -487,7 +487,9 @@ class Journey:
 
     def click_control(self, name, dx=None, dy=None):
         """A click on the control of that name: at its centre, or at (dx, dy) inside it. The
-        name may carry a cell, "Grid row column", as control_rect takes it."""
+        name may carry a cell, "Grid row column", as control_rect takes it. A person clicks
+        what shows, so the click waits until the control does (an earlier click may bring it)."""
+        wait_for(lambda: self.shown(name), 'the control "%s" shown' % name)
         x, y, w, h = self.control_rect(name)
         self.glide(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy))
         self.click()
