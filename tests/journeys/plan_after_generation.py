@@ -2,15 +2,16 @@
 """Journey: the project generator updates the terminal and cable plans of the project it made.
 A cable -W1 of the library's cable symbol IEC_W.SYM is drawn into the sample (over the bus):
 four cores from a strip -X2 to contacts below it, the last core its screen; ostrell builds a
-terminal plan and "ostrell /CABLE" a cable plan on it. Then a terminal -X1.7 is added to strip -X1 with a cable -W2
-on its wire, and the project is saved as a template whose plans do not show them yet. With the
-generator's settings asking for the plans' update, Tools > Project generator, the definition file
-typed and Ok, then Generate in the preview make a new project of the template; after the
-generation the generator runs ostrell on it silently ("/UPDATE:-1", then "/CABLE /UPDATE:-1"):
-the new project's terminal plan shows -X1.7 with every terminal it showed before, its cable plan
--W2 beside -W1 in the same pages, drawn as a new cable plan of that project draws it, without a
-crash report of ostrell. Saved by Ctrl+S and opened by a new start of the program, the project
-holds both plans."""
+terminal plan and "ostrell /CABLE" a cable plan on it. Then a terminal -X1.7 is added to strip
+-X1 with a cable -W2 on its wire, and the project is saved as a template whose plans do not show
+them yet. With the generator's settings asking for the plans' update, Tools > Project generator,
+the definition file typed and Ok, then Generate in the preview make a new project of the
+template; after the generation the generator runs ostrell on it silently ("/UPDATE:-1", then
+"/CABLE /UPDATE:-1"): the new project's terminal plan shows -X1.7 with every terminal it showed
+before, its cable plan -W2 beside -W1 in the same pages, without a crash report of ostrell.
+Saved by Ctrl+S and opened by a new start of the program, the project holds both plans, and a
+new cable plan built on it from a diagram page draws what the update drew. The remarks list a
+cable plan's run shows at its end is closed as a person closes it."""
 
 import os
 import time
