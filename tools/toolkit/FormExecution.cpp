@@ -1,7 +1,9 @@
 #include "FormExecution.h"
 
 #include "plugins/base/ListWindowX.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -540,6 +542,15 @@ void TFormExecution::ShowErrorLogListWindow(bool abortButton)
         FlushPending();
         if (MemoLog->document()->isEmpty())
             return;
+        if (PlanGlobals().BatchMode()) {
+            // Nobody would close the list in an unattended run: its remarks go to the log.
+            const QTextDocument* log = MemoLog->document();
+            for (QTextBlock line = log->firstBlock().next(); line.isValid(); line = line.next())
+                WriteLog(line.text());
+            MemoLog->clear();
+            LogWindow(false);
+            return;
+        }
         const bool withAbort = abortButton && ButtonAbort->isEnabled() && !ButtonAbort->isHidden();
         TListWindowX list(this, true, true, withAbort);
         list.setWindowTitle(SLogWinRemarks);

@@ -4,6 +4,7 @@
 // back through the program, their batch log, their crash report and the probe's notes.
 // Arguments: the main program, ostrell, the probe, the sample project.
 
+#include "tools/plans/cable/tests/CableTestProject.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -29,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -294,6 +296,64 @@ TEST_F(PlansOverTheBus, APlaceholderProjectIsClosedOnlyWhenUnmodified)
     EXPECT_FALSE(ProjectOpen(Closed));
     // The check ran on the sample, which the program made active again.
     EXPECT_TRUE(Tool.Noted().contains(QStringLiteral("clicked"))) << Tool.Log().toStdString();
+}
+
+// A cable plan made in batch and updated by the silent update in batch: neither run waits on a
+// window (the remarks the run shows at its end go to the batch log), the new plan's pages end
+// the project and the update redraws them with the project's change.
+TEST_F(PlansOverTheBus, ABatchCablePlanAndItsBatchUpdateEndWithTheirRemarksLogged)
+{
+    NewProject(QStringLiteral("Cables"), {0});
+    const QString Symbols = ProgramFolder + QStringLiteral("/Symbols");
+    const cabletest::TTwoCables Drawn = cabletest::DrawTwoCables(*Kvn, Symbols);
+    Write(Program->Settings.path() + QStringLiteral("/CblPlan.ini"),
+          (QStringLiteral("[CablePlan]\nTermSymbol=") + Symbols + QStringLiteral("/IEC_X.SYM\n"))
+              .toUtf8());
+    // Per cable plan page: the names of its symbols and the count of its lines.
+    const auto CablePlan = [&] {
+        Kvn->DropPageCache();
+        std::vector<std::pair<QStringList, int>> Pages;
+        for (int Page = 0; Page < Kvn->GetPageCount(); ++Page) {
+            if (Kvn->GetPageFunction(Page) != 12)
+                continue;
+            QStringList Names;
+            for (const TKvnSymText& T : Kvn->GetSymbolTexts(Page, Kvn->GetSymbolHandles(Page)))
+                Names << T.Name;
+            Names.sort();
+            Pages.emplace_back(Names, Kvn->GetLineCount(Page));
+        }
+        return Pages;
+    };
+    const QString Calculating = GetToolString(51086);
+    {
+        TToolRun Tool(OstrellPath);
+        ASSERT_EQ(Tool.Run(Args({QStringLiteral("/CABLE"), QStringLiteral("/BATCH")})), 0)
+            << Tool.Log().toStdString();
+        EXPECT_TRUE(Tool.Log().contains(Calculating)) << Tool.Log().toStdString();
+    }
+    const auto Made = CablePlan();
+    ASSERT_FALSE(Made.empty());
+    EXPECT_TRUE(Made[0].first.contains(QStringLiteral("-W2")))
+        << Made[0].first.join(u' ').toStdString();
+    EXPECT_EQ(Kvn->GetPageFunction(Kvn->GetPageCount() - 1), 12);
+
+    Kvn->SetSymbolText(0, Drawn.W2, QStringLiteral("-W3"), {}, {}, {});
+    {
+        TToolRun Tool(OstrellPath);
+        ASSERT_EQ(Tool.Run(Args({QStringLiteral("/CABLE"), QStringLiteral("/UPDATE:-1"),
+                                 QStringLiteral("/BATCH")})),
+                  0)
+            << Tool.Log().toStdString();
+        EXPECT_TRUE(Tool.Log().contains(Calculating)) << Tool.Log().toStdString();
+    }
+    auto Updated = CablePlan();
+    ASSERT_EQ(Updated.size(), Made.size());
+    for (QString& Name : Updated[0].first)
+        if (Name == QStringLiteral("-W3"))
+            Name = QStringLiteral("-W2");
+    Updated[0].first.sort();
+    EXPECT_EQ(Updated, Made);
+    EXPECT_EQ(LockToken(), 0);
 }
 
 TEST_F(PlansOverTheBus, AFailureInAnEventHandlerLeavesAReportWithBothSettingsFiles)

@@ -9,7 +9,9 @@
 #include "tools/toolkit/FormExecution.h"
 
 #include "plugins/base/ListWindowX.h"
+#include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
 #include "platform/rtl/Exceptions.h"
 
@@ -17,15 +19,18 @@
 
 #include <QAbstractButton>
 #include <QCursor>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSemaphore>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -263,6 +268,51 @@ TEST_F(FormExecutionTest, ShowLogOffersTheColouredRemarksWithAbortAndClearsTheLo
     EXPECT_FALSE(form->LogWindowVisible());
     EXPECT_TRUE(form->MemoLog->document()->isEmpty());
     EXPECT_EQ(form->height(), height);
+}
+
+// In batch mode nobody would close the log list: the remarks go to the batch log instead (the
+// heading not), the run goes on and the log area is cleared and closed as after the list.
+TEST_F(FormExecutionTest, ShowLogInBatchWritesTheRemarksToTheBatchLogAndShowsNoList)
+{
+    QTemporaryDir state;
+    const QByteArray stateHome = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    SetToolArguments({QStringLiteral("/BATCH")});
+    ResetPlanGlobals();
+    const auto restore = qScopeGuard([&] {
+        SetToolArguments({});
+        ResetPlanGlobals();
+        qputenv("XDG_STATE_HOME", stateHome);
+    });
+    StartLog();
+    std::unique_ptr<TFormExecution> form;
+    int lists = 0;
+    TDialogWatch watch([&](QDialog* dialog) {
+        if (auto* list = qobject_cast<TListWindowX*>(dialog)) {
+            ++lists;
+            list->reject();
+        }
+    });
+    TScriptThread worker([&](TScriptThread&) {
+        form->LogProc(QStringLiteral("Calculating cable list"));
+        form->LogProc(QStringLiteral("\u00A41Broken pin -X1:3"));
+        form->Command(TExecFormCommand::ecShowLog);
+    });
+    form = CreateExecutionForm(&worker, QStringLiteral("Cable plan"), String());
+    const int height = form->height();
+    worker.start();
+    form->exec();
+    EXPECT_EQ(lists, 0);
+    EXPECT_FALSE(form->LogWindowVisible());
+    EXPECT_TRUE(form->MemoLog->document()->isEmpty());
+    EXPECT_EQ(form->height(), height);
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << LogFileName().toStdString();
+    const QString written = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral(" Calculating cable list")))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(QStringLiteral(" Broken pin -X1:3"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(Heading)) << written.toStdString();
 }
 
 // Sends Escape to the window once the worker's command has disabled Abort.
