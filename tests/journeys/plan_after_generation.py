@@ -10,8 +10,8 @@ template; after the generation the generator runs ostrell on it silently ("/UPDA
 "/CABLE /UPDATE:-1"): the new project's terminal plan shows -X1.7 with every terminal it showed
 before, its cable plan -W2 beside -W1 in the same pages, without a crash report of ostrell.
 Saved by Ctrl+S and opened by a new start of the program, the project holds both plans, and a
-new cable plan built on it from a diagram page draws what the update drew. The remarks list a
-cable plan's run shows at its end is closed as a person closes it."""
+new cable plan built on it from a diagram page draws what the update drew. A remarks list a
+plan run shows at its end is closed as a person closes it."""
 
 import os
 import time
@@ -99,8 +99,8 @@ def build_plan(j, argv, title):
 
 
 def close_remarks(j):
-    """Closes the remarks a cable plan's run shows at its end (its calculation's first line),
-    as a person does; whether one was open."""
+    """Closes a remarks list a plan run shows at its end (a page-width warning, say), as a
+    person does; whether one was open."""
     for remarks in j.windows("^Remarks/warnings"):
         j.xdotool("windowactivate", str(remarks))
         time.sleep(0.3)

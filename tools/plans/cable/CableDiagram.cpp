@@ -291,7 +291,7 @@ void TCableDiagram::ExecuteCalculation()
         // checked again page by page with the calls.
         TKvn::TActiveDocumentHold Active(Kvn(), DiagramsProjectHandle());
         FActiveHold = &Active;
-        ErrorLog(GetToolString(TextCalculatingCableList));
+        WriteLog(GetToolString(TextCalculatingCableList));
         CheckAborted();
         CalculateSides(true);
         CheckAborted();
