@@ -835,22 +835,8 @@ struct TerminalPlanOfAJumperedStrip : TerminalPlanOverTheBus {
     QString ProgramSettings() const override { return planfixture::ProgramSettings(); }
     void DrawJumperedStrip()
     {
-        const QString Pins =
-            QStringLiteral(".con 1500 1000 0 0 1 0 0 \"\" 0 0 0\n"
-                           ".PinName J1 2100 1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
-                           ".PinFunc \"\" 2100 3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinLabel \"\" 2100 6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinDescr \"\" 2100 8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".con 1500 -1000 0 0 1 0 0 \"\" 0 0 0\n"
-                           ".PinName J2 2100 -1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
-                           ".PinFunc \"\" 2100 -3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinLabel \"\" 2100 -6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinDescr \"\" 2100 -8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".EndType");
-        Terminal = planfixture::DerivedSymbol(QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(),
-                                              Folder.path(), QStringLiteral("IEC_X.SYM"),
-                                              QStringLiteral("X_JUMP.SYM"),
-                                              {{QStringLiteral(".EndType"), Pins}});
+        Terminal = planfixture::JumperTerminal(QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(),
+                                               Folder.path());
         std::vector<int32_t> Handles;
         ASSERT_NO_FATAL_FAILURE(DrawStrip(*Kvn, Terminals, 0, Terminal, &Handles));
         std::vector<TPlanCallSpec> Names;
