@@ -102,6 +102,8 @@ struct PirrowOverTheBus : ::testing::Test {
     virtual QString ProgramSettings() const { return QStringLiteral("[SystemData]\n"); }
     // The built-in terminal symbol names none the library holds: the library's is taken.
     virtual QString TerminalFile() { return TerminalSymbol; }
+    // More lines of Pirrow.ini.
+    virtual QString MoreSettings() const { return {}; }
     virtual void OpenSource()
     {
         const QString Project = Copy.filePath(QFileInfo(SampleProject).fileName());
@@ -117,8 +119,8 @@ struct PirrowOverTheBus : ::testing::Test {
         QFile Ini(Program->Settings.filePath(QStringLiteral("Pirrow.ini")));
         ASSERT_TRUE(Ini.open(QIODevice::WriteOnly));
         // UTF-16 with its mark, as the program's settings files are.
-        const QString Text =
-            QStringLiteral("[Pirrow]\r\nTerminalSymbol=%1\r\n").arg(TerminalFile());
+        const QString Text = QStringLiteral("[Pirrow]\r\nTerminalSymbol=%1\r\n%2")
+                                 .arg(TerminalFile(), MoreSettings());
         Ini.write("\xff\xfe", 2);
         Ini.write(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
         Ini.close();
@@ -430,6 +432,46 @@ TEST_F(PirrowOnTheFixture, WireNumbersSitOnTheirLinesTheFarEndsAreNamedAndTheJum
     EXPECT_EQ(Again.Names, First.Names);
     EXPECT_EQ(Again.Lines, First.Lines);
     EXPECT_EQ(LockToken(), 0);
+}
+
+// The turned layout: the blocks' lines run up and down the page.
+struct PirrowOnTheFixtureTurned : PirrowOnTheFixture {
+    QString MoreSettings() const override { return QStringLiteral("TopToBottom=0\r\n"); }
+};
+
+TEST_F(PirrowOnTheFixtureTurned, WireNumbersOnLinesUpAndDownAreTurned)
+{
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/BATCH")})), 0) << Run.Log().toStdString();
+    }
+    const std::vector<int> Plan = PlanPages();
+    ASSERT_FALSE(Plan.empty());
+    int WireNos = 0;
+    for (const int P : Plan) {
+        const std::vector<TLineSeen> PageLines = Lines(P);
+        for (const int32_t H : Kvn->GetSymbolHandles(P)) {
+            if (QFileInfo(Kvn->GetSymbolFilename(P, H)).fileName().toUpper() !=
+                QStringLiteral("WIRENO.SYM"))
+                continue;
+            ++WireNos;
+            EXPECT_EQ(
+                kvn::bus::IKvnSymbolProxy(Drawing().GetSymbolFromHandle(P, H)).Get_Direction(),
+                900);
+            // Its line runs up and down through it, split at its pins.
+            for (const TPoint& Q : Pins(P, H)) {
+                int Ends = 0;
+                for (const TLineSeen& L : PageLines) {
+                    if (L.Points.front() != Q && L.Points.back() != Q)
+                        continue;
+                    ++Ends;
+                    EXPECT_EQ(L.Points.front().X, L.Points.back().X) << "at " << Q.X << ", " << Q.Y;
+                }
+                EXPECT_GT(Ends, 0) << "at " << Q.X << ", " << Q.Y;
+            }
+        }
+    }
+    EXPECT_EQ(WireNos, 2);
 }
 
 TEST(PirrowWithoutProgram, NoProgramGivesOneErrorAndExitCodeOne)
