@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -472,6 +473,112 @@ TEST_F(PirrowOnTheFixtureTurned, WireNumbersOnLinesUpAndDownAreTurned)
         }
     }
     EXPECT_EQ(WireNos, 2);
+}
+
+// Pages as low as the plan allows, one column, and below the fixture a strip -X9 of 24 terminals
+// with jumper pins, each wired to a contact, all jumpered together: the jumper runs over the page
+// ends.
+struct PirrowOnTheFixtureLowPages : PirrowOnTheFixture {
+    static constexpr int Terminals = 24;
+    QString MoreSettings() const override
+    {
+        return QStringLiteral("TopMargin=180000\r\nOneColumn=1\r\n");
+    }
+    void OpenSource() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PirrowOnTheFixture::OpenSource());
+        const QString Contact =
+            QDir(QFileInfo(TerminalSymbol).absolutePath()).filePath(QStringLiteral("IEC_NO.SYM"));
+        const QString Jumpered = Copy.filePath(QStringLiteral("X_JUMP.SYM"));
+        const auto At = [](int K) { return TPoint{20000 + 15000 * K, 60000}; };
+        const kvn::bus::IKvnDrawingProxy D = Drawing();
+        Kvn->SetElectricalLines(true);
+        for (int K = 0; K < Terminals; ++K) {
+            const TPoint P = At(K);
+            const int32_t T = App().PlaceSymbol(Jumpered, 0, P.X, P.Y, 0, 0);
+            const int32_t C = App().PlaceSymbol(Contact, 0, P.X, P.Y - 30000, 0, 0);
+            ASSERT_TRUE(T != 0 && C != 0);
+            App().SetSymbolText(0, T, QStringLiteral("-X9"), {}, {}, {});
+            App().SetSymbolText(0, C, QStringLiteral("-K9%1").arg(K + 10), {}, {}, {});
+            ASSERT_NE(App().PlaceLine(0, 0, P.X, P.Y - 2500, 0, P.X, P.Y - 25000, 0), 0);
+            if (K > 0) {
+                const int32_t L =
+                    App().PlaceLine(0, 0, At(K - 1).X, P.Y + 2500, 0, P.X, P.Y + 2500, 0);
+                ASSERT_NE(L, 0);
+                kvn::bus::IKvnLineProxy(D.GetLineFromHandle(0, L)).Set_JumperLink(true);
+            }
+        }
+        Kvn->CreateJoins(0);
+    }
+};
+
+TEST_F(PirrowOnTheFixtureLowPages, AJumperOverPageEndsRunsToTheRowEndsNumberedOnEveryPage)
+{
+    {
+        TPirrowRun Run;
+        EXPECT_EQ(Run.Run(Args({QStringLiteral("/BATCH")})), 0) << Run.Log().toStdString();
+    }
+    const std::vector<int> Plan = PlanPages();
+    ASSERT_FALSE(Plan.empty());
+    struct TCut {
+        int Page;
+        TPoint Pin, End;
+        QStringList Numbers;
+        int Stubs = 0;
+    };
+    std::vector<TCut> Cuts;
+    for (const int P : Plan) {
+        std::vector<TPoint> JumperPins;
+        for (const int32_t H : Kvn->GetSymbolHandles(P)) {
+            if (QFileInfo(Kvn->GetSymbolFilename(P, H)).fileName().toUpper() ==
+                QStringLiteral("X_JUMP.SYM")) {
+                const std::vector<TPoint> J = Pins(P, H, "J1");
+                JumperPins.insert(JumperPins.end(), J.begin(), J.end());
+            }
+        }
+        const auto IsPin = [&](const TPoint& Q) {
+            return std::find(JumperPins.begin(), JumperPins.end(), Q) != JumperPins.end();
+        };
+        const std::vector<TLineSeen> PageLines = Lines(P);
+        for (const TLineSeen& L : PageLines) {
+            const TPoint A = L.Points.front(), B = L.Points.back();
+            if (L.Electrical && IsPin(A) != IsPin(B))
+                Cuts.push_back({P, IsPin(A) ? A : B, IsPin(A) ? B : A, {}, 0});
+        }
+        for (TCut& C : Cuts) {
+            if (C.Page != P)
+                continue;
+            for (const TLineSeen& L : PageLines) {
+                const TPoint A = L.Points.front(), B = L.Points.back();
+                if (!L.Electrical && (A == C.End || B == C.End) &&
+                    std::abs(A.X - B.X) + std::abs(A.Y - B.Y) == 1000)
+                    ++C.Stubs;
+            }
+            for (const QString& T : Texts(P))
+                if (!T.isEmpty() && T.front().isDigit())
+                    C.Numbers << T;
+        }
+    }
+    // Each page end cuts the jumper: a line to the row end on the page before, one from the row
+    // start on the page after, each with its stub, all numbered 1.
+    ASSERT_GE(Cuts.size(), 2u);
+    std::map<int, std::vector<const TCut*>> ByPage;
+    for (const TCut& C : Cuts)
+        ByPage[C.Page].push_back(&C);
+    ASSERT_GE(ByPage.size(), 2u) << "the strip runs over pages";
+    for (const TCut& C : Cuts) {
+        SCOPED_TRACE(C.Page);
+        EXPECT_EQ(C.End.X, C.Pin.X) << "straight on along the column";
+        EXPECT_EQ(C.Stubs, 1);
+        EXPECT_FALSE(C.Numbers.isEmpty());
+        for (const QString& N : C.Numbers)
+            EXPECT_EQ(N, QStringLiteral("1"));
+    }
+    // The first page's cut runs down from its last terminal, the last page's up to its first.
+    EXPECT_EQ(ByPage.begin()->second.size(), 1u);
+    EXPECT_LT(ByPage.begin()->second.front()->End.Y, ByPage.begin()->second.front()->Pin.Y);
+    EXPECT_EQ(ByPage.rbegin()->second.size(), 1u);
+    EXPECT_GT(ByPage.rbegin()->second.front()->End.Y, ByPage.rbegin()->second.front()->Pin.Y);
 }
 
 TEST(PirrowWithoutProgram, NoProgramGivesOneErrorAndExitCodeOne)
