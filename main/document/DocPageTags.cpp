@@ -8,6 +8,7 @@
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
+#include "document/PageRefFrameHandler.h"
 #include "foundation/DataTags.h"
 #include "foundation/Language.h"
 #include "model/ApplicationData.h"
@@ -177,6 +178,7 @@ void TDocPage::ReplaceReferenceID(std::unique_ptr<TObjectRefID> ANew)
     std::unique_ptr<TObjectRefID> Old = std::exchange(FReferenceID, std::move(ANew));
     if (!Old)
         return;
+    TRefFrameHandler::PageRefIDReplaced(Old.get(), FReferenceID.get());
     if (Symbols() && FReferenceID)
         Symbols()->ChangeReferenceIDs(nullptr, *Old->Aspects(), *FReferenceID->Aspects());
 }

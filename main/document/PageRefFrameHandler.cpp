@@ -43,6 +43,14 @@ void TRefFrameHandler::RefFrameFreed(const TRefFrame* AFrame)
         H->RemoveRefFrame(AFrame);
 }
 
+void TRefFrameHandler::PageRefIDReplaced(const TObjectRefID* AOld, TObjectRefID* ANew)
+{
+    for (TRefFrameHandler* H : LiveHandlers()) {
+        if (AOld && H->FCurPageRefID == AOld)
+            H->FCurPageRefID = ANew;
+    }
+}
+
 void TRefFrameHandler::AddRefFrame(TRefFrame* AFrame)
 {
     if (AFrame && std::find(FCurPageRefFrames.begin(), FCurPageRefFrames.end(), AFrame) ==

@@ -37,6 +37,9 @@ public:
     void RemoveRefFrame(const TRefFrame* AFrame);
     // Every handler forgets AFrame (the frame is being freed).
     static void RefFrameFreed(const TRefFrame* AFrame);
+    // Every handler that holds AOld as its page's designations takes ANew: the page's were
+    // replaced, and a symbol drawn before the page's next paint asks for them.
+    static void PageRefIDReplaced(const TObjectRefID* AOld, TObjectRefID* ANew);
 
 private:
     std::vector<TRefFrame*> FCurPageRefFrames;

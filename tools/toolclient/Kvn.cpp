@@ -1,6 +1,7 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "tools/toolclient/ClientReceiver.h"
+#include "tools/toolclient/WithReferenceSteps.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
@@ -1009,40 +1010,17 @@ void TKvn::SetSymbolsWithReference(const std::vector<std::pair<int32_t, bool>>& 
         }
         return;
     }
-    const kvn::bus::TKvnBusObject Active = GetActiveDrawingBus();
-    if (Active.IsNil())
-        throw Exception(QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
-    const kvn::bus::IKvnDrawingProxy Drawing(Active);
-    std::vector<kvn::bus::TKvnBusObject> Symbols;
-    Windowed<kvn::bus::TKvnBusObject>(
-        int(AFlags.size()),
-        [&](int K) { return Drawing.Send_GetSymbolFromHandle(-1, AFlags[size_t(K)].first); },
-        Symbols);
-    for (const kvn::bus::TKvnBusObject& S : Symbols) {
-        if (S.IsNil())
-            throw Exception(
-                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
-    }
-    std::vector<bool> Shown;
-    Windowed<bool>(
-        int(Symbols.size()),
-        [&](int K) {
-            return kvn::bus::IKvnSymbolProxy(Symbols[size_t(K)]).Send_Get_WithReference();
-        },
-        Shown);
-    std::vector<size_t> Changed;
-    for (size_t K = 0; K < Symbols.size(); ++K) {
-        if (Shown[K] != AFlags[K].second)
-            Changed.push_back(K);
-    }
+    const auto Now = [](auto APending) { return APending; };
+    TWithReferenceSteps Steps(AFlags);
+    Steps.LookUp(GetActiveDrawingBus(), Now);
+    Steps.Read(Now);
+    // Each set renews a page: a window of them at a time.
+    const std::vector<size_t> Changed = Steps.ToSet();
     std::vector<kvn::bus::TBusPending<void>> Open;
     for (size_t Start = 0; Start < Changed.size(); Start += KvnBulkWindow) {
         Open.clear();
-        for (size_t C = Start; C < std::min(Changed.size(), Start + KvnBulkWindow); ++C) {
-            const size_t K = Changed[C];
-            Open.push_back(
-                kvn::bus::IKvnSymbolProxy(Symbols[K]).Send_Set_WithReference(AFlags[K].second));
-        }
+        for (size_t C = Start; C < std::min(Changed.size(), Start + KvnBulkWindow); ++C)
+            Open.push_back(Steps.SendSet(Changed[C]));
         for (const kvn::bus::TBusPending<void>& P : Open)
             P.Result();
     }

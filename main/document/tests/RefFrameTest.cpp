@@ -120,6 +120,21 @@ TEST_F(RefFrameTest, AFreedFrameLeavesEveryHandler)
     EXPECT_EQ(Handler.GetPosRefID({10000, 10000, 0}, nullptr), &PageRef);
 }
 
+// A symbol drawn onto the page before its next paint asks the handler for the page's designations:
+// replaced ones (a tool writing the page's designation) reach it, never the freed ones.
+TEST_F(RefFrameTest, APagesReplacedDesignationsReachEveryHandler)
+{
+    const std::unique_ptr<TDocPage> Page(NewPage(QStringLiteral("1")));
+    Page->ReplaceReferenceID(std::make_unique<TObjectRefID>(Page.get(), false));
+    Handler.Update(Page.get());
+    ASSERT_EQ(Handler.CurPageRefID(), Page->ReferenceID());
+    Page->ReplaceReferenceID(std::make_unique<TObjectRefID>(Page.get(), false));
+    EXPECT_EQ(Handler.CurPageRefID(), Page->ReferenceID());
+    EXPECT_EQ(Handler.GetPosRefID({0, 0, 0}, nullptr), Page->ReferenceID());
+    Page->ReplaceReferenceID(nullptr);
+    EXPECT_EQ(Handler.CurPageRefID(), nullptr);
+}
+
 TEST_F(RefFrameTest, ScalingChecksEveryTextBeforeItChangesAnything)
 {
     TRefFrame* F = Add(0, 0, 10000, 10000);

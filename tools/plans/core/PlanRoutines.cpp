@@ -3,6 +3,7 @@
 #include "PlanSymbols.h"
 
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolclient/WithReferenceSteps.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
@@ -1084,51 +1085,26 @@ void WriteSymbolRefDes(TKvn& AKvn, kvn::IKvnDrawing* ADrawing,
 TRoundRoutine SetSymbolsWithReferenceSteps(TCallRounds& ARounds,
                                            std::vector<std::pair<int32_t, bool>> AFlags)
 {
-    namespace bus = kvn::bus;
-    struct TState {
-        int Stage = 0;
-        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols;
-        std::vector<bus::TBusPending<bool>> Shown;
-    };
-    auto State = std::make_shared<TState>();
-    return [&ARounds, Flags = std::move(AFlags), State]() -> bool {
-        TState& S = *State;
-        const auto Failed = [] {
-            return Exception(
-                QStringLiteral("Error setting reference on symbol (Symbol.WithReference)"));
-        };
-        switch (S.Stage++) {
-        case 0: {
-            if (Flags.empty())
+    auto Steps = std::make_shared<TWithReferenceSteps>(std::move(AFlags));
+    auto Stage = std::make_shared<int>(0);
+    return [&ARounds, Steps, Stage]() -> bool {
+        const auto Track = [&ARounds](auto APending) { return ARounds.Track(std::move(APending)); };
+        switch ((*Stage)++) {
+        case 0:
+            if (Steps->Flags().empty())
                 return false;
             if (ARounds.InProcess()) {
-                ARounds.Kvn().SetSymbolsWithReference(Flags);
+                ARounds.Kvn().SetSymbolsWithReference(Steps->Flags());
                 return false;
             }
-            const bus::TKvnBusObject Active = ARounds.Drawing();
-            if (Active.IsNil())
-                throw Failed();
-            const bus::IKvnDrawingProxy Drawing(Active);
-            for (const auto& [Handle, Flag] : Flags)
-                S.Symbols.push_back(ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, Handle)));
+            Steps->LookUp(ARounds.Drawing(), Track);
             return true;
-        }
         case 1:
-            for (const auto& P : S.Symbols) {
-                const bus::TKvnBusObject Symbol = P.Result();
-                if (Symbol.IsNil())
-                    throw Failed();
-                S.Shown.push_back(
-                    ARounds.Track(bus::IKvnSymbolProxy(Symbol).Send_Get_WithReference()));
-            }
+            Steps->Read(Track);
             return true;
         default:
-            // Setting the flag renews the references of the symbol's whole page: only those that
-            // differ are set.
-            for (size_t K = 0; K < Flags.size(); ++K)
-                if (S.Shown[K].Result() != Flags[K].second)
-                    ARounds.Track(bus::IKvnSymbolProxy(S.Symbols[K].Result())
-                                      .Send_Set_WithReference(Flags[K].second));
+            for (const std::size_t K : Steps->ToSet())
+                ARounds.Track(Steps->SendSet(K));
             return false;
         }
     };

@@ -112,6 +112,25 @@ inline QString ScreenedCable(const QString& ASymbolFolder, const QString& AFolde
          {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName SH ")}});
 }
 
+// The shipped terminal with two more pins that are neither input nor output, "J1" and "J2":
+// pins for jumpers, as X_JUMP.SYM in AFolder.
+inline QString JumperTerminal(const QString& ASymbolFolder, const QString& AFolder)
+{
+    const QString Pins = QStringLiteral(".con 1500 1000 0 0 1 0 0 \"\" 0 0 0\n"
+                                        ".PinName J1 2100 1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
+                                        ".PinFunc \"\" 2100 3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".PinLabel \"\" 2100 6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".PinDescr \"\" 2100 8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".con 1500 -1000 0 0 1 0 0 \"\" 0 0 0\n"
+                                        ".PinName J2 2100 -1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
+                                        ".PinFunc \"\" 2100 -3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".PinLabel \"\" 2100 -6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".PinDescr \"\" 2100 -8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
+                                        ".EndType");
+    return DerivedSymbol(ASymbolFolder, AFolder, QStringLiteral("IEC_X.SYM"),
+                         QStringLiteral("X_JUMP.SYM"), {{QStringLiteral(".EndType"), Pins}});
+}
+
 struct TFixtureSymbols {
     QString Terminal, Coil, Contact, Cable, Split, Rail, Signal, WireNo;
 };

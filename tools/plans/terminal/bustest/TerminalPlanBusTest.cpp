@@ -488,15 +488,41 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     Settings->ExtInt = eiBoth;
     Settings->HeadlineExt = QStringLiteral("Field");
     Settings->HeadlineInt = QStringLiteral("Cabinet");
+    const size_t Before = Runs.Pages().size();
     const int Plan = Runs.NewPlan(*Settings);
     ASSERT_GE(Plan, 0) << Read(qEnvironmentVariable("XDG_STATE_HOME") +
                                "/mrlcad/plans_terminal_bus_test.log")
                               .toStdString();
+    // Behind the project's pages and a title page of its own.
+    EXPECT_EQ(size_t(Plan), Before + 1);
+    EXPECT_EQ(Runs.Pages()[Before].Function, 13);
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
     int Lines = 0;
     for (size_t P = 0; P < Pages.size(); ++P) {
         EXPECT_FALSE(Pages[P].Files.empty()) << P;
         Lines += Pages[P].Lines;
+        // Every connection an electrical line joined at both its ends; both headlines.
+        const int Page = Plan + int(P);
+        const kvn::bus::IKvnDrawingProxy Drawing(
+            kvn::bus::IKvnDocumentProxy(Kvn->ApplicationBus()->Get_ActiveDocument()).Get_Drawing());
+        for (int K = 0, N = App().GetLineCount(Page); K < N; ++K) {
+            const int32_t H = App().GetLineHandle(Page, K);
+            EXPECT_TRUE(
+                kvn::bus::IKvnLineProxy(Drawing.GetLineFromHandle(Page, H)).Get_Electrical())
+                << Page << " " << K;
+            EXPECT_NE(App().GetLinePointJoinIndex(Page, H, 0), -1) << Page << " " << K;
+            EXPECT_NE(App().GetLinePointJoinIndex(Page, H, App().GetLinePointCount(Page, H) - 1),
+                      -1)
+                << Page << " " << K;
+        }
+        QStringList Texts;
+        for (int T = 0, N = App().GetTextCount(Page); T < N; ++T) {
+            QString Text;
+            App().GetText(Page, App().GetTextHandle(Page, T), Text);
+            Texts << Text;
+        }
+        EXPECT_TRUE(Texts.contains(QStringLiteral("Field")) && Texts.contains("Cabinet"))
+            << Page << ": " << Texts.join(u'|').toStdString();
     }
     EXPECT_GT(Lines, 0) << "the connections are drawn";
     std::unique_ptr<TStringList> Section;
@@ -835,22 +861,8 @@ struct TerminalPlanOfAJumperedStrip : TerminalPlanOverTheBus {
     QString ProgramSettings() const override { return planfixture::ProgramSettings(); }
     void DrawJumperedStrip()
     {
-        const QString Pins =
-            QStringLiteral(".con 1500 1000 0 0 1 0 0 \"\" 0 0 0\n"
-                           ".PinName J1 2100 1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
-                           ".PinFunc \"\" 2100 3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinLabel \"\" 2100 6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinDescr \"\" 2100 8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".con 1500 -1000 0 0 1 0 0 \"\" 0 0 0\n"
-                           ".PinName J2 2100 -1000 0 20 0 0 5 0 0 128 0 0 0 0 0 0 0\n"
-                           ".PinFunc \"\" 2100 -3500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinLabel \"\" 2100 -6000 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".PinDescr \"\" 2100 -8500 0 20 0 0 5 0 0 0 0 0 0 0 0 0 0\n"
-                           ".EndType");
-        Terminal = planfixture::DerivedSymbol(QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(),
-                                              Folder.path(), QStringLiteral("IEC_X.SYM"),
-                                              QStringLiteral("X_JUMP.SYM"),
-                                              {{QStringLiteral(".EndType"), Pins}});
+        Terminal = planfixture::JumperTerminal(QFileInfo(SymbolFile("IEC_X.SYM")).absolutePath(),
+                                               Folder.path());
         std::vector<int32_t> Handles;
         ASSERT_NO_FATAL_FAILURE(DrawStrip(*Kvn, Terminals, 0, Terminal, &Handles));
         std::vector<TPlanCallSpec> Names;

@@ -14,6 +14,8 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "main/automation/oldapp/OldAppState.h"
+#include "main/document/DocPage.h"
 
 #include "plugins/base/PlanGlobals.h"
 #include "plugins/base/ToolLanguage.h"
@@ -214,6 +216,42 @@ TEST_F(RowPageDrawerInProgram, TerminalsAndTheirSymbolsAreMovedOntoThePageAndJoi
         EXPECT_EQ(Text->Get_PositionExt().X, At.X - Offset);
         EXPECT_EQ(Text->Get_PositionExt().Y, At.Y);
         EXPECT_EQ(Text->Get_Direction(), 900);
+    }
+}
+
+// A page whose terminal column holds no box: its title is set empty, and the page designation is
+// written (empty) only when the settings ask for it.
+TEST_F(RowPageDrawerInProgram, APageWithoutTerminalsGetsAnEmptyTitleAndADesignationWhenAsked)
+{
+    for (const bool SetRefDes : {false, true}) {
+        SCOPED_TRACE(SetRefDes);
+        plan::RunHostCalls(
+            *Kvn, {{"SetReferenceID",
+                    {0, 0, QStringLiteral("F0"), QStringLiteral("L0"), String(), String()}},
+                   {"SetPageTitle", {0, QStringLiteral("Old")}}});
+        plan::TKvnTerminalPlanData Coils;
+        Coils.ExternalSymbols->Add(Symbol("IEC_COIL.SYM", "K9", 150000));
+        termplan::testing::TExternalRightSettings Plan;
+        Plan.Config.SetPageRefDes = SetRefDes;
+        TPageLoopHost Loop;
+        Loop.ErrorLog = [this](const String& T) { Log.push_back(T); };
+        Loop.FirstPage = 0;
+        TRowColumnsContext Context;
+        Context.CS = RowCoordSystem(true);
+        Context.RowConfig = CreateSymbolRowConfig(Plan.Config);
+        Context.Host = &Loop;
+        TDrawSymbolRowPage Drawer(*Kvn, Loop.ErrorLog, {});
+        const TRect Place{20000, 270000, 400000, 20000};
+        ASSERT_EQ(CalculateRows(Coils, Plan.Config, Context, Place, Place, Drawer), 1);
+        Drawer.Finish();
+        // The title the program keeps for an empty one.
+        const String Title = kvn::oldapp::CurrentPage(0)->TitleFormat1();
+        plan::RunHostCalls(*Kvn, {{"SetPageTitle", {0, String()}}});
+        EXPECT_EQ(Title, kvn::oldapp::CurrentPage(0)->TitleFormat1());
+        QString Func, Loc, Name, Sub;
+        ASSERT_TRUE(Kvn->GetReferenceID(0, 0, Func, Loc, Name, Sub));
+        EXPECT_EQ(Func, SetRefDes ? QString() : QStringLiteral("F0"));
+        EXPECT_EQ(Loc, SetRefDes ? QString() : QStringLiteral("L0"));
     }
 }
 
