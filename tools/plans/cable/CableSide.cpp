@@ -188,9 +188,12 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
-    MoveToOrigin(FCable, Handles);
+    // The symbols' reads go beside their moves to the origin.
     TPlanHost& Host = FCable.RunHost();
-    Host.PrefetchSymbols(Handles);
+    TCallRounds& Rounds = FCable.Rounds();
+    Rounds.Add(Host.PrefetchSymbolsSteps(Rounds, Handles));
+    MoveToOrigin(FCable, Handles);
+    Rounds.Settle();
     for (TSymbolC* S : Read) {
         if (Terminated())
             return;
@@ -797,7 +800,8 @@ int32_t TCableSide::CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
     return Largest <= 0 ? 0 : Largest + 10000;
 }
 
-void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
+TRoundRoutine TCableSide::PlaceSymbolTextsSteps(TCallRounds& ARounds, const TRect& APageBox,
+                                                int32_t ATextColumn)
 {
     const TConfigCable& C = Config();
     TKvn& Kvn = FCable.RunKvn();
@@ -818,21 +822,22 @@ void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
         Previous = K;
         First = false;
     }
-    kvn::IKvnDrawing* Drawing = nullptr;
+    // In process the generated project's drawing, held while the steps run.
     kvn::KvnPtr<kvn::IKvnDrawing> Held;
-    if (Kvn.InProcess()) {
-        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject()) {
+    if (Kvn.InProcess())
+        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject())
             Held = kvn::safe::IKvnDocument(Doc).Get_Drawing();
-            Drawing = Held.Get();
-        }
-    }
     const TTextColumns Columns{APageBox.Left, ATextColumn, APageBox.Right - ATextColumn,
                                ATextColumn};
-    PlaceSymbolTextsInColumn(Drawing, Plan, C.TopToBottom, FIsLeftSide, Columns,
-                             C.SymbolTextsVisible);
+    TBusNameTexts* Names = &FCable.RunHost().NameTexts();
+    std::vector<TRoundRoutine> Steps{
+        [Held, Column = PlaceSymbolTextsInColumnSteps(
+                   ARounds, Held.Get(), std::move(Plan), C.TopToBottom, FIsLeftSide, Columns,
+                   C.SymbolTextsVisible, Names)] { return Column(); }};
     if (!C.SymbolTextsVisible.VisibilityAsInProject)
-        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false, {},
-                                 &FCable.RunHost().NameTexts());
+        Steps.push_back(ApplySymbolRefDesOptionsSteps(ARounds, std::move(Options),
+                                                      C.SymbolTextsVisible, false, {}, Names));
+    return InSequence(std::move(Steps));
 }
 
 String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)

@@ -247,6 +247,8 @@ public:
     // The symbols' texts, file, group, designation, type and pins in two pipelined runs, for the
     // handles not read yet.
     void PrefetchSymbols(const std::vector<int32_t>& AHandles);
+    // The same as a routine of ARounds (not added yet): the reads in three rounds.
+    TRoundRoutine PrefetchSymbolsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles);
     const TPlanSymbolRead& ReadSymbol(int32_t AHandle);
     // The next read of that handle asks the program again.
     void Forget(int32_t AHandle) { FSymbols.erase(AHandle); }
@@ -261,6 +263,8 @@ private:
     TKvn& FKvn;
     kvn::IKvnDocument* FSourceDoc;
     int32_t FSourceProject = 0;
+    // Over the bus the source project's drawing, looked up once.
+    std::optional<kvn::bus::TKvnBusObject> FSourceDrawing;
     std::unordered_map<int32_t, TPlanSymbolRead> FSymbols;
     std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>> FPartLineTexts;
     TBusNameTexts FNameTexts;
