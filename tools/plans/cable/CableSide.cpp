@@ -192,6 +192,12 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     TPlanHost& Host = FCable.RunHost();
     TCallRounds& Rounds = FCable.Rounds();
     Rounds.Add(Host.PrefetchSymbolsSteps(Rounds, Handles));
+    // The name texts their designation options go to are looked up meanwhile.
+    if (!Rounds.InProcess() && !Handles.empty()) {
+        auto Names =
+            std::make_shared<TNameTextLookup>(Rounds, Handles, &Host.NameTexts(), -1, true);
+        Rounds.Add([Names] { return Names->Step(); });
+    }
     MoveToOrigin(FCable, Handles);
     Rounds.Settle();
     for (TSymbolC* S : Read) {
@@ -735,8 +741,10 @@ void TCableSide::ApplySymbolTextOptions()
         if (K->IsTerminalSymbol() && (S->SpecialSymbol || !V.ShowTermNameOnceOnly))
             Shown.push_back(S->Handle);
     }
+    // Over the bus the run's name texts serve the options of every page at once.
     if (C.AllowTextManipulation)
-        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
+        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V,
+                              Kvn.InProcess() ? nullptr : &FCable.RunHost().NameTexts());
     ApplySymbolRefDesOptions(Kvn, Options, V, true, {}, &FCable.RunHost().NameTexts());
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
