@@ -644,7 +644,6 @@ void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t
 
 void TCableSide::CalcSymbolBoxes()
 {
-    TKvn& Kvn = FCable.RunKvn();
     TPlanHost& Host = FCable.RunHost();
     std::vector<TSymbolC*> Measured;
     for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
@@ -661,29 +660,30 @@ void TCableSide::CalcSymbolBoxes()
         SymbolsWidth = MaxSymbolRelWidth();
         return;
     }
-    // Each step is one run over the symbols: the special boxes, the boxes with the name alone as
-    // designation (its other parts go into the text column), then the designations back.
-    const auto ReadBoxes = [&Host](const std::vector<TSymbolC*>& ASymbols) {
-        std::vector<TKvnSymbol*> Plan;
-        for (TSymbolC* S : ASymbols) {
-            S->KvnSymbol()->InvalidateSymbolBox();
-            Plan.push_back(S->KvnSymbol());
-        }
-        Host.PrefetchSymbolBoxes(Plan, 0);
-    };
+    // One routine of the rounds over the symbols: the special boxes, the boxes with the name
+    // alone as designation (its other parts go into the text column), then the designations
+    // back. Each box read follows the options it depends on.
+    TCallRounds& Rounds = FCable.Rounds();
     const TConfigCable& C = Config();
     const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
-                             bool ATextsApart, const std::vector<TPlanCallSpec>& ABefore) {
-        // No options to set: the calls before them wait for nothing.
-        if (ASymbols.empty() || C.SymbolTextsVisible.VisibilityAsInProject) {
-            FCable.Send(ABefore);
-            return;
-        }
+                             bool ATextsApart, std::vector<TPlanCallSpec> ABefore) {
         std::vector<TRefDesOptionsItem> Items;
         for (TSymbolC* S : ASymbols)
             Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
-        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart, ABefore,
-                                 &Host.NameTexts());
+        return ApplySymbolRefDesOptionsSteps(Rounds, std::move(Items), C.SymbolTextsVisible,
+                                             ATextsApart, std::move(ABefore), &Host.NameTexts());
+    };
+    const auto Boxes = [&Host, &Rounds](const std::vector<TSymbolC*>& ASymbols) {
+        std::vector<TKvnSymbol*> Plan;
+        for (TSymbolC* S : ASymbols)
+            Plan.push_back(S->KvnSymbol());
+        // Read anew once the options before them are set.
+        return InSequence({[Plan] {
+                               for (TKvnSymbol* K : Plan)
+                                   K->InvalidateSymbolBox();
+                               return false;
+                           },
+                           Host.PrefetchSymbolBoxesSteps(Rounds, Plan, 0)});
     };
     std::vector<TSymbolC*> Special, Normal;
     for (TSymbolC* S : Measured) {
@@ -692,10 +692,6 @@ void TCableSide::CalcSymbolBoxes()
         if (!S->SpecialSymbol)
             Normal.push_back(S);
     }
-    Options(Special, true, C.AllowTextManipulation, {});
-    ReadBoxes(Special);
-    for (TSymbolC* S : Special)
-        S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
     const auto Designations = [&](bool AFull) {
         std::vector<TPlanCallSpec> Calls;
         for (TSymbolC* S : Measured) {
@@ -707,12 +703,22 @@ void TCableSide::CalcSymbolBoxes()
         }
         return Calls;
     };
-    // The short designations go in the options' runs.
-    Options(Normal, false, true, Designations(false));
-    ReadBoxes(Measured);
-    for (TSymbolC* S : Measured)
-        S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
-    FCable.Send(Designations(true));
+    // The short designations go in the options' rounds.
+    Rounds.Add(InSequence({Options(Special, true, C.AllowTextManipulation, {}), Boxes(Special),
+                           [Special] {
+                               for (TSymbolC* S : Special)
+                                   S->CreateSizeDataSpecial().SetSymbolBox(
+                                       S->KvnSymbol()->GetSymbolBox());
+                               return false;
+                           },
+                           Options(Normal, false, true, Designations(false)), Boxes(Measured),
+                           [this, Measured, Full = Designations(true)] {
+                               for (TSymbolC* S : Measured)
+                                   S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+                               FCable.Send(Full);
+                               return false;
+                           }}));
+    Rounds.Settle();
     SymbolsWidth = MaxSymbolRelWidth();
 }
 

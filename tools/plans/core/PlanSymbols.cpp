@@ -692,18 +692,36 @@ const TPlanSymbolRead& TPlanHost::ReadSymbol(int32_t AHandle)
 
 void TPlanHost::PrefetchSymbolBoxes(const std::vector<TKvnSymbol*>& ASymbols, int AKind)
 {
-    std::vector<TKvnSymbol*> Wanted;
-    std::vector<TPlanCallSpec> Calls;
-    for (TKvnSymbol* S : ASymbols) {
-        if (!S || S->Handle() == 0)
-            continue;
-        Wanted.push_back(S);
-        Calls.push_back({"GetSymbolBox", {-1, S->Handle(), AKind}});
-    }
-    const std::vector<QVariantList> Out = RunHostCalls(FKvn, Calls);
-    for (size_t K = 0; K < Wanted.size(); ++K)
-        Wanted[K]->SetCachedBox(AKind, TRect{Out[K].value(0).toInt(), Out[K].value(1).toInt(),
-                                             Out[K].value(2).toInt(), Out[K].value(3).toInt()});
+    TCallRounds Rounds(FKvn);
+    Rounds.Add(PrefetchSymbolBoxesSteps(Rounds, ASymbols, AKind));
+    Rounds.Finish();
+}
+
+TRoundRoutine TPlanHost::PrefetchSymbolBoxesSteps(TCallRounds& ARounds,
+                                                  std::vector<TKvnSymbol*> ASymbols, int AKind)
+{
+    auto Wanted = std::make_shared<std::vector<TKvnSymbol*>>();
+    for (TKvnSymbol* S : ASymbols)
+        if (S && S->Handle() != 0)
+            Wanted->push_back(S);
+    auto Out = std::make_shared<std::vector<TCallRounds::TAnswerPtr>>();
+    return [&ARounds, Wanted, Out, AKind] {
+        if (Wanted->empty())
+            return false;
+        if (Out->empty()) {
+            std::vector<TPlanCallSpec> Calls;
+            for (TKvnSymbol* S : *Wanted)
+                Calls.push_back({"GetSymbolBox", {-1, S->Handle(), AKind}});
+            *Out = ARounds.Send(Calls);
+            return true;
+        }
+        for (size_t K = 0; K < Wanted->size(); ++K) {
+            const QVariantList& B = (*Out)[K]->Out;
+            (*Wanted)[K]->SetCachedBox(AKind, TRect{B.value(0).toInt(), B.value(1).toInt(),
+                                                    B.value(2).toInt(), B.value(3).toInt()});
+        }
+        return false;
+    };
 }
 
 std::vector<TPoint3D> TPlanHost::ReadPinPositions(int32_t AHandle, int ACount)

@@ -254,6 +254,10 @@ public:
     void Forget(int32_t AHandle) { FSymbols.erase(AHandle); }
     // Boxes of kind 0 (placed) or 2 (raw) of many symbols in one run, into their caches.
     void PrefetchSymbolBoxes(const std::vector<TKvnSymbol*>& ASymbols, int AKind);
+    // The same as a routine of ARounds (not added yet): the boxes asked in its first step, put
+    // into the caches in its second.
+    TRoundRoutine PrefetchSymbolBoxesSteps(TCallRounds& ARounds, std::vector<TKvnSymbol*> ASymbols,
+                                           int AKind);
     // Positions of pins of one symbol in one run.
     std::vector<TPoint3D> ReadPinPositions(int32_t AHandle, int ACount);
     // The name texts the run's designation options went to (over the bus).
