@@ -302,14 +302,16 @@ void TCableDiagram::ExecuteCalculation()
         CheckAborted();
         Show();
         // Everything sent was answered.
-        FSent.Collect();
+        if (FRounds)
+            FRounds->Finish();
+        FRounds.reset();
         FActiveHold = nullptr;
     } catch (const EAbort&) {
         FActiveHold = nullptr;
-        FSent.Clear();
+        FRounds.reset();
     } catch (...) {
         FActiveHold = nullptr;
-        FSent.Clear();
+        FRounds.reset();
         throw;
     }
 }
@@ -565,14 +567,19 @@ void TCableDiagram::DrawPage(int APage)
         XL = R.Left;
     if (!GetRightSide()->Draw())
         XR = R.Right;
-    // Only the calls whose answers the page needs wait; the others go with them.
+    // Only the calls whose answers the page needs wait; the others go with them, and the
+    // routines (lines, texts, designations) take a step at every wait.
     Send({{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    // The page's lines collection is looked up from the first wait on.
+    TPageLinesRun SideLines(Rounds(), APage, &Main().FLineObjects);
     if (DebugSwitches().TestOutlines)
         DrawDebugOutlines(APage, R, XL, XR);
     Send({{"SetElectricalLines", {false}}});
     TShowCableInfoList Screens;
-    DrawSides(XL, XR, APage, Screens);
-    DrawCables(XL, XR, APage, Screens);
+    DrawSides(XL, XR, APage, Screens, SideLines);
+    DrawCables(XL, XR, APage, Screens, SideLines);
+    // The joins and the page designation come after all of the page's lines and texts.
+    Rounds().Settle();
     std::vector<TPlanCallSpec> Closing{
         {"CreateJoins", {APage}}, {"JoinParkedLines", {APage}}, {"SetElectricalLines", {true}}};
     if (C.SetPageRefDes) {
@@ -582,9 +589,18 @@ void TCableDiagram::DrawPage(int APage)
     Send(Closing);
 }
 
+TCallRounds& TCableDiagram::Rounds()
+{
+    TCableDiagram& M = Main();
+    if (!M.FRounds)
+        M.FRounds = std::make_unique<TCallRounds>(RunKvn());
+    return *M.FRounds;
+}
+
 void TCableDiagram::Send(const std::vector<TPlanCallSpec>& ACalls)
 {
-    Main().FSent.Send(RunKvn(), ACalls);
+    if (!ACalls.empty())
+        Rounds().Send(ACalls);
 }
 
 std::vector<QVariantList> TCableDiagram::Ask(const std::vector<TPlanCallSpec>& ACalls)
@@ -592,7 +608,14 @@ std::vector<QVariantList> TCableDiagram::Ask(const std::vector<TPlanCallSpec>& A
     // Nothing to wait for: the calls sent go on with the next wait.
     if (ACalls.empty())
         return {};
-    return Main().FSent.Ask(RunKvn(), ACalls);
+    TCallRounds& R = Rounds();
+    const std::vector<TCallRounds::TAnswerPtr> Answers = R.Send(ACalls);
+    R.Wait();
+    std::vector<QVariantList> Out;
+    Out.reserve(Answers.size());
+    for (const TCallRounds::TAnswerPtr& A : Answers)
+        Out.push_back(A->Out);
+    return Out;
 }
 
 const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)
@@ -649,7 +672,8 @@ void TCableDiagram::DrawDebugOutlines(int APage, const TRect& AArea, int32_t AXL
     CreatePageLines(RunKvn(), APage, Lines);
 }
 
-void TCableDiagram::DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
+void TCableDiagram::DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens,
+                              TPageLinesRun& ALines)
 {
     const TConfigCable& C = CurrentConfig();
     TKvn& K = RunKvn();
@@ -698,8 +722,10 @@ void TCableDiagram::DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInf
         }
         const std::vector<TSideSymbol> Facts = Side->SideSymbols();
         for (int I = 0; I < Side->Symbols.Count(); ++I) {
-            if (IsTerminated())
+            if (IsTerminated()) {
+                ALines.Draw({});
                 return;
+            }
             TSymbolC& S = Side->Symbol(I);
             if (S.Handle != 0 && S.KvnSymbol() && BecomesPlainSymbol(*S.KvnSymbol()))
                 Plain.push_back({"SetSymbolType", {S.KvnSymbol()->Page(), S.Handle, 0}});
@@ -708,14 +734,17 @@ void TCableDiagram::DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInf
     }
     Plain.push_back({"SetLineOptions", {0, 0, LineWidthNormal}});
     Send(Plain);
-    if (!Lines.empty())
-        CreatePageLines(K, APage, Lines);
+    ALines.Draw(std::move(Lines));
+    // Both sides' text columns side by side, and the wire texts beside them.
+    std::vector<TRoundRoutine> Texts;
     for (const auto& [Side, X] : Sides)
         if (Side->Draw() && C.AllowTextManipulation)
-            Side->PlaceSymbolTexts(DiagramPageBox(), Side->IsLeftSide()
-                                                         ? FReservedPageAreaSizes.Left.TextColumn
-                                                         : FReservedPageAreaSizes.Right.TextColumn);
-    PlaceWireTexts(AXL, AXR, APage);
+            Texts.push_back(Side->PlaceSymbolTextsSteps(
+                Rounds(), DiagramPageBox(),
+                Side->IsLeftSide() ? FReservedPageAreaSizes.Left.TextColumn
+                                   : FReservedPageAreaSizes.Right.TextColumn));
+    Texts.push_back(PlaceWireTextsSteps(AXL, AXR, APage));
+    Rounds().Add(Together(std::move(Texts)));
 }
 
 void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts,
@@ -794,7 +823,7 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSid
     }
 }
 
-void TCableDiagram::PlaceWireTexts(int32_t AXL, int32_t AXR, int APage)
+TRoundRoutine TCableDiagram::PlaceWireTextsSteps(int32_t AXL, int32_t AXR, int APage)
 {
     const TConfigCable& C = CurrentConfig();
     const int Angle = C.TopToBottom ? 0 : 900;
@@ -827,32 +856,45 @@ void TCableDiagram::PlaceWireTexts(int32_t AXL, int32_t AXR, int APage)
     const size_t NameCount = Names.size();
     for (TPlanCallSpec& N : Numbers)
         Names.push_back(std::move(N));
-    const std::vector<QVariantList> Out = Ask(Names);
-    const auto Placed = [&Out](size_t AIndex) {
-        const QVariantList& O = Out[AIndex];
-        return O.value(O.size() - 1).toInt();
-    };
-    std::vector<TPlanCallSpec> Calls;
-    for (size_t N = 0; N < NameCount; ++N)
-        if (const int32_t Text = Placed(N); Text != 0)
+    if (Names.empty())
+        return {};
+    const bool Ttb = C.TopToBottom;
+    // The placements in the first step, the styles once they are answered.
+    auto Out = std::make_shared<std::vector<TCallRounds::TAnswerPtr>>();
+    return [this, APage, Angle, Ttb, NameCount, Out, Names = std::move(Names),
+            Alignments = std::move(Alignments), WireNos = std::move(WireNos)] {
+        if (Out->empty()) {
+            *Out = Rounds().Send(Names);
+            return true;
+        }
+        const auto Placed = [&Out](size_t AIndex) {
+            const QVariantList& O = (*Out)[AIndex]->Out;
+            return O.value(O.size() - 1).toInt();
+        };
+        std::vector<TPlanCallSpec> Calls;
+        for (size_t N = 0; N < NameCount; ++N)
+            if (const int32_t Text = Placed(N); Text != 0)
+                Calls.push_back(
+                    {"SetTextData", {APage, Text, 0, 1800, Alignments[N], 0, 0, 0, 1, Angle}});
+        std::vector<TPlanCallSpec> Turned;
+        for (size_t N = 0; N < WireNos.size(); ++N) {
+            const int32_t Symbol = Placed(NameCount + N);
+            if (Symbol == 0)
+                continue;
             Calls.push_back(
-                {"SetTextData", {APage, Text, 0, 1800, Alignments[N], 0, 0, 0, 1, Angle}});
-    std::vector<TPlanCallSpec> Turned;
-    for (size_t N = 0; N < WireNos.size(); ++N) {
-        const int32_t Symbol = Placed(NameCount + N);
-        if (Symbol == 0)
-            continue;
-        Calls.push_back(
-            {"SetSymbolText", {APage, Symbol, WireNos[N], String(), String(), String()}});
-        if (!C.TopToBottom)
-            Turned.push_back({"RotateSymbol", {APage, Symbol, 900}});
-    }
-    for (TPlanCallSpec& T : Turned)
-        Calls.push_back(std::move(T));
-    Send(Calls);
+                {"SetSymbolText", {APage, Symbol, WireNos[N], String(), String(), String()}});
+            if (!Ttb)
+                Turned.push_back({"RotateSymbol", {APage, Symbol, 900}});
+        }
+        for (TPlanCallSpec& T : Turned)
+            Calls.push_back(std::move(T));
+        Send(Calls);
+        return false;
+    };
 }
 
-void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens)
+void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens,
+                               const TPageLinesRun& ASideLines)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
@@ -874,7 +916,13 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         const TPoint B = PagePoint(AXR - H.OffR, H.Mid, Ttb);
         Lines.push_back({"PlaceLine", {APage, PageLayer, A.X, A.Y, 0, B.X, B.Y, 0}});
     }
-    Send(Lines);
+    // The page keeps its lines in the order drawn: the sides' first.
+    Rounds().Add([this, &ASideLines, Lines = std::move(Lines)] {
+        if (!ASideLines.Added())
+            return true;
+        Send(Lines);
+        return false;
+    });
     const int32_t XI = CableInfoX(AXL, AXR, Drawn);
     std::vector<TCableInfoPlace> Infos;
     for (const auto& [Mid, Output] : Runs.Infos) {
@@ -888,16 +936,26 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
         Info.Y = P.Y;
         Infos.push_back(Info);
     }
-    PlaceCableInfoSymbols(APage, Infos, AScreens);
-    DrawVerticalCableLines(AXL, AXR, APage, Runs.Centres);
-    Send({{"SetLineOptions", {0, 0, LineWidthNormal}}});
+    // The vertical lines after the information symbols' connections.
+    std::vector<TPlanCallSpec> Last = VerticalCableLineCalls(AXL, AXR, APage, Runs.Centres);
+    Last.push_back({"SetLineOptions", {0, 0, LineWidthNormal}});
+    PlaceCableInfoSymbols(APage, Infos, AScreens, std::move(Last), ASideLines);
 }
 
 void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
-                                          TShowCableInfoList& AScreens)
+                                          TShowCableInfoList& AScreens,
+                                          std::vector<TPlanCallSpec> ALast,
+                                          const TPageLinesRun& ASideLines)
 {
-    if (AInfos.empty())
+    // The screens' and the last lines go after the sides' and the cables' lines.
+    const TRoundRoutine SideLinesAdded = [&ASideLines] { return !ASideLines.Added(); };
+    if (AInfos.empty()) {
+        Rounds().Add(InSequence({SideLinesAdded, [this, ALast = std::move(ALast)] {
+                                     Send(ALast);
+                                     return false;
+                                 }}));
         return;
+    }
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
@@ -934,11 +992,12 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
         if (I.Handle == 0)
             throw Exception(Format(GetToolString(TextUnableToPlace), {I.File}));
     }
-    // Whether each shows its designation's references, in the generated project.
+    // Whether each shows its designation's references, in the generated project: its steps go
+    // with the waits below.
     std::vector<std::pair<int32_t, bool>> References;
     for (const TCableInfoPlace& I : AInfos)
         References.emplace_back(I.Handle, !C.NoReferences && I.Output->CableInfo->WithReference);
-    K.SetSymbolsWithReference(References);
+    Rounds().Add(SetSymbolsWithReferenceSteps(Rounds(), std::move(References)));
     bool D = C.FromSideOnTopOrLeft;
     if (IsTermDiagram() && C.ExtInt == eiInternal)
         D = !D;
@@ -988,92 +1047,119 @@ void TCableDiagram::PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace
                           I.Y - Pos.value(1).toInt(), 0, 1}});
     }
     Sent();
-    PlaceCableInfoTexts(APage, AInfos);
     std::vector<std::pair<int32_t, TPoint>> Screened;
     for (const TCableInfoPlace& I : AInfos)
         if (AScreens.HandleExists(I.Output->CableHandle))
             Screened.emplace_back(I.Handle,
                                   AScreens.GetScreenConnectedSymbolPinPos(I.Output->CableHandle));
-    DrawScreenLines(APage, Screened);
+    // The texts, then the screens, then the connections and the calls after them, one after the
+    // other in the page's rounds.
+    std::vector<TPlanCallSpec> Connect;
     for (const TCableInfoPlace& I : AInfos)
-        Calls.push_back({"ConnectSymbol", {APage, I.Handle}});
-    Sent();
+        Connect.push_back({"ConnectSymbol", {APage, I.Handle}});
+    for (TPlanCallSpec& L : ALast)
+        Connect.push_back(std::move(L));
+    Rounds().Add(InSequence({PlaceCableInfoTextsSteps(APage, AInfos), SideLinesAdded,
+                             ScreenLinesSteps(APage, std::move(Screened)),
+                             [this, Connect = std::move(Connect)] {
+                                 Send(Connect);
+                                 return false;
+                             }}));
 }
 
-void TCableDiagram::DrawScreenLines(int APage,
-                                    const std::vector<std::pair<int32_t, TPoint>>& AScreens)
+TRoundRoutine TCableDiagram::ScreenLinesSteps(int APage,
+                                              std::vector<std::pair<int32_t, TPoint>> AScreens)
 {
     if (AScreens.empty())
-        return;
-    const bool Ttb = CurrentConfig().TopToBottom;
-    TKvn& K = RunKvn();
+        return {};
     // Each step one run over the page's screened cables: the screen connections, their pin
     // names hidden and their places, then the lines.
-    std::vector<TPlanCallSpec> Calls;
-    for (const auto& [H, Pin] : AScreens)
-        Calls.push_back({"PlaceCableScreen", {APage, H}});
-    const std::vector<QVariantList> Placed = Ask(Calls);
-    Calls.clear();
-    std::vector<size_t> Drawn;
-    for (size_t N = 0; N < AScreens.size(); ++N) {
-        const int32_t Screen = Placed[N].value(0).toInt();
-        if (Screen == -1)
-            continue;
-        const int32_t H = AScreens[N].first;
-        Drawn.push_back(N);
-        Calls.push_back(
-            {"SetSymbolConnPinNameData", {APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1}});
-        Calls.push_back({"GetSymbolConnectionPosRel", {APage, H, Screen}});
-        Calls.push_back({"GetSymbolPos", {APage, H}});
-    }
-    if (Drawn.empty())
-        return;
-    Calls.push_back({"SetLineOptions", {0, 0, 0}});
-    const std::vector<QVariantList> Out = Ask(Calls);
-    std::vector<TPageLineSpec> Lines;
-    for (size_t D = 0; D < Drawn.size(); ++D) {
-        const QVariantList& Rel = Out[D * 3 + 1];
-        const QVariantList& Pos = Out[D * 3 + 2];
-        const TPoint S{Rel.value(0).toInt() + Pos.value(0).toInt(),
-                       Rel.value(1).toInt() + Pos.value(1).toInt()};
-        const TPoint& Pin = AScreens[Drawn[D]].second;
-        const TPoint Corner = Ttb ? TPoint{S.X, Pin.Y} : TPoint{Pin.X, S.Y};
-        Lines.push_back({PageLayer, {{Pin.X, Pin.Y, 0}, {Corner.X, Corner.Y, 0}, {S.X, S.Y, 0}}});
-    }
-    CreatePageLines(K, APage, Lines);
+    struct TState {
+        int Stage = 0;
+        std::vector<TCallRounds::TAnswerPtr> Placed, Read;
+        std::vector<size_t> Drawn;
+        std::unique_ptr<TPageLinesRun> Lines;
+    };
+    auto State = std::make_shared<TState>();
+    const bool Ttb = CurrentConfig().TopToBottom;
+    return [this, APage, Ttb, Screens = std::move(AScreens), State]() -> bool {
+        TState& S = *State;
+        std::vector<TPlanCallSpec> Calls;
+        switch (S.Stage) {
+        case 0:
+            for (const auto& [H, Pin] : Screens)
+                Calls.push_back({"PlaceCableScreen", {APage, H}});
+            S.Placed = Rounds().Send(Calls);
+            S.Stage = 1;
+            return true;
+        case 1:
+            for (size_t N = 0; N < Screens.size(); ++N) {
+                const int32_t Screen = S.Placed[N]->Out.value(0).toInt();
+                if (Screen == -1)
+                    continue;
+                const int32_t H = Screens[N].first;
+                S.Drawn.push_back(N);
+                Calls.push_back({"SetSymbolConnPinNameData",
+                                 {APage, H, Screen, -1, -1, -1, -1, -1, -1, 0, -1}});
+                Calls.push_back({"GetSymbolConnectionPosRel", {APage, H, Screen}});
+                Calls.push_back({"GetSymbolPos", {APage, H}});
+            }
+            if (S.Drawn.empty())
+                return false;
+            Calls.push_back({"SetLineOptions", {0, 0, 0}});
+            S.Read = Rounds().Send(Calls);
+            S.Lines = std::make_unique<TPageLinesRun>(Rounds(), APage, &Main().FLineObjects);
+            S.Stage = 2;
+            return true;
+        case 2: {
+            std::vector<TPageLineSpec> Lines;
+            for (size_t D = 0; D < S.Drawn.size(); ++D) {
+                const QVariantList& Rel = S.Read[D * 3 + 1]->Out;
+                const QVariantList& Pos = S.Read[D * 3 + 2]->Out;
+                const TPoint P{Rel.value(0).toInt() + Pos.value(0).toInt(),
+                               Rel.value(1).toInt() + Pos.value(1).toInt()};
+                const TPoint& Pin = Screens[S.Drawn[D]].second;
+                const TPoint Corner = Ttb ? TPoint{P.X, Pin.Y} : TPoint{Pin.X, P.Y};
+                Lines.push_back(
+                    {PageLayer, {{Pin.X, Pin.Y, 0}, {Corner.X, Corner.Y, 0}, {P.X, P.Y, 0}}});
+            }
+            S.Lines->Draw(std::move(Lines));
+            S.Stage = 3;
+            [[fallthrough]];
+        }
+        default:
+            // The connections follow the lines.
+            return !S.Lines->Done();
+        }
+    };
 }
 
-void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos)
+TRoundRoutine TCableDiagram::PlaceCableInfoTextsSteps(int APage,
+                                                      std::vector<TCableInfoPlace> AInfos)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
-    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
-    TKvn& K = RunKvn();
-    std::vector<TPlanCallSpec> Calls;
-    const auto Run = [this, &Calls] {
-        std::vector<QVariantList> Out = Ask(Calls);
-        Calls.clear();
-        return Out;
-    };
-    for (const TCableInfoPlace& I : AInfos) {
-        Calls.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, 0}});
-        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
-        Calls.push_back({"GetSymbolText", {APage, I.Handle}});
-    }
-    std::vector<int32_t> Handles;
-    for (const TCableInfoPlace& I : AInfos)
-        Handles.push_back(I.Handle);
+    const TSymbolTextsVisible V = C.SymbolTextsVisible;
+    auto Infos = std::make_shared<const std::vector<TCableInfoPlace>>(std::move(AInfos));
     std::vector<TPlanCallSpec> Reads;
-    std::swap(Reads, Calls);
+    std::vector<int32_t> Handles;
+    for (const TCableInfoPlace& I : *Infos) {
+        Reads.push_back({"GetSymbolConnectionPosRel", {APage, I.Handle, 0}});
+        Reads.push_back({"GetSymbolPos", {APage, I.Handle}});
+        Reads.push_back({"GetSymbolText", {APage, I.Handle}});
+        Handles.push_back(I.Handle);
+    }
     const bool Toward = !(C.ToFromSides != tfBoth && !GetRightSide()->Draw());
     const int32_t Rot = Ttb ? 0 : 900;
     const int Width = std::max(15, FPageDrawAreaSizes.Cables / 1200);
-    const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
     // The places and texts read ahead of the designation options, the texts written behind
-    // them, in the options' runs.
-    const auto WriteTexts = [&](const std::vector<QVariantList>& Out) {
-        for (size_t N = 0; N < AInfos.size(); ++N) {
-            const int32_t H = AInfos[N].Handle;
+    // them, in the options' rounds.
+    TCallsOfAnswers WriteTexts = [Infos, V, Ttb, Toward, Rot, Width,
+                                  APage](const std::vector<QVariantList>& Out) {
+        const auto LinesOf = [](const String& A) { return int(A.count(u'^')) + 1; };
+        std::vector<TPlanCallSpec> Calls;
+        for (size_t N = 0; N < Infos->size(); ++N) {
+            const int32_t H = (*Infos)[N].Handle;
             const QVariantList& Conn = Out[N * 3];
             const QVariantList& Pos = Out[N * 3 + 1];
             const QVariantList& Text = Out[N * 3 + 2];
@@ -1124,35 +1210,45 @@ void TCableDiagram::PlaceCableInfoTexts(int APage, const std::vector<TCableInfoP
                     X += Shift;
             }
         }
-        std::vector<TPlanCallSpec> Written;
-        std::swap(Written, Calls);
-        return Written;
+        return Calls;
     };
-    SetRefDesOptionsAmid(K, APage, Handles, 0, Reads, WriteTexts);
-    if (C.ToFromSides != tfBoth)
-        return;
-    // Centred on its place across the cable area, by its box as drawn now.
-    for (const TCableInfoPlace& I : AInfos) {
-        Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
-        Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
+    std::vector<TRoundRoutine> Steps{SetRefDesOptionsSteps(
+        Rounds(), APage, std::move(Handles), 0, std::move(Reads), std::move(WriteTexts))};
+    if (C.ToFromSides == tfBoth) {
+        // Centred on its place across the cable area, by its box as drawn now.
+        auto Read = std::make_shared<std::vector<TCallRounds::TAnswerPtr>>();
+        Steps.push_back([this, APage, Ttb, Infos, Read] {
+            std::vector<TPlanCallSpec> Calls;
+            if (Read->empty()) {
+                for (const TCableInfoPlace& I : *Infos) {
+                    Calls.push_back({"GetSymbolBox", {APage, I.Handle, 0}});
+                    Calls.push_back({"GetSymbolPos", {APage, I.Handle}});
+                }
+                *Read = Rounds().Send(Calls);
+                return true;
+            }
+            for (size_t N = 0; N < Infos->size(); ++N) {
+                const QVariantList& Box = (*Read)[N * 2]->Out;
+                const QVariantList& Pos = (*Read)[N * 2 + 1]->Out;
+                const int32_t W = Box.value(2).toInt() - Box.value(0).toInt();
+                const int32_t Hgt = Box.value(3).toInt() - Box.value(1).toInt();
+                const int32_t Px = Pos.value(0).toInt(), Py = Pos.value(1).toInt();
+                const int32_t H = (*Infos)[N].Handle;
+                Calls.push_back(
+                    {"MoveSymbol",
+                     Ttb ? QVariantList{APage, H, APage, FloorToSnap(Px - W / 2), Py, 0, 1}
+                         : QVariantList{APage, H, APage, Px, FloorToSnap(Py + Hgt / 2), 0, 1}});
+            }
+            Send(Calls);
+            return false;
+        });
     }
-    const std::vector<QVariantList> Out = Run();
-    for (size_t N = 0; N < AInfos.size(); ++N) {
-        const QVariantList& Box = Out[N * 2];
-        const QVariantList& Pos = Out[N * 2 + 1];
-        const int32_t W = Box.value(2).toInt() - Box.value(0).toInt();
-        const int32_t Hgt = Box.value(3).toInt() - Box.value(1).toInt();
-        const int32_t Px = Pos.value(0).toInt(), Py = Pos.value(1).toInt();
-        Calls.push_back({"MoveSymbol", Ttb ? QVariantList{APage, AInfos[N].Handle, APage,
-                                                          FloorToSnap(Px - W / 2), Py, 0, 1}
-                                           : QVariantList{APage, AInfos[N].Handle, APage, Px,
-                                                          FloorToSnap(Py + Hgt / 2), 0, 1}});
-    }
-    Send(Calls);
+    return InSequence(std::move(Steps));
 }
 
-void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
-                                           const std::vector<int32_t>& ACentres)
+std::vector<TPlanCallSpec>
+TCableDiagram::VerticalCableLineCalls(int32_t AXL, int32_t AXR, int APage,
+                                      const std::vector<int32_t>& ACentres)
 {
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
@@ -1196,7 +1292,7 @@ void TCableDiagram::DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
         if (R->Draw() && MinR != MaxR)
             Vertical(AXR - Off, MinR, MaxR);
     }
-    Send(Lines);
+    return Lines;
 }
 
 void RegisterCableDiagram()

@@ -84,9 +84,10 @@ public:
     void DrawPage(int APage);
     // The run's calls in the main diagram's order: Send without waiting (they go with the next
     // wait; a failure raises there), Ask sends and waits once for these answers and all sent
-    // before.
+    // before. Both go through the main diagram's rounds, so every wait moves its routines on.
     void Send(const std::vector<TPlanCallSpec>& ACalls);
     std::vector<QVariantList> Ask(const std::vector<TPlanCallSpec>& ACalls);
+    TCallRounds& Rounds();
 
 private:
     void CreatePageDiagram(int AStart, int AEnd);
@@ -96,12 +97,16 @@ private:
     int32_t CalcCableTextWidth(int32_t& AMin);
     // Both sides of the page: the symbols moved, their lines and texts; AXL and AXR the cable
     // area's edges.
-    void DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
+    void DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens,
+                   TPageLinesRun& ALines);
     // AFacts: the side's symbol facts (SideSymbols) read once for all its symbols.
     void DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSideSymbol& AFacts, int32_t AX,
                            TShowCableInfoList& AScreens, std::vector<TPageLineSpec>& ALines);
-    void PlaceWireTexts(int32_t AXL, int32_t AXR, int APage);
-    void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens);
+    // The wire names and number symbols of both sides, placed and then styled.
+    TRoundRoutine PlaceWireTextsSteps(int32_t AXL, int32_t AXR, int APage);
+    // ASideLines: the sides' lines, which go before the cables' lines.
+    void DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens,
+                    const TPageLinesRun& ASideLines);
     // A page's information symbols, each at its place, handle and wire connection when made.
     struct TCableInfoPlace {
         const TCableOutput* Output = nullptr;
@@ -109,17 +114,20 @@ private:
         String File;
         int32_t Handle = 0, Wire = -1;
     };
+    // Placed, named and wired here; their texts, screens, connections and then ALast as a
+    // routine of the rounds.
     void PlaceCableInfoSymbols(int APage, std::vector<TCableInfoPlace>& AInfos,
-                               TShowCableInfoList& AScreens);
-    void PlaceCableInfoTexts(int APage, const std::vector<TCableInfoPlace>& AInfos);
+                               TShowCableInfoList& AScreens, std::vector<TPlanCallSpec> ALast,
+                               const TPageLinesRun& ASideLines);
+    TRoundRoutine PlaceCableInfoTextsSteps(int APage, std::vector<TCableInfoPlace> AInfos);
     // Each information symbol's screen connection joined to the pin its screen ends on (handle,
     // pin pairs).
-    void DrawScreenLines(int APage, const std::vector<std::pair<int32_t, TPoint>>& AScreens);
+    TRoundRoutine ScreenLinesSteps(int APage, std::vector<std::pair<int32_t, TPoint>> AScreens);
     // The "/TEST" outlines of the drawn sides' columns and bands; AArea is the page box less the
     // text columns, AXL and AXR the cable area's edges.
     void DrawDebugOutlines(int APage, const TRect& AArea, int32_t AXL, int32_t AXR);
-    void DrawVerticalCableLines(int32_t AXL, int32_t AXR, int APage,
-                                const std::vector<int32_t>& ACentres);
+    std::vector<TPlanCallSpec> VerticalCableLineCalls(int32_t AXL, int32_t AXR, int APage,
+                                                      const std::vector<int32_t>& ACentres);
     void ShowDebugGrid(const String& ACaption);
     // A page step's check that the generated project is still the active one.
     void CheckActiveProject();
@@ -140,7 +148,9 @@ private:
     bool FHasPageBox = false;
     // The run's hold of the active project, while the calculation runs.
     TKvn::TActiveDocumentHold* FActiveHold = nullptr;
-    TDeferredHostCalls FSent;
+    // The run's calls and routines, and the drawing's collections its page lines use.
+    std::unique_ptr<TCallRounds> FRounds;
+    TPageLineObjects FLineObjects;
 };
 
 // The cable diagram as the generation of the cable plan and of the terminal plan in cable

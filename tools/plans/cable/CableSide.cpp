@@ -188,9 +188,18 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
         Handles.push_back(S->Handle);
-    MoveToOrigin(FCable, Handles);
+    // The symbols' reads go beside their moves to the origin.
     TPlanHost& Host = FCable.RunHost();
-    Host.PrefetchSymbols(Handles);
+    TCallRounds& Rounds = FCable.Rounds();
+    Rounds.Add(Host.PrefetchSymbolsSteps(Rounds, Handles));
+    // The name texts their designation options go to are looked up meanwhile.
+    if (!Rounds.InProcess() && !Handles.empty()) {
+        auto Names =
+            std::make_shared<TNameTextLookup>(Rounds, Handles, &Host.NameTexts(), -1, true);
+        Rounds.Add([Names] { return Names->Step(); });
+    }
+    MoveToOrigin(FCable, Handles);
+    Rounds.Settle();
     for (TSymbolC* S : Read) {
         if (Terminated())
             return;
@@ -635,7 +644,6 @@ void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t
 
 void TCableSide::CalcSymbolBoxes()
 {
-    TKvn& Kvn = FCable.RunKvn();
     TPlanHost& Host = FCable.RunHost();
     std::vector<TSymbolC*> Measured;
     for (int I = 0; I < Symbols.Count() && !Terminated(); ++I) {
@@ -652,29 +660,30 @@ void TCableSide::CalcSymbolBoxes()
         SymbolsWidth = MaxSymbolRelWidth();
         return;
     }
-    // Each step is one run over the symbols: the special boxes, the boxes with the name alone as
-    // designation (its other parts go into the text column), then the designations back.
-    const auto ReadBoxes = [&Host](const std::vector<TSymbolC*>& ASymbols) {
-        std::vector<TKvnSymbol*> Plan;
-        for (TSymbolC* S : ASymbols) {
-            S->KvnSymbol()->InvalidateSymbolBox();
-            Plan.push_back(S->KvnSymbol());
-        }
-        Host.PrefetchSymbolBoxes(Plan, 0);
-    };
+    // One routine of the rounds over the symbols: the special boxes, the boxes with the name
+    // alone as designation (its other parts go into the text column), then the designations
+    // back. Each box read follows the options it depends on.
+    TCallRounds& Rounds = FCable.Rounds();
     const TConfigCable& C = Config();
     const auto Options = [&](const std::vector<TSymbolC*>& ASymbols, bool ASpecial,
-                             bool ATextsApart, const std::vector<TPlanCallSpec>& ABefore) {
-        // No options to set: the calls before them wait for nothing.
-        if (ASymbols.empty() || C.SymbolTextsVisible.VisibilityAsInProject) {
-            FCable.Send(ABefore);
-            return;
-        }
+                             bool ATextsApart, std::vector<TPlanCallSpec> ABefore) {
         std::vector<TRefDesOptionsItem> Items;
         for (TSymbolC* S : ASymbols)
             Items.push_back({S->Handle, S->KvnSymbol()->IsTerminalSymbol(), ASpecial, true});
-        ApplySymbolRefDesOptions(Kvn, Items, C.SymbolTextsVisible, ATextsApart, ABefore,
-                                 &Host.NameTexts());
+        return ApplySymbolRefDesOptionsSteps(Rounds, std::move(Items), C.SymbolTextsVisible,
+                                             ATextsApart, std::move(ABefore), &Host.NameTexts());
+    };
+    const auto Boxes = [&Host, &Rounds](const std::vector<TSymbolC*>& ASymbols) {
+        std::vector<TKvnSymbol*> Plan;
+        for (TSymbolC* S : ASymbols)
+            Plan.push_back(S->KvnSymbol());
+        // Read anew once the options before them are set.
+        return InSequence({[Plan] {
+                               for (TKvnSymbol* K : Plan)
+                                   K->InvalidateSymbolBox();
+                               return false;
+                           },
+                           Host.PrefetchSymbolBoxesSteps(Rounds, Plan, 0)});
     };
     std::vector<TSymbolC*> Special, Normal;
     for (TSymbolC* S : Measured) {
@@ -683,10 +692,6 @@ void TCableSide::CalcSymbolBoxes()
         if (!S->SpecialSymbol)
             Normal.push_back(S);
     }
-    Options(Special, true, C.AllowTextManipulation, {});
-    ReadBoxes(Special);
-    for (TSymbolC* S : Special)
-        S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
     const auto Designations = [&](bool AFull) {
         std::vector<TPlanCallSpec> Calls;
         for (TSymbolC* S : Measured) {
@@ -698,12 +703,22 @@ void TCableSide::CalcSymbolBoxes()
         }
         return Calls;
     };
-    // The short designations go in the options' runs.
-    Options(Normal, false, true, Designations(false));
-    ReadBoxes(Measured);
-    for (TSymbolC* S : Measured)
-        S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
-    FCable.Send(Designations(true));
+    // The short designations go in the options' rounds.
+    Rounds.Add(InSequence({Options(Special, true, C.AllowTextManipulation, {}), Boxes(Special),
+                           [Special] {
+                               for (TSymbolC* S : Special)
+                                   S->CreateSizeDataSpecial().SetSymbolBox(
+                                       S->KvnSymbol()->GetSymbolBox());
+                               return false;
+                           },
+                           Options(Normal, false, true, Designations(false)), Boxes(Measured),
+                           [this, Measured, Full = Designations(true)] {
+                               for (TSymbolC* S : Measured)
+                                   S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+                               FCable.Send(Full);
+                               return false;
+                           }}));
+    Rounds.Settle();
     SymbolsWidth = MaxSymbolRelWidth();
 }
 
@@ -732,8 +747,10 @@ void TCableSide::ApplySymbolTextOptions()
         if (K->IsTerminalSymbol() && (S->SpecialSymbol || !V.ShowTermNameOnceOnly))
             Shown.push_back(S->Handle);
     }
+    // Over the bus the run's name texts serve the options of every page at once.
     if (C.AllowTextManipulation)
-        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V);
+        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V,
+                              Kvn.InProcess() ? nullptr : &FCable.RunHost().NameTexts());
     ApplySymbolRefDesOptions(Kvn, Options, V, true, {}, &FCable.RunHost().NameTexts());
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
@@ -797,7 +814,8 @@ int32_t TCableSide::CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
     return Largest <= 0 ? 0 : Largest + 10000;
 }
 
-void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
+TRoundRoutine TCableSide::PlaceSymbolTextsSteps(TCallRounds& ARounds, const TRect& APageBox,
+                                                int32_t ATextColumn)
 {
     const TConfigCable& C = Config();
     TKvn& Kvn = FCable.RunKvn();
@@ -818,21 +836,22 @@ void TCableSide::PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn)
         Previous = K;
         First = false;
     }
-    kvn::IKvnDrawing* Drawing = nullptr;
+    // In process the generated project's drawing, held while the steps run.
     kvn::KvnPtr<kvn::IKvnDrawing> Held;
-    if (Kvn.InProcess()) {
-        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject()) {
+    if (Kvn.InProcess())
+        if (const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn.GetActiveOleProject())
             Held = kvn::safe::IKvnDocument(Doc).Get_Drawing();
-            Drawing = Held.Get();
-        }
-    }
     const TTextColumns Columns{APageBox.Left, ATextColumn, APageBox.Right - ATextColumn,
                                ATextColumn};
-    PlaceSymbolTextsInColumn(Drawing, Plan, C.TopToBottom, FIsLeftSide, Columns,
-                             C.SymbolTextsVisible);
+    TBusNameTexts* Names = &FCable.RunHost().NameTexts();
+    std::vector<TRoundRoutine> Steps{
+        [Held, Column = PlaceSymbolTextsInColumnSteps(
+                   ARounds, Held.Get(), std::move(Plan), C.TopToBottom, FIsLeftSide, Columns,
+                   C.SymbolTextsVisible, Names)] { return Column(); }};
     if (!C.SymbolTextsVisible.VisibilityAsInProject)
-        ApplySymbolRefDesOptions(Kvn, Options, C.SymbolTextsVisible, false, {},
-                                 &FCable.RunHost().NameTexts());
+        Steps.push_back(ApplySymbolRefDesOptionsSteps(ARounds, std::move(Options),
+                                                      C.SymbolTextsVisible, false, {}, Names));
+    return InSequence(std::move(Steps));
 }
 
 String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)

@@ -9,6 +9,7 @@
 
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanRotation.h"
+#include "tools/plans/core/PlanRoutines.h"
 
 #include <QStringList>
 
@@ -76,8 +77,10 @@ public:
     // The text column's wanted width (0 without text manipulation) and its least (AMin).
     int32_t CalcTextColumnWidth(int32_t& AMin, int32_t APageBoxWidth,
                                 const TRefDes& APageRefDes) const;
-    // The symbols' texts into this side's text column of width ATextColumn.
-    void PlaceSymbolTexts(const TRect& APageBox, int32_t ATextColumn);
+    // The symbols' texts into this side's text column of width ATextColumn, then their
+    // visibility, as a routine of ARounds (not added yet).
+    TRoundRoutine PlaceSymbolTextsSteps(TCallRounds& ARounds, const TRect& APageBox,
+                                        int32_t ATextColumn);
 
     int32_t SymbolsWidth = 0;
 

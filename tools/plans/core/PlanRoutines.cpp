@@ -856,51 +856,86 @@ std::vector<kvn::bus::TKvnBusObject> BusSymbols(TKvn& AKvn, const std::vector<in
 
 } // namespace
 
+kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject)
+{
+    if (AProject == 0)
+        return AKvn.GetActiveDrawingBus();
+    if (const kvn::bus::TKvnBusObject Doc = AKvn.GetProjectFromHandleBus(AProject); !Doc.IsNil())
+        return kvn::bus::IKvnDocumentProxy(Doc).Get_Drawing();
+    return {};
+}
+
+TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles,
+                                         kvn::bus::TKvnBusObject ADrawing,
+                                         std::shared_ptr<std::vector<TSymbolObjectTexts>> AResult)
+{
+    namespace bus = kvn::bus;
+    struct TState {
+        int Stage = 0;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols, Names;
+        std::vector<bus::TBusPending<bool>> WithReference;
+        std::vector<size_t> Found, Named;
+        std::vector<bus::TBusPending<QString>> FullNames;
+    };
+    auto State = std::make_shared<TState>();
+    AResult->assign(AHandles.size(), {});
+    return [&ARounds, Handles = std::move(AHandles), ADrawing, AResult, State]() -> bool {
+        TState& S = *State;
+        std::vector<TSymbolObjectTexts>& R = *AResult;
+        switch (S.Stage++) {
+        case 0: {
+            if (Handles.empty() || ADrawing.IsNil())
+                return false;
+            const bus::IKvnDrawingProxy Drawing(ADrawing);
+            for (int32_t H : Handles)
+                S.Symbols.push_back(ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, H)));
+            return true;
+        }
+        case 1:
+            // The component names and the flags in one round.
+            for (size_t K = 0; K < S.Symbols.size(); ++K) {
+                const bus::TKvnBusObject Symbol = S.Symbols[K].Result();
+                if (Symbol.IsNil())
+                    continue;
+                S.Found.push_back(K);
+                S.Names.push_back(
+                    ARounds.Track(bus::IKvnSymbol4Proxy(Symbol).Send_Get_ComponentName()));
+                S.WithReference.push_back(
+                    ARounds.Track(bus::IKvnSymbolProxy(Symbol).Send_Get_WithReference()));
+            }
+            return !S.Found.empty();
+        case 2:
+            for (size_t K = 0; K < S.Found.size(); ++K) {
+                R[S.Found[K]].WithReference = S.WithReference[K].Result();
+                const bus::TKvnBusObject Name = S.Names[K].Result();
+                if (Name.IsNil())
+                    continue;
+                S.Named.push_back(S.Found[K]);
+                S.FullNames.push_back(
+                    ARounds.Track(bus::IKvnComponentNameProxy(Name).Send_Get_FullName()));
+            }
+            return !S.Named.empty();
+        default:
+            for (size_t K = 0; K < S.Named.size(); ++K)
+                R[S.Named[K]].FullName = S.FullNames[K].Result();
+            // The wrappers handed out go with the connection: the transport has no pipelined
+            // release.
+            return false;
+        }
+    };
+}
+
 std::vector<TSymbolObjectTexts>
 ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject)
 {
-    std::vector<TSymbolObjectTexts> Result(AHandles.size());
+    auto Result = std::make_shared<std::vector<TSymbolObjectTexts>>(AHandles.size());
     if (AHandles.empty())
-        return Result;
-    kvn::bus::TKvnBusObject Drawing;
-    if (AProject == 0) {
-        Drawing = AKvn.GetActiveDrawingBus();
-    } else if (const kvn::bus::TKvnBusObject Doc = AKvn.GetProjectFromHandleBus(AProject);
-               !Doc.IsNil()) {
-        Drawing = kvn::bus::IKvnDocumentProxy(Doc).Get_Drawing();
-    }
-    if (Drawing.IsNil())
-        return Result;
-
-    const kvn::bus::IKvnDrawingProxy DrawingProxy(Drawing);
-    const std::vector<kvn::bus::TKvnBusObject> Symbols =
-        Windows<kvn::bus::TKvnBusObject>(AHandles.size(), [&](size_t K) {
-            return DrawingProxy.Send_GetSymbolFromHandle(-1, AHandles[K]);
-        });
-    std::vector<size_t> Found;
-    for (size_t K = 0; K < Symbols.size(); ++K)
-        if (!Symbols[K].IsNil())
-            Found.push_back(K);
-    const std::vector<kvn::bus::TKvnBusObject> Names =
-        Windows<kvn::bus::TKvnBusObject>(Found.size(), [&](size_t K) {
-            return kvn::bus::IKvnSymbol4Proxy(Symbols[Found[K]]).Send_Get_ComponentName();
-        });
-    const std::vector<bool> WithReference = Windows<bool>(Found.size(), [&](size_t K) {
-        return kvn::bus::IKvnSymbolProxy(Symbols[Found[K]]).Send_Get_WithReference();
-    });
-    std::vector<size_t> Named;
-    for (size_t K = 0; K < Names.size(); ++K)
-        if (!Names[K].IsNil())
-            Named.push_back(K);
-    const std::vector<QString> FullNames = Windows<QString>(Named.size(), [&](size_t K) {
-        return kvn::bus::IKvnComponentNameProxy(Names[Named[K]]).Send_Get_FullName();
-    });
-    for (size_t K = 0; K < Found.size(); ++K)
-        Result[Found[K]].WithReference = WithReference[K];
-    for (size_t K = 0; K < Named.size(); ++K)
-        Result[Found[Named[K]]].FullName = FullNames[K];
-    // The wrappers handed out go with the connection: the transport has no pipelined release.
-    return Result;
+        return *Result;
+    TCallRounds Rounds(AKvn);
+    Rounds.Add(
+        ReadSymbolObjectTextsSteps(Rounds, AHandles, ProjectDrawingBus(AKvn, AProject), Result));
+    Rounds.Finish();
+    return *Result;
 }
 
 namespace {
@@ -1343,6 +1378,7 @@ struct TPageLinesRun::TState {
     TPageLineObjects* Cache;
     int Stage = 0;
     bool Given = false;
+    bool Done = false;
     std::vector<TPageLineSpec> Lines;
     kvn::bus::TBusPending<kvn::bus::TKvnBusObject> Pages, Layers, PageItem, LinesOfPage;
     std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> Added;
@@ -1474,7 +1510,20 @@ TPageLinesRun::TPageLinesRun(TCallRounds& ARounds, int APage, TPageLineObjects* 
     : FState(std::make_shared<TState>(ARounds, APage, ACache))
 {
     if (!ARounds.InProcess())
-        ARounds.Add([State = FState] { return State->Step(); });
+        ARounds.Add([State = FState] {
+            State->Done = !State->Step();
+            return !State->Done;
+        });
+}
+
+bool TPageLinesRun::Added() const
+{
+    return FState->Done || FState->Stage >= 4;
+}
+
+bool TPageLinesRun::Done() const
+{
+    return FState->Done;
 }
 
 void TPageLinesRun::Draw(std::vector<TPageLineSpec> ALines)
@@ -1483,6 +1532,7 @@ void TPageLinesRun::Draw(std::vector<TPageLineSpec> ALines)
     if (S.Rounds.InProcess()) {
         if (!ALines.empty())
             CreatePageLinesInProcess(S.Rounds.Kvn(), S.Page, ALines);
+        S.Done = true;
         return;
     }
     S.Lines = std::move(ALines);

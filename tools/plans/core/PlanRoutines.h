@@ -218,6 +218,13 @@ struct TSymbolObjectTexts {
 };
 std::vector<TSymbolObjectTexts>
 ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject = 0);
+// Over the bus: the drawing of project AProject (0: the active project's), nil when none is.
+kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject);
+// ReadSymbolObjectTexts as a routine of ARounds (three steps) on the symbols of ADrawing (nil:
+// none found), into AResult.
+TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles,
+                                         kvn::bus::TKvnBusObject ADrawing,
+                                         std::shared_ptr<std::vector<TSymbolObjectTexts>> AResult);
 
 // Over the bus: the name-text objects of the symbols a run changed the designation options of,
 // by handle, kept for the run (a symbol keeps its name text while it lives), for the drawing
@@ -299,6 +306,10 @@ public:
     TPageLinesRun(TCallRounds& ARounds, int APage, TPageLineObjects* ACache = nullptr);
     // The lines to draw (once; an empty list ends the routine).
     void Draw(std::vector<TPageLineSpec> ALines);
+    // Whether the lines given were added (their points and texts may follow).
+    bool Added() const;
+    // Whether the lines given and their texts were all sent.
+    bool Done() const;
 
 private:
     struct TState;

@@ -218,7 +218,7 @@ void ApplyRefDesOptionsToSymbol(TKvnSymbol& ASymbol, const TSymbolTextsVisible& 
 }
 
 void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
-                           const TSymbolTextsVisible& AVisible)
+                           const TSymbolTextsVisible& AVisible, TBusNameTexts* ANames)
 {
     std::vector<TManipulateTextsItem> Items;
     std::vector<TKvnSymbol*> Symbols;
@@ -262,14 +262,25 @@ void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool
             Add(S.MoveTextCalls(ttFunctionText, tpCenter, 5000, 0, 0, S.GetRawSymbolBox(),
                                 Positions[N]));
     }
-    // The options page by page, the texts' calls in the last page's runs.
+    // The options page by page, the texts' calls in the last page's runs; with the run's name
+    // texts all pages at once.
+    if (ANames && !ByPage.empty()) {
+        std::vector<int32_t> All;
+        for (const auto& [Page, Handles] : ByPage)
+            All.insert(All.end(), Handles.begin(), Handles.end());
+        SetRefDesOptionsAmid(
+            K, -1, All, 0, {}, [&Calls](const std::vector<QVariantList>&) { return Calls; },
+            ANames);
+        Calls.clear();
+        ByPage.clear();
+    }
     for (auto Page = ByPage.begin(); Page != ByPage.end(); ++Page)
         if (std::next(Page) != ByPage.end())
             SetRefDesOptions(K, Page->first, Page->second, 0);
         else
             SetRefDesOptionsAmid(K, Page->first, Page->second, 0, {},
                                  [&Calls](const std::vector<QVariantList>&) { return Calls; });
-    if (ByPage.empty())
+    if (ByPage.empty() && !Calls.empty())
         RunHostCalls(K, Calls);
     for (TKvnSymbol* S : Symbols)
         S->InvalidateSymbolBox();

@@ -76,8 +76,9 @@ struct TManipulateTextsItem {
 void ManipulateSymbolTexts(TKvnSymbol& ASymbol, bool ASpecial, bool ATopToBottom,
                            const TSymbolTextsVisible& AVisible);
 // The same for many: the positions and raw boxes in one run, the options, the calls in one run.
+// With ANames (see SetRefDesOptionsAmid) the symbols of all pages at once.
 void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
-                           const TSymbolTextsVisible& AVisible);
+                           const TSymbolTextsVisible& AVisible, TBusNameTexts* ANames = nullptr);
 
 // With ANoReferences the reference display of the symbol and all its pins is switched off in
 // ADoc (in process; over the bus the program's active project).

@@ -561,78 +561,126 @@ TPlanHost::TPlanHost(TKvn& AKvn, kvn::IKvnDocument* ASourceDoc) : FKvn(AKvn), FS
 
 void TPlanHost::PrefetchSymbols(const std::vector<int32_t>& AHandles)
 {
+    TCallRounds Rounds(FKvn);
+    Rounds.Add(PrefetchSymbolsSteps(Rounds, AHandles));
+    Rounds.Finish();
+}
+
+TRoundRoutine TPlanHost::PrefetchSymbolsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles)
+{
     std::vector<int32_t> Missing;
     std::unordered_set<int32_t> Seen;
     for (int32_t H : AHandles)
         if (H != 0 && !FSymbols.count(H) && Seen.insert(H).second)
             Missing.push_back(H);
     if (Missing.empty())
-        return;
-    static const char* const Members[] = {"GetSymbolType",     "GetSymbolText",
-                                          "GetSymbolFileName", "GetSymbolCompGroup",
-                                          "GetReferenceID",    "GetSymbolConnectionCount"};
-    constexpr int PerSymbol = 6;
-    const std::vector<TPlanCallSpec> Calls = [&] {
-        std::vector<TPlanCallSpec> C;
-        C.reserve(Missing.size() * PerSymbol);
-        for (int32_t H : Missing)
-            for (const char* M : Members)
-                C.push_back({M, {-1, H}});
-        return C;
-    }();
-    const std::vector<QVariantList> Out = RunHostCalls(FKvn, Calls);
-    std::vector<std::pair<int32_t, int>> Pins;
-    for (size_t K = 0; K < Missing.size(); ++K) {
-        const QVariantList* O = &Out[K * PerSymbol];
-        TPlanSymbolRead R;
-        R.SymbolType = O[0].value(0).toInt();
-        R.Texts = {O[1].value(0).toString(), O[1].value(1).toString(), O[1].value(2).toString(),
-                   O[1].value(3).toString()};
-        R.Filename = O[2].value(0).toString();
-        R.ComponentGroupNumber = O[3].value(0).toInt();
-        R.ComponentPosNumber = O[3].value(1).toInt();
-        R.RefDes.Func = O[4].value(0).toString();
-        R.RefDes.Loc = O[4].value(1).toString();
-        R.RefDes.CName = O[4].value(2).toString();
-        R.RefDes.SubName = O[4].value(3).toString();
-        const int Count = std::max(0, O[5].value(0).toInt());
-        for (int P = 0; P < Count; ++P)
-            Pins.emplace_back(Missing[K], P);
-        R.PinNames.reserve(size_t(Count));
-        if (FSourceDoc) {
-            R.FullRefID = GetSymbolFullName(FSourceDoc, Missing[K]);
-            R.WithReference = FKvn.GetSymbolWithReference(FSourceDoc, -1, Missing[K]);
+        return {};
+    struct TState {
+        int Stage = 0;
+        std::vector<TCallRounds::TAnswerPtr> Out, PinOut;
+        std::vector<std::pair<int32_t, int>> Pins;
+        std::shared_ptr<std::vector<TSymbolObjectTexts>> Objects;
+        TRoundRoutine ObjectTexts;
+    };
+    auto State = std::make_shared<TState>();
+    return [this, &ARounds, Missing = std::move(Missing), State]() -> bool {
+        static const char* const Members[] = {"GetSymbolType",     "GetSymbolText",
+                                              "GetSymbolFileName", "GetSymbolCompGroup",
+                                              "GetReferenceID",    "GetSymbolConnectionCount"};
+        constexpr int PerSymbol = 6;
+        TState& S = *State;
+        // The full names and flags of the object model go beside the other reads.
+        bool ObjectsGoing = false;
+        if (S.ObjectTexts && S.Stage > 0) {
+            ObjectsGoing = S.ObjectTexts();
+            if (!ObjectsGoing)
+                S.ObjectTexts = {};
         }
-        FSymbols[Missing[K]] = std::move(R);
-    }
-    if (!FSourceDoc && !FKvn.InProcess()) {
-        const std::vector<TSymbolObjectTexts> Objects =
-            ReadSymbolObjectTexts(FKvn, Missing, FSourceProject);
-        for (size_t K = 0; K < Missing.size(); ++K) {
-            FSymbols[Missing[K]].FullRefID = Objects[K].FullName;
-            FSymbols[Missing[K]].WithReference = Objects[K].WithReference;
+        switch (S.Stage) {
+        case 0: {
+            std::vector<TPlanCallSpec> Calls;
+            Calls.reserve(Missing.size() * PerSymbol);
+            for (int32_t H : Missing)
+                for (const char* M : Members)
+                    Calls.push_back({M, {-1, H}});
+            S.Out = ARounds.Send(Calls);
+            if (!FSourceDoc && !FKvn.InProcess()) {
+                if (!FSourceDrawing)
+                    FSourceDrawing = ProjectDrawingBus(FKvn, FSourceProject);
+                S.Objects = std::make_shared<std::vector<TSymbolObjectTexts>>();
+                S.ObjectTexts =
+                    ReadSymbolObjectTextsSteps(ARounds, Missing, *FSourceDrawing, S.Objects);
+                if (!S.ObjectTexts())
+                    S.ObjectTexts = {};
+            }
+            S.Stage = 1;
+            return true;
         }
-    }
-    std::vector<TRefDes> Designations;
-    for (int32_t H : Missing)
-        Designations.push_back(FSymbols[H].RefDes);
-    // Every plan symbol shows its designation; the program formats them in one batch.
-    PrefetchDisplayTexts(Designations);
-    std::vector<TPlanCallSpec> PinCalls;
-    PinCalls.reserve(Pins.size() * 2);
-    for (const auto& [H, P] : Pins) {
-        PinCalls.push_back({"GetSymbolConnectionText", {-1, H, P}});
-        PinCalls.push_back({"GetSymbolConnectionIOstatus", {-1, H, P}});
-    }
-    const std::vector<QVariantList> PinOut = RunHostCalls(FKvn, PinCalls);
-    for (size_t K = 0; K < Pins.size(); ++K) {
-        TPlanSymbolRead& R = FSymbols[Pins[K].first];
-        const QVariantList& Texts = PinOut[2 * K];
-        R.PinNames.push_back(Texts.value(0).toString());
-        R.PinTexts.push_back({Texts.value(0).toString(), Texts.value(1).toString(),
-                              Texts.value(2).toString(), Texts.value(3).toString()});
-        R.PinIOStatus.push_back(PinOut[2 * K + 1].value(0).toInt());
-    }
+        case 1: {
+            for (size_t K = 0; K < Missing.size(); ++K) {
+                const auto O = [&S, K](int AField) -> const QVariantList& {
+                    return S.Out[K * PerSymbol + size_t(AField)]->Out;
+                };
+                TPlanSymbolRead R;
+                R.SymbolType = O(0).value(0).toInt();
+                R.Texts = {O(1).value(0).toString(), O(1).value(1).toString(),
+                           O(1).value(2).toString(), O(1).value(3).toString()};
+                R.Filename = O(2).value(0).toString();
+                R.ComponentGroupNumber = O(3).value(0).toInt();
+                R.ComponentPosNumber = O(3).value(1).toInt();
+                R.RefDes.Func = O(4).value(0).toString();
+                R.RefDes.Loc = O(4).value(1).toString();
+                R.RefDes.CName = O(4).value(2).toString();
+                R.RefDes.SubName = O(4).value(3).toString();
+                const int Count = std::max(0, O(5).value(0).toInt());
+                for (int P = 0; P < Count; ++P)
+                    S.Pins.emplace_back(Missing[K], P);
+                R.PinNames.reserve(size_t(Count));
+                if (FSourceDoc) {
+                    R.FullRefID = GetSymbolFullName(FSourceDoc, Missing[K]);
+                    R.WithReference = FKvn.GetSymbolWithReference(FSourceDoc, -1, Missing[K]);
+                }
+                FSymbols[Missing[K]] = std::move(R);
+            }
+            std::vector<TRefDes> Designations;
+            for (int32_t H : Missing)
+                Designations.push_back(FSymbols[H].RefDes);
+            // Every plan symbol shows its designation; the program formats them in one batch.
+            PrefetchDisplayTexts(Designations);
+            std::vector<TPlanCallSpec> PinCalls;
+            PinCalls.reserve(S.Pins.size() * 2);
+            for (const auto& [H, P] : S.Pins) {
+                PinCalls.push_back({"GetSymbolConnectionText", {-1, H, P}});
+                PinCalls.push_back({"GetSymbolConnectionIOstatus", {-1, H, P}});
+            }
+            S.PinOut = ARounds.Send(PinCalls);
+            S.Stage = 2;
+            if (!PinCalls.empty())
+                return true;
+            [[fallthrough]];
+        }
+        case 2:
+            for (size_t K = 0; K < S.Pins.size(); ++K) {
+                TPlanSymbolRead& R = FSymbols[S.Pins[K].first];
+                const QVariantList& Texts = S.PinOut[2 * K]->Out;
+                R.PinNames.push_back(Texts.value(0).toString());
+                R.PinTexts.push_back({Texts.value(0).toString(), Texts.value(1).toString(),
+                                      Texts.value(2).toString(), Texts.value(3).toString()});
+                R.PinIOStatus.push_back(S.PinOut[2 * K + 1]->Out.value(0).toInt());
+            }
+            S.Stage = 3;
+            [[fallthrough]];
+        default:
+            if (ObjectsGoing)
+                return true;
+            if (S.Objects)
+                for (size_t K = 0; K < Missing.size(); ++K) {
+                    FSymbols[Missing[K]].FullRefID = (*S.Objects)[K].FullName;
+                    FSymbols[Missing[K]].WithReference = (*S.Objects)[K].WithReference;
+                }
+            return false;
+        }
+    };
 }
 
 const TPlanSymbolRead& TPlanHost::ReadSymbol(int32_t AHandle)
@@ -644,18 +692,36 @@ const TPlanSymbolRead& TPlanHost::ReadSymbol(int32_t AHandle)
 
 void TPlanHost::PrefetchSymbolBoxes(const std::vector<TKvnSymbol*>& ASymbols, int AKind)
 {
-    std::vector<TKvnSymbol*> Wanted;
-    std::vector<TPlanCallSpec> Calls;
-    for (TKvnSymbol* S : ASymbols) {
-        if (!S || S->Handle() == 0)
-            continue;
-        Wanted.push_back(S);
-        Calls.push_back({"GetSymbolBox", {-1, S->Handle(), AKind}});
-    }
-    const std::vector<QVariantList> Out = RunHostCalls(FKvn, Calls);
-    for (size_t K = 0; K < Wanted.size(); ++K)
-        Wanted[K]->SetCachedBox(AKind, TRect{Out[K].value(0).toInt(), Out[K].value(1).toInt(),
-                                             Out[K].value(2).toInt(), Out[K].value(3).toInt()});
+    TCallRounds Rounds(FKvn);
+    Rounds.Add(PrefetchSymbolBoxesSteps(Rounds, ASymbols, AKind));
+    Rounds.Finish();
+}
+
+TRoundRoutine TPlanHost::PrefetchSymbolBoxesSteps(TCallRounds& ARounds,
+                                                  std::vector<TKvnSymbol*> ASymbols, int AKind)
+{
+    auto Wanted = std::make_shared<std::vector<TKvnSymbol*>>();
+    for (TKvnSymbol* S : ASymbols)
+        if (S && S->Handle() != 0)
+            Wanted->push_back(S);
+    auto Out = std::make_shared<std::vector<TCallRounds::TAnswerPtr>>();
+    return [&ARounds, Wanted, Out, AKind] {
+        if (Wanted->empty())
+            return false;
+        if (Out->empty()) {
+            std::vector<TPlanCallSpec> Calls;
+            for (TKvnSymbol* S : *Wanted)
+                Calls.push_back({"GetSymbolBox", {-1, S->Handle(), AKind}});
+            *Out = ARounds.Send(Calls);
+            return true;
+        }
+        for (size_t K = 0; K < Wanted->size(); ++K) {
+            const QVariantList& B = (*Out)[K]->Out;
+            (*Wanted)[K]->SetCachedBox(AKind, TRect{B.value(0).toInt(), B.value(1).toInt(),
+                                                    B.value(2).toInt(), B.value(3).toInt()});
+        }
+        return false;
+    };
 }
 
 std::vector<TPoint3D> TPlanHost::ReadPinPositions(int32_t AHandle, int ACount)

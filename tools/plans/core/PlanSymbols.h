@@ -247,11 +247,17 @@ public:
     // The symbols' texts, file, group, designation, type and pins in two pipelined runs, for the
     // handles not read yet.
     void PrefetchSymbols(const std::vector<int32_t>& AHandles);
+    // The same as a routine of ARounds (not added yet): the reads in three rounds.
+    TRoundRoutine PrefetchSymbolsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles);
     const TPlanSymbolRead& ReadSymbol(int32_t AHandle);
     // The next read of that handle asks the program again.
     void Forget(int32_t AHandle) { FSymbols.erase(AHandle); }
     // Boxes of kind 0 (placed) or 2 (raw) of many symbols in one run, into their caches.
     void PrefetchSymbolBoxes(const std::vector<TKvnSymbol*>& ASymbols, int AKind);
+    // The same as a routine of ARounds (not added yet): the boxes asked in its first step, put
+    // into the caches in its second.
+    TRoundRoutine PrefetchSymbolBoxesSteps(TCallRounds& ARounds, std::vector<TKvnSymbol*> ASymbols,
+                                           int AKind);
     // Positions of pins of one symbol in one run.
     std::vector<TPoint3D> ReadPinPositions(int32_t AHandle, int ACount);
     // The name texts the run's designation options went to (over the bus).
@@ -261,6 +267,8 @@ private:
     TKvn& FKvn;
     kvn::IKvnDocument* FSourceDoc;
     int32_t FSourceProject = 0;
+    // Over the bus the source project's drawing, looked up once.
+    std::optional<kvn::bus::TKvnBusObject> FSourceDrawing;
     std::unordered_map<int32_t, TPlanSymbolRead> FSymbols;
     std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>> FPartLineTexts;
     TBusNameTexts FNameTexts;

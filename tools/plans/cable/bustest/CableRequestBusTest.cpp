@@ -276,8 +276,9 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     EXPECT_EQ(Kvn->GetLineCount(2), 12);
     EXPECT_EQ(Kvn->GetTextCount(2), 6);
     // The request, both sides and one page: only the calls whose answers the next step needs
-    // wait (213 measured; 280 when every run and each object-model step waited).
-    EXPECT_LE(Waits, 220u);
+    // wait, and the routines of a page take their steps at its shared waits (145 measured; 213
+    // when each routine waited alone, 280 when every run and each object-model step waited).
+    EXPECT_LE(Waits, 155u);
 }
 
 } // namespace
