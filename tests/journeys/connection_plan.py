@@ -55,21 +55,6 @@ def names_on(j, k):
                   for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
 
 
-def ended(j, process, what):
-    """The run's end; a question whether the plan goes into the project answered Yes."""
-    def done():
-        if process.poll() is not None:
-            return True
-        for question in j.windows("^pirrow"):
-            j.xdotool("windowactivate", str(question))
-            time.sleep(0.3)
-            j.key("alt+y")
-            break
-        return False
-    journey.wait_for(done, what)
-    return process.returncode
-
-
 def steps(j):
     settings(j)
     before = functions(j)
@@ -97,7 +82,7 @@ def steps(j):
             "OK stores the settings in Pirrow.ini: %r" % stored[:400])
     j.answer(NEW)
     j.key("Return")
-    code = ended(j, p, "the plan built and pirrow ended")
+    code = j.plan_run_ended(p, "the plan built and pirrow ended", program="pirrow")
     j.check(code == 0, "pirrow ended with %d after Create" % code)
     built = plan_pages(j)
     j.check(built and built[0] in (len(before), len(before) + 1),
@@ -119,7 +104,7 @@ def steps(j):
     window = j.answer(UPDATE)
     j.screenshot("connplan_update_rebuild.png", j.geometry(window))
     j.key("alt+u")
-    code = ended(j, p, "the plan rebuilt and pirrow ended")
+    code = j.plan_run_ended(p, "the plan rebuilt and pirrow ended", program="pirrow")
     j.check(code == 0, "pirrow ended with %d after the rebuild" % code)
     j.check(plan_pages(j) == built, "the rebuilt plan in the same pages: %r, was %r"
             % (plan_pages(j), built))

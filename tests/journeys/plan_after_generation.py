@@ -81,21 +81,8 @@ def build_plan(j, argv, title):
     p = j.spawn(argv)
     j.answer(title)
     j.key("Return")
-
-    def built():
-        if p.poll() is not None:
-            return True
-        if close_remarks(j):
-            return False
-        for question in j.windows("^ostrell"):
-            # A person clicks into the box first: it may open behind the progress window.
-            j.xdotool("windowactivate", str(question))
-            time.sleep(0.3)
-            j.key("alt+y")
-            break
-        return False
-    journey.wait_for(built, "the plan built and %s ended" % " ".join(argv[1:] or ["ostrell"]))
-    return p.returncode
+    return j.plan_run_ended(p, "the plan built and %s ended" % " ".join(argv[1:] or ["ostrell"]),
+                            meanwhile=lambda: close_remarks(j))
 
 
 def close_remarks(j):

@@ -42,21 +42,6 @@ def settings(j):
                  % symbol_file(j, "IEC_X.SYM")).encode("utf-16"))
 
 
-def ended(j, process, what):
-    """The run's end; a question whether the plan goes into the project answered Yes."""
-    def done():
-        if process.poll() is not None:
-            return True
-        for question in j.windows("^ostrell"):
-            j.xdotool("windowactivate", str(question))
-            time.sleep(0.3)
-            j.key("alt+y")
-            break
-        return False
-    journey.wait_for(done, what)
-    return process.returncode
-
-
 def name_terminal(j, app, terminal, strip, number):
     """The terminal's designation, and its number as the name of both its connections: the
     plan's rows tell the terminals apart by their connections' names."""
@@ -118,7 +103,7 @@ def steps(j):
     p = j.spawn([ostrell(j)])
     j.answer(NEW)
     j.key("Return")
-    code = ended(j, p, "the plan built and ostrell ended")
+    code = j.plan_run_ended(p, "the plan built and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after Create" % code)
     plan = plan_pages(j)
     j.check(len(plan) == 3, "a plan of three pages: %r" % plan)
@@ -161,7 +146,7 @@ def steps(j):
     j.screenshot("plans_update_changes_ticked.png", (wx, wy, ww, wh))
     j.key("alt+n")
     j.key("alt+u")
-    code = ended(j, p, "the changed pages updated and ostrell ended")
+    code = j.plan_run_ended(p, "the changed pages updated and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after the update" % code)
 
     now = [page_seen(j, page) for page in j.pages()]
@@ -206,7 +191,7 @@ def steps(j):
     j.screenshot("plans_update_changes_added.png", j.geometry(window))
     j.key("alt+n")
     j.key("alt+u")
-    code = ended(j, p, "the grown strip updated and ostrell ended")
+    code = j.plan_run_ended(p, "the grown strip updated and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after the update" % code)
     now = [page_seen(j, page) for page in j.pages()]
     grown = plan_pages(j)

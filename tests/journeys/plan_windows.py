@@ -42,22 +42,6 @@ def ostrell(j):
     return os.path.join(os.path.dirname(j.program), "ostrell")
 
 
-def ended(j, process, what):
-    """The run's end; its question whether the plan goes into the project answered Yes."""
-    def done():
-        if process.poll() is not None:
-            return True
-        for question in j.windows("^ostrell"):
-            # A person clicks into the box first: it may open behind the progress window.
-            j.xdotool("windowactivate", str(question))
-            time.sleep(0.3)
-            j.key("alt+y")
-            break
-        return False
-    journey.wait_for(done, what)
-    return process.returncode
-
-
 def settings(j):
     """Ostrell.ini in the plan program's home folder: the terminal symbol of the plan is the
     library's IEC_X.SYM (the built-in default names a symbol the library does not hold)."""
@@ -158,7 +142,7 @@ def steps(j):
     j.answer(NEW)
     # Alt+C is Cancel's too: Return presses the default button, Create.
     j.key("Return")
-    code = ended(j, p, "the plan built and ostrell ended")
+    code = j.plan_run_ended(p, "the plan built and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after Create" % code)
     built = plan_pages(j)
     j.check(built and built[0] == len(before) or built and built[0] == len(before) + 1,
@@ -173,7 +157,7 @@ def steps(j):
     window = j.answer(UPDATE)
     j.screenshot("plans_update_rebuild.png", j.geometry(window))
     j.key("alt+u")
-    code = ended(j, p, "the plan rebuilt and ostrell ended")
+    code = j.plan_run_ended(p, "the plan rebuilt and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after the rebuild" % code)
     j.check(plan_pages(j) == built, "the rebuilt plan in the same pages: %r, was %r"
             % (plan_pages(j), built))

@@ -170,6 +170,25 @@ class Journey:
         self.processes.append(p)
         return p
 
+    def plan_run_ended(self, process, what, program="ostrell", meanwhile=None):
+        """The end code of a plan program's run; its question whether the plan goes into the
+        project answered Yes on the way. meanwhile, when given, is asked first on every look and
+        holds the wait while it answers true (a list it closed, say)."""
+        def done():
+            if process.poll() is not None:
+                return True
+            if meanwhile and meanwhile():
+                return False
+            for question in self.windows("^" + program):
+                # A person clicks into the box first: it may open behind the progress window.
+                self.xdotool("windowactivate", str(question))
+                time.sleep(0.3)
+                self.key("alt+y")
+                break
+            return False
+        wait_for(done, what)
+        return process.returncode
+
     def start_program(self, arguments):
         """The program on the arguments; back when it owns its bus name and its main window is
         mapped."""
