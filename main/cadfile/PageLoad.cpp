@@ -125,6 +125,10 @@ bool TIoCadFile::PageJobReads(TIo_DataType AKind)
 void TIoCadFile::MirrorPageLoadState(const TIoCadFile& AMain)
 {
     InitObjectData();
+    // Every record's values back to their defaults, as before the loading reader reads a file:
+    // a page taken back from this reader left its records open with the values of their lines,
+    // and a later line that leaves values out would take them.
+    InitAllDataFields(0);
     FWarningLines.Clear();
     SetWarningsShown(false);
     SetShowErrorMessage(false);

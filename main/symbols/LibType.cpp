@@ -134,6 +134,7 @@ TGdrLibType* TGdrLibType::Copy() const
     R->SymbolBox = SymbolBox;
     R->PMSymbolBox = PMSymbolBox;
     R->LStatus = LStatus;
+    R->SetUsed(IsUsed());
     if (TConnections* Pins = Connections()) {
         TConnections* C = Pins->Copy();
         C->SetSymbol(R);
@@ -152,6 +153,23 @@ TGdrLibType* TGdrLibType::Copy() const
         R->SetApplicationData(A);
     }
     return R;
+}
+
+void TGdrLibType::SetStatus(Cardinal Value)
+{
+    // The whole word as it would stand with the mark in it, run-time marks included.
+    if ((LStatus | (IsUsed() ? lt_Used : 0)) != (Value & StatusMask))
+        NoteReferenceStateChanged();
+    LStatus = Value & StatusMask & ~lt_Used;
+    SetUsed(LongHasBits(Value, lt_Used));
+}
+
+void TGdrLibType::CopyParms(const TMainObject* AObject)
+{
+    TFigurObject::CopyParms(AObject);
+    const auto* Type = dynamic_cast<const TGdrLibType*>(AObject);
+    SetUsed(Type ? Type->IsUsed() : LongHasBits(LStatus, lt_Used));
+    LStatus &= ~lt_Used;
 }
 
 int TGdrLibType::SizeIs() const
@@ -430,6 +448,7 @@ TGdrLibType* TGdrLibType::CopyAsBox(const TDefTexts* DefTexts, TSymbolType OldSy
     R->SymbolBox = SymbolBox;
     R->PMSymbolBox = PMSymbolBox;
     R->LStatus = LStatus;
+    R->SetUsed(IsUsed());
     if (FSymbolTexts && FSymbolTexts->Count() > 0)
         if (TGdrText* Name = R->FSymbolTexts->NameText()) {
             Name->SetOrigin(to_CC);

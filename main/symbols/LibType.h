@@ -15,7 +15,7 @@ class TDefTexts;
 class TLibTypes;
 class TNameStringList;
 
-// Bit 0x80 of a library type's status word: the "used" mark of the clean-up.
+// Bit 0x80 of a library type's status word: the "used" mark of the clean-up and of the save.
 constexpr Cardinal lt_Used = 0x80;
 
 // Doubles the height and, when it is not 0, the width; ERangeError (nothing changed) when a
@@ -87,8 +87,17 @@ public:
     // copied.
     TConnections* CopyConnectionsToSymbol() const;
 
-    void SetUsed(bool SetIt) { SetLongBits(LStatus, lt_Used, SetIt); }
-    bool IsUsed() const { return LongHasBits(LStatus, lt_Used); }
+    // The used mark is kept beside the status word, not in it: the symbols that the pages of a
+    // load make side by side mark their shared type while others read its other status bits.
+    // Status and SetStatus still show it as lt_Used; LStatus never holds it.
+    void SetUsed(bool SetIt) { std::atomic_ref(FUsed).store(SetIt, std::memory_order_relaxed); }
+    bool IsUsed() const
+    {
+        return std::atomic_ref(const_cast<bool&>(FUsed)).load(std::memory_order_relaxed);
+    }
+    Cardinal Status() const { return TFigurObject::Status() | (IsUsed() ? lt_Used : 0); }
+    void SetStatus(Cardinal Value);
+    void CopyParms(const TMainObject* AObject) override;
     bool HasSymbolDataFields() const;
     // Bits of AOptions leave a part out: 1 free texts, 2 lines, 4 arcs, 8 data fields, 16 pins.
     bool GraphicsCompare(const TGdrLibType* ALibType, Integer AOptions) const;
@@ -123,6 +132,7 @@ private:
     Integer FFileTime = 0;
     String FLibName;
     Integer FRefCount = 0;
+    bool FUsed = false;
     TLibTypes* FOwner = nullptr;
 };
 

@@ -160,21 +160,16 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
     SetLibType(ALibType);
     FAltPenIndex = PenColor(Co_Black);
     if (ALibType) {
-        // The type is shared by the symbols that the pages of a load make side by side: it is
-        // marked once, and its fields flagged for the copy by one symbol at a time (a second
-        // symbol's copy took the type's texts once the first had flagged them back).
-        // The used bit shares its word with the type's other status bits, so even its read
-        // is taken under the lock; the lock is kept only by the symbol that marks the type.
-        std::unique_lock shared(LibTypeCopyLock);
+        // The type is shared by the symbols that the pages of a load make side by side: its
+        // used mark is written only when it changes, and its fields flagged for the copy by one
+        // symbol at a time (a second symbol's copy took the type's texts once the first had
+        // flagged them back).
         if (!ALibType->IsUsed())
             ALibType->SetUsed(true);
-        else
-            shared.unlock();
         if (WithParts && WithTexts)
             AddLibTypeTexts();
         if (WithParts && ALibType->HasDataFields()) {
-            if (!shared.owns_lock())
-                shared.lock();
+            const std::lock_guard shared(LibTypeCopyLock);
             const TFigureDataFieldServices& S = DataFieldServices();
             TDataFields* Fields = ALibType->DataFields();
             S.SetSymbolField(Fields, true);
@@ -186,8 +181,6 @@ TGdrSymbol::TGdrSymbol(TGdrLibType* ALibType, bool WithConnections, bool WithRef
             FDataFields = ALibType->DataFieldList()->CopyFields();
             S.SetShowData(FDataFields->DataFieldList(), true);
         }
-        if (shared.owns_lock())
-            shared.unlock();
         FSymbolType1 = ALibType->SymbolType1();
         FSymbolType2 = ALibType->SymbolType2();
         SetNotMechanic(ALibType->NotMechanic());

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <functional>
@@ -337,6 +338,50 @@ TEST_F(RoundTripTest, PagesDecodedOnWorkersGiveTheSameProject)
     }
     EXPECT_FALSE(errors.at(0).isEmpty());
     EXPECT_EQ(errors.at(1), errors.at(0));
+}
+
+// A worker that a page was taken back from (here at a ".xyz" record, which the loading thread
+// reads) still held that page's record with its values; a later load's page record that leaves
+// out its last values took them from there on the worker, not the defaults the loading thread
+// takes.
+TEST_F(RoundTripTest, PagesOnWorkersTakeNothingAnEarlierLoadLeft)
+{
+    const auto restore = qScopeGuard([] {
+        TIoCadFile::SetPageLoadThreads(1);
+        TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
+    });
+    SetSaveClock([] { return At(14, 30); });
+    auto project = [this](const char* ASize, int APages, const QString& AName) {
+        auto drawing = NewDrawing();
+        for (int i = 1; i <= APages; ++i)
+            drawing->AddPage(new TDocPage(QString::number(i), QLatin1String(ASize), pt_Schematic,
+                                          1.0, 0, 2500, 0, 0, nullptr));
+        drawing->SetPageIndex(1);
+        return QString::fromLatin1(SaveProject(*drawing, AName));
+    };
+    QString taken = project("A1", 2, QStringLiteral("taken.PRO"));
+    taken.replace(QRegularExpression(QStringLiteral("(\\r\\n\\.Page [^\\r]*\\r\\n)")),
+                  QStringLiteral("\\1.xyz 0\r\n"));
+    FDir.Write(QStringLiteral("taken.PRO"), taken.toLatin1());
+    QString shortened = project("A3", 1, QStringLiteral("short.PRO"));
+    const QRegularExpressionMatch header =
+        QRegularExpression(QStringLiteral("\\r\\n(\\.Page [^\\r]*) A3 [^\\r]*\\r\\n"))
+            .match(shortened);
+    ASSERT_TRUE(header.hasMatch()) << shortened.toStdString();
+    shortened.replace(header.capturedStart(0), header.capturedLength(0),
+                      QStringLiteral("\r\n") + header.captured(1) + QStringLiteral("\r\n"));
+    FDir.Write(QStringLiteral("short.PRO"), shortened.toLatin1());
+
+    TIoCadFile::SetPageLoadThreads(1);
+    const QByteArray alone =
+        SaveProject(*LoadProject(QStringLiteral("short.PRO"), String()), QStringLiteral("a.PRO"));
+    TIoCadFile::SetPageLoadFrom(0);
+    TIoCadFile::SetPageLoadThreads(2);
+    LoadProject(QStringLiteral("taken.PRO"), String());
+    EXPECT_EQ(FIo->PagesLoadedOnWorkers(), 0) << "both pages taken back";
+    auto onWorkers = LoadProject(QStringLiteral("short.PRO"), String());
+    EXPECT_EQ(FIo->PagesLoadedOnWorkers(), 1);
+    EXPECT_EQ(SaveProject(*onWorkers, QStringLiteral("a.PRO")).toStdString(), alone.toStdString());
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.

@@ -278,6 +278,43 @@ TEST(LibType, CopyAndCopyAsBox)
     EXPECT_EQ(Box->SymbolType1(), st_Relay);
 }
 
+// The used mark is kept beside the status word (symbols made on several threads mark a type
+// while others read its other bits), yet reads and writes of the word still carry it.
+TEST(LibType, TheUsedMarkTravelsWithTheStatusWord)
+{
+    TGdrLibType L("U");
+    L.SetStatus(fo_ConnsWithRef | lt_Used | 0x1000000);
+    EXPECT_TRUE(L.IsUsed());
+    EXPECT_TRUE(L.ConnsWithRef());
+    EXPECT_EQ(L.Status(), fo_ConnsWithRef | lt_Used);
+    EXPECT_EQ(L.LStatus, fo_ConnsWithRef) << "the word itself never holds the mark";
+    L.SetUsed(false);
+    EXPECT_EQ(L.Status(), fo_ConnsWithRef);
+    L.SetUsed(true);
+    EXPECT_TRUE(L.ConnsWithRef());
+
+    std::unique_ptr<TGdrLibType> C(L.Copy());
+    std::unique_ptr<TGdrLibType> Box(L.CopyAsBox(&Defaults(), st_Normal));
+    for (const TGdrLibType* T : {C.get(), Box.get()}) {
+        EXPECT_TRUE(T->IsUsed());
+        EXPECT_EQ(T->LStatus, fo_ConnsWithRef);
+    }
+    L.SetStatus(fo_NotMechanic);
+    EXPECT_FALSE(L.IsUsed());
+
+    // Parameters copied from a type take its mark; from another object, its bit 0x80.
+    TGdrLibType Target("T");
+    Target.CopyParms(C.get());
+    EXPECT_EQ(Target.Status(), fo_ConnsWithRef | lt_Used);
+    EXPECT_EQ(Target.LStatus, fo_ConnsWithRef);
+    Target.CopyParms(&L);
+    EXPECT_EQ(Target.Status(), fo_NotMechanic);
+    TStatusObject Plain(lt_Used | fo_UseAltPen);
+    Target.CopyParms(&Plain);
+    EXPECT_TRUE(Target.IsUsed());
+    EXPECT_EQ(Target.LStatus, fo_UseAltPen);
+}
+
 TEST(LibType, DoubleTextSizeRefusesOverflow)
 {
     TGdrText T("x", 40000, 100, 0, to_LB, 0, {0, 0, 0});
