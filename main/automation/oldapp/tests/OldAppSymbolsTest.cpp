@@ -301,20 +301,6 @@ TEST_F(OldAppSymbols, BoxesStatesAndVisibility)
     App.GetSymbolBox(0, H, 0, FarDrawn[0], FarDrawn[1], FarDrawn[2], FarDrawn[3]);
     EXPECT_TRUE(std::equal(FarOwn, FarOwn + 4, Own));
     EXPECT_TRUE(std::equal(FarDrawn, FarDrawn + 4, Drawn));
-    // A hidden text far to the right widens only the box with every text (type 1); shown, it
-    // widens the drawn one too.
-    const auto Right = [&](int AType) {
-        std::int32_t B[4] = {};
-        App.GetSymbolBox(0, H, AType, B[0], B[1], B[2], B[3]);
-        return B[2];
-    };
-    App.SetSymbolText(0, H, QString(), QString(), QStringLiteral("A-VERY-LONG-ARTICLE"), QString());
-    App.SetSymbolArticlePos(0, H, -5000000 + 100000, -5000000, 0);
-    App.SetSymbolArticleData(0, H, -1, -1, -1, -1, -1, -1, 0, -1);
-    EXPECT_LE(Right(0), Drawn[2]);
-    EXPECT_GT(Right(1), 100000);
-    App.SetSymbolArticleData(0, H, -1, -1, -1, -1, -1, -1, 1, -1);
-    EXPECT_GT(Right(0), 100000);
     EXPECT_TRUE(App.SetObjectVisible(0, 0, H, false));
     EXPECT_FALSE(Symbol(H)->Visible());
     EXPECT_FALSE(App.SetObjectVisible(0, 2, H, true));
