@@ -51,6 +51,18 @@ String WithSubName(const String& AText, const TRefDes& R)
     return R.SubName.isEmpty() ? AText : AText + u'.' + R.SubName;
 }
 
+// Keeps the program's text of R, and of R without its sub-name (the program formats both
+// alike: a strip and its terminals take one request).
+void Keep(QHash<String, String>& ACache, const TRefDes& R, const String& AFormatted)
+{
+    ACache.insert(CacheKey(R), WithSubName(AFormatted, R));
+    if (!R.SubName.isEmpty()) {
+        TRefDes Base = R;
+        Base.SubName.clear();
+        ACache.insert(CacheKey(Base), AFormatted);
+    }
+}
+
 } // namespace
 
 bool TRefDes::IsEqual(const TRefDes& a, bool AIgnoreSubName) const
@@ -103,9 +115,8 @@ String TRefDes::GetDisplayText() const
         return *It;
     if (!S.Formatter)
         throw Exception(QStringLiteral("No connection to format the designation %1").arg(Key));
-    const String Text = WithSubName(S.Formatter(RequestOf(*this)), *this);
-    S.Cache.insert(Key, Text);
-    return Text;
+    Keep(S.Cache, *this, S.Formatter(RequestOf(*this)));
+    return S.Cache.value(Key);
 }
 
 TRefDes TRefDes::MakeRefDes(const String& ACName, const String& AFunc, const String& ALoc,
@@ -203,7 +214,7 @@ void PrefetchDisplayTexts(const std::vector<TRefDes>& ARefDes)
     }
     const std::vector<String> Texts = S.Batch(Requests);
     for (size_t K = 0; K < Missing.size() && K < Texts.size(); ++K)
-        S.Cache.insert(CacheKey(*Missing[K]), WithSubName(Texts[K], *Missing[K]));
+        Keep(S.Cache, *Missing[K], Texts[K]);
 }
 
 void ResetRefDesDisplay()

@@ -63,6 +63,17 @@ bool HasLine(const plan::TKvnConnection& AConn, bool AExternal)
            (AExternal ? TKvnOutputStatus::osOutput : TKvnOutputStatus::osInput);
 }
 
+// The strip a terminal belongs to: its designation without its own sub-name (the terminal's
+// number), as the program's terminal rows group them.
+String StripName(const TKvnSymbol& ATerminal)
+{
+    // The terminal's own name first: the program's answer for it gives the strip's too.
+    ATerminal.Name();
+    TRefDes Strip = ATerminal.ReferenceDesignation;
+    Strip.SubName.clear();
+    return Strip.GetDisplayText();
+}
+
 } // namespace
 
 TCSymBoxSizeData BoxSizeInRow(const TRect& ABox, const TRect& ARawBox,
@@ -196,7 +207,7 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
         TKvnSymbol& Term = *Item.Terminal;
         if (I % 20 == 0)
             Report(AContext, Terminals + u' ' + Item.FullName());
-        if (I > 0 && Term.Name() != Terms[I - 1].Terminal->Name())
+        if (I > 0 && StripName(Term) != StripName(*Terms[I - 1].Terminal))
             ++Strip;
         TCSymBoxSubGroups Groups;
         Groups.IDLaske = Item.LaskeID;
@@ -204,11 +215,12 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
         const int32_t Offset = Special ? Special->ActualTopSpaceOffset : 0;
         auto External = CreateTerminalConnList(Item, true, Offset, I, AContext.CS);
         auto Internal = CreateTerminalConnList(Item, false, Offset, I, AContext.CS);
-        Column->Add(Item.FullName(), Term.Name(), bstTerminal, Strip, Groups,
-                    Item.IsConnectedToCableScreen(), NormalSize(Term, AContext.CS),
-                    std::move(Special), AExternalOnLeft ? std::move(External) : std::move(Internal),
-                    AExternalOnLeft ? std::move(Internal) : std::move(External),
-                    AContext.RowConfig);
+        const int Box = Column->Add(
+            Item.FullName(), StripName(Term), bstTerminal, Strip, Groups,
+            Item.IsConnectedToCableScreen(), NormalSize(Term, AContext.CS), std::move(Special),
+            AExternalOnLeft ? std::move(External) : std::move(Internal),
+            AExternalOnLeft ? std::move(Internal) : std::move(External), AContext.RowConfig);
+        (*Column)[Box]->NameShowsNumber = !Term.ReferenceDesignation.SubName.isEmpty();
     }
     return Column;
 }

@@ -395,7 +395,8 @@ void TCSymBoxList::SetSpecialSymbols()
 {
     for (int i = 0; i < Count(); ++i)
         FItems[std::size_t(i)]->SetSpecialSymbol(
-            i == 0 || FItems[std::size_t(i)]->SymbolName != FItems[std::size_t(i - 1)]->SymbolName);
+            i == 0 || FItems[std::size_t(i)]->NameShowsNumber ||
+            FItems[std::size_t(i)]->SymbolName != FItems[std::size_t(i - 1)]->SymbolName);
     FWidth = -1.0;
     FFullWidth = -1.0;
 }

@@ -172,6 +172,9 @@ public:
     TCSymbolType SymbolType = bstOther;
     // Repeated on a later page than its own.
     bool Duplet = false;
+    // A terminal whose own name carries its number (the sub-name of its designation): it keeps
+    // the form that shows its name, also below the first terminal of its strip.
+    bool NameShowsNumber = false;
 
     bool SpecialSymbol() const { return FSpecial; }
     void SetSpecialSymbol(bool AValue);

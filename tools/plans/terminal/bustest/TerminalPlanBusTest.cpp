@@ -497,6 +497,15 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     EXPECT_EQ(size_t(Plan), Before + 1);
     EXPECT_EQ(Runs.Pages()[Before].Function, 13);
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
+    // Every terminal of the strip -X1 (numbered by sub-name) with its number, each once.
+    QStringList Terminals;
+    for (int P = Plan; P < Plan + int(Pages.size()); ++P)
+        for (const int32_t H : Kvn->GetSymbolHandles(P))
+            if (QFileInfo(Kvn->GetSymbolFilename(P, H)).fileName().toUpper() == "IEC_X.SYM")
+                Terminals << Kvn->GetSymbolTexts(P, H).Name;
+    Terminals.sort();
+    EXPECT_EQ(Terminals.join(u' '),
+              QStringLiteral("-X1.1 -X1.1 -X1.2 -X1.2 -X1.3 -X1.3 -X1.PE -X1.PE"));
     int Lines = 0;
     for (size_t P = 0; P < Pages.size(); ++P) {
         EXPECT_FALSE(Pages[P].Files.empty()) << P;

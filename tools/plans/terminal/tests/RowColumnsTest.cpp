@@ -173,6 +173,43 @@ TEST_F(RowColumnsTest, ColumnsAndLinesFromTheData)
     EXPECT_EQ((*Lines)[3]->SymBoxLeftIndex, 2);
 }
 
+// A strip is the terminals' designation without their own sub-names, as the program's terminal
+// rows are: terminals numbered by sub-name form one strip, named once, each keeping its number.
+TEST_F(RowColumnsTest, TerminalsNumberedBySubNameFormOneStrip)
+{
+    int Requests = 0;
+    SetRefDesFormatter([&Requests](const TRefDesFormatRequest& R) {
+        ++Requests;
+        return QStringLiteral("-") + R.CName;
+    });
+    const struct {
+        const char* Name;
+        const char* Number;
+    } Terminals[] = {{"X1", "1"}, {"X1", "2"}, {"X1", "PE"}, {"X2", "1"}, {"X3", ""}, {"X3", ""}};
+    for (const auto& T : Terminals)
+        Term(QString::fromLatin1(T.Name)).Terminal->ReferenceDesignation.SubName =
+            QString::fromLatin1(T.Number);
+    auto Column = CreateTerminalColumn(Data, false, Context);
+    Column->SetSpecialSymbols();
+    std::vector<int> Strips;
+    QStringList Names, Ids;
+    std::vector<bool> Special;
+    for (int I = 0; I < Column->Count(); ++I) {
+        Strips.push_back((*Column)[I]->PrimGroupID);
+        Names << (*Column)[I]->SymbolName;
+        Ids << (*Column)[I]->ID;
+        Special.push_back((*Column)[I]->SpecialSymbol());
+    }
+    EXPECT_EQ(Strips, (std::vector<int>{0, 0, 0, 1, 2, 2}));
+    EXPECT_EQ(Names.join(u' '), QStringLiteral("-X1 -X1 -X1 -X2 -X3 -X3"));
+    EXPECT_EQ(Ids.join(u' '),
+              QStringLiteral("-X1.1:1,2 -X1.2:1,2 -X1.PE:1,2 -X2.1:1,2 -X3:1,2 -X3:1,2"));
+    // A name that carries the number stays shown; a bare strip name only on its first terminal.
+    EXPECT_EQ(Special, (std::vector<bool>{true, true, true, true, true, false}));
+    // One request per terminal's designation: the strip's name comes with its terminals'.
+    EXPECT_EQ(Requests, 5);
+}
+
 TEST_F(RowColumnsTest, BadConnectionsAreNamed)
 {
     struct Case {
