@@ -11,6 +11,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "document/PackedTimeClock.h"
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
 #include "files/ProjectData.h"
@@ -119,6 +120,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     quiet.ShowWarnings = [](const String&, const TStrings*) {};
     SetIoUserInterface(quiet);
     SetSaveClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(14, 30, 0, 0); });
+    // A page or project without its creation record takes the time of its load: the loads
+    // compared here run at different moments, so they read one pinned time.
+    SetPackedTimeClock(
+        [] { return DateTimeToFileDate(EncodeDate(2026, 3, 4) + EncodeTime(14, 0, 0, 0)); });
     SetProgramFolder(QStringLiteral(MRL_SOURCE_DIR "/data/"));
     // Library types and symbols measure their texts with the stroke font, as in the program.
     auto font = std::make_unique<TTextFont>();

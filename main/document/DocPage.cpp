@@ -3,6 +3,7 @@
 #include "designations/ReferenceIDs.h"
 #include "document/Drawing.h"
 #include "document/ListMaster.h"
+#include "document/PackedTimeClock.h"
 #include "document/PageMetrics.h"
 #include "document/PageReference.h"
 #include "model/CompTexts.h"
@@ -22,8 +23,23 @@
 
 #include <QHash>
 
+#include <atomic>
+
+namespace {
+
+std::atomic<TPackedTimeClock> PackedTimeClock{nullptr};
+
+} // namespace
+
+void SetPackedTimeClock(TPackedTimeClock AClock)
+{
+    PackedTimeClock = AClock;
+}
+
 Integer CurrentPackedTime()
 {
+    if (const TPackedTimeClock clock = PackedTimeClock)
+        return clock();
     return DateTimeToFileDate(Now());
 }
 

@@ -7,6 +7,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "document/PackedTimeClock.h"
 #include "files/IoDataFields.h"
 #include "files/KvnFiles.h"
 #include "files/ProjectData.h"
@@ -382,6 +383,47 @@ TEST_F(RoundTripTest, PagesOnWorkersTakeNothingAnEarlierLoadLeft)
     auto onWorkers = LoadProject(QStringLiteral("short.PRO"), String());
     EXPECT_EQ(FIo->PagesLoadedOnWorkers(), 1);
     EXPECT_EQ(SaveProject(*onWorkers, QStringLiteral("a.PRO")).toStdString(), alone.toStdString());
+}
+
+// A file without creation records: its project and pages take the time of their load from the
+// one clock, on the workers as on the loading thread, so loads made at different moments (the
+// loader's fuzz program compares two) give the same bytes once that clock is pinned.
+TEST_F(RoundTripTest, PagesWithoutCreationRecordsTakeTheClockOnWorkersToo)
+{
+    const auto restore = qScopeGuard([] {
+        TIoCadFile::SetPageLoadThreads(1);
+        TIoCadFile::SetPageLoadFrom(Int64(1) << 20);
+        SetPackedTimeClock(nullptr);
+    });
+    SetSaveClock([] { return At(14, 30); });
+    auto drawing = NewDrawing();
+    for (int i = 1; i <= 2; ++i)
+        drawing->AddPage(new TDocPage(QString::number(i), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                      0, 2500, 0, 0, nullptr));
+    drawing->SetPageIndex(1);
+    QString unborn = QString::fromLatin1(SaveProject(*drawing, QStringLiteral("unborn.PRO")));
+    ASSERT_EQ(unborn.count(QStringLiteral("\r\n.Born ")), 3) << unborn.toStdString();
+    unborn.remove(QRegularExpression(QStringLiteral("\\r\\n\\.Born [^\\r]*")));
+    FDir.Write(QStringLiteral("unborn.PRO"), unborn.toLatin1());
+    SetPackedTimeClock([] { return DateTimeToFileDate(At(9, 0)); });
+    const Integer pinned = DateTimeToFileDate(At(9, 0));
+    QByteArray alone;
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        TIoCadFile::SetPageLoadFrom(0);
+        TIoCadFile::SetPageLoadThreads(threads);
+        auto loaded = LoadProject(QStringLiteral("unborn.PRO"), String());
+        EXPECT_EQ(FIo->PagesLoadedOnWorkers(), threads == 1 ? 0 : 2);
+        EXPECT_EQ(loaded->InitTime(), pinned);
+        ASSERT_EQ(loaded->Pages()->Count(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(loaded->Pages()->Page(i)->InitTime(), pinned) << "page " << i + 1;
+        const QByteArray saved = SaveProject(*loaded, QStringLiteral("a.PRO"));
+        if (threads == 1)
+            alone = saved;
+        else
+            EXPECT_EQ(saved.toStdString(), alone.toStdString());
+    }
 }
 
 // Random library types saved as symbol files, loaded as symbols and saved again.
