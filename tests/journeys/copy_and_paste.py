@@ -81,7 +81,7 @@ def steps(j):
     j.glide(*j.screen_point(*target))
     j.check(len(j.symbols()) == len(before[0]), "a copy was placed before the click")
     j.click()
-    j.wait_window("^Inserting symbols$")
+    j.answer("^Inserting symbols$")
     j.key("Return")
     j.wait_window_gone("^Inserting symbols$")
     j.expect(lambda: len(j.symbols()), len(before[0]) + 3, "the click places one copy")

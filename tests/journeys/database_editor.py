@@ -45,7 +45,7 @@ def steps(j):
     # place and every record stays.
     j.key("alt+f")
     j.key("r")
-    j.wait_window("^Properties of the table Parts")
+    j.answer("^Properties of the table Parts")
     j.screenshot("properties.png")
     j.key("alt+a")
     j.key("F2")
@@ -54,7 +54,7 @@ def steps(j):
     j.screenshot("properties_added.png")
     j.key("Return")
     j.wait_window_gone("^Properties of the table Parts")
-    j.wait_window("^Kvndb - ")
+    j.answer("^Kvndb - ")
     j.expect(lambda: j.value("SELECT COUNT(*) FROM pragma_table_info('Parts') "
                              "WHERE name = 'ORDERNO' AND type = 'TEXT(1)'"), 1,
              "the appended field in the file")
@@ -65,13 +65,13 @@ def steps(j):
     # ends it and the table comes back.
     j.key("alt+f")
     j.key("n")
-    j.wait_window("^New database$")
+    j.answer("^New database$")
     j.screenshot("wizard_choice.png")
     j.key("alt+n")
     j.screenshot("wizard_version.png")
     j.key("Escape")
     j.wait_window_gone("^New database$")
-    j.wait_window("^Kvndb - ")
+    j.answer("^Kvndb - ")
 
     # Edit, Sort by, the first field: the grid sorted by it, its title marked.
     j.key("alt+e")
@@ -92,7 +92,7 @@ def steps(j):
     j.wait_window("^Please wait$")
     j.screenshot("wait_window.png")
     j.wait_window_gone("^Please wait$")
-    j.wait_window("^Kvndb - ")
+    j.answer("^Kvndb - ")
     j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
     j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],
             "no temporary file beside the database: %r" % os.listdir(j.path("work")))

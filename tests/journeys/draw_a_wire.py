@@ -33,7 +33,7 @@ def park_wire_end(j):
     """The Signal dialog at a free wire end answered as a person does: Park the wire end, OK;
     back when the drawing has the input again. The click's handler goes on after the dialog has
     closed, and the window drops a press that comes before it has returned."""
-    j.wait_window("^Signal$")
+    j.answer("^Signal$")
     j.key("alt+p", "Return")
     j.wait_window_gone("^Signal$")
     journey.wait_for(lambda: j.active() == j.main_window, "the drawing active again")

@@ -14,7 +14,7 @@ def steps(j):
     j.key("s")
     j.click(*j.symbol_centre(j.symbol("-F2")))
     j.key("Delete")
-    j.wait_window("^Delete: -F2")
+    j.answer("^Delete: -F2")
     j.key("Return")
     j.wait_window_gone("^Delete: -F2")
     j.expect(lambda: "-F2" in j.symbol_names(), False, "-F2 deleted")
