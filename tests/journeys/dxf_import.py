@@ -58,7 +58,7 @@ def open_file(j, path, dialog=True):
     """Ctrl+O of the file, then OK in the import dialog (a DWG file never reaches it)."""
     j.key("ctrl+o")
     j.answer("^Open")
-    j.type(path)
+    j.type_file_name(path)
     j.key("Return")
     if dialog:
         j.answer("^Import DWG/DXF$")
@@ -94,7 +94,7 @@ def steps(j):
     j.menu_item("alt+f", "File", "Export")
     j.key("Down", "Return")  # DXF, below DWG
     j.answer("^Save")
-    j.type(target)
+    j.type_file_name(target)
     j.key("Return")
     j.answer("^DXF export$")
     # From the code page box over the version box to the save modes: the third, this page only.

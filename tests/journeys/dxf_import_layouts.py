@@ -66,7 +66,7 @@ def active_file(j):
 def open_drawing(j, target):
     j.key("ctrl+o")
     j.answer("^Open")
-    j.type(target)
+    j.type_file_name(target)
     j.key("Return")
     j.answer(DIALOG)
 

@@ -43,7 +43,7 @@ def steps(j):
         j.wait_window_gone("^New page$")
         if kind in (UNIT, STANDARD):
             j.answer("^Open a unit$" if kind == UNIT else "^Open a standard project$")
-            j.type(sample)
+            j.type_file_name(sample)
             j.key("Return")
             # Once the project has components of its own, the rename check asks about the
             # file's (OK renames them), and its answer stands in for the question about the
@@ -75,7 +75,7 @@ def steps(j):
     target = j.path("work", "Pages.PRO")
     j.key("ctrl+s")
     j.answer("^Save")
-    j.type(target)
+    j.type_file_name(target)
     j.key("Return")
     journey.wait_for(lambda: os.path.exists(target), "Ctrl+S to write " + target)
     j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,

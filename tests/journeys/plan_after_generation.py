@@ -249,7 +249,7 @@ def steps(j):
     saved = j.path("work", "Generated.PRO")
     j.key("ctrl+s")
     j.answer("^Save As$")
-    j.type(saved)
+    j.type_file_name(saved)
     j.key("Return")
     j.wait_window_gone("^Save As$")
     journey.wait_for(lambda: os.path.exists(saved), "the generated project written")
