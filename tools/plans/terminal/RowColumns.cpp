@@ -202,12 +202,14 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
     }
     const String Terminals = GetToolString(TextTerminals);
     int Strip = 0;
+    String PreviousStrip;
     for (int I = 0; I < Terms.Count(); ++I) {
         plan::TKvnTerminalListItem& Item = Terms[I];
         TKvnSymbol& Term = *Item.Terminal;
         if (I % 20 == 0)
             Report(AContext, Terminals + u' ' + Item.FullName());
-        if (I > 0 && StripName(Term) != StripName(*Terms[I - 1].Terminal))
+        String ThisStrip = StripName(Term);
+        if (I > 0 && ThisStrip != PreviousStrip)
             ++Strip;
         TCSymBoxSubGroups Groups;
         Groups.IDLaske = Item.LaskeID;
@@ -216,11 +218,12 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
         auto External = CreateTerminalConnList(Item, true, Offset, I, AContext.CS);
         auto Internal = CreateTerminalConnList(Item, false, Offset, I, AContext.CS);
         const int Box = Column->Add(
-            Item.FullName(), StripName(Term), bstTerminal, Strip, Groups,
+            Item.FullName(), ThisStrip, bstTerminal, Strip, Groups,
             Item.IsConnectedToCableScreen(), NormalSize(Term, AContext.CS), std::move(Special),
             AExternalOnLeft ? std::move(External) : std::move(Internal),
             AExternalOnLeft ? std::move(Internal) : std::move(External), AContext.RowConfig);
         (*Column)[Box]->NameShowsNumber = !Term.ReferenceDesignation.SubName.isEmpty();
+        PreviousStrip = std::move(ThisStrip);
     }
     return Column;
 }
