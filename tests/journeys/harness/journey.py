@@ -246,6 +246,8 @@ class Journey:
         # The screen as the journey left it, for the one who reads the run.
         if self.display:
             self.screenshot("failure.png" if failed else "end.png")
+            if failed:
+                self.print_windows()
         code = self.stop_program()
         for p in reversed(self.processes):
             if p.poll() is None:
@@ -259,6 +261,18 @@ class Journey:
 
     def path(self, *parts):
         return os.path.join(self.folder, *parts)
+
+    def print_windows(self):
+        """The windows on the screen and the one with the keys: a CI run keeps only the output,
+        not the failure's screenshot."""
+        active = self.active()
+        print("---- windows shown (* holds the keys)")
+        for window in self.windows("."):
+            try:
+                name = self.xdotool("getwindowname", window).strip()
+            except subprocess.CalledProcessError:
+                continue
+            print("%s %d %r" % ("*" if window == active else " ", window, name))
 
     # ---- X: windows
 
