@@ -310,9 +310,9 @@ TEST_F(OldAppSymbols, BoxesStatesAndVisibility)
         return B[2];
     };
     App.SetSymbolArticlePos(0, H, -5000000 + 100000, -5000000, 0);
-    for (const auto& [Text, Shown, Drawn0] : {std::tuple{"A-VERY-LONG-ARTICLE", 0, false},
-                                              std::tuple{"   ", 1, false},
-                                              std::tuple{"A-VERY-LONG-ARTICLE", 1, true}}) {
+    for (const auto& [Text, Shown, Drawn0] :
+         {std::tuple{"A-VERY-LONG-ARTICLE", 0, false}, std::tuple{"   ", 1, false},
+          std::tuple{"A-VERY-LONG-ARTICLE", 1, true}}) {
         App.SetSymbolText(0, H, QString(), QString(), QString::fromLatin1(Text), QString());
         App.SetSymbolArticleData(0, H, -1, -1, -1, -1, -1, -1, Shown, -1);
         EXPECT_EQ(Right(0) >= 100000, Drawn0) << Text << " shown " << Shown;
