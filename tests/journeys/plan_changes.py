@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Journey: the terminal plan updated with the changed pages only. On a new project three strips
-are drawn over the bus (-X100 of 20 terminals, -X101 and -X102 of 18, each filling one plan page),
-every terminal wired to a contact on either side; ostrell builds their plan of three pages (both
-sides shown) and a page with a text follows it. Then terminal -X101.5 is rewired to a new
+are drawn over the bus (-X100 of 20 terminals, -X101 and -X102 of 18, each on a plan page of its
+own), every terminal wired to a contact on either side; ostrell builds their plan of three pages
+(both sides shown) and a page with a text follows it. Then terminal -X101.5 is rewired to a new
 contact -K999. On the plan's second page ostrell opens in update mode; with the changed pages
 only (the second choice) the change list shows every row as it is (a rewire keeps the rows'
 names), so the person ticks -X101's row in the list (Space), goes on and updates. The first
@@ -34,11 +34,13 @@ def symbol_file(j, name):
 
 
 def settings(j):
-    """The plan of both sides of the terminals, with the library's terminal symbol."""
+    """The plan of both sides of the terminals, with the library's terminal symbol; each strip
+    starts a page, its terminals spaced so that 20 fill the page and 21 need another."""
     folder = j.path("config", "mrlcad")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
-        f.write(("[Ostrell]\r\nTermSymbol=%s\r\nExternal=1\r\nInternal=1\r\n"
+        f.write(("[Ostrell]\r\nTermSymbol=%s\r\nExternal=1\r\nInternal=1\r\nNewPageOnTermRow=1\r\n"
+                 "MinTermSpace=11000\r\n"
                  % symbol_file(j, "IEC_X.SYM")).encode("utf-16"))
 
 

@@ -229,7 +229,8 @@ void TApp::S_GetSymbolBox(std::int32_t APageNo, std::int32_t ASymbolHandle, std:
         TDrawControl* DCt = DrawControlOf(F.Window);
         if (!DCt)
             return;
-        F.Symbol->SymbolMaxRect(DCt, ABoxType != 1, R);
+        // Only type 1 counts hidden and blank texts: a plan measures a symbol by what it shows.
+        F.Symbol->SymbolMaxRect(DCt, ABoxType == 1, R);
     }
     X1 = std::min(R.Left, R.Right);
     X2 = std::max(R.Left, R.Right);

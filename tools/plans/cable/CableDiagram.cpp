@@ -903,7 +903,17 @@ void TCableDiagram::DrawCables(int32_t AXL, int32_t AXR, int APage, TShowCableIn
     if (FSideFrom->Outputs().Count() == 0)
         return;
     const TDrawnColumns Drawn{L->Draw(), R->Draw()};
-    const TCableRuns Runs = CalcCableRuns(L->Outputs(), R->Outputs(), Drawn, FCableLineOffset);
+    // The information symbol's reference lies CablespaceRefToWire from its line toward the
+    // column's start (above it top to bottom, left of it turned): a line there keeps that room
+    // inside the drawing box.
+    const TRect Box = DiagramPageBox();
+    TCableRunRoom Room;
+    if (Ttb)
+        Room.Highest = FloorToSnap(Box.Top - C.CablespaceRefToWire);
+    else
+        Room.Lowest = CeilToSnap(Box.Left + C.CablespaceRefToWire);
+    const TCableRuns Runs =
+        CalcCableRuns(L->Outputs(), R->Outputs(), Drawn, FCableLineOffset, Room);
     // The horizontal lines in one run.
     std::vector<TPlanCallSpec> Lines;
     for (const THorCableLine& H : Runs.Lines) {

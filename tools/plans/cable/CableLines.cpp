@@ -139,7 +139,8 @@ TCableLine AroundLine(const TLineStart& A, const TCableOutputList& AOutputs, int
 }
 
 TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& ARight,
-                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset)
+                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset,
+                         const TCableRunRoom& ARoom)
 {
     TCableRuns Runs;
     const int N = ALeft.Count();
@@ -185,6 +186,7 @@ TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& 
             Mid = MinL < MinR ? MaxL : MinL;
         if (Run <= 1)
             Mid = CeilToSnap(Top);
+        Mid = std::clamp(Mid, ARoom.Lowest, ARoom.Highest);
         const int32_t Off = ALeft.GetOutput(J)->FCableOffset * ACableLineOffset;
         const String Cable = Name(ALeft, J);
         if (!Names.contains(Cable, Qt::CaseInsensitive)) {

@@ -9,6 +9,7 @@
 
 #include "platform/graphics/GraphicsTypes.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -60,7 +61,12 @@ TCableLine AroundLine(const TLineStart& AStart, const TCableOutputList& AOutputs
 // horizontal cable line lies along the column (at its first line for a run of one output, else
 // between the columns' lines), from the cable edge of each drawn column less its track offset;
 // each cable name once (case ignored). Centres are the runs' levels for the vertical lines,
-// Infos the (level, output) pairs that get an information symbol.
+// Infos the (level, output) pairs that get an information symbol. A run's level stays within
+// the room's bounds: the information symbol stands off its line along the column, and a line at
+// the column's end would put the symbol off the page.
+struct TCableRunRoom {
+    int32_t Lowest = INT32_MIN, Highest = INT32_MAX;
+};
 struct THorCableLine {
     int32_t Mid = 0, OffL = 0, OffR = 0;
     int Output = 0;
@@ -71,7 +77,8 @@ struct TCableRuns {
     std::vector<std::pair<int32_t, int>> Infos;
 };
 TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& ARight,
-                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset);
+                         const TDrawnColumns& ADrawn, int32_t ACableLineOffset,
+                         const TCableRunRoom& ARoom);
 // Across, the information symbols' place: between the cable edges, or 5000 beside the one edge.
 int32_t CableInfoX(int32_t AXL, int32_t AXR, const TDrawnColumns& ADrawn);
 

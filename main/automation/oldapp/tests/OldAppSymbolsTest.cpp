@@ -20,6 +20,7 @@
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
+#include <tuple>
 
 using namespace oldapptest;
 
@@ -301,6 +302,22 @@ TEST_F(OldAppSymbols, BoxesStatesAndVisibility)
     App.GetSymbolBox(0, H, 0, FarDrawn[0], FarDrawn[1], FarDrawn[2], FarDrawn[3]);
     EXPECT_TRUE(std::equal(FarOwn, FarOwn + 4, Own));
     EXPECT_TRUE(std::equal(FarDrawn, FarDrawn + 4, Drawn));
+    // A text far to the right widens the box with every text (type 1) always, the drawn box
+    // (type 0) only when it is shown and not blank.
+    const auto Right = [&](int AType) {
+        std::int32_t B[4] = {};
+        App.GetSymbolBox(0, H, AType, B[0], B[1], B[2], B[3]);
+        return B[2];
+    };
+    App.SetSymbolArticlePos(0, H, -5000000 + 100000, -5000000, 0);
+    for (const auto& [Text, Shown, Drawn0] :
+         {std::tuple{"A-VERY-LONG-ARTICLE", 0, false}, std::tuple{"   ", 1, false},
+          std::tuple{"A-VERY-LONG-ARTICLE", 1, true}}) {
+        App.SetSymbolText(0, H, QString(), QString(), QString::fromLatin1(Text), QString());
+        App.SetSymbolArticleData(0, H, -1, -1, -1, -1, -1, -1, Shown, -1);
+        EXPECT_EQ(Right(0) >= 100000, Drawn0) << Text << " shown " << Shown;
+        EXPECT_GE(Right(1), 100000) << Text << " shown " << Shown;
+    }
     EXPECT_TRUE(App.SetObjectVisible(0, 0, H, false));
     EXPECT_FALSE(Symbol(H)->Visible());
     EXPECT_FALSE(App.SetObjectVisible(0, 2, H, true));

@@ -127,8 +127,8 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
         return Ends;
     }
     // The symbols of page APage whose place, or for the sides' symbols whose drawn box with its
-    // texts, leaves the page. (An information symbol stands 5000 inside the page edge when one
-    // side is drawn; its texts may reach beyond.)
+    // shown texts (box type 0; hidden texts may reach anywhere), leaves the page. (An information
+    // symbol stands 5000 inside the page edge when one side is drawn; its texts may reach beyond.)
     QStringList OffThePage(int APage)
     {
         const QRect Page(0, 0, 420000, 297000);
@@ -136,7 +136,7 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
         for (int32_t H : Kvn->GetSymbolHandles(APage)) {
             int32_t X = 0, Y = 0, Z = 0, L = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
             Kvn->GetSymbolPos(APage, H, X, Y, Z, L);
-            Kvn->TKvnOle::GetSymbolBox(APage, H, 1, X1, Y1, X2, Y2);
+            Kvn->TKvnOle::GetSymbolBox(APage, H, 0, X1, Y1, X2, Y2);
             String Name, Type, Article, Function;
             Kvn->GetSymbolText(APage, H, Name, Type, Article, Function);
             const bool Cable = Kvn->GetSymbolType(APage, H) == SymbolTypeCable;

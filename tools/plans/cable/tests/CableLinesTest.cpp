@@ -112,7 +112,7 @@ TEST_F(CableLines, EachCableRunGetsOneHorizontalLineAndInformationSymbol)
             O.FCableOffset = R.Cable[1] == '2' ? 1 : 0;
         }
     }
-    TCableRuns Runs = CalcCableRuns(Left, Right, {true, true}, 2500);
+    TCableRuns Runs = CalcCableRuns(Left, Right, {true, true}, 2500, {});
     // A run of one output at its line; a longer one between its lines, the screen not counted;
     // "w1" is W1 again and gets nothing.
     EXPECT_EQ(Runs.Centres, (std::vector<int32_t>{100000, 75000}));
@@ -121,8 +121,19 @@ TEST_F(CableLines, EachCableRunGetsOneHorizontalLineAndInformationSymbol)
     EXPECT_EQ(Runs.Lines[1].OffL, 2500);
     EXPECT_EQ(Runs.Lines[1].Output, 4);
     EXPECT_EQ(Runs.Infos, (std::vector<std::pair<int32_t, int>>{{100000, 0}, {75000, 4}}));
-    Runs = CalcCableRuns(Left, Right, {true, false}, 2500);
+    Runs = CalcCableRuns(Left, Right, {true, false}, 2500, {});
     EXPECT_EQ(Runs.Lines[1].OffR, 0) << "no offset on a column not drawn";
+    // A run whose line lies too near the column's end for its information symbol moves inwards,
+    // with its vertical lines' level; the others keep theirs.
+    for (const auto& [Room, Centres] :
+         {std::pair{TCableRunRoom{INT32_MIN, 92500}, std::vector<int32_t>{92500, 75000}},
+          std::pair{TCableRunRoom{77500, INT32_MAX}, std::vector<int32_t>{100000, 77500}}}) {
+        Runs = CalcCableRuns(Left, Right, {true, true}, 2500, Room);
+        EXPECT_EQ(Runs.Centres, Centres);
+        ASSERT_EQ(Runs.Lines.size(), 2u);
+        EXPECT_EQ(Runs.Lines[0].Mid, Centres[0]);
+        EXPECT_EQ(Runs.Infos[1].first, Centres[1]);
+    }
 
     EXPECT_EQ(CableInfoX(100000, 300000, {true, true}), 200000);
     EXPECT_EQ(CableInfoX(100000, 300000, {true, false}), 295000);

@@ -497,12 +497,13 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     EXPECT_EQ(size_t(Plan), Before + 1);
     EXPECT_EQ(Runs.Pages()[Before].Function, 13);
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
-    // Every terminal of the strip -X1 (numbered by sub-name) with its number, each once.
+    // The strip -X1 (its terminals numbered by sub-name) fits one page, every terminal on it
+    // with its number.
+    ASSERT_EQ(Pages.size(), 1u);
     QStringList Terminals;
-    for (int P = Plan; P < Plan + int(Pages.size()); ++P)
-        for (const int32_t H : Kvn->GetSymbolHandles(P))
-            if (QFileInfo(Kvn->GetSymbolFilename(P, H)).fileName().toUpper() == "IEC_X.SYM")
-                Terminals << Kvn->GetSymbolTexts(P, H).Name;
+    for (const int32_t H : Kvn->GetSymbolHandles(Plan))
+        if (QFileInfo(Kvn->GetSymbolFilename(Plan, H)).fileName().toUpper() == "IEC_X.SYM")
+            Terminals << Kvn->GetSymbolTexts(Plan, H).Name;
     Terminals.sort();
     EXPECT_EQ(Terminals.join(u' '),
               QStringLiteral("-X1.1 -X1.1 -X1.2 -X1.2 -X1.3 -X1.3 -X1.PE -X1.PE"));
@@ -902,6 +903,8 @@ TEST_F(TerminalPlanOfAJumperedStrip, JumpersAreDrawnBetweenTheirPinsAndNumberedA
     Settings->IncludedKvnItems()->Add(QStringLiteral("-X9"));
     Settings->TerminalSymbolfile = Terminal;
     Settings->TopToBottom = true;
+    // Terminals and symbols spaced out so that the strip needs two pages.
+    Settings->MinTermSpace = Settings->MinSymbolSpaceTP = 8000;
     const int Plan = Runs.NewPlan(*Settings);
     ASSERT_GE(Plan, 0) << QStringList(Runs.Log.begin(), Runs.Log.end()).join(u'\n').toStdString();
     EXPECT_FALSE(Runs.Logged(15107)) << "the terminals have jumper pins";
