@@ -18,6 +18,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <map>
 
 using conntest::TNetFixture;
 using liststest::ListPagesTest;
@@ -352,6 +353,7 @@ static void VariedTerminals(TNetFixture& ANet, int APages)
                         QString::number(n % 40 + 1));
             TNetFixture::Conn(x, 0)->SetIOStatusIndex(0x12);
             TNetFixture::Conn(x, 1)->SetIOStatusIndex(0x22);
+            x->SymbolTexts()->SetSymbFunction(QStringLiteral("T%1").arg(n));
             const T3DLongPoint outer = TNetFixture::Pin(x, 0);
             const T3DLongPoint inner = TNetFixture::Pin(x, 1);
             const auto left = [&](int AKey, T3DLongPoint APin) {
@@ -420,11 +422,13 @@ TEST_F(ListFileProject, AVariedTerminalProjectListsAsItsGoldenFile)
         const char* Name;
         int16_t DataNo;
         Byte Options;
-    } columns[] = {{"Terminal", 100, 0},     {"Pin", 105, 0},        {"Outer", 110, 0},
-                   {"Outer pin", 115, 0},    {"Outer wire", 121, 0}, {"Outer cable", 122, 0},
-                   {"Outer signal", 120, 0}, {"Inner", 110, 1},      {"Inner pin", 115, 1},
-                   {"Inner signal", 120, 1}, {"Function", 113, 0},   {"Jumper", 132, 2},
-                   {"Line", 133, 0}};
+    } columns[] = {{"Terminal", 100, 0},     {"Terminal function", 103, 0},
+                   {"Pin", 105, 0},          {"Outer", 110, 0},
+                   {"Outer pin", 115, 0},    {"Outer wire", 121, 0},
+                   {"Outer cable", 122, 0},  {"Outer signal", 120, 0},
+                   {"Inner", 110, 1},        {"Inner pin", 115, 1},
+                   {"Inner signal", 120, 1}, {"Function", 113, 0},
+                   {"Jumper", 132, 2},       {"Line", 133, 0}};
     for (const auto& c : columns) {
         TDataOptions field = Field(c.Name, c.DataNo, 24);
         field.SetOptions(c.Options);
@@ -445,7 +449,23 @@ TEST_F(ListFileProject, AVariedTerminalProjectListsAsItsGoldenFile)
             return ARow.value(AColumn).startsWith(AText);
         });
     };
-    EXPECT_TRUE(any(4, "W") && any(5, "-W") && any(9, "S") && any(11, "1"));
+    EXPECT_TRUE(any(5, "W") && any(6, "-W") && any(10, "S") && any(12, "1"));
+    // Each row shows its own terminal's wiring: the rows of a doubly wired pin its two
+    // components, however far apart the sorting puts them, and an unwired terminal none.
+    std::map<QString, QStringList> outerOf;
+    for (size_t r = 1; r < rows.size(); ++r)
+        outerOf[rows[r].value(1)] << rows[r].value(3);
+    for (int p = 0; p < 12; ++p)
+        for (const int t : {7, 15}) {
+            const int n = p * 16 + t;
+            QStringList want{QString()};
+            if (p % 2 == 0)
+                want = {QStringLiteral("-K%1").arg(n), QStringLiteral("-K%1").arg(n + 1000)};
+            QStringList got = outerOf[QStringLiteral("T%1").arg(n)];
+            got.sort();
+            want.sort();
+            EXPECT_EQ(got, want) << n;
+        }
 }
 
 TEST_F(ListFileProject, SeveralPLCsAreChosenAndOneIsListedWithoutAsking)
