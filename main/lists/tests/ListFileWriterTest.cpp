@@ -365,6 +365,10 @@ static void VariedTerminals(TNetFixture& ANet, int APages)
             switch (t % 8) {
             case 0:
                 ANet.Wire(p, {outer, left(n, {40000, y, 0})});
+                // Two items on one pin on every third page: a row for each, each unpacking its
+                // item from the pin's net.
+                if (p % 3 == 1)
+                    TNetFixture::Conn(x, 0)->PinTexts()->SetPinName(QStringLiteral("1,2"));
                 break;
             case 1:
                 ANet.Wire(p, {outer, left(n, {40000, y, 0})});
@@ -443,7 +447,7 @@ TEST_F(ListFileProject, AVariedTerminalProjectListsAsItsGoldenFile)
     // The project reaches what it is made for: a row for each wire of a doubly wired pin, and
     // the jumpers, wire numbers, cables and signals in their columns.
     const std::vector<QStringList> rows = ReadWithCsv(file, u';');
-    ASSERT_EQ(rows.size(), size_t(1 + 12 * 16 + 12));
+    ASSERT_EQ(rows.size(), size_t(1 + 12 * 16 + 12 + 8));
     const auto any = [&](int AColumn, const QString& AText) {
         return std::any_of(rows.begin() + 1, rows.end(), [&](const QStringList& ARow) {
             return ARow.value(AColumn).startsWith(AText);
