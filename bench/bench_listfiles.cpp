@@ -18,9 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -70,6 +72,19 @@ struct TTerminalProject {
     }
 };
 
+// FNV-1a of the file's bytes, exact in a counter: builds measured by turns show that they write
+// the same list.
+uint32_t FileDigest(const String& AFile)
+{
+    QFile F(AFile);
+    if (!F.open(QIODevice::ReadOnly))
+        return 0;
+    uint32_t Hash = 2166136261u;
+    for (const char C : F.readAll())
+        Hash = (Hash ^ uint8_t(C)) * 16777619u;
+    return Hash;
+}
+
 void WriteAs(benchmark::State& AState, TListFileFormat AFormat, const char* AName, double ATargetMs)
 {
     TTerminalProject& P = BenchFixture<TTerminalProject>();
@@ -84,6 +99,7 @@ void WriteAs(benchmark::State& AState, TListFileFormat AFormat, const char* ANam
     }
     AState.counters["written"] = Written ? 1 : 0;
     AState.counters["bytes"] = double(QFileInfo(File).size());
+    AState.counters["digest"] = double(FileDigest(File));
     AState.counters["target_ms"] = ATargetMs;
 }
 

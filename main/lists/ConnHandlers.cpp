@@ -26,6 +26,7 @@
 #include "symbols/SymbolList.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -379,14 +380,27 @@ void TTermListHandler::FollowTerminalNets()
                         RowsAt[Side][P->Connection()].push_back(I);
     };
     bool JumpersFound = false;
+    // The nets of a pin not yet given to its rows. A pin wired several ways has a row for each
+    // net, and sorting need not keep those rows together: each row takes the next net of its own
+    // pin, never one left over from another terminal.
+    std::unordered_map<const TConnection*, std::deque<std::unique_ptr<TNet>>> Pending;
     for (int Side = 0; Side < 2; ++Side) {
         const bool Outer = Side == 0;
+        Pending.clear();
         for (int I = 0; I < FSorter->Count(); ++I) {
             auto* Row = dynamic_cast<TTermData*>(FSorter->Row(I));
             TPageNetPoint* Start = Row ? SideConn(Row, Outer) : nullptr;
             if (!Start)
                 continue;
-            if (N.Count() == 0) {
+            std::unique_ptr<TNet> Taken;
+            const auto Waiting =
+                Pending.empty() ? Pending.end() : Pending.find(Start->Connection());
+            if (Waiting != Pending.end()) {
+                Taken = std::move(Waiting->second.front());
+                Waiting->second.pop_front();
+                if (Waiting->second.empty())
+                    Pending.erase(Waiting);
+            } else {
                 bool Jumpers = false;
                 N.BuildTerminalNet(Start->Page(), Start->Symbol(), Start->Connection(), Jumpers);
                 if (N.Count() > 0 && Jumpers) {
@@ -414,15 +428,18 @@ void TTermListHandler::FollowTerminalNets()
                         N.DeleteNet(K);
                     }
                 }
+                if (N.Count() > 0)
+                    Taken = N.Extract(0);
+                while (N.Count() > 0)
+                    Pending[Start->Connection()].push_back(N.Extract(0));
             }
-            if (N.Count() > 0) {
-                FillTermSide(*FSorter, I, N.Net(0), Outer);
-                N.DeleteNet(0);
-            }
+            if (Taken)
+                FillTermSide(*FSorter, I, Taken.get(), Outer);
             Run.ClearMarks();
         }
         N.FreeNets();
     }
+    Pending.clear();
     if (!JumpersFound)
         return;
     N.JumperLinksOnly = true;

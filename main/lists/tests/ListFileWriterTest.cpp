@@ -17,6 +17,9 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+#include <algorithm>
+#include <map>
+
 using conntest::TNetFixture;
 using liststest::ListPagesTest;
 
@@ -333,6 +336,140 @@ TEST_F(ListFileProject, TerminalListsMatchTheirGoldenFiles)
     EXPECT_EQ(rows[4], QStringList({"-X2", "-M2", "Fan, \"big\"", "2"}));
     EXPECT_EQ(rows[6][3], "4");
     EXPECT_EQ(XmlLint(Dir.File("terminals.xml")), QString());
+}
+
+// Terminals meeting every kind of neighbour the net following knows: components on one side or
+// both, two components over a junction, wire numbers, jumpers, signals whose names join pages,
+// cables and unwired terminals; strips spread over the pages and numbers repeating, so that the
+// sorted rows walk the project out of page order.
+static void VariedTerminals(TNetFixture& ANet, int APages)
+{
+    for (int p = 0; p < APages; ++p)
+        for (int t = 0; t < 16; ++t) {
+            const int n = p * 16 + t;
+            const int y = 20000 + t * 16000;
+            TGdrSymbol* x =
+                ANet.At(p, st_Terminal, 2, 0, {100000, y, 0}, QStringLiteral("-X%1").arg(n % 3 + 1),
+                        QString::number(n % 40 + 1));
+            TNetFixture::Conn(x, 0)->SetIOStatusIndex(0x12);
+            TNetFixture::Conn(x, 1)->SetIOStatusIndex(0x22);
+            x->SymbolTexts()->SetSymbFunction(QStringLiteral("T%1").arg(n));
+            const T3DLongPoint outer = TNetFixture::Pin(x, 0);
+            const T3DLongPoint inner = TNetFixture::Pin(x, 1);
+            const auto left = [&](int AKey, T3DLongPoint APin) {
+                TGdrSymbol* k = ANet.At(p, st_Normal, 2, 1, APin, QStringLiteral("-K%1").arg(AKey));
+                k->SymbolTexts()->SetSymbFunction(QStringLiteral("Drive %1").arg(AKey));
+                return TNetFixture::Pin(k, 1);
+            };
+            const T3DLongPoint mid{70000, y, 0};
+            switch (t % 8) {
+            case 0:
+                ANet.Wire(p, {outer, left(n, {40000, y, 0})});
+                // Two items on one pin on every third page: a row for each, each unpacking its
+                // item from the pin's net.
+                if (p % 3 == 1)
+                    TNetFixture::Conn(x, 0)->PinTexts()->SetPinName(QStringLiteral("1,2"));
+                break;
+            case 1:
+                ANet.Wire(p, {outer, left(n, {40000, y, 0})});
+                ANet.Wire(p, {inner, TNetFixture::Pin(ANet.At(p, st_Normal, 2, 0, {160000, y, 0},
+                                                              QStringLiteral("-M%1").arg(n)),
+                                                      0)});
+                break;
+            case 2:
+                ANet.Wire(p, {outer, mid});
+                ANet.Wire(p, {mid, left(n, {40000, y, 0})});
+                ANet.Wire(p, {mid, {70000, y + 6000, 0}, left(n + 1000, {40000, y + 6000, 0})});
+                break;
+            case 3:
+                ANet.Wire(p, {outer, mid});
+                ANet.At(p, st_WireNumber, 1, 0, mid, QStringLiteral("W%1").arg(n));
+                ANet.Wire(p, {mid, left(n, {40000, y, 0})});
+                break;
+            case 4:
+                // To the outer pin of the next terminal, which is wired to a component too.
+                ANet.Wire(p, {outer, {100000, y + 16000, 0}})->SetJumperLink(true);
+                break;
+            case 5:
+                ANet.Wire(p, {outer, left(n, {40000, y, 0})});
+                ANet.Wire(p, {inner, {160000, y, 0}});
+                ANet.At(p, st_Signal, 1, 0, {160000, y, 0}, QStringLiteral("S%1").arg(n % 5));
+                break;
+            case 6: {
+                TGdrSymbol* w =
+                    ANet.At(p, st_Cable, 2, 1, mid, QStringLiteral("-W%1").arg(n % 4 + 1));
+                ANet.Wire(p, {outer, mid});
+                ANet.Wire(p, {TNetFixture::Pin(w, 0), left(n, {40000, y, 0})});
+                break;
+            }
+            default:
+                // Two wires from the outer pin on even pages: a row for each.
+                if (p % 2 == 0) {
+                    ANet.Wire(p, {outer, left(n, {40000, y, 0})});
+                    ANet.Wire(p,
+                              {outer, {85000, y + 6000, 0}, left(n + 1000, {40000, y + 6000, 0})});
+                }
+                break;
+            }
+        }
+}
+
+TEST_F(ListFileProject, AVariedTerminalProjectListsAsItsGoldenFile)
+{
+    TNetFixture Big{12};
+    VariedTerminals(Big, 12);
+    Big.Join();
+    Window->SetDrawing(std::move(Big.Drawing));
+    Window->ChangePage(1, false, false);
+    Settings->SetUseNewTermListAlg13(false);
+    const struct {
+        const char* Name;
+        int16_t DataNo;
+        Byte Options;
+    } columns[] = {{"Terminal", 100, 0},     {"Terminal function", 103, 0},
+                   {"Pin", 105, 0},          {"Outer", 110, 0},
+                   {"Outer pin", 115, 0},    {"Outer wire", 121, 0},
+                   {"Outer cable", 122, 0},  {"Outer signal", 120, 0},
+                   {"Inner", 110, 1},        {"Inner pin", 115, 1},
+                   {"Inner signal", 120, 1}, {"Function", 113, 0},
+                   {"Jumper", 132, 2},       {"Line", 133, 0}};
+    for (const auto& c : columns) {
+        TDataOptions field = Field(c.Name, c.DataNo, 24);
+        field.SetOptions(c.Options);
+        Definition.Fields.push_back(field);
+    }
+    Definition.FileFormat.Header = true;
+    Definition.FileFormat.Format = TListFileFormat::Separated;
+    Definition.FileFormat.SepChar = QLatin1Char(';');
+    const QString file = Dir.File(QStringLiteral("varied_terminals.csv"));
+    ASSERT_TRUE(WriteListFile(*Window, Definition, file)) << Messages.join('|').toStdString();
+    ExpectGolden(file, QStringLiteral("varied_terminals.csv"));
+    // The project reaches what it is made for: a row for each wire of a doubly wired pin, and
+    // the jumpers, wire numbers, cables and signals in their columns.
+    const std::vector<QStringList> rows = ReadWithCsv(file, u';');
+    ASSERT_EQ(rows.size(), size_t(1 + 12 * 16 + 12 + 8));
+    const auto any = [&](int AColumn, const QString& AText) {
+        return std::any_of(rows.begin() + 1, rows.end(), [&](const QStringList& ARow) {
+            return ARow.value(AColumn).startsWith(AText);
+        });
+    };
+    EXPECT_TRUE(any(5, "W") && any(6, "-W") && any(10, "S") && any(12, "1"));
+    // Each row shows its own terminal's wiring: the rows of a doubly wired pin its two
+    // components, however far apart the sorting puts them, and an unwired terminal none.
+    std::map<QString, QStringList> outerOf;
+    for (size_t r = 1; r < rows.size(); ++r)
+        outerOf[rows[r].value(1)] << rows[r].value(3);
+    for (int p = 0; p < 12; ++p)
+        for (const int t : {7, 15}) {
+            const int n = p * 16 + t;
+            QStringList want{QString()};
+            if (p % 2 == 0)
+                want = {QStringLiteral("-K%1").arg(n), QStringLiteral("-K%1").arg(n + 1000)};
+            QStringList got = outerOf[QStringLiteral("T%1").arg(n)];
+            got.sort();
+            want.sort();
+            EXPECT_EQ(got, want) << n;
+        }
 }
 
 TEST_F(ListFileProject, SeveralPLCsAreChosenAndOneIsListedWithoutAsking)
