@@ -259,8 +259,10 @@ int TGui::AddCaptionAsPictureToImageLists(const String& ACaption)
         Painter.end();
         return Masked(Image, Window.rgb());
     };
-    Small32Images.AddImage(Draw({16, 16}));
-    const int Index = Large32Images.AddImage(Draw({24, 24}));
+    // Drawn when first asked for, as the designed pictures: the bars' caption buttons and the
+    // start's three captions cost a font look-up and two paintings each.
+    Small32Images.AddSource(Draw);
+    const int Index = Large32Images.AddSource(Draw);
     // The greyed lists keep in step, so an index names the same picture in all four lists.
     while (SmallDisabledImages.Count() < Small32Images.Count())
         AddGreyedCopy(Small32Images, SmallDisabledImages.Count(), SmallDisabledImages);
