@@ -88,15 +88,16 @@ bool IsOwnLockContent(const String& AContent, const String& AProjectFile)
     return AContent.compare(own, Qt::CaseInsensitive) == 0;
 }
 
-// Writes ABytes to a new file beside ATarget and returns its name; empty on failure.
+// Writes ABytes to a new file beside ATarget and returns its name; empty on failure. Not synced:
+// a lock only keeps out the programs running now, which see the page cache, and one that a power
+// cut left empty is taken as free (CreateProjectLockFile), so a sync would only slow each open.
 String WriteSiblingTemp(const String& ATarget, const QByteArray& ABytes)
 {
     QTemporaryFile temp(ATarget + QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(false);
     if (!temp.open())
         return String();
-    const bool written =
-        temp.write(ABytes) == ABytes.size() && temp.flush() && ::fsync(temp.handle()) == 0;
+    const bool written = temp.write(ABytes) == ABytes.size() && temp.flush();
     const String name = temp.fileName();
     temp.close();
     if (!written) {

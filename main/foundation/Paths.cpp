@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <array>
@@ -15,6 +16,8 @@
 #include <mutex>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -44,26 +47,91 @@ String WithTrailingSlash(const String& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+// The names are kept per folder with the folder's change stamp (a folder that gains, loses or
+// renames an entry gets a new one and is read anew): a page's symbols walk the same folders,
+// each twice, and reading them again cost the start more than opening the symbols.
+struct TFolderStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    timespec Modified = {};
+    timespec Changed = {};
+    bool operator==(const TFolderStamp& other) const
+    {
+        return Device == other.Device && Inode == other.Inode &&
+               Modified.tv_sec == other.Modified.tv_sec &&
+               Modified.tv_nsec == other.Modified.tv_nsec &&
+               Changed.tv_sec == other.Changed.tv_sec && Changed.tv_nsec == other.Changed.tv_nsec;
+    }
+};
+
+struct TFolderNames {
+    TFolderStamp Stamp;
+    QStringList Names;
+};
+
+std::mutex FolderNamesMutex;
+QHash<QByteArray, TFolderNames> FolderNames;
+// Beyond it the kept names are dropped: a long session walks many folders once.
+constexpr qsizetype MaxKeptFolders = 256;
+
+// The folder's names without "." and ".."; false when it cannot be read.
+bool ReadFolderNames(const QByteArray& path, QStringList& names)
+{
+    DIR* dir = opendir(path.constData());
+    if (!dir)
+        return false;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    closedir(dir);
+    return true;
+}
+
+String BestMatch(const QStringList& names, const String& part)
+{
+    String best;
+    for (const String& name : names)
+        if (name.compare(part, Qt::CaseInsensitive) == 0 &&
+            (best.isEmpty() || name.compare(best, Qt::CaseSensitive) < 0))
+            best = name;
+    return best;
+}
+
 // The entry of folder whose name matches part without regard to case; empty when none does. Of
 // several, the first of a case-sensitive sort by name. One pass over the folder's names: a
 // sorted listing made a file in a folder of thousands of entries take milliseconds, and the
 // pick window's upper-case symbol names walk every folder of the path.
 String MatchInFolder(const String& folder, const String& part)
 {
-    DIR* dir = opendir(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder));
-    if (!dir)
+    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0)
         return {};
-    String best;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        const String name = QFile::decodeName(entry->d_name);
-        if (name.compare(part, Qt::CaseInsensitive) == 0 &&
-            (best.isEmpty() || name.compare(best, Qt::CaseSensitive) < 0))
-            best = name;
+    const TFolderStamp stamp{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim};
+    std::lock_guard guard(FolderNamesMutex);
+    auto kept = FolderNames.find(path);
+    if (kept == FolderNames.end() || !(kept->Stamp == stamp)) {
+        // The stamp is taken before the names: a change while they are read leaves a stamp
+        // that the next look finds old.
+        QStringList names;
+        if (!ReadFolderNames(path, names))
+            return {};
+        if (kept != FolderNames.end())
+            FolderNames.erase(kept);
+        // The file system stamps changes with a clock of a few milliseconds: two changes of one
+        // folder in one tick may leave one stamp. A folder changed in the last seconds is read
+        // at every look.
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec - st.st_mtim.tv_sec < 2)
+            return BestMatch(names, part);
+        if (FolderNames.size() >= MaxKeptFolders)
+            FolderNames.clear();
+        kept = FolderNames.insert(path, TFolderNames{stamp, std::move(names)});
     }
-    closedir(dir);
-    return best;
+    return BestMatch(kept->Names, part);
 }
 
 } // namespace

@@ -20,11 +20,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -216,9 +219,8 @@ private:
 std::unique_ptr<TInstance> Instance;
 TInstanceParamsHandler ParamsHandler;
 
-// The lock of the instance file; -1 when another process holds it. Raises when the file cannot
-// be opened.
-int TryLock(const String& lockFile)
+// The instance file, opened for its lock. Raises when it cannot be opened.
+int OpenLockFile(const String& lockFile)
 {
     const QByteArray path = QFile::encodeName(lockFile);
     // Close-on-exec: a started program must not keep the lock after this one ends.
@@ -226,16 +228,65 @@ int TryLock(const String& lockFile)
     if (fd < 0)
         throw EInOutError(QStringLiteral("Cannot open the instance lock %1: %2")
                               .arg(lockFile, qt_error_string()));
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
+    return fd;
+}
+
+// Takes the lock of the open instance file; false while another process holds it.
+bool TryLock(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        return false;
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) < 0) {
         // The pid in the file is only information for people; the lock is what counts.
     }
-    return fd;
+    return true;
 }
+
+// Wakes a waiting start when the instance folder changes: the running instance's socket
+// appears, or its lock file is closed as it ends. Made before the first look, so that nothing
+// that happens between a look and the wait is missed.
+class TInstanceFolderWatch {
+public:
+    explicit TInstanceFolderWatch(const String& folder)
+        : FFd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        if (FFd >= 0 && ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(),
+                                            IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+            ::close(FFd);
+            FFd = -1;
+        }
+    }
+    ~TInstanceFolderWatch()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    TInstanceFolderWatch(const TInstanceFolderWatch&) = delete;
+    TInstanceFolderWatch& operator=(const TInstanceFolderWatch&) = delete;
+
+    // Until the folder changes, at most AMs. The socket file appears at its bind, a moment
+    // before its listen: a look in that moment sees no listener and no later change, so a wait
+    // is also bounded by a short step. Without a watch (no inotify left for this user) the
+    // step is all there is.
+    void Wait(int AMs)
+    {
+        const int step = std::min(AMs, 20);
+        if (FFd < 0) {
+            QThread::msleep(unsigned(step));
+            return;
+        }
+        struct pollfd p = {FFd, POLLIN, 0};
+        if (::poll(&p, 1, step) <= 0)
+            return;
+        char events[4096];
+        while (::read(FFd, events, sizeof events) > 0) {
+        }
+    }
+
+private:
+    int FFd;
+};
 
 enum class THandOver {
     Delivered,
@@ -408,39 +459,48 @@ bool CheckSingleInstance(const String& name, const QStringList& params)
     const String lockFile = base + QStringLiteral(".lock");
     const String socketFile = base + QStringLiteral(".socket");
     const QByteArray frame = EncodeInstanceFrame(AbsoluteInstanceParams(params));
+    int lockFd = -1;
+    try {
+        lockFd = OpenLockFile(lockFile);
+    } catch (const Exception& e) {
+        LogMessage(QStringLiteral("Running without single-instance check: ") + e.Message());
+        return false;
+    }
+    // The file stays open between the looks: closing it here would wake this start's own watch.
+    TInstanceFolderWatch watch(folder);
     QElapsedTimer waited;
     waited.start();
     int lost = 0;
     for (;;) {
-        int lockFd = -1;
-        try {
-            lockFd = TryLock(lockFile);
-        } catch (const Exception& e) {
-            LogMessage(QStringLiteral("Running without single-instance check: ") + e.Message());
-            return false;
-        }
-        if (lockFd >= 0)
+        if (TryLock(lockFd))
             return BecomeFirst(lockFd, socketFile);
         switch (HandOver(socketFile, frame)) {
         case THandOver::Delivered:
+            ::close(lockFd);
             return true;
         case THandOver::Lost:
             // The running instance ended meanwhile: try again, perhaps as the first. One that
             // keeps refusing the frame is given up, so that the files still open here.
             if (++lost > 3) {
+                ::close(lockFd);
                 LogMessage(QStringLiteral("The running instance refused the hand-over; starting "
                                           "on its own"));
                 return false;
             }
             break;
-        case THandOver::NoListener:
-            if (waited.elapsed() > ListenWaitMs) {
+        case THandOver::NoListener: {
+            // Locked but not listening yet (starting) or no longer (ending): the next look
+            // comes when its socket appears or its lock goes, not after a fixed step.
+            const qint64 left = ListenWaitMs - waited.elapsed();
+            if (left <= 0) {
+                ::close(lockFd);
                 LogMessage(QStringLiteral("The running instance does not answer; starting on "
                                           "its own"));
                 return false;
             }
-            QThread::msleep(50);
+            watch.Wait(int(left));
             break;
+        }
         }
     }
 }

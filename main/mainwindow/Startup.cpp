@@ -189,6 +189,9 @@ bool CheckInstallFolderWritable()
         throw Exception(QStringLiteral("Home directory not set"));
     try {
         TIniFile Ini(Home + QStringLiteral("KvnCad.INI"), TIniEncoding::Utf16LE);
+        // The test leaves the file as it found it: its writes need reach the disk no sooner than
+        // the page cache writes them (each sync cost the start milliseconds, more on a busy disk).
+        Ini.SetSync(TIniSync::AtomicOnly);
         Ini.WriteString(QStringLiteral("__WriteTest__"), QStringLiteral("Test"),
                         QStringLiteral("Test"));
         Ini.EraseSection(QStringLiteral("__WriteTest__"));

@@ -950,6 +950,7 @@ struct TIniFile::TImpl {
     TIniDocument Document;
     TFileStamp Stamp;
     bool Loaded = false;
+    TIniSync Sync = TIniSync::Durable;
 
     // Re-parses only when the file changed since the last look.
     const TIniDocument& Current()
@@ -987,7 +988,7 @@ struct TIniFile::TImpl {
             Loaded = true;
             return;
         }
-        Stamp = ReplaceFile(Target, document.Serialize());
+        Stamp = ReplaceFile(Target, document.Serialize(), Sync);
         Document = std::move(document);
         Loaded = true;
     }
@@ -1059,6 +1060,11 @@ void TIniFile::DeleteKey(const String& section, const String& ident)
 }
 
 void TIniFile::UpdateFile() {}
+
+void TIniFile::SetSync(TIniSync sync)
+{
+    FImpl->Sync = sync;
+}
 
 TIniEncoding TIniFile::Encoding()
 {

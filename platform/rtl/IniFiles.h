@@ -63,6 +63,13 @@ private:
     String FFileName;
 };
 
+// How a write replaces a file: both ways are atomic (readers and a crashed process leave the
+// old or the new file); Durable also syncs it to disk before answering.
+enum class TIniSync {
+    Durable,
+    AtomicOnly
+};
+
 // Writes through to the file at every change; reads see changes by other processes.
 class TIniFile : public TCustomIniFile {
 public:
@@ -80,17 +87,13 @@ public:
     void UpdateFile() override;
 
     TIniEncoding Encoding();
+    // For writes whose loss on a power cut costs nothing (a write test that leaves the file as it
+    // was): AtomicOnly skips the syncs.
+    void SetSync(TIniSync sync);
 
 private:
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
-};
-
-// How UpdateFile replaces a file: both ways are atomic (readers and a crashed process leave the
-// old or the new file); Durable also syncs it to disk before answering.
-enum class TIniSync {
-    Durable,
-    AtomicOnly
 };
 
 // Reads the whole file once and keeps it in memory; UpdateFile writes it back.

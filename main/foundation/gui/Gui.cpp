@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -117,6 +118,31 @@ String ExistingFile(const String& AName)
 }
 
 } // namespace
+
+TImageList::TImageList(const TImageList& AOther)
+    : FWidth(AOther.FWidth), FHeight(AOther.FHeight), FEntries(AOther.FEntries)
+{}
+
+TImageList& TImageList::operator=(const TImageList& AOther)
+{
+    FWidth = AOther.FWidth;
+    FHeight = AOther.FHeight;
+    FEntries = AOther.FEntries;
+    return *this;
+}
+
+TImageList::~TImageList()
+{
+    *FPresence = nullptr;
+}
+
+bool TImageList::Drawn(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= Count())
+        return true;
+    const TEntry& Entry = FEntries[size_t(AIndex)];
+    return !Entry.Cached.isNull() || !Entry.Render;
+}
 
 int TImageList::AddSource(std::function<QImage(QSize)> ARender)
 {
@@ -233,8 +259,10 @@ int TGui::AddCaptionAsPictureToImageLists(const String& ACaption)
         Painter.end();
         return Masked(Image, Window.rgb());
     };
-    Small32Images.AddImage(Draw({16, 16}));
-    const int Index = Large32Images.AddImage(Draw({24, 24}));
+    // Drawn when first asked for, as the designed pictures: the bars' caption buttons and the
+    // start's three captions cost a font look-up and two paintings each.
+    Small32Images.AddSource(Draw);
+    const int Index = Large32Images.AddSource(Draw);
     // The greyed lists keep in step, so an index names the same picture in all four lists.
     while (SmallDisabledImages.Count() < Small32Images.Count())
         AddGreyedCopy(Small32Images, SmallDisabledImages.Count(), SmallDisabledImages);
@@ -266,8 +294,75 @@ int TGui::AddPictureToImageLists(const String& ASmallPicFileName, const String& 
     return Index;
 }
 
+namespace {
+
+// The icon ImageListIcon made at once, made when first painted or asked for: first with the
+// picture alone, the greyed copy added at the first request that can choose it (Disabled, and
+// Selected, which falls back to Disabled before Normal), so every answer is the one the whole
+// icon gives.
+class TImageListIconEngine final : public QIconEngine {
+public:
+    TImageListIconEngine(const TImageList& ANormal, const TImageList& AGreyed, int AIndex)
+        : FNormal(ANormal.Presence()), FGreyed(AGreyed.Presence()), FIndex(AIndex),
+          FSize(ANormal.Width(), ANormal.Height())
+    {}
+
+    void paint(QPainter* APainter, const QRect& ARect, QIcon::Mode AMode,
+               QIcon::State AState) override
+    {
+        Made(AMode).paint(APainter, ARect, Qt::AlignCenter, AMode, AState);
+    }
+    QPixmap pixmap(const QSize& ASize, QIcon::Mode AMode, QIcon::State AState) override
+    {
+        return Made(AMode).pixmap(ASize, 1.0, AMode, AState);
+    }
+    // As the made icon answers, without drawing: both pictures have the list's size, never
+    // scaled up.
+    QSize actualSize(const QSize& ASize, QIcon::Mode, QIcon::State) override
+    {
+        return FSize.width() > ASize.width() || FSize.height() > ASize.height()
+                   ? FSize.scaled(ASize, Qt::KeepAspectRatio)
+                   : FSize;
+    }
+    QList<QSize> availableSizes(QIcon::Mode AMode, QIcon::State AState) override
+    {
+        if (AState == QIcon::Off && (AMode == QIcon::Normal || AMode == QIcon::Disabled))
+            return {FSize};
+        return {};
+    }
+    QString key() const override { return QStringLiteral("TImageListIconEngine"); }
+    QIconEngine* clone() const override { return new TImageListIconEngine(*this); }
+
+private:
+    const QIcon& Made(QIcon::Mode AMode)
+    {
+        const TImageList* Normal = *FNormal;
+        const TImageList* Greyed = *FGreyed;
+        if (!FNormalAdded && Normal) {
+            FIcon.addPixmap(QPixmap::fromImage(Normal->Image(FIndex)), QIcon::Normal);
+            FNormalAdded = true;
+        }
+        if (!FGreyedAdded && Greyed && (AMode == QIcon::Disabled || AMode == QIcon::Selected)) {
+            FIcon.addPixmap(QPixmap::fromImage(Greyed->Image(FIndex)), QIcon::Disabled);
+            FGreyedAdded = true;
+        }
+        return FIcon;
+    }
+
+    std::shared_ptr<const TImageList*> FNormal, FGreyed;
+    int FIndex;
+    QSize FSize;
+    QIcon FIcon;
+    bool FNormalAdded = false;
+    bool FGreyedAdded = false;
+};
+
+} // namespace
+
 QIcon ImageListIcon(const TImageList& ANormal, const TImageList& AGreyed, int AIndex)
 {
+    if (!ANormal.Drawn(AIndex))
+        return QIcon(new TImageListIconEngine(ANormal, AGreyed, AIndex));
     QIcon Result;
     Result.addPixmap(QPixmap::fromImage(ANormal.Image(AIndex)), QIcon::Normal);
     Result.addPixmap(QPixmap::fromImage(AGreyed.Image(AIndex)), QIcon::Disabled);

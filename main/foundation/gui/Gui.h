@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
@@ -20,6 +21,10 @@ class QToolBar;
 class TImageList {
 public:
     TImageList(int AWidth, int AHeight) : FWidth(AWidth), FHeight(AHeight) {}
+    // A copy has a presence of its own: icons drawn later from the original never reach the copy.
+    TImageList(const TImageList& AOther);
+    TImageList& operator=(const TImageList& AOther);
+    ~TImageList();
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     int Count() const { return int(FEntries.size()); }
@@ -28,6 +33,10 @@ public:
     int AddImage(const QImage& AImage);
     // The image at its size (a transparent one for an index outside the list).
     QImage Image(int AIndex) const;
+    // Whether Image draws nothing more for the index (drawn already, or given as an image).
+    bool Drawn(int AIndex) const;
+    // Points at the list while it lives, then at nothing: what draws from the list later holds it.
+    std::shared_ptr<const TImageList*> Presence() const { return FPresence; }
 
 private:
     struct TEntry {
@@ -36,6 +45,7 @@ private:
     };
     int FWidth, FHeight;
     std::vector<TEntry> FEntries;
+    std::shared_ptr<const TImageList*> FPresence = std::make_shared<const TImageList*>(this);
 };
 
 // The designed images (0..135) and then the caption pictures.
@@ -99,7 +109,9 @@ QStringList ReadImageTable(const String& ATableFile, int ACount);
 // or "own:<name>"; transparent for an empty source.
 std::function<QImage(QSize)> ImageTableRenderer(const String& AFolder, const String& ASource,
                                                 bool ALarge);
-// The icon of an image with its greyed copy for the disabled state.
+// The icon of an image with its greyed copy for the disabled state. A picture not drawn yet is
+// drawn when the icon is first shown (the start gives every action its icon; most of them show
+// only in menus opened later); from a list that has gone by then, the icon shows nothing.
 QIcon ImageListIcon(const TImageList& ANormal, const TImageList& AGreyed, int AIndex);
 // Shows the lists on the tool bar (actions carry their "ImageIndex"): icon size, font of 10 or
 // 8 points, buttons 31 x 30 or 23 x 22, flat buttons. Unless forced, a tool bar that already

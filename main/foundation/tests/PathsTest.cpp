@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
 namespace {
 
 TEST(Paths, StoredAndNativeNames)
@@ -72,6 +76,44 @@ TEST(Paths, ExistingFilesAreFoundWithoutRegardToCase)
     EXPECT_TRUE(FindFileNoCase("SYMBOLS\\DEF.SYM", found));
     EXPECT_EQ(found, "Symbols/def.sym");
     QDir::setCurrent(saved);
+}
+
+// The names of a folder walked once are kept, and a folder that changed since is read anew: an
+// entry added, one removed, and a folder changed just now (whose stamp may not show a second
+// change in the same tick).
+TEST(Paths, AFolderChangedSinceItsLastLookIsReadAnew)
+{
+    mrltest::TempDir dir;
+    dir.Write("Lib/abc.sym", "");
+    const QByteArray lib = QFile::encodeName(dir.File("Lib"));
+    // Stamped an hour ago: its names are kept after the first look.
+    const auto age = [&] {
+        timespec old[2];
+        ::clock_gettime(CLOCK_REALTIME, &old[0]);
+        old[0].tv_sec -= 3600;
+        old[1] = old[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, lib.constData(), old, 0), 0);
+    };
+    age();
+    String found;
+    EXPECT_TRUE(FindFileNoCase(dir.File("LIB/ABC.SYM"), found));
+    EXPECT_EQ(found, dir.File("Lib/abc.sym"));
+    // A spelling that sorts first comes: the folder's stamp moved on.
+    dir.Write("Lib/ABC.sym", "");
+    EXPECT_TRUE(FindFileNoCase(dir.File("LIB/ABC.SYM"), found));
+    EXPECT_EQ(found, dir.File("Lib/ABC.sym"));
+    // Changed just now, twice in a row: each look reads the folder.
+    ASSERT_TRUE(QFile::remove(dir.File("Lib/ABC.sym")));
+    EXPECT_TRUE(FindFileNoCase(dir.File("LIB/ABC.SYM"), found));
+    EXPECT_EQ(found, dir.File("Lib/abc.sym"));
+    ASSERT_TRUE(QFile::remove(dir.File("Lib/abc.sym")));
+    EXPECT_FALSE(FindFileNoCase(dir.File("LIB/ABC.SYM"), found));
+    // Kept again once old, then an entry removed.
+    dir.Write("Lib/Def.sym", "");
+    age();
+    EXPECT_TRUE(FindFileNoCase(dir.File("LIB/DEF.SYM"), found));
+    ASSERT_TRUE(QFile::remove(dir.File("Lib/Def.sym")));
+    EXPECT_FALSE(FindFileNoCase(dir.File("LIB/DEF.SYM"), found));
 }
 
 TEST(Paths, NamesFromOutsideStayInTheirFolder)

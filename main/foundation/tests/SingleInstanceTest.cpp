@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,4 +335,48 @@ TEST_F(SingleInstanceTest, APeerOfAnotherUserCannotHandOverFiles)
     EXPECT_EQ(Received[0], QStringList{QStringLiteral("/data/mine.pro")});
     CloseInstanceSemaphore();
     SetInstanceParamsHandler({});
+}
+
+// A start that finds the instance locked by a program that does not listen (yet, or any more)
+// goes on as soon as that changes: the lock is given up (it becomes the first instance), or a
+// listener appears (it hands its files over).
+TEST_F(SingleInstanceTest, AStartWaitingForALockedInstanceGoesOnWhenItListensOrEnds)
+{
+    const QByteArray LockFile =
+        QFile::encodeName(FDir.File(QStringLiteral("MRL_INSTANCE_HELPER@:71.lock")));
+    for (const bool Listens : {false, true}) {
+        SCOPED_TRACE(Listens ? "listens" : "ends");
+        const int Lock = ::open(LockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(Lock, 0);
+        ASSERT_EQ(::flock(Lock, LOCK_EX | LOCK_NB), 0);
+        ScopedEnv AutoRelease("MRL_AUTO_RELEASE", QStringLiteral("1"));
+        THelper Waiting({QStringLiteral("/data/w.pro")});
+        // Its first look found the lock held and no socket; it waits in its loop.
+        ASSERT_TRUE(Waiting.Process().waitForStarted(-1));
+        EXPECT_FALSE(Waiting.Finished(200));
+        if (!Listens) {
+            ::close(Lock);
+            EXPECT_TRUE(Waiting.WaitFor(QStringLiteral("first")));
+            Waiting.Send("quit");
+            ASSERT_TRUE(Waiting.Finished());
+            continue;
+        }
+        QLocalServer Server;
+        ASSERT_TRUE(Server.listen(SocketFile()));
+        ASSERT_TRUE(Server.waitForNewConnection(-1));
+        QLocalSocket* Peer = Server.nextPendingConnection();
+        ASSERT_NE(Peer, nullptr);
+        QByteArray Frame;
+        QStringList Params;
+        while (DecodeInstanceFrame(Frame, Params) == TInstanceFrameState::NeedMore &&
+               Peer->waitForReadyRead(-1))
+            Frame += Peer->readAll();
+        EXPECT_EQ(Params, QStringList{QStringLiteral("/data/w.pro")});
+        Peer->write("MRLA");
+        Peer->waitForBytesWritten(-1);
+        ASSERT_TRUE(Waiting.Finished());
+        EXPECT_EQ(Waiting.Lines(), QStringList{QStringLiteral("handed")});
+        Server.close();
+        ::close(Lock);
+    }
 }
