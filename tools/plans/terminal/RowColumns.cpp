@@ -218,8 +218,8 @@ std::unique_ptr<TCSymBoxList> CreateTerminalColumn(plan::TKvnTerminalPlanData& A
         auto External = CreateTerminalConnList(Item, true, Offset, I, AContext.CS);
         auto Internal = CreateTerminalConnList(Item, false, Offset, I, AContext.CS);
         const int Box = Column->Add(
-            Item.FullName(), ThisStrip, bstTerminal, Strip, Groups,
-            Item.IsConnectedToCableScreen(), NormalSize(Term, AContext.CS), std::move(Special),
+            Item.FullName(), ThisStrip, bstTerminal, Strip, Groups, Item.IsConnectedToCableScreen(),
+            NormalSize(Term, AContext.CS), std::move(Special),
             AExternalOnLeft ? std::move(External) : std::move(Internal),
             AExternalOnLeft ? std::move(Internal) : std::move(External), AContext.RowConfig);
         (*Column)[Box]->NameShowsNumber = !Term.ReferenceDesignation.SubName.isEmpty();
