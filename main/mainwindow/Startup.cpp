@@ -189,9 +189,8 @@ bool CheckInstallFolderWritable()
         throw Exception(QStringLiteral("Home directory not set"));
     try {
         TIniFile Ini(Home + QStringLiteral("KvnCad.INI"), TIniEncoding::Utf16LE);
-        // The test leaves the file as it found it: its writes need reach the disk no sooner than
-        // the page cache writes them (each sync cost the start milliseconds, more on a busy disk).
-        Ini.SetSync(TIniSync::AtomicOnly);
+        // Synced like every settings write: the test rewrites the user's settings file, and a
+        // rename whose data a power cut had not yet written would leave it empty.
         Ini.WriteString(QStringLiteral("__WriteTest__"), QStringLiteral("Test"),
                         QStringLiteral("Test"));
         Ini.EraseSection(QStringLiteral("__WriteTest__"));

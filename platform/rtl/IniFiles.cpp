@@ -950,7 +950,6 @@ struct TIniFile::TImpl {
     TIniDocument Document;
     TFileStamp Stamp;
     bool Loaded = false;
-    TIniSync Sync = TIniSync::Durable;
 
     // Re-parses only when the file changed since the last look.
     const TIniDocument& Current()
@@ -988,7 +987,7 @@ struct TIniFile::TImpl {
             Loaded = true;
             return;
         }
-        Stamp = ReplaceFile(Target, document.Serialize(), Sync);
+        Stamp = ReplaceFile(Target, document.Serialize());
         Document = std::move(document);
         Loaded = true;
     }
@@ -1060,11 +1059,6 @@ void TIniFile::DeleteKey(const String& section, const String& ident)
 }
 
 void TIniFile::UpdateFile() {}
-
-void TIniFile::SetSync(TIniSync sync)
-{
-    FImpl->Sync = sync;
-}
 
 TIniEncoding TIniFile::Encoding()
 {

@@ -87,9 +87,6 @@ public:
     void UpdateFile() override;
 
     TIniEncoding Encoding();
-    // For writes whose loss on a power cut costs nothing (a write test that leaves the file as it
-    // was): AtomicOnly skips the syncs.
-    void SetSync(TIniSync sync);
 
 private:
     struct TImpl;
