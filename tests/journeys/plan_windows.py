@@ -136,6 +136,8 @@ def steps(j):
     j.answer(SETTINGS)
     j.key("Return")
     j.wait_window_gone(SETTINGS)
+    # The window goes before its file is written: the file is waited for.
+    journey.wait_for(lambda: "HeadlineHeight=" in stored_settings(j), "Ostrell.ini written")
     stored = stored_settings(j)
     j.check("HeadlineHeight=" in stored and "IEC_X.SYM" in stored,
             "OK stores the settings in Ostrell.ini: %r" % stored[:400])
@@ -200,8 +202,8 @@ def steps(j):
     j.key("Return")
     j.wait_window_gone(CABLE_SETTINGS)
     cable_ini = j.path("config", "mrlcad", "CblPlan.ini")
-    j.check(os.path.exists(cable_ini) and "[CablePlan]" in text_file(cable_ini),
-            "OK stores the cable settings in CblPlan.ini")
+    journey.wait_for(lambda: os.path.exists(cable_ini) and "[CablePlan]" in text_file(cable_ini),
+                     "OK to store the cable settings in CblPlan.ini")
     j.answer(CABLE_NEW)
     j.key("Return")
     box = journey.wait_for(lambda: [w for w in j.windows(CABLE_NEW) if w != window],
