@@ -20,8 +20,10 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <mutex>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,9 @@ void SkipBlanks(const String& text, qsizetype& i)
 
 std::atomic<int> WaitCount{0};
 std::atomic<unsigned> ReleaseGeneration{0};
+// The event loops of the waits running now, ended by a release from any thread.
+std::mutex WaitLoopsLock;
+std::vector<QEventLoop*> WaitLoops;
 
 bool IsExecutableFile(const String& path)
 {
@@ -262,15 +267,24 @@ bool RunProgramAndWait(const String& commandLine, int showMode, Cardinal& proces
             notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
             QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, &QEventLoop::quit);
         }
-        // Also polls for a release and, without a process descriptor, for the end.
+        // Without a process descriptor the end is polled for.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (released() || (fd < 0 && !ProcessExists(pid)))
+            if (!ProcessExists(pid))
                 loop.quit();
         });
-        poll.start(50);
-        if (fd < 0 || ProcessExists(pid))
+        if (fd < 0)
+            poll.start(50);
+        {
+            const std::lock_guard lock(WaitLoopsLock);
+            WaitLoops.emplace_back(&loop);
+        }
+        if ((fd < 0 || ProcessExists(pid)) && !released())
             loop.exec();
+        {
+            const std::lock_guard lock(WaitLoopsLock);
+            std::erase(WaitLoops, &loop);
+        }
         notifier.reset();
         if (fd >= 0)
             ::close(fd);
@@ -282,6 +296,9 @@ bool RunProgramAndWait(const String& commandLine, int showMode, Cardinal& proces
 void ReleaseProgramWait()
 {
     ++ReleaseGeneration;
+    const std::lock_guard lock(WaitLoopsLock);
+    for (QEventLoop* loop : WaitLoops)
+        QMetaObject::invokeMethod(loop, &QEventLoop::quit, Qt::QueuedConnection);
 }
 
 bool NoProgramWaitedFor()

@@ -200,9 +200,11 @@ void TList::Adopt(void** room, int capacity)
 
 void TList::Reallocate(int capacity)
 {
+    // The room always holds the entries; said here, the optimised build sees no copy to nowhere.
+    capacity = std::max(capacity, FCount);
     void** room = Room(capacity);
-    if (room != FItems && FCount > 0)
-        std::memcpy(room, FItems, sizeof(void*) * static_cast<std::size_t>(FCount));
+    if (room != FItems)
+        std::copy_n(FItems, FCount, room);
     Adopt(room, capacity);
 }
 
