@@ -7,7 +7,6 @@ the settings stand on the plan's first page, and the program is unlocked when pi
 0. The window keeps off the task bar. On the plan's first page the window opens in update mode; Update (Alt+U) rebuilds the plan in
 the same pages. Unattended, "/UPDATE:-1 /BATCH" updates the plan and ends with 0."""
 
-import os
 import subprocess
 import time
 
@@ -19,7 +18,7 @@ SETTINGS = "^Settings for Connectionplan"
 
 
 def functions(j):
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
+    return j.page_functions()
 
 
 def plan_pages(j):
@@ -27,32 +26,22 @@ def plan_pages(j):
 
 
 def pirrow(j):
-    return os.path.join(os.path.dirname(j.program), "pirrow")
-
-
-def settings_file(j):
-    return j.path("config", "mrlcad", "Pirrow.ini")
+    return j.program_file("pirrow")
 
 
 def settings(j):
     """Pirrow.ini in the plan program's home folder: the terminal symbol of the plan is the
     library's IEC_X.SYM (the built-in default names a symbol the library does not hold)."""
-    folder = j.path("config", "mrlcad")
-    os.makedirs(folder, exist_ok=True)
-    symbol = os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM")
-    with open(settings_file(j), "wb") as f:
-        f.write(("[Pirrow]\r\nTerminalSymbol=%s\r\n" % symbol).encode("utf-16"))
+    j.write_settings("Pirrow.ini", "[Pirrow]\r\nTerminalSymbol=%s\r\n"
+                     % j.program_file("Symbols", "IEC_X.SYM"))
 
 
 def stored_settings(j):
-    with open(settings_file(j), "rb") as f:
-        return f.read().decode("utf-16")
+    return j.stored_settings("Pirrow.ini")
 
 
 def names_on(j, k):
-    page = j.pages()[k]
-    return sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
-                  for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
+    return sorted(j.symbol_names(j.pages()[k]))
 
 
 def steps(j):

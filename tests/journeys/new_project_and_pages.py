@@ -19,11 +19,11 @@ KINDS = [NORMAL, IGNORE, UNIT, INDEX, PART, COMP, DIVIDER, STANDARD]
 
 
 def functions(j):
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
+    return j.page_functions()
 
 
 def steps(j):
-    sample = os.path.join(os.path.dirname(j.program), "Samples", "MotorStarter.PRO")
+    sample = j.program_file("Samples", "MotorStarter.PRO")
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.new_project()
     j.expect(lambda: functions(j), [NORMAL], "a new project of one normal page")

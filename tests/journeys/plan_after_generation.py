@@ -26,11 +26,11 @@ PREVIEW = "^Generate new project$"
 
 
 def ostrell(j):
-    return os.path.join(os.path.dirname(j.program), "ostrell")
+    return j.program_file("ostrell")
 
 
 def symbol_file(j, name):
-    return os.path.join(os.path.dirname(j.program), "Symbols", name)
+    return j.program_file("Symbols", name)
 
 
 def write_utf16(path, text):
@@ -44,14 +44,12 @@ def plan_terminals(j):
     for page in j.pages():
         if int(j.call(page, "IKvnPage", "Get_PageFunction")) != 11:
             continue
-        shown.append(sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
-                            for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols")))
-                            if str(j.call(s, "IKvnSymbol", "Get_Name")).startswith("-X")))
+        shown.append(sorted(n for n in j.symbol_names(page) if n.startswith("-X")))
     return shown
 
 
 def functions(j):
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
+    return j.page_functions()
 
 
 def cable_plan(j):
@@ -141,10 +139,9 @@ def documents(j):
 
 def steps(j):
     os.makedirs(j.path("config", "mrlcad"), exist_ok=True)
-    write_utf16(j.path("config", "mrlcad", "Ostrell.ini"),
-                "[Ostrell]\r\nTermSymbol=%s\r\n" % symbol_file(j, "IEC_X.SYM"))
-    write_utf16(j.path("config", "mrlcad", "CblPlan.ini"),
-                "[CablePlan]\r\nTermSymbol=%s\r\n" % symbol_file(j, "IEC_X.SYM"))
+    j.write_settings("Ostrell.ini", "[Ostrell]\r\nTermSymbol=%s\r\n" % symbol_file(j, "IEC_X.SYM"))
+    j.write_settings("CblPlan.ini",
+                     "[CablePlan]\r\nTermSymbol=%s\r\n" % symbol_file(j, "IEC_X.SYM"))
     write_utf16(j.path("settings", "Datatemplates.ini"), "[System]\r\nUpdateGraphicalPlans=1\r\n")
 
     # A cable -W1 of the library's cable symbol on the fourth page: four cores from a strip -X2

@@ -14,7 +14,6 @@ from -X101's page on with every terminal once, one page longer, and the page aft
 moves on by that page with its text. ostrell's output has no warning of timers stopped from another
 thread."""
 
-import os
 import time
 
 import journey
@@ -26,22 +25,18 @@ REWIRED = ("-X101", 5)
 
 
 def ostrell(j):
-    return os.path.join(os.path.dirname(j.program), "ostrell")
+    return j.program_file("ostrell")
 
 
 def symbol_file(j, name):
-    return os.path.join(os.path.dirname(j.program), "Symbols", name)
+    return j.program_file("Symbols", name)
 
 
 def settings(j):
     """The plan of both sides of the terminals, with the library's terminal symbol; each strip
     starts a page, its terminals spaced so that 20 fill the page and 21 need another."""
-    folder = j.path("config", "mrlcad")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
-        f.write(("[Ostrell]\r\nTermSymbol=%s\r\nExternal=1\r\nInternal=1\r\nNewPageOnTermRow=1\r\n"
-                 "MinTermSpace=11000\r\n"
-                 % symbol_file(j, "IEC_X.SYM")).encode("utf-16"))
+    j.write_settings("Ostrell.ini", "[Ostrell]\r\nTermSymbol=%s\r\nExternal=1\r\nInternal=1\r\n"
+                     "NewPageOnTermRow=1\r\nMinTermSpace=11000\r\n" % symbol_file(j, "IEC_X.SYM"))
 
 
 def name_terminal(j, app, terminal, strip, number):
@@ -87,8 +82,7 @@ def page_seen(j, page):
 
 
 def plan_pages(j):
-    return [k for k, p in enumerate(j.pages())
-            if int(j.call(p, "IKvnPage", "Get_PageFunction")) == 11]
+    return [k for k, f in enumerate(j.page_functions()) if f == 11]
 
 
 def strips_on(seen):

@@ -21,7 +21,7 @@ DARK = (0, 0, 0)
 
 
 def ostrell(j):
-    return os.path.join(os.path.dirname(j.program), "ostrell")
+    return j.program_file("ostrell")
 
 
 def inside(point, box):
@@ -51,11 +51,8 @@ def open_test_window(j, settings):
 
 
 def steps(j):
-    folder = j.path("config", "mrlcad")
-    os.makedirs(folder, exist_ok=True)
-    symbol_file = os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM")
-    with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
-        f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol_file).encode("utf-16"))
+    j.write_settings("Ostrell.ini",
+                     "[Ostrell]\r\nTermSymbol=%s\r\n" % j.program_file("Symbols", "IEC_X.SYM"))
 
     # The program on the sample's page 2 with its symbol tool, which selects by a click.
     j.go_to_page("2")
@@ -75,7 +72,7 @@ def steps(j):
     for name, file, fy in (("-K50", "IEC_COIL.SYM", 0.66), ("-X50", "IEC_X.SYM", 0.86)):
         x, y = left + (right - left) * 0.15, top + (bottom - top) * fy
         symbol = j.call(app, "IApp", "PlaceSymbol",
-                        os.path.join(os.path.dirname(j.program), "Symbols", file), 1, int(x),
+                        j.program_file("Symbols", file), 1, int(x),
                         int(y), 0, 1)
         j.call(app, "IApp", "SetReferenceID", 1, symbol, "", "", name, "")
         placed = j.symbol(name)

@@ -31,7 +31,7 @@ CABLE_SETTINGS = "^Settings for cableplan"
 
 
 def functions(j):
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
+    return j.page_functions()
 
 
 def plan_pages(j):
@@ -39,30 +39,18 @@ def plan_pages(j):
 
 
 def ostrell(j):
-    return os.path.join(os.path.dirname(j.program), "ostrell")
+    return j.program_file("ostrell")
 
 
 def settings(j):
     """Ostrell.ini in the plan program's home folder: the terminal symbol of the plan is the
     library's IEC_X.SYM (the built-in default names a symbol the library does not hold)."""
-    folder = j.path("config", "mrlcad")
-    os.makedirs(folder, exist_ok=True)
-    symbol = os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM")
-    with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
-        f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol).encode("utf-16"))
+    j.write_settings("Ostrell.ini",
+                     "[Ostrell]\r\nTermSymbol=%s\r\n" % j.program_file("Symbols", "IEC_X.SYM"))
 
 
 def stored_settings(j):
-    with open(j.path("config", "mrlcad", "Ostrell.ini"), "rb") as f:
-        return f.read().decode("utf-16")
-
-
-def text_file(path):
-    """A settings file as text: UTF-16 with its byte-order mark, else UTF-8."""
-    with open(path, "rb") as f:
-        data = f.read()
-    return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
-                       errors="replace")
+    return j.stored_settings("Ostrell.ini")
 
 
 def pages_text(j, pages):
@@ -70,8 +58,7 @@ def pages_text(j, pages):
     result = []
     for k in pages:
         page = j.pages()[k]
-        names = sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
-                       for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
+        names = sorted(j.symbol_names(page))
         result.append((str(j.call(page, "IKvnPage", "Get_PageNumber")), names))
     return result
 
@@ -201,8 +188,7 @@ def steps(j):
     j.answer(CABLE_SETTINGS)
     j.key("Return")
     j.wait_window_gone(CABLE_SETTINGS)
-    cable_ini = j.path("config", "mrlcad", "CblPlan.ini")
-    journey.wait_for(lambda: os.path.exists(cable_ini) and "[CablePlan]" in text_file(cable_ini),
+    journey.wait_for(lambda: "[CablePlan]" in j.stored_settings("CblPlan.ini"),
                      "OK to store the cable settings in CblPlan.ini")
     j.answer(CABLE_NEW)
     j.key("Return")

@@ -6,49 +6,31 @@ goes into the project is answered Yes. The project then ends with a title page a
 placement of the sample's), measured by what they show, not by their hidden article texts, so
 the whole strip fits the page. Page Down to that page shows it; its picture is kept."""
 
-import os
-
 import journey
 
 NEW = "^Create new graphical terminal plan$"
 TERMINALS = ["-X1.1", "-X1.1", "-X1.2", "-X1.2", "-X1.3", "-X1.3", "-X1.PE", "-X1.PE"]
 
 
-def functions(j):
-    return [int(j.call(p, "IKvnPage", "Get_PageFunction")) for p in j.pages()]
-
-
-def settings(j):
-    """Ostrell.ini naming the library's IEC_X.SYM as the plan's terminal symbol."""
-    folder = j.path("config", "mrlcad")
-    os.makedirs(folder, exist_ok=True)
-    symbol = os.path.join(os.path.dirname(j.program), "Symbols", "IEC_X.SYM")
-    with open(os.path.join(folder, "Ostrell.ini"), "wb") as f:
-        f.write(("[Ostrell]\r\nTermSymbol=%s\r\n" % symbol).encode("utf-16"))
-
-
-def names_on(j, page):
-    return sorted(str(j.call(s, "IKvnSymbol", "Get_Name"))
-                  for s in j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
-
-
 def steps(j):
-    settings(j)
-    before = functions(j)
+    # The library's IEC_X.SYM as the plan's terminal symbol.
+    j.write_settings("Ostrell.ini",
+                     "[Ostrell]\r\nTermSymbol=%s\r\n" % j.program_file("Symbols", "IEC_X.SYM"))
+    before = j.page_functions()
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
 
-    p = j.spawn([os.path.join(os.path.dirname(j.program), "ostrell")])
+    p = j.spawn([j.program_file("ostrell")])
     j.answer(NEW)
     j.key("Return")
     code = j.plan_run_ended(p, "the plan built and ostrell ended")
     j.check(code == 0, "ostrell ended with %d after Create" % code)
 
-    after = functions(j)
+    after = j.page_functions()
     j.check(after[:len(before)] == before, "the project's pages kept: %r" % after)
     j.check(after[len(before):] == [13, 11],
             "a title page and one plan page behind the project: %r" % after[len(before):])
     plan = j.pages()[len(before) + 1]
-    terminals = [n for n in names_on(j, plan) if n.startswith("-X1")]
+    terminals = [n for n in sorted(j.symbol_names(plan)) if n.startswith("-X1")]
     j.check(terminals == TERMINALS, "every terminal of -X1 on the page, numbered: %r" % terminals)
 
     number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))

@@ -262,6 +262,29 @@ class Journey:
     def path(self, *parts):
         return os.path.join(self.folder, *parts)
 
+    def program_file(self, *parts):
+        """A file of the program's folder: a tool program, the symbol library, the samples."""
+        return os.path.join(os.path.dirname(self.program), *parts)
+
+    def write_settings(self, name, text):
+        """A tool's settings file in the home's configuration folder, as the tools write them
+        (UTF-16)."""
+        folder = self.path("config", "mrlcad")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(text.encode("utf-16"))
+
+    def stored_settings(self, name):
+        """A settings file of the home's configuration folder as text: UTF-16 with its byte-order
+        mark, else UTF-8; empty while there is none."""
+        try:
+            with open(self.path("config", "mrlcad", name), "rb") as f:
+                data = f.read()
+        except FileNotFoundError:
+            return ""
+        return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
+                           errors="replace")
+
     def print_windows(self):
         """The windows on the screen and the one with the keys: a CI run keeps only the output,
         not the failure's screenshot."""
@@ -646,9 +669,9 @@ class Journey:
         self.key("Return")
         self.wait_window_gone("^Symbol library")
 
-    def symbols(self):
-        """The symbols of the current page, as objects of the bus."""
-        return self.items(self.obj(self.call(self.page(), "IKvnPage", "Get_Symbols")))
+    def symbols(self, page=None):
+        """The symbols of the page (the current one without), as objects of the bus."""
+        return self.items(self.obj(self.call(page or self.page(), "IKvnPage", "Get_Symbols")))
 
     def symbol(self, name):
         """The symbol of the current page named name (None without one)."""
@@ -709,12 +732,16 @@ class Journey:
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
 
-    def symbol_names(self):
-        return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols()]
+    def symbol_names(self, page=None):
+        return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols(page)]
 
     def pages(self):
         """The pages of the project, as objects of the bus."""
         return self.items(self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages")))
+
+    def page_functions(self):
+        """Every page's function, in page order."""
+        return [int(self.call(p, "IKvnPage", "Get_PageFunction")) for p in self.pages()]
 
     def lines(self, page=None):
         """Every line of the page (the current one without) as its list of (x, y) points."""
