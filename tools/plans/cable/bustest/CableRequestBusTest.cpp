@@ -278,7 +278,7 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     // The request, both sides and one page: only the calls whose answers the next step needs
     // wait, and the routines of a page take their steps at its shared waits (145 measured; 213
     // when each routine waited alone, 280 when every run and each object-model step waited).
-    EXPECT_LE(Waits, 155u);
+    EXPECT_LE(Waits, 145u);
 }
 
 } // namespace
