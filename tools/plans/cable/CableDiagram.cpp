@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace plan {
 
@@ -210,7 +211,11 @@ void TCableDiagram::RunProgress(const String& AText)
 
 void TCableDiagram::RunErrorLog(const String& AText)
 {
-    Main().ErrorLog(AText);
+    // A page diagram calculated beside others keeps its lines until its turn in page order.
+    if (FKeepLog)
+        FKeptLog << AText;
+    else
+        Main().ErrorLog(AText);
 }
 
 void TCableDiagram::CheckConfigOk()
@@ -473,10 +478,21 @@ void TCableDiagram::CalcPages()
     // their symbols in page order, and each step of theirs shares its wait with the others'.
     FReservedPages = 0;
     std::vector<std::unique_ptr<TCableDiagram>> Made;
+    // The error log gets the pages' lines in page order, up to the page that failed.
+    const auto Logs = [&Made] {
+        for (const std::unique_ptr<TCableDiagram>& P : Made) {
+            P->FKeepLog = false;
+            for (const String& Line : std::exchange(P->FKeptLog, {}))
+                P->RunErrorLog(Line);
+            if (P->FFailed)
+                break;
+        }
+    };
     for (const auto& [First, Last] : Pages) {
         if (IsTerminated())
             break;
         if (std::unique_ptr<TCableDiagram> P = CreatePageDiagram(First, Last, int(Made.size()))) {
+            P->FKeepLog = true;
             Rounds().Add(RoundRoutine(P->CalculatePage()));
             Made.push_back(std::move(P));
         }
@@ -486,8 +502,10 @@ void TCableDiagram::CalcPages()
     } catch (...) {
         // The routines go before the page diagrams they run on.
         FRounds.reset();
+        Logs();
         throw;
     }
+    Logs();
     if (IsTerminated())
         return;
     FCableDiagramPages = std::move(Made);
@@ -496,12 +514,17 @@ void TCableDiagram::CalcPages()
 
 TRoundTask TCableDiagram::CalculatePage()
 {
-    co_await CalculateSides(false);
-    if (IsTerminated())
-        co_return;
-    CalcPageDrawAreas();
-    CalcSymbolPositions();
-    CheckActiveProject();
+    try {
+        co_await CalculateSides(false);
+        if (IsTerminated())
+            co_return;
+        CalcPageDrawAreas();
+        CalcSymbolPositions();
+        CheckActiveProject();
+    } catch (...) {
+        FFailed = true;
+        throw;
+    }
 }
 
 void TCableDiagram::CalcPageRefDes()

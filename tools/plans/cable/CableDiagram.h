@@ -15,6 +15,8 @@
 
 #include "plugins/base/RefDes.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -166,6 +168,11 @@ private:
     bool FReservePassed = false;
     int FReservedPages = 0;
     std::uint64_t FCheckedAt = ~std::uint64_t(0);
+    // A page diagram's error-log lines while the pages are calculated side by side, and
+    // whether its calculation failed.
+    bool FKeepLog = false;
+    bool FFailed = false;
+    QStringList FKeptLog;
 };
 
 // The cable diagram as the generation of the cable plan and of the terminal plan in cable
