@@ -9,6 +9,7 @@
 #include "tools/plans/core/PlanCriteria.h"
 #include "tools/plans/core/PlanData.h"
 #include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoundTask.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbolTexts.h"
 #include "tools/plans/core/PlanTermList.h"
@@ -21,10 +22,12 @@
 #include "plugins/base/ToolUtil.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace plan {
 
@@ -68,19 +71,6 @@ String WrapText(const String& AText, int AWidth)
         Lines << Rest;
     }
     return Lines.join(u'^');
-}
-
-// Calls of one member of the old interface in one run; in process ADirect makes each.
-std::vector<QVariantList> RunCalls(TKvn& AKvn, const char* AMember,
-                                   const std::vector<QVariantList>& AArgs,
-                                   const std::function<QVariantList(const QVariantList&)>& ADirect)
-{
-    if (AArgs.empty())
-        return {};
-    return AKvn.BulkCalls(
-        int(AArgs.size()), [AMember](int) { return AMember; },
-        [&AArgs](int AIndex) { return AArgs[size_t(AIndex)]; },
-        [&](int AIndex) { return ADirect(AArgs[size_t(AIndex)]); });
 }
 
 // The closed outline of ARect (across, along) as page points.
@@ -221,7 +211,11 @@ void TCableDiagram::RunProgress(const String& AText)
 
 void TCableDiagram::RunErrorLog(const String& AText)
 {
-    Main().ErrorLog(AText);
+    // A page diagram calculated beside others keeps its lines until its turn in page order.
+    if (FKeepLog)
+        FKeptLog << AText;
+    else
+        Main().ErrorLog(AText);
 }
 
 void TCableDiagram::CheckConfigOk()
@@ -262,8 +256,16 @@ void TCableDiagram::ExecuteRequestData()
 
 void TCableDiagram::CheckActiveProject()
 {
-    if (Main().FActiveHold)
-        Main().FActiveHold->Check();
+    TCableDiagram& M = Main();
+    if (!M.FActiveHold)
+        return;
+    // Once a round: the check reads the answer to the one before, which a wait brought.
+    if (M.FRounds) {
+        if (M.FCheckedAt == M.FRounds->WaitCount())
+            return;
+        M.FCheckedAt = M.FRounds->WaitCount();
+    }
+    M.FActiveHold->Check();
 }
 
 void TCableDiagram::ShowDebugGrid(const String& ACaption)
@@ -293,7 +295,8 @@ void TCableDiagram::ExecuteCalculation()
         FActiveHold = &Active;
         WriteLog(GetToolString(TextCalculatingCableList));
         CheckAborted();
-        CalculateSides(true);
+        Rounds().Add(RoundRoutine(CalculateSides(true)));
+        Rounds().Settle();
         CheckAborted();
         Progress(GetToolString(TextPlacement));
         CalcPages();
@@ -316,26 +319,31 @@ void TCableDiagram::ExecuteCalculation()
     }
 }
 
-void TCableDiagram::CalculateSides(bool AIsMain)
+TRoundTask TCableDiagram::CalculateSides(bool AIsMain)
 {
     try {
         ShowDebugGrid(QStringLiteral("Terminal list (Calculate): "));
+        // Both sides take their symbols before any wait: the pages take them in page order.
         FSideFrom = std::make_unique<TCableSide>(*this, true);
         CheckAborted();
         FSideTo = std::make_unique<TCableSide>(*this, false);
         CheckAborted();
+        co_await FSideFrom->Build();
+        CheckAborted();
+        co_await FSideTo->Build();
+        CheckAborted();
         for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
             if (!S->Draw())
                 continue;
-            S->RotateAndScaleSymbols(AIsMain);
-            S->CalcSymbolBoxes();
+            co_await S->RotateAndScaleSymbols(AIsMain);
+            co_await S->CalcSymbolBoxes();
             CheckAborted();
         }
-        ReservePageAreas(AIsMain);
+        co_await ReservePageAreas(AIsMain);
         for (TCableSide* S : {FSideTo.get(), FSideFrom.get()}) {
             if (!S->Draw())
                 continue;
-            S->PrepareSide(IsMain());
+            co_await S->PrepareSide(IsMain());
             CheckAborted();
         }
         CheckSideOutputCounts(FSideFrom->Outputs(), FSideTo->Outputs());
@@ -346,6 +354,9 @@ void TCableDiagram::CalculateSides(bool AIsMain)
         CheckAborted();
     } catch (const EAbort&) {
     }
+    // A page that stopped early lets the next one reserve its areas.
+    if (!IsMain())
+        PassReserveTurn();
 }
 
 TRect TCableDiagram::DiagramPageBox() const
@@ -361,53 +372,56 @@ void TCableDiagram::GetPageSymbolArea(bool AForLeft, int32_t& AWidth, int32_t& A
     AWidth = AForLeft ? FReservedPageAreaSizes.Left.Symbols : FReservedPageAreaSizes.Right.Symbols;
 }
 
-int32_t TCableDiagram::CalcCableTextWidth(int32_t& AMin)
+TRoundTask TCableDiagram::CalcCableTextWidth(int32_t& AMax)
 {
     const TConfigCable& C = CurrentConfig();
-    int32_t Max = 12500;
-    if (C.AllowTextManipulation) {
-        Max = 10000;
-        TKvn& K = RunKvn();
-        const TSymbolTextsVisible& V = C.SymbolTextsVisible;
-        // Each cable's name and shown texts measured by the program in one run; the texts
-        // count a third.
-        QStringList Seen;
-        std::vector<QVariantList> Widths;
-        std::vector<int> Divisors;
-        for (int I = 0; I < FSideFrom->Outputs().Count(); ++I) {
-            const TCableOutput& O = *FSideFrom->Outputs().GetOutput(I);
-            if (!O.CableInfo || Seen.contains(O.CableInfo->FullName()))
+    AMax = 12500;
+    if (!C.AllowTextManipulation)
+        co_return;
+    AMax = 10000;
+    const TSymbolTextsVisible& V = C.SymbolTextsVisible;
+    // Each cable's name and shown texts measured by the program in one run; the texts count a
+    // third.
+    QStringList Seen;
+    std::vector<TPlanCallSpec> Widths;
+    std::vector<int> Divisors;
+    for (int I = 0; I < FSideFrom->Outputs().Count(); ++I) {
+        const TCableOutput& O = *FSideFrom->Outputs().GetOutput(I);
+        if (!O.CableInfo || Seen.contains(O.CableInfo->FullName()))
+            continue;
+        Seen << O.CableInfo->FullName();
+        Widths.push_back(
+            {"GetTextWidth", {1400, RemovePageRefDesParts(O.CableInfo->FullName(), FPageRefDes)}});
+        Divisors.push_back(1);
+        const std::pair<bool, String> Texts[] = {{V.CableFunction, O.CableInfo->FunctionText},
+                                                 {V.CableType, O.CableInfo->TypeText},
+                                                 {V.CableArticle, O.CableInfo->ArticleText}};
+        for (const auto& [Shown, Text] : Texts) {
+            if (!Shown || Text.isEmpty())
                 continue;
-            Seen << O.CableInfo->FullName();
-            Widths.push_back({1400, RemovePageRefDesParts(O.CableInfo->FullName(), FPageRefDes)});
-            Divisors.push_back(1);
-            const std::pair<bool, String> Texts[] = {{V.CableFunction, O.CableInfo->FunctionText},
-                                                     {V.CableType, O.CableInfo->TypeText},
-                                                     {V.CableArticle, O.CableInfo->ArticleText}};
-            for (const auto& [Shown, Text] : Texts) {
-                if (!Shown || Text.isEmpty())
-                    continue;
-                String Plain = Text;
-                Plain.remove(u'^');
-                Widths.push_back({1200, Plain});
-                Divisors.push_back(3);
-            }
+            String Plain = Text;
+            Plain.remove(u'^');
+            Widths.push_back({"GetTextWidth", {1200, Plain}});
+            Divisors.push_back(3);
         }
-        const std::vector<QVariantList> Out =
-            RunCalls(K, "GetTextWidth", Widths, [&K](const QVariantList& A) {
-                int32_t W = 0;
-                K.GetTextWidth(A[0].toInt(), A[1].toString(), W);
-                return QVariantList{W};
-            });
-        for (size_t N = 0; N < Out.size(); ++N)
-            Max = std::max(Max, Out[N].value(0).toInt() / Divisors[N]);
     }
-    AMin = Max + 10000;
-    return 2 * C.CableLineOffset + Max + 10000;
+    std::vector<QVariantList> Out;
+    co_await AskTask(Widths, Out);
+    for (size_t N = 0; N < Out.size(); ++N)
+        AMax = std::max(AMax, Out[N].value(0).toInt() / Divisors[N]);
 }
 
-void TCableDiagram::ReservePageAreas(bool AIsMain)
+TRoundTask TCableDiagram::ReservePageAreas(bool AIsMain)
 {
+    // The reads first; then the page diagrams take their turns, as the wire texts' offset grows
+    // from page to page.
+    co_await GetLeftSide()->PrefetchRawBoxes();
+    co_await GetRightSide()->PrefetchRawBoxes();
+    int32_t CableText = 0;
+    co_await CalcCableTextWidth(CableText);
+    if (!IsMain())
+        while (Main().FReservedPages < FPageNumber)
+            co_await NextRound();
     TConfigCable& C = CurrentConfig();
     TPageAreaSizes S, M;
     const TRect Box = DiagramPageBox();
@@ -427,12 +441,23 @@ void TCableDiagram::ReservePageAreas(bool AIsMain)
     };
     Side(GetLeftSide(), S.Left, M.Left);
     Side(GetRightSide(), S.Right, M.Right);
-    S.Cables = CalcCableTextWidth(M.Cables);
+    M.Cables = CableText + 10000;
     if (WireText + 2500 > C.CableLineOffset)
         C.CableLineOffset = WireText + 2500;
+    FReservedLineOffset = C.CableLineOffset;
+    if (!IsMain())
+        PassReserveTurn();
     S.Cables = 2 * C.CableLineOffset + (M.Cables - 10000) + 10000;
     FReservedPageAreaSizes =
         ReservePageAreaSizes(S, M, W, C, AIsMain, [this](const String& A) { RunErrorLog(A); });
+}
+
+void TCableDiagram::PassReserveTurn()
+{
+    if (FReservePassed)
+        return;
+    FReservePassed = true;
+    ++Main().FReservedPages;
 }
 
 void TCableDiagram::CalcPages()
@@ -449,12 +474,57 @@ void TCableDiagram::CalcPages()
                            TToolDialogType::Information, QMessageBox::Ok);
         });
     CalcPageRefDes();
+    // The page diagrams are calculated side by side, each a routine of the rounds: they take
+    // their symbols in page order, and each step of theirs shares its wait with the others'.
+    FReservedPages = 0;
+    std::vector<std::unique_ptr<TCableDiagram>> Made;
+    // The error log gets the pages' lines in page order, up to the page that failed.
+    const auto Logs = [&Made] {
+        for (const std::unique_ptr<TCableDiagram>& P : Made) {
+            P->FKeepLog = false;
+            for (const String& Line : std::exchange(P->FKeptLog, {}))
+                P->RunErrorLog(Line);
+            if (P->FFailed)
+                break;
+        }
+    };
     for (const auto& [First, Last] : Pages) {
         if (IsTerminated())
-            return;
-        CreatePageDiagram(First, Last);
+            break;
+        if (std::unique_ptr<TCableDiagram> P = CreatePageDiagram(First, Last, int(Made.size()))) {
+            P->FKeepLog = true;
+            Rounds().Add(RoundRoutine(P->CalculatePage()));
+            Made.push_back(std::move(P));
+        }
     }
+    try {
+        Rounds().Settle();
+    } catch (...) {
+        // The routines go before the page diagrams they run on.
+        FRounds.reset();
+        Logs();
+        throw;
+    }
+    Logs();
+    if (IsTerminated())
+        return;
+    FCableDiagramPages = std::move(Made);
     ReportMissingCablewires(*FKvnCablewireList, [this](const String& A) { ErrorLog(A); });
+}
+
+TRoundTask TCableDiagram::CalculatePage()
+{
+    try {
+        co_await CalculateSides(false);
+        if (IsTerminated())
+            co_return;
+        CalcPageDrawAreas();
+        CalcSymbolPositions();
+        CheckActiveProject();
+    } catch (...) {
+        FFailed = true;
+        throw;
+    }
 }
 
 void TCableDiagram::CalcPageRefDes()
@@ -468,11 +538,11 @@ void TCableDiagram::CalcPageRefDes()
     FPageRefDes = CommonRefDesOfSymbols(Plan);
 }
 
-void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)
+std::unique_ptr<TCableDiagram> TCableDiagram::CreatePageDiagram(int AStart, int AEnd, int ANumber)
 {
     if (IsTerminated())
-        return;
-    Progress(GetToolString(TextCalculatingPage) + u' ' + QString::number(PageCount() + 1));
+        return nullptr;
+    Progress(GetToolString(TextCalculatingPage) + u' ' + QString::number(ANumber + 1));
     auto P = std::make_unique<TCableDiagram>(nullptr, Update(), MultiUpdate(), UpdateData());
     P->TCommonDiagramTC::SetConfig(CommonConfig());
     P->FCableDiagramMain = this;
@@ -480,16 +550,11 @@ void TCableDiagram::CreatePageDiagram(int AStart, int AEnd)
     TSplitSide To{&FSideTo->Outputs(), FSideTo->SideSymbols(), FSideTo->Draw()};
     P->SetCablewires(PageCablewires(*FKvnCablewireList, From, To, AStart, AEnd));
     if (IsTerminated() || P->Cablewires()->Count() == 0)
-        return;
+        return nullptr;
     P->SetDrawIt(true);
     P->FPageRefDes = FPageRefDes;
-    P->CalculateSides(false);
-    if (IsTerminated())
-        return;
-    P->CalcPageDrawAreas();
-    P->CalcSymbolPositions();
-    FCableDiagramPages.push_back(std::move(P));
-    CheckActiveProject();
+    P->FPageNumber = ANumber;
+    return P;
 }
 
 void TCableDiagram::CalcPageDrawAreas()
@@ -504,7 +569,12 @@ void TCableDiagram::CalcPageDrawAreas()
     for (int K = 0; K < Tracks.Count(); ++K)
         MaxOffset = std::max(MaxOffset, Tracks.GetOutput(K)->FCableOffset);
     const TRect Box = DiagramPageBox();
-    const int PageIndex = Main().FirstPage() + Main().PageCount();
+    const int PageIndex = Main().FirstPage() + FPageNumber;
+    // The offset as this page reserved it: the pages after it may have widened it since.
+    TConfigCable& Shared = CurrentConfig();
+    const int32_t Widest = Shared.CableLineOffset;
+    Shared.CableLineOffset = FReservedLineOffset;
+    const auto Restore = qScopeGuard([&Shared, Widest] { Shared.CableLineOffset = Widest; });
     const TPageDrawAreas A = plan::CalcPageDrawAreas(
         FReservedPageAreaSizes, L->DrawFacts(), R->DrawFacts(), MaxOffset,
         std::abs(Box.Right - Box.Left), C,
@@ -616,6 +686,19 @@ std::vector<QVariantList> TCableDiagram::Ask(const std::vector<TPlanCallSpec>& A
     for (const TCallRounds::TAnswerPtr& A : Answers)
         Out.push_back(A->Out);
     return Out;
+}
+
+TRoundTask TCableDiagram::AskTask(std::vector<TPlanCallSpec> ACalls,
+                                  std::vector<QVariantList>& AOut)
+{
+    AOut.clear();
+    if (ACalls.empty())
+        co_return;
+    const std::vector<TCallRounds::TAnswerPtr> Answers = Rounds().Send(ACalls);
+    co_await NextRound();
+    AOut.reserve(Answers.size());
+    for (const TCallRounds::TAnswerPtr& A : Answers)
+        AOut.push_back(A->Out);
 }
 
 const TPartLineTexts* TCableDiagram::PartLineTexts(int32_t AHandle)

@@ -9,10 +9,13 @@
 
 #include "tools/plans/core/PlanConfigTC.h"
 #include "tools/plans/core/PlanDiagramBase.h"
+#include "tools/plans/core/PlanRoundTask.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/RefDes.h"
+
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -74,9 +77,9 @@ public:
     void RunProgress(const String& AText);
     void RunErrorLog(const String& AText);
 
-    // The diagram's steps, as the generation runs them.
-    void CalculateSides(bool AIsMain);
-    void ReservePageAreas(bool AIsMain);
+    // The diagram's steps, as the generation runs them (the tasks in the main diagram's rounds).
+    TRoundTask CalculateSides(bool AIsMain);
+    TRoundTask ReservePageAreas(bool AIsMain);
     void CalcPages();
     TRect DiagramPageBox() const;
     // The usable area of a side's symbols: its reserved width, the page's height.
@@ -87,14 +90,21 @@ public:
     // before. Both go through the main diagram's rounds, so every wait moves its routines on.
     void Send(const std::vector<TPlanCallSpec>& ACalls);
     std::vector<QVariantList> Ask(const std::vector<TPlanCallSpec>& ACalls);
+    // Ask as a task: AOut holds the answers when it goes on.
+    TRoundTask AskTask(std::vector<TPlanCallSpec> ACalls, std::vector<QVariantList>& AOut);
     TCallRounds& Rounds();
 
 private:
-    void CreatePageDiagram(int AStart, int AEnd);
+    // The diagram of page ANumber (from 0) of the outputs AStart to AEnd; none without wires.
+    std::unique_ptr<TCableDiagram> CreatePageDiagram(int AStart, int AEnd, int ANumber);
+    TRoundTask CalculatePage();
+    // This page's turn to reserve its areas taken (or given up), so the next page may.
+    void PassReserveTurn();
     void CalcPageRefDes();
     void CalcPageDrawAreas();
     void CalcSymbolPositions();
-    int32_t CalcCableTextWidth(int32_t& AMin);
+    // The widest cable text as the cable column counts it.
+    TRoundTask CalcCableTextWidth(int32_t& AMax);
     // Both sides of the page: the symbols moved, their lines and texts; AXL and AXR the cable
     // area's edges.
     void DrawSides(int32_t AXL, int32_t AXR, int APage, TShowCableInfoList& AScreens,
@@ -151,6 +161,18 @@ private:
     // The run's calls and routines, and the drawing's collections its page lines use.
     std::unique_ptr<TCallRounds> FRounds;
     TPageLineObjects FLineObjects;
+    // A page diagram's number and the cable line offset as it reserved its areas; in the main
+    // diagram the pages that reserved theirs, and the round of the last project check.
+    int FPageNumber = 0;
+    int32_t FReservedLineOffset = 0;
+    bool FReservePassed = false;
+    int FReservedPages = 0;
+    std::uint64_t FCheckedAt = ~std::uint64_t(0);
+    // A page diagram's error-log lines while the pages are calculated side by side, and
+    // whether its calculation failed.
+    bool FKeepLog = false;
+    bool FFailed = false;
+    QStringList FKeptLog;
 };
 
 // The cable diagram as the generation of the cable plan and of the terminal plan in cable

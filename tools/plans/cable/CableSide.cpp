@@ -4,6 +4,7 @@
 
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/PlanDebug.h"
+#include "tools/plans/core/PlanRoundTask.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbolTexts.h"
 #include "tools/plans/core/PlanSymbols.h"
@@ -49,12 +50,15 @@ bool IOStatusInFilter(int32_t AStatus, int AFlag)
 
 // The new plan symbols wait at the origin of their page, each on its layer: there the boxes and
 // text places the program gives relative to the page are the same as relative to the symbol.
-void MoveToOrigin(TCableDiagram& ADiagram, const std::vector<int32_t>& AHandles)
+TRoundTask MoveToOrigin(TCableDiagram& ADiagram, std::vector<int32_t> AHandles)
 {
+    if (AHandles.empty())
+        co_return;
     std::vector<TPlanCallSpec> Reads;
     for (int32_t H : AHandles)
         Reads.push_back({"GetSymbolPos", {0, H}});
-    const std::vector<QVariantList> Pos = ADiagram.Ask(Reads);
+    std::vector<QVariantList> Pos;
+    co_await ADiagram.AskTask(Reads, Pos);
     std::vector<TPlanCallSpec> Moves;
     for (size_t K = 0; K < AHandles.size(); ++K)
         Moves.push_back({"MoveSymbol", {0, AHandles[K], 0, 0, 0, 0, Pos[K].value(3).toInt()}});
@@ -86,8 +90,6 @@ TCableSide::TCableSide(TCableDiagram& ADiagram, bool AIsFromSide)
                         : (C.ToFromSides == tfTo || C.ToFromSides == tfBoth);
     if (!Terminated())
         MakeSymbolList(ADiagram.IsMain());
-    if (!Terminated())
-        MakeOutputList();
 }
 
 TCableSide::~TCableSide() = default;
@@ -181,9 +183,20 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
         if (!Found->FConnectedCables.contains(W.CableName()))
             Found->FConnectedCables << W.CableName();
     }
+    FCopies = std::move(Copies);
+    FCreates = std::move(Creates);
+}
+
+TRoundTask TCableSide::Build()
+{
+    if (Terminated())
+        co_return;
+    std::vector<TSymbolC*> Read;
     std::vector<TEndTransfer> Transfers;
-    MakeCreated(Creates, Read, Transfers);
-    MakeCopies(Copies, Read, Transfers);
+    MakeCreated(FCreates, Read, Transfers);
+    co_await MakeCopies(FCopies, Read, Transfers);
+    FCreates.clear();
+    FCopies.clear();
     TransferCableEndData(Transfers);
     std::vector<int32_t> Handles;
     for (const TSymbolC* S : Read)
@@ -191,38 +204,57 @@ void TCableSide::MakeSymbolList(bool AMainDiagram)
     // The symbols' reads go beside their moves to the origin.
     TPlanHost& Host = FCable.RunHost();
     TCallRounds& Rounds = FCable.Rounds();
-    Rounds.Add(Host.PrefetchSymbolsSteps(Rounds, Handles));
+    std::vector<TRoundRoutine> Steps{Host.PrefetchSymbolsSteps(Rounds, Handles)};
     // The name texts their designation options go to are looked up meanwhile.
     if (!Rounds.InProcess() && !Handles.empty()) {
         auto Names =
             std::make_shared<TNameTextLookup>(Rounds, Handles, &Host.NameTexts(), -1, true);
-        Rounds.Add([Names] { return Names->Step(); });
+        Steps.push_back([Names] { return Names->Step(); });
     }
-    MoveToOrigin(FCable, Handles);
-    Rounds.Settle();
+    Steps.push_back(RoundRoutine(MoveToOrigin(FCable, Handles)));
+    TRoundRoutine Side = Together(std::move(Steps));
+    co_await AwaitRoutine(std::move(Side));
     for (TSymbolC* S : Read) {
         if (Terminated())
-            return;
+            co_return;
         S->SetKvnSymbol(CreateKvnSymbol(Host, 0, S->Handle));
     }
+    if (Terminated())
+        co_return;
+    co_await PrefetchRawBoxes();
+    MakeOutputList();
 }
 
-void TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead,
-                            std::vector<TEndTransfer>& ATransfers)
+TRoundTask TCableSide::PrefetchRawBoxes()
 {
-    TKvn& K = FCable.RunKvn();
+    // What SideSymbols reads, in the rounds: the raw boxes not read since the symbols last
+    // changed.
+    std::vector<TKvnSymbol*> Raw;
+    for (int I = 0; I < Symbols.Count(); ++I) {
+        const TSymbolC& S = Symbol(I);
+        if (S.Handle != 0 && S.KvnSymbol() && S.TrueRawSymbolBox() == TRect() &&
+            !S.KvnSymbol()->HasRawSymbolBox())
+            Raw.push_back(S.KvnSymbol());
+    }
+    if (Raw.empty())
+        co_return;
+    TRoundRoutine Read = FCable.RunHost().PrefetchSymbolBoxesSteps(FCable.Rounds(), Raw, 2);
+    co_await AwaitRoutine(std::move(Read));
+}
+
+TRoundTask TCableSide::MakeCopies(const std::vector<TPendingCopy>& ACopies,
+                                  std::vector<TSymbolC*>& ARead,
+                                  std::vector<TEndTransfer>& ATransfers)
+{
+    if (ACopies.empty())
+        co_return;
     const int From = FCable.RunOrigProject(), To = FCable.RunDiagramsProject();
-    std::vector<int32_t> Sources;
-    for (const TPendingCopy& P : ACopies)
-        Sources.push_back(P.End->SymbolHandle);
     // At the page origin, where the new symbols wait anyway.
-    const std::vector<QVariantList> Out = K.BulkCalls(
-        int(Sources.size()), [](int) { return "CopySymbol"; },
-        [&](int N) { return QVariantList{From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1}; },
-        [&](int N) {
-            return QVariantList{
-                K.TKvnOle::CopySymbol(From, To, -1, 0, Sources[size_t(N)], 0, 0, 0, 1)};
-        });
+    std::vector<TPlanCallSpec> Calls;
+    for (const TPendingCopy& P : ACopies)
+        Calls.push_back({"CopySymbol", {From, To, -1, 0, P.End->SymbolHandle, 0, 0, 0, 1}});
+    std::vector<QVariantList> Out;
+    co_await FCable.AskTask(Calls, Out);
     for (size_t N = 0; N < ACopies.size(); ++N) {
         const TPendingCopy& P = ACopies[N];
         P.Symbol->Handle = Out[N].value(Out[N].size() - 1).toInt();
@@ -499,7 +531,7 @@ void TCableSide::MakeOutputList()
     }
 }
 
-void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
+TRoundTask TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
 {
     const TConfigCable& C = Config();
     const TRect& Box = FCable.RunRelPagebox();
@@ -511,14 +543,14 @@ void TCableSide::RotateAndScaleSymbols(bool AMainDiagram)
         if (S.Handle != 0 && !S.FPicked && S.KvnSymbol())
             Turned.push_back(&S);
     }
-    RotateAndScaleInRun(Turned, W - 10000, H, !AMainDiagram);
+    co_await RotateAndScaleInRun(Turned, W - 10000, H, !AMainDiagram);
 }
 
-void TCableSide::RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int32_t AWidth,
-                                     int32_t AHeight, bool AUseCache)
+TRoundTask TCableSide::RotateAndScaleInRun(std::vector<TSymbolC*> ASymbols, int32_t AWidth,
+                                           int32_t AHeight, bool AUseCache)
 {
-    CalcLineDirs(ASymbols);
-    PrefetchPlacedBoxes(ASymbols);
+    co_await CalcLineDirs(ASymbols);
+    co_await PrefetchPlacedBoxes(ASymbols);
     // Each symbol's turn and scale depend on its own facts only: worked out one by one, sent to
     // the program in one run.
     std::vector<TPlanCallSpec> Calls;
@@ -530,14 +562,17 @@ void TCableSide::RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int
     FCable.Send(Calls);
 }
 
-void TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
+TRoundTask TCableSide::PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols)
 {
     // The fit reads each symbol's placed box: those not read yet come in one run.
     std::vector<TKvnSymbol*> Wanted;
     for (TSymbolC* S : ASymbols)
         if (S->KvnSymbol() && !S->KvnSymbol()->HasSymbolBox())
             Wanted.push_back(S->KvnSymbol());
-    FCable.RunHost().PrefetchSymbolBoxes(Wanted, 0);
+    if (Wanted.empty())
+        co_return;
+    TRoundRoutine Read = FCable.RunHost().PrefetchSymbolBoxesSteps(FCable.Rounds(), Wanted, 0);
+    co_await AwaitRoutine(std::move(Read));
 }
 
 void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight,
@@ -642,7 +677,7 @@ void TCableSide::RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t
     }
 }
 
-void TCableSide::CalcSymbolBoxes()
+TRoundTask TCableSide::CalcSymbolBoxes()
 {
     TPlanHost& Host = FCable.RunHost();
     std::vector<TSymbolC*> Measured;
@@ -658,7 +693,7 @@ void TCableSide::CalcSymbolBoxes()
     }
     if (Terminated() || Measured.empty()) {
         SymbolsWidth = MaxSymbolRelWidth();
-        return;
+        co_return;
     }
     // One routine of the rounds over the symbols: the special boxes, the boxes with the name
     // alone as designation (its other parts go into the text column), then the designations
@@ -704,25 +739,28 @@ void TCableSide::CalcSymbolBoxes()
         return Calls;
     };
     // The short designations go in the options' rounds.
-    Rounds.Add(InSequence({Options(Special, true, C.AllowTextManipulation, {}), Boxes(Special),
-                           [Special] {
-                               for (TSymbolC* S : Special)
-                                   S->CreateSizeDataSpecial().SetSymbolBox(
-                                       S->KvnSymbol()->GetSymbolBox());
-                               return false;
-                           },
-                           Options(Normal, false, true, Designations(false)), Boxes(Measured),
-                           [this, Measured, Full = Designations(true)] {
-                               for (TSymbolC* S : Measured)
-                                   S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
-                               FCable.Send(Full);
-                               return false;
-                           }}));
-    Rounds.Settle();
+    std::vector<TRoundRoutine> Steps;
+    Steps.push_back(Options(Special, true, C.AllowTextManipulation, {}));
+    Steps.push_back(Boxes(Special));
+    Steps.push_back([Special] {
+        for (TSymbolC* S : Special)
+            S->CreateSizeDataSpecial().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+        return false;
+    });
+    Steps.push_back(Options(Normal, false, true, Designations(false)));
+    Steps.push_back(Boxes(Measured));
+    Steps.push_back([this, Measured, Full = Designations(true)] {
+        for (TSymbolC* S : Measured)
+            S->SizeDataNormal().SetSymbolBox(S->KvnSymbol()->GetSymbolBox());
+        FCable.Send(Full);
+        return false;
+    });
+    TRoundRoutine Run = InSequence(std::move(Steps));
+    co_await AwaitRoutine(std::move(Run));
     SymbolsWidth = MaxSymbolRelWidth();
 }
 
-void TCableSide::ApplySymbolTextOptions()
+TRoundTask TCableSide::ApplySymbolTextOptions()
 {
     const TConfigCable& C = Config();
     const TSymbolTextsVisible& V = C.SymbolTextsVisible;
@@ -734,7 +772,7 @@ void TCableSide::ApplySymbolTextOptions()
             Own.push_back(&S);
     }
     if (Terminated() || Own.empty())
-        return;
+        co_return;
     std::vector<TManipulateTextsItem> Manipulate;
     std::vector<TRefDesOptionsItem> Options;
     std::vector<TKvnSymbol*> Plan;
@@ -748,10 +786,16 @@ void TCableSide::ApplySymbolTextOptions()
             Shown.push_back(S->Handle);
     }
     // Over the bus the run's name texts serve the options of every page at once.
-    if (C.AllowTextManipulation)
-        ManipulateSymbolTexts(Manipulate, C.TopToBottom, V,
-                              Kvn.InProcess() ? nullptr : &FCable.RunHost().NameTexts());
-    ApplySymbolRefDesOptions(Kvn, Options, V, true, {}, &FCable.RunHost().NameTexts());
+    TCallRounds& Rounds = FCable.Rounds();
+    TBusNameTexts* Names = &FCable.RunHost().NameTexts();
+    if (C.AllowTextManipulation) {
+        TRoundRoutine Texts = ManipulateSymbolTextsSteps(
+            Rounds, std::move(Manipulate), C.TopToBottom, V, Kvn.InProcess() ? nullptr : Names);
+        co_await AwaitRoutine(std::move(Texts));
+    }
+    TRoundRoutine Visible =
+        ApplySymbolRefDesOptionsSteps(Rounds, std::move(Options), V, true, {}, Names);
+    co_await AwaitRoutine(std::move(Visible));
     SetSymbolNoReferences(Kvn.InProcess() ? Kvn.GetActiveOleProject().Get() : nullptr, Plan,
                           C.NoReferences);
     // A terminal that shows its strip's texts gets those the switches show, kind after kind in
@@ -863,7 +907,7 @@ String RemovePageRefDesParts(const String& AName, const TRefDes& APageRefDes)
     return Name;
 }
 
-void TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
+TRoundTask TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
 {
     std::vector<TKvnSymbol*> Wanted;
     for (TSymbolC* S : ASymbols) {
@@ -872,18 +916,22 @@ void TCableSide::CalcLineDirs(const std::vector<TSymbolC*>& ASymbols)
             Wanted.push_back(K);
     }
     if (Wanted.empty())
-        return;
+        co_return;
     TPlanHost& Host = FCable.RunHost();
     std::vector<TKvnSymbol*> Boxes;
     for (TKvnSymbol* K : Wanted)
         if (!K->HasRawSymbolBox())
             Boxes.push_back(K);
-    Host.PrefetchSymbolBoxes(Boxes, 2);
+    if (!Boxes.empty()) {
+        TRoundRoutine Read = Host.PrefetchSymbolBoxesSteps(FCable.Rounds(), Boxes, 2);
+        co_await AwaitRoutine(std::move(Read));
+    }
     std::vector<TPlanCallSpec> Calls;
     for (TKvnSymbol* K : Wanted)
         for (int P = 0; P < K->ConnectionsPoints().Count(); ++P)
             Calls.push_back({"GetSymbolConnectionPosRel", {-1, K->Handle(), P}});
-    const std::vector<QVariantList> Out = FCable.Ask(Calls);
+    std::vector<QVariantList> Out;
+    co_await FCable.AskTask(Calls, Out);
     size_t Next = 0;
     for (TKvnSymbol* K : Wanted) {
         TKvnSymbolConnPointList& Pins = K->ConnectionsPoints();
@@ -911,7 +959,7 @@ std::optional<TDirection> TCableSide::PinDirection(const TCableOutput& AOutput) 
     return K.ConnectionsPoints()[AOutput.PinNo].LineDir;
 }
 
-void TCableSide::PrepareSide(bool AMainDiagram)
+TRoundTask TCableSide::PrepareSide(bool AMainDiagram)
 {
     const TConfigCable& C = Config();
     const auto Placement = [&] {
@@ -919,9 +967,9 @@ void TCableSide::PrepareSide(bool AMainDiagram)
             FCable.RunProgress(GetToolString(TextPlacement));
     };
     if (Terminated())
-        return;
+        co_return;
     Placement();
-    ApplySymbolTextOptions();
+    co_await ApplySymbolTextOptions();
     if (AMainDiagram && !Terminated()) {
         int32_t W = 0, H = 0;
         FCable.GetPageSymbolArea(FIsLeftSide, W, H);
@@ -931,38 +979,39 @@ void TCableSide::PrepareSide(bool AMainDiagram)
             if (S.Handle != 0 && S.KvnSymbol() && !S.KvnSymbol()->IsTerminalSymbol())
                 Fitted.push_back(&S);
         }
-        RotateAndScaleInRun(Fitted, W, H, false);
+        co_await RotateAndScaleInRun(Fitted, W, H, false);
     }
     if (Terminated())
-        return;
+        co_return;
     Placement();
-    CalcSymbolBoxes();
+    co_await CalcSymbolBoxes();
     if (Terminated())
-        return;
+        co_return;
     Placement();
     SymbolsWidth = MaxSymbolRelWidth();
     if (Terminated())
-        return;
+        co_return;
     Placement();
     {
         std::vector<TSymbolC*> All;
         for (int I = 0; I < Symbols.Count(); ++I)
             if (Symbol(I).Handle != 0 && Symbol(I).KvnSymbol())
                 All.push_back(&Symbol(I));
-        CalcLineDirs(All);
+        co_await CalcLineDirs(All);
     }
     CalcOutputLineDirections(
         Outputs(), [this](const TCableOutput& O) { return PinDirection(O); }, C.TopToBottom,
         FIsLeftSide);
     FlipAroundLines(Outputs());
     if (Terminated())
-        return;
+        co_return;
     std::vector<TOutput*> All;
     for (int K = 0; K < Outputs().Count(); ++K)
         All.push_back(Outputs().GetOutput(K));
     NumberUpDownLines(All, Symbols, C.TopToBottom, FIsLeftSide);
     if (Terminated())
-        return;
+        co_return;
+    co_await PrefetchRawBoxes();
     const TRect& Box = FCable.RunRelPagebox();
     const std::vector<TSymbolSpace> Spaces =
         CalcSymbolSpaces(Outputs(), SideSymbols(), C, FDraw, Box.Top - Box.Bottom);

@@ -9,6 +9,7 @@
 
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanRotation.h"
+#include "tools/plans/core/PlanRoundTask.h"
 #include "tools/plans/core/PlanRoutines.h"
 
 #include <QStringList>
@@ -48,7 +49,8 @@ TRotationScaleCalcList& RotationScaleCache();
 
 class TCableSide : public TCommonDiagramTCSide {
 public:
-    // Builds the side's symbols and outputs from the diagram's wires.
+    // Takes the side's symbols from the diagram's wires (a page side those of the main side it
+    // shows); Build makes the new ones and the outputs.
     TCableSide(TCableDiagram& ADiagram, bool AIsFromSide);
     ~TCableSide() override;
 
@@ -62,9 +64,13 @@ public:
     // None for an index or symbol index out of range.
     TSymbolC* GetSymbolOnOutput(int AOutput) const;
 
-    void RotateAndScaleSymbols(bool AMainDiagram);
-    void CalcSymbolBoxes();
-    void PrepareSide(bool AMainDiagram);
+    // The side's steps, as tasks of the diagram's rounds.
+    TRoundTask Build();
+    TRoundTask RotateAndScaleSymbols(bool AMainDiagram);
+    TRoundTask CalcSymbolBoxes();
+    TRoundTask PrepareSide(bool AMainDiagram);
+    // The raw boxes SideSymbols reads, in the rounds.
+    TRoundTask PrefetchRawBoxes();
     // What the layout, the widths and the split read of each symbol.
     std::vector<TSideSymbol> SideSymbols() const;
     TSideDrawFacts DrawFacts() const;
@@ -113,23 +119,23 @@ private:
     // ATransfers.
     void MakeCreated(const std::vector<TPendingCreate>& ACreates, std::vector<TSymbolC*>& ARead,
                      std::vector<TEndTransfer>& ATransfers);
-    void MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead,
-                    std::vector<TEndTransfer>& ATransfers);
+    TRoundTask MakeCopies(const std::vector<TPendingCopy>& ACopies, std::vector<TSymbolC*>& ARead,
+                          std::vector<TEndTransfer>& ATransfers);
     // The ends' texts onto their new symbols, in runs over all of them.
     void TransferCableEndData(const std::vector<TEndTransfer>& ATransfers);
     // The symbols' turns and scales: their pin directions and boxes read first, the program's
     // calls in one run.
-    void RotateAndScaleInRun(const std::vector<TSymbolC*>& ASymbols, int32_t AWidth,
-                             int32_t AHeight, bool AUseCache);
+    TRoundTask RotateAndScaleInRun(std::vector<TSymbolC*> ASymbols, int32_t AWidth, int32_t AHeight,
+                                   bool AUseCache);
     // One symbol's turn and scale, its calls added to ACalls.
     void RotateAndScaleSymbol(TSymbolC& ASymbol, int32_t AWidth, int32_t AHeight, bool AUseCache,
                               std::vector<TPlanCallSpec>& ACalls);
-    void ApplySymbolTextOptions();
+    TRoundTask ApplySymbolTextOptions();
     std::optional<TDirection> PinDirection(const TCableOutput& AOutput) const;
     // The pin directions of the symbols whose plan symbols lack them: their raw boxes and pin
     // positions in one run each.
-    void CalcLineDirs(const std::vector<TSymbolC*>& ASymbols);
-    void PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols);
+    TRoundTask CalcLineDirs(const std::vector<TSymbolC*>& ASymbols);
+    TRoundTask PrefetchPlacedBoxes(const std::vector<TSymbolC*>& ASymbols);
 
     TCableDiagram& FCable;
     bool FIsFromSide, FIsLeftSide, FDraw;
@@ -139,6 +145,9 @@ private:
     std::optional<TUserDefTermSymbolData> FUserDefTermSymbolData;
     std::optional<String> FPowerrailFile;
     TSideOutputs FOutputs;
+    // The new symbols Build makes.
+    std::vector<TPendingCopy> FCopies;
+    std::vector<TPendingCreate> FCreates;
 };
 
 } // namespace plan

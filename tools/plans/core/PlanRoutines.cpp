@@ -140,6 +140,9 @@ QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
         K.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
         return {};
     }
+    if (M == "CopySymbol")
+        return {K.TKvnOle::CopySymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
+                                      Arg(7), Arg(8))};
     if (M == "CopyPage")
         return {K.TKvnOle::CopyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
     if (M == "SetPageNumber")
@@ -586,6 +589,7 @@ void TCallRounds::Add(TRoundRoutine ARoutine, bool ALasting)
 
 void TCallRounds::Wait()
 {
+    ++FWaits;
     ReadOpen();
     if (FError) {
         std::exception_ptr E;

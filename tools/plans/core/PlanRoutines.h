@@ -124,6 +124,8 @@ public:
     // unanswered).
     void Settle();
     bool Busy() const { return !FRoutines.empty() || !FOpen.empty(); }
+    // The waits so far: what two steps of one round see alike.
+    std::uint64_t WaitCount() const { return FWaits; }
 
     // The active project's drawing over the bus: looked up on first use, or the one given.
     kvn::bus::TKvnBusObject Drawing();
@@ -152,6 +154,7 @@ private:
     std::vector<TRoutine> FRoutines;
     std::exception_ptr FError;
     std::uint64_t FSentCount = 0;
+    std::uint64_t FWaits = 0;
     kvn::bus::TKvnBusObject FDrawing;
 };
 

@@ -1,11 +1,14 @@
 #include "PlanSymbolTexts.h"
 
+#include "PlanRoundTask.h"
+
 #include "PlanDebug.h"
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <map>
@@ -97,17 +100,6 @@ ReadPositionsAndRawBoxes(const std::vector<TKvnSymbol*>& ASymbols,
     for (size_t K = 0; K < ABoxWanted.size(); ++K)
         ABoxWanted[K]->SetCachedBox(2, BoxOf(AOut(ASymbols.size() + K)));
     return Positions;
-}
-
-// The positions of the symbols in one run, with the raw boxes of those not known yet.
-std::vector<TPoint3D> ReadPositionsAndRawBoxes(TKvn& AKvn, const std::vector<TKvnSymbol*>& ASymbols,
-                                               bool AWithRawBoxes)
-{
-    std::vector<TKvnSymbol*> Wanted;
-    const std::vector<QVariantList> Out =
-        RunHostCalls(AKvn, PositionAndRawBoxCalls(ASymbols, AWithRawBoxes, Wanted));
-    return ReadPositionsAndRawBoxes(ASymbols, Wanted,
-                                    [&Out](size_t K) -> const QVariantList& { return Out[K]; });
 }
 
 } // namespace
@@ -217,8 +209,11 @@ void ApplyRefDesOptionsToSymbol(TKvnSymbol& ASymbol, const TSymbolTextsVisible& 
                              AVisible, ATextsApart, AShowFunction);
 }
 
-void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
-                           const TSymbolTextsVisible& AVisible, TBusNameTexts* ANames)
+namespace {
+
+TRoundTask ManipulateSymbolTextsTask(TCallRounds& ARounds, std::vector<TManipulateTextsItem> AItems,
+                                     bool ATopToBottom, TSymbolTextsVisible AVisible,
+                                     TBusNameTexts* ANames)
 {
     std::vector<TManipulateTextsItem> Items;
     std::vector<TKvnSymbol*> Symbols;
@@ -228,9 +223,13 @@ void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool
             Symbols.push_back(I.Symbol);
         }
     if (Items.empty())
-        return;
-    TKvn& K = KvnOf(*Symbols.front());
-    const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(K, Symbols, true);
+        co_return;
+    std::vector<TKvnSymbol*> Wanted;
+    const std::vector<TCallRounds::TAnswerPtr> Read =
+        ARounds.Send(PositionAndRawBoxCalls(Symbols, true, Wanted));
+    co_await NextRound();
+    const std::vector<TPoint3D> Positions = ReadPositionsAndRawBoxes(
+        Symbols, Wanted, [&Read](size_t K) -> const QVariantList& { return Read[K]->Out; });
     std::map<int, std::vector<int32_t>> ByPage;
     if (!AVisible.VisibilityAsInProject)
         for (TKvnSymbol* S : Symbols)
@@ -262,28 +261,54 @@ void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool
             Add(S.MoveTextCalls(ttFunctionText, tpCenter, 5000, 0, 0, S.GetRawSymbolBox(),
                                 Positions[N]));
     }
+    const auto Then = [Calls](const std::vector<QVariantList>&) { return Calls; };
     // The options page by page, the texts' calls in the last page's runs; with the run's name
     // texts all pages at once.
     if (ANames && !ByPage.empty()) {
         std::vector<int32_t> All;
         for (const auto& [Page, Handles] : ByPage)
             All.insert(All.end(), Handles.begin(), Handles.end());
-        SetRefDesOptionsAmid(
-            K, -1, All, 0, {}, [&Calls](const std::vector<QVariantList>&) { return Calls; },
-            ANames);
+        TRoundRoutine Options = SetRefDesOptionsSteps(ARounds, -1, All, 0, {}, Then, ANames);
+        co_await AwaitRoutine(std::move(Options));
         Calls.clear();
         ByPage.clear();
     }
-    for (auto Page = ByPage.begin(); Page != ByPage.end(); ++Page)
-        if (std::next(Page) != ByPage.end())
-            SetRefDesOptions(K, Page->first, Page->second, 0);
-        else
-            SetRefDesOptionsAmid(K, Page->first, Page->second, 0, {},
-                                 [&Calls](const std::vector<QVariantList>&) { return Calls; });
+    for (auto Page = ByPage.begin(); Page != ByPage.end(); ++Page) {
+        TCallsOfAnswers After;
+        if (std::next(Page) == ByPage.end())
+            After = Then;
+        TRoundRoutine Options =
+            SetRefDesOptionsSteps(ARounds, Page->first, Page->second, 0, {}, std::move(After));
+        co_await AwaitRoutine(std::move(Options));
+    }
     if (ByPage.empty() && !Calls.empty())
-        RunHostCalls(K, Calls);
+        ARounds.Send(Calls);
     for (TKvnSymbol* S : Symbols)
         S->InvalidateSymbolBox();
+}
+
+} // namespace
+
+TRoundRoutine ManipulateSymbolTextsSteps(TCallRounds& ARounds,
+                                         std::vector<TManipulateTextsItem> AItems,
+                                         bool ATopToBottom, const TSymbolTextsVisible& AVisible,
+                                         TBusNameTexts* ANames)
+{
+    return RoundRoutine(
+        ManipulateSymbolTextsTask(ARounds, std::move(AItems), ATopToBottom, AVisible, ANames));
+}
+
+void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
+                           const TSymbolTextsVisible& AVisible, TBusNameTexts* ANames)
+{
+    const auto First =
+        std::find_if(AItems.begin(), AItems.end(),
+                     [](const TManipulateTextsItem& I) { return I.Symbol && !IsSignal(I.Symbol); });
+    if (First == AItems.end())
+        return;
+    TCallRounds Rounds(KvnOf(*First->Symbol));
+    Rounds.Add(ManipulateSymbolTextsSteps(Rounds, AItems, ATopToBottom, AVisible, ANames));
+    Rounds.Finish();
 }
 
 void ManipulateSymbolTexts(TKvnSymbol& ASymbol, bool ASpecial, bool ATopToBottom,

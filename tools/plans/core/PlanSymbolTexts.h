@@ -79,6 +79,12 @@ void ManipulateSymbolTexts(TKvnSymbol& ASymbol, bool ASpecial, bool ATopToBottom
 // With ANames (see SetRefDesOptionsAmid) the symbols of all pages at once.
 void ManipulateSymbolTexts(const std::vector<TManipulateTextsItem>& AItems, bool ATopToBottom,
                            const TSymbolTextsVisible& AVisible, TBusNameTexts* ANames = nullptr);
+// The same as a routine of ARounds (not added yet): the texts' calls sent without a wait of
+// their own.
+TRoundRoutine ManipulateSymbolTextsSteps(TCallRounds& ARounds,
+                                         std::vector<TManipulateTextsItem> AItems,
+                                         bool ATopToBottom, const TSymbolTextsVisible& AVisible,
+                                         TBusNameTexts* ANames = nullptr);
 
 // With ANoReferences the reference display of the symbol and all its pins is switched off in
 // ADoc (in process; over the bus the program's active project).

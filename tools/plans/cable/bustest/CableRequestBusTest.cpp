@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -234,11 +235,14 @@ public:
     String Error;
 };
 
-TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
+// The whole plan of the sample, appended to it (the active project again after), with the
+// waits it took; AChange sets what the test varies.
+std::uint64_t RunWholePlan(TKvn& AKvn, const QTemporaryDir& AFolder, const String& ASymbols,
+                           const std::function<void(TConfigCable&)>& AChange = {})
 {
     SetToolArguments({QStringLiteral("/BATCH")});
     ResetPlanGlobals();
-    const String Ini = Folder.filePath(QStringLiteral("Cable.ini"));
+    const String Ini = AFolder.filePath(QStringLiteral("Cable.ini"));
     EnsureUnicodeFile(Ini);
     TCableUIC::SetInifileName(Ini);
     SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
@@ -247,22 +251,30 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     Config->PageHeader1.clear();
     Config->PageHeader2.clear();
     Config->NewProjectName = QStringLiteral("Plan");
-    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
-    Config->TerminalSymbolfile = SymbolFolder + QStringLiteral("/IEC_X.SYM");
+    Config->NewProjectFilename = AFolder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile = ASymbols + QStringLiteral("/IEC_X.SYM");
     Config->ToFromSides = tfBoth;
-    const int32_t Source = Kvn->GetActiveProject();
+    if (AChange)
+        AChange(*Config);
+    const int32_t Source = AKvn.GetActiveProject();
     TRecordingCableDiagram D(Config.get(), false, false, TUpdateData());
     QStringList Log;
     D.SetProcs({}, [&Log](const String& A) { Log << A; }, {});
     const std::uint64_t Before = kvn::bus::AwaitedRoundTrips();
-    D.Run(*Kvn);
+    D.Run(AKvn);
     const std::uint64_t Waits = kvn::bus::AwaitedRoundTrips() - Before;
     SetToolArguments({});
     ResetPlanGlobals();
     SetPlanVersionText({});
-    ASSERT_TRUE(D.GeneratedOk()) << D.Error.toStdString() << Log.join(u'\n').toStdString();
-    Kvn->SetOleProject(Source);
-    Kvn->DropPageCache();
+    EXPECT_TRUE(D.GeneratedOk()) << D.Error.toStdString() << Log.join(u'\n').toStdString();
+    AKvn.SetOleProject(Source);
+    AKvn.DropPageCache();
+    return Waits;
+}
+
+TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
+{
+    const std::uint64_t Waits = RunWholePlan(*Kvn, Folder, SymbolFolder);
     // The drawing page, the title page, the plan page.
     ASSERT_EQ(Kvn->GetPageCount(), 3);
     std::map<int, int> Types;
@@ -276,8 +288,33 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     EXPECT_EQ(Kvn->GetLineCount(2), 12);
     EXPECT_EQ(Kvn->GetTextCount(2), 6);
     // The request, both sides and one page: only the calls whose answers the next step needs
-    // wait, and the routines of a page take their steps at its shared waits (145 measured; 213
-    // when each routine waited alone, 280 when every run and each object-model step waited).
+    // wait, and the routines of a page take their steps at its shared waits (139 measured; 145
+    // with the page diagram's steps waiting alone, 213 when each routine waited alone, 280 when
+    // every run and each object-model step waited).
+    EXPECT_LE(Waits, 145u);
+}
+
+TEST_F(CableRequestOverTheBus, ThePagesOfAPlanAreCalculatedSideBySide)
+{
+    // A page a cable: the two page diagrams take their steps in the same rounds.
+    const std::uint64_t Waits = RunWholePlan(*Kvn, Folder, SymbolFolder,
+                                             [](TConfigCable& C) { C.NewPageOnNewCable = true; });
+    ASSERT_EQ(Kvn->GetPageCount(), 4);
+    int Lines = 0, Texts = 0;
+    for (const int Page : {2, 3}) {
+        std::map<int, int> Types;
+        for (int32_t H : Kvn->GetSymbolHandles(Page))
+            ++Types[Kvn->GetSymbolType(Page, H)];
+        EXPECT_EQ(Types[SymbolTypeCable], 1) << "page " << Page;
+        EXPECT_GE(Types[SymbolTypeTerminal], 1) << "page " << Page;
+        Lines += Kvn->GetLineCount(Page);
+        Texts += Kvn->GetTextCount(Page);
+    }
+    // The same lines and texts as on the one page, split between the two.
+    EXPECT_EQ(Lines, 12);
+    EXPECT_EQ(Texts, 6);
+    // The second page adds its drawing's waits, not those of its calculation (149 measured, 139
+    // for the plan on one page; a page diagram alone takes about 19).
     EXPECT_LE(Waits, 155u);
 }
 
