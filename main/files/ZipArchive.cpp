@@ -37,18 +37,12 @@ String DecodeEntryName(const char* ARaw)
 
 void ReportProgress(const TZipProgress& AProgress, Int64 ADone, Int64 ATotal)
 {
-    if (!AProgress.Progress || ATotal <= 0)
-        return;
-    try {
-        AProgress.Progress(static_cast<int>(std::min<Int64>(100, ADone * 100 / ATotal)));
-    } catch (...) {
-        // A progress bar that fails must not fail the file.
-    }
+    AProgress.Report(ADone, ATotal);
 }
 
 void CheckAborted(const TZipProgress& AProgress)
 {
-    if (AProgress.Aborted && AProgress.Aborted())
+    if (AProgress.StopAsked())
         Fail(kfAborted, QStringLiteral("Operation aborted"));
 }
 
