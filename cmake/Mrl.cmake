@@ -171,4 +171,42 @@ function(mrl_lazy_module name)
   mrl_precompile(${ARG_LIBRARY} ${gui})
   mrl_plugin_module(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
   mrl_precompile(${name} ${gui})
+  set_property(GLOBAL APPEND PROPERTY MRL_MODULES ${name})
+endfunction()
+
+# A test program outside mrl_tests (which reach the modules' code through the test library) that
+# still reaches features of the program modules: their code linked in whole and exported, where
+# the modules' loader finds it in the process. Such a program sets the target property
+# MRL_MODULE_CODE; mrl_programs_get_modules() links it once every module is declared.
+function(mrl_link_module_code target)
+  get_property(libs GLOBAL PROPERTY MRL_MODULE_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# Every program built into the program folder (the executables of this source tree outside the
+# tests' folder) gets the program modules built with it, so that a feature it reaches through
+# one finds the module beside it. Called once, after every target is declared.
+function(mrl_programs_get_modules)
+  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+      if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
+        add_dependencies(${target} ${modules})
+      endif()
+      get_target_property(module_code ${target} MRL_MODULE_CODE)
+      if(module_code)
+        mrl_link_module_code(${target})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
