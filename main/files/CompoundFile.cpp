@@ -4,6 +4,7 @@
 #include "platform/rtl/LazyModule.h"
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -22,6 +23,8 @@ const TCompoundRoutines& Routines()
 
 void Raise(const TCompoundError& AError)
 {
+    if (AError.NoMemory)
+        throw std::bad_alloc();
     if (AError.Failed)
         throw EOleSysError(AError.Message, AError.Code);
 }

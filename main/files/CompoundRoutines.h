@@ -15,6 +15,8 @@ struct TCompoundError {
     bool Failed = false;
     String Message;
     HRESULT Code = 0;
+    // std::bad_alloc, raised again as itself.
+    bool NoMemory = false;
 };
 
 struct TCompoundRoutines {

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,8 @@ void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AE
     TZipError Error;
     Routines().Unzip(Path, AArchiveName, AOut, AEntryName, AComment, AProgress, MaxUnpackedSize(),
                      &DecodeEntryName, Error);
+    if (Error.NoMemory)
+        throw std::bad_alloc();
     if (Error.Failed)
         Fail(Error.Code, Error.Message);
 }

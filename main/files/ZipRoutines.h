@@ -15,6 +15,8 @@ struct TZipError {
     bool Failed = false;
     int Code = 0;
     String Message;
+    // std::bad_alloc, raised again as itself.
+    bool NoMemory = false;
 };
 
 struct TZipRoutines {

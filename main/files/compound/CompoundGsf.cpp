@@ -169,7 +169,7 @@ template <class F> void Guard(TCompoundError& AError, F AWork) noexcept
     } catch (const EOleSysError& E) {
         AError = {true, E.Message(), E.ErrorCode()};
     } catch (const std::bad_alloc&) {
-        AError = {true, QStringLiteral("OLE Storage: Out of memory"), STG_E_INSUFFICIENTMEMORY};
+        AError.Failed = AError.NoMemory = true;
     } catch (const Exception& E) {
         AError = {true, E.Message(), STG_E_DOCFILECORRUPT};
     } catch (...) {

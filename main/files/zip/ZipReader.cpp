@@ -315,8 +315,7 @@ void Unzip(const QByteArray& APath, const String& AArchiveName, TMemoryStream& A
     } catch (const TZipFailure& F) {
         AError = {true, F.Code, F.Message};
     } catch (const std::bad_alloc&) {
-        AError = {true, kfUnzipError,
-                  QStringLiteral("Out of memory unpacking %1").arg(AArchiveName)};
+        AError.Failed = AError.NoMemory = true;
     } catch (const Exception& E) {
         AError = {true, kfUnzipError, E.Message()};
     } catch (...) {
