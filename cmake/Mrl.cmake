@@ -110,6 +110,8 @@ endfunction()
 # dependencies (Qt, zlib, ...), where they add nothing more.
 function(mrl_test_libraries)
   get_property(libs GLOBAL PROPERTY MRL_LIBRARIES)
+  get_property(modules GLOBAL PROPERTY MRL_MODULE_LIBRARIES)
+  list(APPEND libs ${modules})
   add_library(mrl_testlibs SHARED ${CMAKE_SOURCE_DIR}/tests/testlibs/TestLibs.cpp)
   set(whole "LINKER:--whole-archive")
   foreach(lib IN LISTS libs)
@@ -148,4 +150,63 @@ function(mrl_plugin_module name)
     get_filename_component(mif_name ${ARG_MIF} NAME)
     configure_file(${ARG_MIF} ${dir}/${mif_name} COPYONLY)
   endif()
+endfunction()
+
+# mrl_lazy_module(<name> LIBRARY <target> [GUI] [DEPS <targets...>])
+#   A program module <name>.so in the program folder, loaded the first time a feature needs it
+#   (platform/rtl/LazyModule.h): the .cpp/.h files of the current directory with the outside
+#   libraries in DEPS, the static libraries' symbols kept inside and only the entry visible. The
+#   same files also make the static library <target>, which the program does not link (so its
+#   outside libraries are not loaded at the start) but the test library holds whole: the tests
+#   reach the code directly, as the program reaches it through the module.
+function(mrl_lazy_module name)
+  cmake_parse_arguments(ARG "GUI" "LIBRARY" "DEPS" ${ARGN})
+  if(ARG_GUI)
+    set(gui GUI)
+  endif()
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${ARG_LIBRARY} STATIC ${srcs})
+  target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY MRL_MODULE_LIBRARIES ${ARG_LIBRARY})
+  mrl_precompile(${ARG_LIBRARY} ${gui})
+  mrl_plugin_module(${name} SOURCES ${srcs} DEPS ${ARG_DEPS})
+  mrl_precompile(${name} ${gui})
+  set_property(GLOBAL APPEND PROPERTY MRL_MODULES ${name})
+endfunction()
+
+# A test program outside mrl_tests (which reach the modules' code through the test library) that
+# still reaches features of the program modules: their code linked in whole and exported, where
+# the modules' loader finds it in the process. Such a program sets the target property
+# MRL_MODULE_CODE; mrl_programs_get_modules() links it once every module is declared.
+function(mrl_link_module_code target)
+  get_property(libs GLOBAL PROPERTY MRL_MODULE_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# Every program built into the program folder (the executables of this source tree outside the
+# tests' folder) gets the program modules built with it, so that a feature it reaches through
+# one finds the module beside it. Called once, after every target is declared.
+function(mrl_programs_get_modules)
+  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+      if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
+        add_dependencies(${target} ${modules})
+      endif()
+      get_target_property(module_code ${target} MRL_MODULE_CODE)
+      if(module_code)
+        mrl_link_module_code(${target})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()

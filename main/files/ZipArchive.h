@@ -6,6 +6,8 @@
 
 #include "files/KvnFiles.h"
 
+#include <algorithm>
+
 // Files shorter than this are never taken for archives (IsZipFile).
 constexpr qsizetype MinZipFileSize = 592;
 
@@ -14,6 +16,18 @@ struct TZipProgress {
     TKvnProgressProc Progress;
     // Polled while working; true stops the work with 20099.
     std::function<bool()> Aborted;
+
+    // ADone of ATotal bytes to Progress; a progress bar that fails must not fail the file.
+    void Report(Int64 ADone, Int64 ATotal) const
+    {
+        if (!Progress || ATotal <= 0)
+            return;
+        try {
+            Progress(static_cast<int>(std::min<Int64>(100, ADone * 100 / ATotal)));
+        } catch (...) {
+        }
+    }
+    bool StopAsked() const { return Aborted && Aborted(); }
 };
 
 // Whether AStated bytes is a size to reserve at once for an entry of ACompressed deflated bytes:

@@ -94,10 +94,22 @@ private:
 // more of the 500 pages' 9.7 s.
 constexpr int PdfWriterDeflateLevel = 0;
 
+// The streams a PDF writer's device packed while the writer wrote them (the pass takes them from
+// there instead of packing them again).
+class TPdfPackedStreams {
+public:
+    // The packed bytes of the stream whose data, as the writer wrote it, is ARaw, waiting for the
+    // workers when it is still being packed; nullptr for data that did not go by.
+    virtual const std::string* Packed(const unsigned char* ARaw, std::size_t ASize) = 0;
+
+protected:
+    ~TPdfPackedStreams() = default;
+};
+
 // The device a PDF writer writes its file through when the pass follows: every flate stream
 // that goes by is inflated and deflated anew, at the pass's level, by worker threads while the
 // writer draws on, so the pass finds the work done. What it writes reaches the file unchanged.
-class TPdfStreamPacker : public QIODevice {
+class TPdfStreamPacker : public QIODevice, public TPdfPackedStreams {
 public:
     explicit TPdfStreamPacker(const String& AFileName);
     ~TPdfStreamPacker() override;
@@ -111,9 +123,7 @@ public:
     bool isSequential() const override { return true; }
     // A write or the final flush to the file failed: the file is incomplete.
     bool WriteFailed() const { return FWriteFailed; }
-    // The packed bytes of the stream whose data, as the writer wrote it, is ARaw, waiting for the
-    // workers when it is still being packed; nullptr for data that did not go by.
-    const std::string* Packed(const unsigned char* ARaw, std::size_t ASize);
+    const std::string* Packed(const unsigned char* ARaw, std::size_t ASize) override;
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -153,6 +163,8 @@ bool PdfWinAnsi(const String& AText, std::string& AOut);
 
 // Reads AInput, adds the extras and writes AOutput with compressed streams and object streams.
 // APacked, the device AInput was written through, gives the streams it packed already. Raises
-// Exception naming the file when either cannot be read or written.
+// Exception naming the file when either cannot be read or written. The pass is the program
+// module PdfPassModuleFile (libqpdf), loaded on the first call; without it, Exception naming
+// the module file.
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                     TPdfStreamPacker* APacked = nullptr);

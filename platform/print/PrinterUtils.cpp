@@ -1,6 +1,7 @@
 #include "platform/print/PrinterUtils.h"
 
-#include <cups/cups.h>
+#include "platform/print/CupsRoutines.h"
+#include "platform/rtl/LazyModule.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +21,12 @@ struct TPrinterState {
     std::unique_ptr<QPrinter> Printer;
     Integer Bin = -1;
 };
+
+const TCupsRoutines& Cups()
+{
+    static TLazyModule Module(CupsModuleFile, CupsEntry, CupsVersion);
+    return Module.Routines<TCupsRoutines>();
+}
 
 TPrinterState& State()
 {
@@ -136,7 +143,7 @@ void CapPrinterBins(TPrinterBins& ABins)
 
 void ResetPrintServer()
 {
-    cupsSetServer(nullptr);
+    Cups().ResetServer();
     State().Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     State().Bin = -1;
 }
@@ -294,28 +301,7 @@ TPrinterBins PrinterBinsOf(const String& APrinterName)
     TPrinterBins Bins;
     if (APrinterName.isEmpty())
         return Bins;
-    const QByteArray Name = APrinterName.toUtf8();
-    cups_dest_t* Dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, Name.constData(), nullptr);
-    if (!Dest)
-        return Bins;
-    if (cups_dinfo_t* Info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, Dest)) {
-        if (ipp_attribute_t* A =
-                cupsFindDestSupported(CUPS_HTTP_DEFAULT, Dest, Info, CUPS_MEDIA_SOURCE)) {
-            const int Count = ippGetCount(A);
-            for (int i = 0; i < Count && i < MaxPrinterBins; ++i) {
-                const char* Keyword = ippGetString(A, i, nullptr);
-                if (!Keyword)
-                    continue;
-                const char* Local = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, Dest, Info,
-                                                          CUPS_MEDIA_SOURCE, Keyword);
-                Bins.Ids.push_back(std::uint16_t(Bins.Ids.size() + 1));
-                Bins.Keywords << QString::fromUtf8(Keyword);
-                Bins.Names << QString::fromUtf8(Local ? Local : Keyword).left(24);
-            }
-        }
-        cupsFreeDestInfo(Info);
-    }
-    cupsFreeDests(1, Dest);
+    Cups().ReadBins(APrinterName.toUtf8(), Bins);
     CapPrinterBins(Bins);
     return Bins;
 }

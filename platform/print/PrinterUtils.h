@@ -55,6 +55,8 @@ void CapPrinterBins(TPrinterBins& ABins);
 
 // ---- the current printer (main thread)
 // The print server is looked up again (CUPS_SERVER changed) and the current printer forgotten.
+// This and the bins go to libcups through the program module CupsModuleFile (CupsRoutines.h),
+// loaded on the first call; without it they raise Exception naming the module file.
 void ResetPrintServer();
 QPrinter& CurrentPrinter();
 // The system's printers in its order.

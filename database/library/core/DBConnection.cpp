@@ -1,10 +1,12 @@
 #include "database/library/core/DBConnection.h"
 
 #include "database/library/core/AccessImport.h"
+#include "database/library/core/EngineRoutines.h"
 #include "database/library/core/PathRoutines.h"
 #include "database/library/core/WorkbookImport.h"
 #include "foundation/FileNames.h"
 #include "foundation/Paths.h"
+#include "platform/rtl/LazyModule.h"
 #include "platform/rtl/TextEncoding.h"
 
 #include <QAtomicInt>
@@ -15,8 +17,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -128,48 +128,6 @@ String ChooseProvider(const String& Wanted)
         if (list->Strings(i).toUpper().contains(Wanted))
             chosen = list->Strings(i);
     return chosen;
-}
-
-// Unicode upper and lower case for SQLite, whose own functions fold only ASCII.
-void CaseFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv, bool Upper)
-{
-    if (Argc != 1 || sqlite3_value_type(Argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(Ctx);
-        return;
-    }
-    // ASCII text folds in place in the database's UTF-8: a filter over a large table runs this
-    // once per row, and the round trip through UTF-16 was most of its time.
-    const auto* utf8 = sqlite3_value_text(Argv[0]);
-    const int length = sqlite3_value_bytes(Argv[0]);
-    if (utf8 && std::all_of(utf8, utf8 + length, [](unsigned char c) { return c < 0x80; })) {
-        auto* folded = static_cast<char*>(sqlite3_malloc(length + 1));
-        if (!folded) {
-            sqlite3_result_error_nomem(Ctx);
-            return;
-        }
-        for (int i = 0; i < length; ++i) {
-            const char c = char(utf8[i]);
-            folded[i] = Upper ? (c >= 'a' && c <= 'z' ? char(c - 32) : c)
-                              : (c >= 'A' && c <= 'Z' ? char(c + 32) : c);
-        }
-        folded[length] = 0;
-        sqlite3_result_text(Ctx, folded, length, sqlite3_free);
-        return;
-    }
-    const auto* text = static_cast<const char16_t*>(sqlite3_value_text16(Argv[0]));
-    const int bytes = sqlite3_value_bytes16(Argv[0]);
-    const String s = QString::fromUtf16(text, bytes / 2);
-    const String folded = Upper ? s.toUpper() : s.toLower();
-    sqlite3_result_text16(Ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
-}
-
-void UpperFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
-{
-    CaseFunction(Ctx, Argc, Argv, true);
-}
-void LowerFunction(sqlite3_context* Ctx, int Argc, sqlite3_value** Argv)
-{
-    CaseFunction(Ctx, Argc, Argv, false);
 }
 
 String QuoteParts(const String& Name, QChar Start, QChar End)
@@ -618,13 +576,6 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
 namespace {
 
 // Text columns of imported Access databases compare without regard to case, as there.
-int JetTextCompare(void*, int LengthA, const void* A, int LengthB, const void* B)
-{
-    const QStringView a(static_cast<const char16_t*>(A), LengthA / 2);
-    const QStringView b(static_cast<const char16_t*>(B), LengthB / 2);
-    return a.compare(b, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 void TmrlDBConnection::SetDatabasePassword(const String& Password)
@@ -638,20 +589,22 @@ void TmrlDBConnection::PrepareSQLite(QSqlDatabase& Db)
     PrepareSQLiteConnection(Db);
 }
 
+const TEngineRoutines& EngineRoutines()
+{
+    static TLazyModule Module(EngineModuleFile, EngineEntry, EngineVersion);
+    try {
+        return Module.Routines<TEngineRoutines>();
+    } catch (const Exception& E) {
+        throw EDatabaseError(E.Message());
+    }
+}
+
 void PrepareSQLiteConnection(QSqlDatabase& Db)
 {
     const QVariant handle = Db.driver()->handle();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3* raw = *static_cast<sqlite3* const*>(handle.constData());
-        if (raw) {
-            const int flags = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
-            sqlite3_create_function_v2(raw, "upper", 1, flags, nullptr, &UpperFunction, nullptr,
-                                       nullptr, nullptr);
-            sqlite3_create_function_v2(raw, "lower", 1, flags, nullptr, &LowerFunction, nullptr,
-                                       nullptr, nullptr);
-            sqlite3_create_collation_v2(raw, "JETTEXT", SQLITE_UTF16, nullptr, &JetTextCompare,
-                                        nullptr);
-        }
+        if (void* raw = *static_cast<void* const*>(handle.constData()))
+            EngineRoutines().PrepareSqlite(raw);
     }
     // As on the servers, LIKE keeps letter case.
     QSqlQuery(QStringLiteral("PRAGMA case_sensitive_like = ON"), Db);

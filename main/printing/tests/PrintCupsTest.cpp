@@ -1,6 +1,8 @@
 #include "printing/PrinterSheets.h"
 
+#include "platform/print/CupsRoutines.h"
 #include "platform/print/PrinterUtils.h"
+#include "platform/rtl/LazyModule.h"
 #include "printing/tests/CupsTestSupport.h"
 #include "printing/tests/PdfTestSupport.h"
 
@@ -127,6 +129,13 @@ TEST_F(PrintCupsTest, TheBinsOfAQueueAreItsTrays)
     EXPECT_EQ(GetPrinterBinNames(), QStringList({QStringLiteral("top"), QStringLiteral("bottom"),
                                                  QStringLiteral("manual")}));
     EXPECT_EQ(GetPrinterBinIds(), (std::vector<std::uint16_t>{1, 2, 3}));
+    // The program reads them through its module file: the same bins.
+    TLazyModule Module(CupsModuleFile, CupsEntry, CupsVersion,
+                       qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    TPrinterBins FromModule;
+    Module.Routines<TCupsRoutines>().ReadBins(Trays.toUtf8(), FromModule);
+    EXPECT_EQ(FromModule.Names, GetPrinterBinNames());
+    EXPECT_EQ(FromModule.Keywords, PrinterBinsOf(Trays).Keywords);
     EXPECT_TRUE(PrinterCanDuplex());
     SelectPrinterBinByIndex(1);
     EXPECT_EQ(GetPrinterBin(), 2);

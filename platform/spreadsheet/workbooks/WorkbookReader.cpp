@@ -1,6 +1,6 @@
-#include "platform/spreadsheet/Spreadsheet.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/spreadsheet/Package.h"
+#include "platform/spreadsheet/workbooks/Package.h"
+#include "platform/spreadsheet/workbooks/WorkbookFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -407,15 +407,17 @@ TForm FormOf(const String& FileName)
 
 } // namespace
 
-std::vector<TWorkbookSheet> ReadWorkbookSheets(const String& FileName, TCellTexts Texts)
+std::vector<TWorkbookSheet> workbook_files::ReadWorkbookSheets(const String& FileName,
+                                                               TCellTexts Texts)
 {
     return FormOf(FileName) == TForm::Package ? ReadPackage(FileName, Texts)
                                               : ReadBinary(FileName, Texts);
 }
 
-TGrid ReadNamedSheet(const String& FileName, const QStringList& Names, TCellTexts Texts)
+TGrid workbook_files::ReadNamedSheet(const String& FileName, const QStringList& Names,
+                                     TCellTexts Texts)
 {
-    std::vector<TWorkbookSheet> sheets = ReadWorkbookSheets(FileName, Texts);
+    std::vector<TWorkbookSheet> sheets = workbook_files::ReadWorkbookSheets(FileName, Texts);
     if (sheets.empty())
         return TGrid();
     auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const TWorkbookSheet& s) {
@@ -432,7 +434,7 @@ TGrid ReadNamedSheet(const String& FileName, const QStringList& Names, TCellText
     return grid;
 }
 
-int ReadWorkbookActiveSheet(const String& FileName)
+int workbook_files::ReadWorkbookActiveSheet(const String& FileName)
 {
     if (FormOf(FileName) == TForm::Binary)
         return 0;

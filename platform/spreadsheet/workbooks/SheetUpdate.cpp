@@ -1,8 +1,8 @@
 // One worksheet of an existing package updated in place: only the sheet's cell table and its
 // used-range note change; the rest of the sheet part and every other part stay as they were.
 
-#include "platform/spreadsheet/Package.h"
-#include "platform/spreadsheet/Spreadsheet.h"
+#include "platform/spreadsheet/workbooks/Package.h"
+#include "platform/spreadsheet/workbooks/WorkbookFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -288,8 +288,8 @@ String UpdatedSheet(const String& Part, const TGrid& Cells, const String& FileNa
 
 } // namespace
 
-void ReplaceWorkbookSheet(const String& FileName, int SheetIndex, const TGrid& Cells,
-                          bool KeepNumbers)
+void workbook_files::ReplaceWorkbookSheet(const String& FileName, int SheetIndex,
+                                          const TGrid& Cells, bool KeepNumbers)
 {
     String partName, sheetName, part;
     try {

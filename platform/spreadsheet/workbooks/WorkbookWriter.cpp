@@ -1,6 +1,6 @@
 #include "platform/rtl/SysUtils.h"
-#include "platform/spreadsheet/Package.h"
-#include "platform/spreadsheet/Spreadsheet.h"
+#include "platform/spreadsheet/workbooks/Package.h"
+#include "platform/spreadsheet/workbooks/WorkbookFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -188,7 +188,7 @@ private:
 
 } // namespace
 
-void WriteWorkbook(const String& FileName, const std::vector<TSheetToWrite>& Sheets)
+void workbook_files::WriteWorkbook(const String& FileName, const std::vector<TSheetToWrite>& Sheets)
 {
     const String suffix = QFileInfo(FileName).suffix();
     for (const char* binary : {"xls", "xlw"})
@@ -212,12 +212,4 @@ void WriteWorkbook(const String& FileName, const std::vector<TSheetToWrite>& She
         book.Close();
     }
     SaveOver(FileName, temp);
-}
-
-String ColumnLetters(int Index)
-{
-    String letters;
-    for (int n = Index + 1; n > 0; n = (n - 1) / 26)
-        letters.prepend(QChar(u'A' + (n - 1) % 26));
-    return letters;
 }

@@ -1,4 +1,4 @@
-#include "platform/spreadsheet/Package.h"
+#include "platform/spreadsheet/workbooks/Package.h"
 #include "platform/spreadsheet/Spreadsheet.h"
 
 #include <QFile>
