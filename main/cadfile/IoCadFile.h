@@ -162,6 +162,8 @@ public:
     static void SetPageLoadWindow(Int64 ABytes);
     // The pages the last load took from worker threads.
     int PagesLoadedOnWorkers() const { return FPagesOnWorkers; }
+    // Of those, the pages the workers took as the file's bytes.
+    int PagesTakenAsBytes() const { return FPagesAsBytes; }
     void InitSingleCommands();
 
     // --- Reading ------------------------------------------------------------------------------
@@ -493,6 +495,7 @@ protected:
     TPageLoadJob* FPageJob = nullptr;
     std::vector<std::unique_ptr<TIoCadFile>> FPageReaders;
     int FPagesOnWorkers = 0;
+    int FPagesAsBytes = 0;
     // The page's designation as higher-level and location texts.
     void StoreIEC750Data(TIODataType* ARecord);
     void SaveIEC750Data(TIODataType* ARecord);
