@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__linux__)
@@ -46,6 +47,23 @@ bool StartsWithCode(QStringView ALine, const String& ACode)
 {
     return !ACode.isEmpty() && ALine.startsWith(ACode, Qt::CaseInsensitive);
 }
+
+#if defined(__GLIBC__)
+// A worker allocates from an arena of its own, whose heap glibc makes writable a page at a time
+// as it grows: an mprotect each step, which holds up every other thread's page faults meanwhile.
+// Blocks taken and given back at once leave it writable that far, its pages still untouched.
+void GrowArena(std::size_t ABytes)
+{
+    // Below glibc's threshold for blocks mapped apart.
+    constexpr std::size_t piece = std::size_t(96) << 10;
+    std::vector<void*> blocks;
+    blocks.reserve(ABytes / piece + 1);
+    for (std::size_t n = 0; n < ABytes; n += piece)
+        blocks.push_back(std::malloc(piece));
+    for (void* block : blocks)
+        std::free(block);
+}
+#endif
 
 } // namespace
 
@@ -200,19 +218,26 @@ void TIoCadFile::TPageLoadJob::SetCurrentLine(TIoCadFile& AReader, std::size_t A
 void TIoCadFile::TPageLoadJob::DecodeBytes(const TKvnEncoding& AEncoding)
 {
     DropLines();
-    Blocks.push_back(AEncoding.Decode(Content, qsizetype(ContentSize)));
-    const String& text = Blocks.back();
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
     Bytes = 0;
-    for (qsizetype at = 0; at < size;) {
-        const qsizetype end = FindLineEnd(units, at, size);
-        TLine& line = Lines.emplace_back();
-        line.Text = QStringView(units + at, end - at);
-        line.Block = 0;
-        line.Blank = BlankReadLine(line.Text);
-        Bytes += (line.Blank ? 2 : Integer(line.Text.size())) + 2;
-        at = end < size ? SkipLineEnd(units, end, size) : end;
+    // In pieces of whole lines that the allocator gives from the worker's heap: a page's text in
+    // one was mapped and unmapped apart each time (its pages fresh, and a lock of all threads).
+    constexpr Int64 piece = 32 << 10;
+    for (Int64 from = 0; from < ContentSize;) {
+        const Int64 cut = LineBlockEnd(Content, from, ContentSize, 1, false, piece);
+        Blocks.push_back(AEncoding.Decode(Content + from, qsizetype(cut - from)));
+        from = cut;
+        const String& text = Blocks.back();
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        for (qsizetype at = 0; at < size;) {
+            const qsizetype end = FindLineEnd(units, at, size);
+            TLine& line = Lines.emplace_back();
+            line.Text = QStringView(units + at, end - at);
+            line.Block = int(Blocks.size()) - 1;
+            line.Blank = BlankReadLine(line.Text);
+            Bytes += (line.Blank ? 2 : Integer(line.Text.size())) + 2;
+            at = end < size ? SkipLineEnd(units, end, size) : end;
+        }
     }
     LineCount = Integer(Lines.size());
 }
@@ -334,6 +359,9 @@ bool TIoCadFile::TPageLoadRun::TakeRun(Int64 AStart, TKvnFile& AFile)
     const char* data = AFile.ContentBytes();
     const Int64 size = AFile.ContentSize();
     FEncoding = AFile.LineEncoding();
+    // A worker's share of what the pages make: about seven times their bytes.
+    FArenaBytes = std::min<std::size_t>(std::size_t(size - AStart) * 7 / FReaders.size(),
+                                        std::size_t(48) << 20);
     // Each page from its record's line to behind its end line, while pages follow each other.
     Int64 at = AStart;
     for (;;) {
@@ -488,6 +516,10 @@ void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
 #if defined(__linux__)
     // Named for profiles and debuggers.
     pthread_setname_np(pthread_self(), "page-load");
+#endif
+#if defined(__GLIBC__)
+    if (FArenaBytes > 0)
+        GrowArena(FArenaBytes);
 #endif
     const TDetachedModelScope detached(*AModel);
     for (;;) {

@@ -150,6 +150,8 @@ private:
     // few of them.
     Int64 FReadHereFrom = -1;
     int FRunsRefused = 0;
+    // What each worker's heap is made writable for before it decodes (0: nothing).
+    std::size_t FArenaBytes = 0;
     std::vector<std::unique_ptr<TPageLoadJob>> FJobs;
     std::unique_ptr<TPageLoadJob> FOpen;
     Integer FPendingLines = 0;
