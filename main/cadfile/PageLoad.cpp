@@ -253,6 +253,7 @@ void TIoCadFile::TPageLoadJob::DropLines()
 bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
 {
     FPageJob = &AJob;
+    AJob.Refusing = false;
     FCurPage = nullptr;
     SetLineNo(AJob.FirstLineNo);
     bool whole = false;
@@ -262,9 +263,8 @@ bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
         for (std::size_t i = 0; i < count; ++i) {
             AJob.SetCurrentLine(*this, i, prepared);
             DecodeFileData();
-            if (AJob.State == TPageLoadJob::TState::Refused || AbortLoading() || FStoreFailed ||
-                ErrorMessage() != NoError || IoDataError() != NoIoDataError ||
-                FWarningLines.Count() > 0)
+            if (AJob.Refusing || AbortLoading() || FStoreFailed || ErrorMessage() != NoError ||
+                IoDataError() != NoIoDataError || FWarningLines.Count() > 0)
                 break;
             if (i == 0 && (!AJob.Page || IoReadingDepth() != 2))
                 break;
@@ -277,8 +277,8 @@ bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
     } catch (...) {
         whole = false;
     }
-    whole = whole && AJob.State != TPageLoadJob::TState::Refused && AJob.Page &&
-            IoMainState() == io_SchematicData && !FLine && !FSymbol && !FPinOfDefaults;
+    whole = whole && !AJob.Refusing && AJob.Page && IoMainState() == io_SchematicData && !FLine &&
+            !FSymbol && !FPinOfDefaults;
     if (whole) {
         AJob.Contacts = std::move(FContactMirrorList);
         AJob.Renamed = std::move(FRenamedVariants);

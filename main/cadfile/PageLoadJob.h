@@ -70,7 +70,9 @@ struct TIoCadFile::TPageLoadJob {
         Decoded,
         Refused
     };
-    TState State = TState::Waiting;
+    TState State = TState::Waiting; // under the run's lock
+    // The decoding met what the worker does not read (the worker's own; State tells the rest).
+    bool Refusing = false;
     std::unique_ptr<TDocPage> Page;
     // Names the page's symbols add to the project's lists, in the order of their records.
     struct TListedName {
