@@ -195,6 +195,7 @@ public:
         return file.readAll();
     }
     int PagesOnWorkers() const { return FIo.PagesLoadedOnWorkers(); }
+    int PagesAsBytes() const { return FIo.PagesTakenAsBytes(); }
 
     // Counts the plain file's bytes and record lines (zipped files hold the same content), once a
     // plain save was made.
@@ -306,9 +307,11 @@ void BM_Load(benchmark::State& AState, bool AZipped)
         Bench().Load(AZipped);
     }
     AState.counters["pages_on_workers"] = Bench().PagesOnWorkers();
+    AState.counters["pages_as_bytes"] = Bench().PagesAsBytes();
     AState.counters["same_project"] = Bench().SavedLoaded() == alone ? 1 : 0;
     AState.counters["threads"] = TIoCadFile::PageLoadThreads();
-    TIoCadFile::SetPageLoadThreads(1);
+    // Back to the default: one a processor.
+    TIoCadFile::SetPageLoadThreads(0);
     // Plain: 0.55 s; zipped: 1.3 times zlib alone (BM_InflateZippedAlone).
     if (!AZipped)
         AState.counters["target_s"] = 0.55;

@@ -222,7 +222,7 @@ void TIoCadFile::DecodeFileData()
         TIODataType* opened = ActualIoDataType();
         // A page read on a worker holds only records of its own objects.
         if (FPageJob && !PageJobReads(opened->io_DataType())) {
-            FPageJob->State = TPageLoadJob::TState::Refused;
+            FPageJob->Refusing = true;
             return;
         }
         if (opened->io_DataType() == io_PageData && !FPageDataSearch && !PageWanted())

@@ -151,17 +151,19 @@ public:
     // page on the saving thread. Process-wide.
     static void SetPageSaveThreads(int ACount);
     static int PageSaveThreads();
-    // Threads that decode the pages of a load of the program's own project files: 0 one a
-    // processor up to 8, 1 (the default) every page on the loading thread; and the size from
+    // Threads that decode the pages of a load of the program's own project files: 0 (the
+    // default) one a processor up to 8, 1 every page on the loading thread; and the size from
     // which a file's pages are decoded so (1 MiB by default); and how much of a run of pages
-    // (in file bytes) is held before the pages so far go into the project (8 MiB by default).
-    // Process-wide.
+    // taken line by line (in file bytes) is held before the pages so far go into the project
+    // (8 MiB by default). Process-wide.
     static void SetPageLoadThreads(int ACount);
     static int PageLoadThreads();
     static void SetPageLoadFrom(Int64 ABytes);
     static void SetPageLoadWindow(Int64 ABytes);
     // The pages the last load took from worker threads.
     int PagesLoadedOnWorkers() const { return FPagesOnWorkers; }
+    // Of those, the pages the workers took as the file's bytes.
+    int PagesTakenAsBytes() const { return FPagesAsBytes; }
     void InitSingleCommands();
 
     // --- Reading ------------------------------------------------------------------------------
@@ -493,6 +495,7 @@ protected:
     TPageLoadJob* FPageJob = nullptr;
     std::vector<std::unique_ptr<TIoCadFile>> FPageReaders;
     int FPagesOnWorkers = 0;
+    int FPagesAsBytes = 0;
     // The page's designation as higher-level and location texts.
     void StoreIEC750Data(TIODataType* ARecord);
     void SaveIEC750Data(TIODataType* ARecord);

@@ -425,8 +425,8 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         if (text) {
             ReadTextFile(view.toString());
             SetBytesRead(BytesRead() + Integer(view.size()) + 2);
-        } else if (pages && !first && pages->Take(view, prepared, blank)) {
-            // A line of a page decoded on a worker.
+        } else if (pages && !first && pages->Take(view, prepared, blank, file)) {
+            // A line of a page decoded on a worker, or a run of such pages.
         } else {
             // Whatever precedes this line in the file is in the project first.
             if (pages)
@@ -439,7 +439,8 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
         }
         first = false;
         const Integer read = BytesRead() + (pages ? pages->PendingBytes() : 0);
-        if (!symbol && read >= FGaugeNext && FGaugeStep > 0) {
+        // A run of pages moves on by many steps at once.
+        while (!symbol && read >= FGaugeNext && FGaugeStep > 0) {
             UpdateGauge(int(FGaugeStep), false);
             FGaugeNext += FGaugeStep;
         }

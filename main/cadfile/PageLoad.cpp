@@ -7,6 +7,7 @@
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "files/KvnFiles.h"
+#include "files/LineReadAhead.h"
 #include "model/Lines.h"
 #include "model/MainObject.h"
 #include "model/Texts.h"
@@ -15,18 +16,27 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 namespace {
 
-// The loading thread alone by default: on the shared 15-core machine at load 20 the workers
-// made a load of the 500-page project slower (601 against 551 ms) and its peak 1.46 times
-// what it holds (1.14 alone).
-std::atomic<int> PageLoadThreadCount{1};
+// One worker a processor by default: with the pages taken as byte ranges the 500-page project
+// loads in 144 ms against 404 ms on the loading thread alone, its peak 1.32 times what it
+// holds (1.15 alone).
+std::atomic<int> PageLoadThreadCount{0};
 std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
 
 // After this many pages of a run were read here again, the rest of the run is read here too: a
 // file whose pages hold records of other kinds gains nothing from the workers.
 constexpr int RefusalsPerRun = 2;
+// Pages taken as bytes and refused in one load, after which its runs are taken line by line: the
+// workers stop at a refused page, so each costs about a page a worker.
+constexpr int RunsRefusedPerLoad = 8;
 
 // The lines of a run held at most (in the bytes they add to the bytes read) before the pages
 // taken so far are settled: the whole run's lines held raised a load's peak to 1.46 times what
@@ -37,6 +47,23 @@ bool StartsWithCode(QStringView ALine, const String& ACode)
 {
     return !ACode.isEmpty() && ALine.startsWith(ACode, Qt::CaseInsensitive);
 }
+
+#if defined(__GLIBC__)
+// A worker allocates from an arena of its own, whose heap glibc makes writable a page at a time
+// as it grows: an mprotect each step, which holds up every other thread's page faults meanwhile.
+// Blocks taken and given back at once leave it writable that far, its pages still untouched.
+void GrowArena(std::size_t ABytes)
+{
+    // Below glibc's threshold for blocks mapped apart.
+    constexpr std::size_t piece = std::size_t(96) << 10;
+    std::vector<void*> blocks;
+    blocks.reserve(ABytes / piece + 1);
+    for (std::size_t n = 0; n < ABytes; n += piece)
+        blocks.push_back(std::malloc(piece));
+    for (void* block : blocks)
+        std::free(block);
+}
+#endif
 
 } // namespace
 
@@ -188,9 +215,45 @@ void TIoCadFile::TPageLoadJob::SetCurrentLine(TIoCadFile& AReader, std::size_t A
     AReader.SetCurrentLine(line.Text, &AScratch);
 }
 
+void TIoCadFile::TPageLoadJob::DecodeBytes(const TKvnEncoding& AEncoding)
+{
+    DropLines();
+    Bytes = 0;
+    // In pieces of whole lines that the allocator gives from the worker's heap: a page's text in
+    // one was mapped and unmapped apart each time (its pages fresh, and a lock of all threads).
+    constexpr Int64 piece = 32 << 10;
+    for (Int64 from = 0; from < ContentSize;) {
+        const Int64 cut = LineBlockEnd(Content, from, ContentSize, 1, false, piece);
+        Blocks.push_back(AEncoding.Decode(Content + from, qsizetype(cut - from)));
+        from = cut;
+        const String& text = Blocks.back();
+        const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+        const qsizetype size = text.size();
+        for (qsizetype at = 0; at < size;) {
+            const qsizetype end = FindLineEnd(units, at, size);
+            TLine& line = Lines.emplace_back();
+            line.Text = QStringView(units + at, end - at);
+            line.Block = int(Blocks.size()) - 1;
+            line.Blank = BlankReadLine(line.Text);
+            Bytes += (line.Blank ? 2 : Integer(line.Text.size())) + 2;
+            at = end < size ? SkipLineEnd(units, end, size) : end;
+        }
+    }
+    LineCount = Integer(Lines.size());
+}
+
+void TIoCadFile::TPageLoadJob::DropLines()
+{
+    Lines = {};
+    Blocks = {};
+    Copies = {};
+    Values = {};
+}
+
 bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
 {
     FPageJob = &AJob;
+    AJob.Refusing = false;
     FCurPage = nullptr;
     SetLineNo(AJob.FirstLineNo);
     bool whole = false;
@@ -200,9 +263,8 @@ bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
         for (std::size_t i = 0; i < count; ++i) {
             AJob.SetCurrentLine(*this, i, prepared);
             DecodeFileData();
-            if (AJob.State == TPageLoadJob::TState::Refused || AbortLoading() || FStoreFailed ||
-                ErrorMessage() != NoError || IoDataError() != NoIoDataError ||
-                FWarningLines.Count() > 0)
+            if (AJob.Refusing || AbortLoading() || FStoreFailed || ErrorMessage() != NoError ||
+                IoDataError() != NoIoDataError || FWarningLines.Count() > 0)
                 break;
             if (i == 0 && (!AJob.Page || IoReadingDepth() != 2))
                 break;
@@ -215,8 +277,8 @@ bool TIoCadFile::DecodePageJob(TPageLoadJob& AJob)
     } catch (...) {
         whole = false;
     }
-    whole = whole && AJob.State != TPageLoadJob::TState::Refused && AJob.Page &&
-            IoMainState() == io_SchematicData && !FLine && !FSymbol && !FPinOfDefaults;
+    whole = whole && !AJob.Refusing && AJob.Page && IoMainState() == io_SchematicData && !FLine &&
+            !FSymbol && !FPinOfDefaults;
     if (whole) {
         AJob.Contacts = std::move(FContactMirrorList);
         AJob.Renamed = std::move(FRenamedVariants);
@@ -243,6 +305,119 @@ bool TIoCadFile::TPageLoadRun::BetweenPages() const
            m.FDrawing;
 }
 
+bool TIoCadFile::TPageLoadRun::IsPageStart(QStringView ALine) const
+{
+    return StartsWithCode(ALine, FPageStart) &&
+           (ALine.size() == FPageStart.size() || ALine[FPageStart.size()] == u' ');
+}
+
+Int64 TIoCadFile::TPageLoadRun::PageEndAfter(const char* AData, Int64 AAt, Int64 ASize) const
+{
+    // The end code as this writer writes it, at a line's start: a page whose end is written
+    // otherwise runs on into the next one here, and its worker refuses it.
+    const Int64 n = FPageEndBytes.size();
+    for (Int64 from = AAt + 1; n > 0 && from + n <= ASize;) {
+        const void* hit = memmem(AData + from, std::size_t(ASize - from), FPageEndBytes.constData(),
+                                 std::size_t(n));
+        if (!hit)
+            return -1;
+        const Int64 at = static_cast<const char*>(hit) - AData;
+        if (AData[at - 1] == '\r' || AData[at - 1] == '\n')
+            return NextLineStart(AData, at, ASize);
+        from = at + 1;
+    }
+    return -1;
+}
+
+bool TIoCadFile::TPageLoadRun::PageStartAt(const char* AData, Int64 AAt, Int64 ASize) const
+{
+    const Int64 n = FPageStartBytes.size();
+    if (n == 0 || AAt + n > ASize ||
+        QLatin1StringView(AData + AAt, qsizetype(n))
+                .compare(QLatin1StringView(FPageStartBytes), Qt::CaseInsensitive) != 0)
+        return false;
+    return AAt + n == ASize || AData[AAt + n] == ' ' || AData[AAt + n] == '\r' ||
+           AData[AAt + n] == '\n';
+}
+
+bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank,
+                                    TKvnFile& AFile)
+{
+    if (!FOpen && FJobs.empty() && !ABlank && IsPageStart(ALine) && BetweenPages()) {
+        const Int64 start = AFile.LastLineStart();
+        // A page a worker refused is read here.
+        if (start >= 0 && start == FReadHereFrom)
+            return false;
+        if (start >= 0 && FRunsRefused < RunsRefusedPerLoad && TakeRun(start, AFile))
+            return true;
+    }
+    return Take(ALine, APrepared, ABlank);
+}
+
+bool TIoCadFile::TPageLoadRun::TakeRun(Int64 AStart, TKvnFile& AFile)
+{
+    const char* data = AFile.ContentBytes();
+    const Int64 size = AFile.ContentSize();
+    FEncoding = AFile.LineEncoding();
+    // A worker's share of what the pages make: about seven times their bytes.
+    FArenaBytes = std::min<std::size_t>(std::size_t(size - AStart) * 7 / FReaders.size(),
+                                        std::size_t(48) << 20);
+    // Each page from its record's line to behind its end line, while pages follow each other.
+    Int64 at = AStart;
+    for (;;) {
+        const Int64 end = PageEndAfter(data, at, size);
+        // A page the file ends in is read here, where its end is missed as without.
+        if (end < 0)
+            break;
+        auto job = std::make_unique<TPageLoadJob>();
+        job->Content = data + at;
+        job->ContentSize = end - at;
+        job->ContentStart = at;
+        job->PageNo = FMain.FDrawing->Pages()->Count() + 1 + int(FJobs.size());
+        {
+            std::lock_guard held(FLock);
+            FJobs.push_back(std::move(job));
+            FReady = FJobs.size();
+        }
+        FChanged.notify_one();
+        if (FThreads.empty())
+            StartWorkers(0);
+        at = end;
+        if (!PageStartAt(data, at, size))
+            break;
+    }
+    if (FJobs.empty())
+        return false;
+    // The line in hand goes with its block: the container goes on behind the pages.
+    AFile.ContinueAt(at, FMain.MakeLinePreparer());
+    // The pages are looked at in order as they are decoded: at the first one refused, the
+    // workers take no more.
+    std::size_t whole = 0;
+    {
+        std::unique_lock held(FLock);
+        for (; whole < FJobs.size(); ++whole) {
+            const TPageLoadJob& job = *FJobs[whole];
+            FChanged.wait(held, [&] { return job.State != TPageLoadJob::TState::Waiting; });
+            if (job.State == TPageLoadJob::TState::Refused) {
+                FReady = FNext;
+                break;
+            }
+        }
+    }
+    EndWorkers();
+    for (std::size_t i = 0; i < whole && !FMain.AbortLoading(); ++i)
+        Attach(*FJobs[i]);
+    if (whole < FJobs.size() && !FMain.AbortLoading()) {
+        // This page is read here, and what it changes may change the pages after it: the
+        // container goes on at its start, and no run starts there again.
+        FReadHereFrom = FJobs[whole]->ContentStart;
+        ++FRunsRefused;
+        AFile.ContinueAt(FReadHereFrom, FMain.MakeLinePreparer());
+    }
+    FJobs.clear();
+    return true;
+}
+
 bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank)
 {
     if (!FOpen) {
@@ -257,6 +432,7 @@ bool TIoCadFile::TPageLoadRun::Take(QStringView ALine, const TPreparedLine& APre
     }
     TPageLoadJob& job = *FOpen;
     TPageLoadJob::TLine& line = job.Lines.emplace_back();
+    ++job.LineCount;
     line.Blank = ABlank;
     const String* block = APrepared.Block;
     if (block && ALine.data() >= block->constData() &&
@@ -337,6 +513,14 @@ void TIoCadFile::TPageLoadRun::EndWorkers()
 
 void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
 {
+#if defined(__linux__)
+    // Named for profiles and debuggers.
+    pthread_setname_np(pthread_self(), "page-load");
+#endif
+#if defined(__GLIBC__)
+    if (FArenaBytes > 0)
+        GrowArena(FArenaBytes);
+#endif
     const TDetachedModelScope detached(*AModel);
     for (;;) {
         TPageLoadJob* job = nullptr;
@@ -347,11 +531,20 @@ void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
                 return;
             job = FJobs[FNext++].get();
         }
-        const bool decoded = AReader->DecodePageJob(*job);
+        bool decoded = false;
+        if (job->Content) {
+            job->DecodeBytes(*FEncoding);
+            decoded = AReader->DecodePageJob(*job);
+            job->DropLines();
+        } else {
+            decoded = AReader->DecodePageJob(*job);
+        }
         {
             std::lock_guard held(FLock);
             job->State = decoded ? TPageLoadJob::TState::Decoded : TPageLoadJob::TState::Refused;
         }
+        // The loading thread may wait for this page.
+        FChanged.notify_all();
         // A reader that refused a page is left as it stands: it is mirrored anew before its
         // next run.
         if (!decoded)
@@ -376,6 +569,11 @@ void TIoCadFile::TPageLoadRun::Attach(TPageLoadJob& AJob)
 {
     TDrawing* drawing = FMain.FDrawing;
     TDocPage* page = AJob.Page.get();
+    // A page taken as bytes follows what was read before it.
+    if (AJob.Content) {
+        AJob.FirstLineNo = FMain.LineNo();
+        AJob.FirstBytesRead = FMain.BytesRead();
+    }
     // As the page record makes the next page: added, current.
     drawing->AddPage(page);
     AJob.Page.release();
@@ -402,9 +600,11 @@ void TIoCadFile::TPageLoadRun::Attach(TPageLoadJob& AJob)
         for (int i = 0; i < lines->Count(); ++i)
             if (TGdrLine* line = lines->Line(i))
                 page->LineAdded(line);
-    FMain.SetLineNo(AJob.FirstLineNo + Integer(AJob.Lines.size()));
+    FMain.SetLineNo(AJob.FirstLineNo + AJob.LineCount);
     FMain.SetBytesRead(AJob.FirstBytesRead + AJob.Bytes);
     ++FMain.FPagesOnWorkers;
+    if (AJob.Content)
+        ++FMain.FPagesAsBytes;
 }
 
 void TIoCadFile::TPageLoadRun::Settle()
@@ -457,6 +657,7 @@ void TIoCadFile::TPageLoadRun::Settle()
 std::unique_ptr<TIoCadFile::TPageLoadRun> TIoCadFile::StartPageLoadRun(Int64 AFileSize)
 {
     FPagesOnWorkers = 0;
+    FPagesAsBytes = 0;
     const int workers = PageLoadThreads();
     // A foreign definition may carry state from page to page that this one does not; symbol
     // files, partial loads and what a data link evaluates are read here.

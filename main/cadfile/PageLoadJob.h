@@ -5,6 +5,7 @@
 
 #include "cadfile/IoCadFile.h"
 #include "document/DocPage.h"
+#include "files/KvnFiles.h"
 #include "files/PreparedLine.h"
 
 #include "model/MainObject.h"
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -45,6 +47,11 @@ struct TIoCadFile::TPageLoadJob {
         bool Blank = false;
     };
     std::vector<TLine> Lines;
+    // A page taken as bytes of the content (from the page record's line to behind its end
+    // line): a worker decodes them into Blocks' one text and cuts its lines there.
+    const char* Content = nullptr;
+    Int64 ContentSize = 0;
+    Int64 ContentStart = 0; // where they begin in the content
     std::vector<String> Blocks;
     std::vector<String> Copies;
     std::vector<TLineValue> Values;
@@ -53,6 +60,7 @@ struct TIoCadFile::TPageLoadJob {
     Integer FirstLineNo = 0;
     Integer FirstBytesRead = 0;
     Integer Bytes = 0;
+    Integer LineCount = 0;
     // The page number it becomes (the next page of the project).
     int PageNo = 0;
 
@@ -62,7 +70,9 @@ struct TIoCadFile::TPageLoadJob {
         Decoded,
         Refused
     };
-    TState State = TState::Waiting;
+    TState State = TState::Waiting; // under the run's lock
+    // The decoding met what the worker does not read (the worker's own; State tells the rest).
+    bool Refusing = false;
     std::unique_ptr<TDocPage> Page;
     // Names the page's symbols add to the project's lists, in the order of their records.
     struct TListedName {
@@ -79,6 +89,10 @@ struct TIoCadFile::TPageLoadJob {
     // Makes line AIndex the current line of AReader as the reading loop would, with what was
     // prepared for it (AScratch holds that until the line is read).
     void SetCurrentLine(TIoCadFile& AReader, std::size_t AIndex, TPreparedLine& AScratch) const;
+    // The page's bytes decoded in AEncoding and cut into lines as the container cuts them.
+    void DecodeBytes(const TKvnEncoding& AEncoding);
+    // The lines and their text go (the page is decoded).
+    void DropLines();
 };
 
 // A run of pages the loading thread meets one after another: their lines are taken as they
@@ -92,6 +106,8 @@ public:
         const TIoDecodeData* codes = FMain.GetIoDataType(io_PageData)->IoDecodeData();
         FPageStart = codes->CommandStartCode();
         FPageEnd = codes->CommandEndCode();
+        FPageStartBytes = FPageStart.toLatin1();
+        FPageEndBytes = FPageEnd.toLatin1();
     }
     ~TPageLoadRun() { EndWorkers(); }
     TPageLoadRun(const TPageLoadRun&) = delete;
@@ -100,6 +116,10 @@ public:
     // The line belongs to a page of the run; false: the loading thread reads it (after
     // Settle).
     bool Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank);
+    // The same for a line of AFile, which may begin a run of pages taken from the content's
+    // bytes, decoded and settled at once; AFile then goes on behind them (or at a page that is
+    // to be read here).
+    bool Take(QStringView ALine, const TPreparedLine& APrepared, bool ABlank, TKvnFile& AFile);
     // The pages taken so far handed to the project in order (read here where refused).
     void Settle();
     // What the lines taken and not yet settled add to the bytes read.
@@ -107,6 +127,12 @@ public:
 
 private:
     bool BetweenPages() const;
+    bool IsPageStart(QStringView ALine) const;
+    // Behind the line from AAt on that begins with the page's end code; -1: none.
+    Int64 PageEndAfter(const char* AData, Int64 AAt, Int64 ASize) const;
+    bool PageStartAt(const char* AData, Int64 AAt, Int64 ASize) const;
+    // The pages from AStart on in AFile's content; false: none was whole.
+    bool TakeRun(Int64 AStart, TKvnFile& AFile);
     void StartWorkers(std::size_t AFirst);
     void EndWorkers();
     void Work(TIoCadFile* AReader, TDetachedModel* AModel);
@@ -118,6 +144,16 @@ private:
     std::vector<TDetachedModel> FModels;
     String FPageStart;
     String FPageEnd;
+    QByteArray FPageStartBytes;
+    QByteArray FPageEndBytes;
+    // The encoding of the content the pages taken as bytes are decoded in.
+    std::optional<TKvnEncoding> FEncoding;
+    // A page taken as bytes and refused is read here from there on; runs end for good after a
+    // few of them.
+    Int64 FReadHereFrom = -1;
+    int FRunsRefused = 0;
+    // What each worker's heap is made writable for before it decodes (0: nothing).
+    std::size_t FArenaBytes = 0;
     std::vector<std::unique_ptr<TPageLoadJob>> FJobs;
     std::unique_ptr<TPageLoadJob> FOpen;
     Integer FPendingLines = 0;

@@ -212,7 +212,7 @@ bool TIoCadFile::ReadNextLine(String& ALine)
 {
     // A page read on a worker has no file: the page is read on the loading thread.
     if (FPageJob) {
-        FPageJob->State = TPageLoadJob::TState::Refused;
+        FPageJob->Refusing = true;
         return false;
     }
     TKvnFile* file = kvnFile();

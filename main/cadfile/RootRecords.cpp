@@ -352,7 +352,7 @@ void TIoCadFile::InitAPage(TIODataType* ARecord)
         // On a worker: a page of its own, made as the next page of the project would be; a
         // page record that names another page is read on the loading thread.
         if (GetIntegerData(ARecord->IoDataFields(), df_PageIndex) != FPageJob->PageNo) {
-            FPageJob->State = TPageLoadJob::TState::Refused;
+            FPageJob->Refusing = true;
             return;
         }
         TDefsObject* defs = Defs();

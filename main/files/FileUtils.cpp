@@ -22,7 +22,10 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -311,6 +314,13 @@ String GetPendingBackupFileName(const String& AFileName)
     return (ext.isEmpty() ? AFileName : AFileName.chopped(ext.size() + 1)) + QStringLiteral(".~~~");
 }
 
+namespace {
+
+// A replaced backup from this size on is let go on a thread of its own.
+constexpr off_t LargeReplacedBackup = off_t(4) << 20;
+
+} // namespace
+
 bool BackupOnSave(const String& AFileName, bool AWithBackup, bool ABefore, bool ASuccess)
 {
     if (!AWithBackup)
@@ -328,7 +338,23 @@ bool BackupOnSave(const String& AFileName, bool AWithBackup, bool ABefore, bool 
     }
     if (!ASuccess)
         return !QFileInfo::exists(pending) || QFile::remove(pending);
-    return !QFileInfo::exists(pending) || ReplaceFile(pending, GetBackupFileName(AFileName));
+    if (!QFileInfo::exists(pending))
+        return true;
+    const String backup = GetBackupFileName(AFileName);
+    // The backup replaced is held open through the rename, so that its blocks are freed when
+    // this hold ends, on a thread of its own: for a large project the freeing took a sixth of
+    // the save, after its content was on the disk.
+    const int replaced = ::open(Native(backup).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const bool renamed = ReplaceFile(pending, backup);
+    if (replaced >= 0) {
+        struct stat held {};
+        if (renamed && ::fstat(replaced, &held) == 0 && S_ISREG(held.st_mode) &&
+            held.st_nlink == 0 && held.st_size >= LargeReplacedBackup)
+            std::thread([replaced] { ::close(replaced); }).detach();
+        else
+            ::close(replaced);
+    }
+    return renamed;
 }
 
 bool CheckDriveReady(const String& AName)

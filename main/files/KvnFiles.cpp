@@ -809,6 +809,32 @@ void TkvnCustomFile::StopReadAhead()
     FStream->SetPosition(position);
 }
 
+Int64 TkvnCustomFile::LastLineStart() const
+{
+    return FReadAhead && !FUserAbort ? FReadAhead->LastLineStart() : -1;
+}
+
+const char* TkvnCustomFile::ContentBytes() const
+{
+    return FStream ? static_cast<const char*>(FStream->Memory()) : nullptr;
+}
+
+Int64 TkvnCustomFile::ContentSize() const
+{
+    return FStream ? FStream->Size() : 0;
+}
+
+void TkvnCustomFile::ContinueAt(Int64 APosition, std::unique_ptr<TLinePreparer> APreparer)
+{
+    StopReadAhead();
+    if (!FStream)
+        return;
+    FBlock.clear();
+    FBlockPos = 0;
+    FStream->SetPosition(std::clamp<Int64>(APosition, fBomSize, FStream->Size()));
+    StartReadAhead(std::move(APreparer));
+}
+
 String TkvnCustomFile::asString()
 {
     if (!fIsOpen || !FStream)

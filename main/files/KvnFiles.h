@@ -179,6 +179,17 @@ public:
     // The thread ends and is waited for; the container goes on after the last line handed out.
     void StopReadAhead();
     bool ReadingAhead() const { return FReadAhead != nullptr; }
+    // For a reader that takes a run of whole lines from the content's bytes itself: where the
+    // line NextLine handed out last starts in the content (-1: not known, as without the
+    // read-ahead or for content of two-byte units), the content, and the encoding its lines are
+    // decoded in.
+    Int64 LastLineStart() const;
+    const char* ContentBytes() const;
+    Int64 ContentSize() const;
+    const TKvnEncoding& LineEncoding() const { return ReadEncoding(); }
+    // NextLine goes on with the line that starts at APosition (behind the last line handed
+    // out), read ahead with APreparer as from StartReadAhead.
+    void ContinueAt(Int64 APosition, std::unique_ptr<TLinePreparer> APreparer);
     // Process-wide: the content left that makes a read-ahead worth its thread.
     static Int64 ReadAheadFrom();
     static void SetReadAheadFrom(Int64 ABytes);

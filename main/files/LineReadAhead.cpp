@@ -26,6 +26,18 @@ Int64 LineBlockEnd(const char* AData, Int64 AStart, Int64 ALast, int AUnit, bool
     return ALast;
 }
 
+Int64 NextLineStart(const char* AData, Int64 AAt, Int64 ASize)
+{
+    while (AAt < ASize && AData[AAt] != '\r' && AData[AAt] != '\n')
+        ++AAt;
+    if (AAt >= ASize)
+        return ASize;
+    const char first = AData[AAt++];
+    if (AAt < ASize && (AData[AAt] == '\r' || AData[AAt] == '\n') && AData[AAt] != first)
+        ++AAt;
+    return AAt;
+}
+
 TLineReadAhead::TLineReadAhead(const char* AData, Int64 AStart, Int64 ASize,
                                const TKvnEncoding& AEncoding,
                                std::unique_ptr<TLinePreparer> APreparer)
@@ -84,6 +96,7 @@ bool TLineReadAhead::Fill(TBlock& ABlock)
     ABlock.Values.clear();
     ABlock.Failure = nullptr;
     ABlock.Text.clear();
+    ABlock.Begin = FAt;
     ABlock.End = FAt;
     if (FAt >= FSize)
         return false;
@@ -165,6 +178,25 @@ bool TLineReadAhead::Next(QStringView& ALine, TPreparedLine* APrepared)
     }
     APrepared->Block = &FHand->Text;
     return true;
+}
+
+Int64 TLineReadAhead::LastLineStart() const
+{
+    if (FUnit != 1 || !FHand || FHandLine == 0)
+        return -1;
+    // The block's lines were decoded from its bytes, whose line ends are the same characters;
+    // the line found there must decode to the one handed out.
+    Int64 at = FHand->Begin;
+    for (std::size_t i = 0; i + 1 < FHandLine; ++i)
+        at = NextLineStart(FData, at, FHand->End);
+    Int64 end = at;
+    while (end < FHand->End && FData[end] != '\r' && FData[end] != '\n')
+        ++end;
+    const TLine& line = FHand->Lines[FHandLine - 1];
+    const String text = FEncoding.Decode(FData + at, qsizetype(end - at));
+    if (QStringView(text) != QStringView(FHand->Text.constData() + line.Start, line.Length))
+        return -1;
+    return at;
 }
 
 void TLineReadAhead::Stop(String& ARest, qsizetype& ARestFrom, Int64& APosition)

@@ -56,6 +56,9 @@ inline qsizetype SkipLineEnd(const char16_t* AText, qsizetype AEnd, qsizetype AS
 // or LF CR pair is split (a longer line makes a longer block).
 Int64 LineBlockEnd(const char* AData, Int64 AStart, Int64 ALast, int AUnit, bool ABig,
                    Int64 AWindow);
+// Where the line after the one starting at AAt begins in single-byte units AData[0, ASize) (the
+// line ends as for FindLineEnd and SkipLineEnd).
+Int64 NextLineStart(const char* AData, Int64 AAt, Int64 ASize);
 
 class TLineReadAhead {
 public:
@@ -73,6 +76,9 @@ public:
     // (the view last handed out stays valid in it); APosition: where the content after that
     // block starts.
     void Stop(String& ARest, qsizetype& ARestFrom, Int64& APosition);
+    // Where the line last handed out starts in the content; -1 when none was or when the
+    // content is of two-byte units.
+    Int64 LastLineStart() const;
 
     // Blocks of this many bytes, a few of them ahead: they stay in the processor's caches.
     static constexpr Int64 BlockBytes = 64 * 1024;
@@ -93,6 +99,7 @@ private:
         String Text;
         std::vector<TLine> Lines;
         std::vector<TLineValue> Values;
+        Int64 Begin = 0;   // where the block starts in the content
         Int64 End = 0;     // where the content after the block starts
         bool Last = false; // nothing after it: the content ended (or the thread failed)
         std::exception_ptr Failure;

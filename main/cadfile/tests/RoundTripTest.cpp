@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 using namespace cadtest;
 using cadtest::ProjectFileTest;
@@ -423,6 +424,112 @@ TEST_F(RoundTripTest, PagesWithoutCreationRecordsTakeTheClockOnWorkersToo)
             alone = saved;
         else
             EXPECT_EQ(saved.toStdString(), alone.toStdString());
+    }
+}
+
+// Pages handed to the workers as the file's bytes (behind a read-ahead): whatever the lines
+// between and around them, the load gives the outcome the loading thread alone gives, and the
+// pages the workers can read come from them.
+TEST_F(RoundTripTest, PagesTakenAsBytesGiveWhatTheLoadingThreadGives)
+{
+    TRandom random(31);
+    // One thread as without; more behind a read-ahead of every file, whatever its size.
+    const Int64 readAheadFrom = TkvnCustomFile::ReadAheadFrom();
+    auto threads = [readAheadFrom](int AThreads) {
+        TIoCadFile::SetPageLoadThreads(AThreads);
+        TIoCadFile::SetPageLoadFrom(AThreads == 1 ? Int64(1) << 20 : 0);
+        TkvnCustomFile::SetReadAheadFrom(AThreads == 1 ? readAheadFrom : 1);
+    };
+    const auto restore = qScopeGuard([threads] { threads(1); });
+    SetSaveClock([] { return At(10, 5); });
+    FSettings->SetCompressProjectFiles(false);
+    auto project = NewDrawing();
+    AddPlainPages(*project, random);
+    const QByteArray saved = SaveProject(*project, QStringLiteral("b.PRO"));
+    const int pages = project->Pages()->Count();
+    ASSERT_GE(pages, 20);
+    // The page ends (their line ends) from the third on.
+    auto nthEnd = [&saved](int AIndex) {
+        qsizetype at = -1;
+        for (int i = 0; i <= AIndex; ++i)
+            at = saved.indexOf("\r\n.EndPage", at + 1);
+        return at;
+    };
+    auto insertedBehindEnd = [&](int AIndex, const QByteArray& AText) {
+        QByteArray changed = saved;
+        return changed.insert(changed.indexOf("\r\n", nthEnd(AIndex) + 2) + 2, AText);
+    };
+    auto intoPage = [&](int AIndex, const QByteArray& AText) {
+        QByteArray changed = saved;
+        return changed.insert(nthEnd(AIndex) + 2, AText);
+    };
+    QByteArray lf = saved;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = saved;
+    cr.replace("\r\n", "\r");
+    QByteArray upper = saved;
+    upper.replace(nthEnd(4) + 2, 8, ".ENDPAGE");
+    QByteArray cut = saved;
+    cut.truncate(saved.lastIndexOf(".EndPage"));
+    QByteArray nonAscii = intoPage(
+        6, QStringLiteral(".Text \u00e4\u20ac\U0001F600 0 100000 0 250 0 0 0 0 0 0 0 0 0 0 "
+                          "0 0 0\r\n")
+               .toUtf8());
+    const struct {
+        const char* Name;
+        QByteArray File;
+        bool Workers; // pages come from the workers
+    } cases[] = {
+        {"as saved", saved, true},
+        {"LF line ends", lf, true},
+        {"CR line ends", cr, true},
+        {"an end code in capitals", upper, true},
+        {"a blank line between pages", insertedBehindEnd(3, "\r\n"), true},
+        {"a coordinate order inside a page", intoPage(2, ".xyz 0\r\n"), true},
+        {"a text beyond ASCII", nonAscii, true},
+        {"cut inside the last page", cut, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FDir.Write(QStringLiteral("c.PRO"), c.File);
+        struct TOutcome {
+            bool Loaded = false;
+            QStringList Messages;
+            QString Warnings;
+            QStringList Described;
+            QByteArray Saved;
+        };
+        auto load = [&](int AThreads) {
+            threads(AThreads);
+            TOutcome outcome;
+            TStringList none;
+            TDrawing drawing(&none, &none, nullptr, nullptr, false, nullptr);
+            bool paint = false;
+            TFigurObject* type = nullptr;
+            TDocPage* page = nullptr;
+            outcome.Loaded = FIo->LoadDataFile(FDir.File(QStringLiteral("c.PRO")), &drawing, false,
+                                               2500, paint, 0, true, false, nullptr, type, page);
+            outcome.Messages = std::exchange(FMessages, {});
+            outcome.Warnings = std::exchange(FWarnings, {});
+            if (outcome.Loaded) {
+                outcome.Described = DescribeDrawing(drawing);
+                outcome.Saved = SaveProject(drawing, QStringLiteral("again.PRO"));
+            }
+            return outcome;
+        };
+        const TOutcome alone = load(1);
+        const TOutcome workers = load(4);
+        const int onWorkers = FIo->PagesLoadedOnWorkers();
+        const int asBytes = FIo->PagesTakenAsBytes();
+        EXPECT_EQ(workers.Loaded, alone.Loaded);
+        EXPECT_EQ(workers.Messages, alone.Messages);
+        EXPECT_EQ(workers.Warnings, alone.Warnings);
+        EXPECT_EQ(workers.Described, alone.Described);
+        EXPECT_EQ(workers.Saved.toStdString(), alone.Saved.toStdString());
+        if (c.Workers) {
+            EXPECT_GE(onWorkers, pages / 2);
+            EXPECT_EQ(asBytes, onWorkers);
+        }
     }
 }
 

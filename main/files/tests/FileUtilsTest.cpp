@@ -237,6 +237,14 @@ TEST_F(FileUtilsTest, BackupKeepsThePreviousSaveAndAFailedSaveChangesNothing)
     EXPECT_TRUE(BackupOnSave(file, false, true, false));
     EXPECT_TRUE(BackupOnSave(file, false, false, false));
     EXPECT_EQ(ReadAll(file), QByteArray("third")) << "without backups a failure keeps the file";
+
+    // Large backups replaced (let go on a thread of their own): each save's backup is still
+    // the save before it.
+    const QByteArray large(5 << 20, 'L');
+    for (const char* content : {"fifth", "sixth", "seventh"})
+        save(large + content, false);
+    EXPECT_EQ(ReadAll(file), large + "seventh");
+    EXPECT_EQ(ReadAll(backup), large + "sixth");
 }
 
 TEST_F(FileUtilsTest, SplitDataLine)
