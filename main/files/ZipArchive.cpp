@@ -47,8 +47,6 @@ void CheckAborted(const TZipProgress& AProgress)
         Fail(kfAborted, QStringLiteral("Operation aborted"));
 }
 
-constexpr Int64 MaxReserve = 64 << 20;
-
 const TZipRoutines& Routines()
 {
     static TLazyModule Module(ZipModuleFile, ZipEntry, ZipVersion);
@@ -63,7 +61,7 @@ const TZipRoutines& Routines()
 
 bool InflatedSizeIsPlausible(Int64 AStated, Int64 ACompressed)
 {
-    return AStated <= MaxReserve || ACompressed >= AStated / 1032;
+    return AStated <= ZipMaxReserve || ACompressed >= AStated / 1032;
 }
 
 void UnzipFirstEntry(const String& AArchiveName, TMemoryStream& AOut, String& AEntryName,

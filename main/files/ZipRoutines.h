@@ -10,6 +10,10 @@ inline constexpr const char* ZipModuleFile = "MrlZip.so";
 inline constexpr const char* ZipEntry = "MrlZipRoutines";
 inline constexpr int ZipVersion = 1;
 
+// Memory reserved up front on an entry's stated size alone, in the program's checks and the
+// module's unzip alike.
+inline constexpr Int64 ZipMaxReserve = 64 << 20;
+
 // What UnzipFirstEntry raises (EKvnFileError), handed back.
 struct TZipError {
     bool Failed = false;

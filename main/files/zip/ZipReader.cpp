@@ -69,7 +69,6 @@ void CheckAborted(const TZipProgress& AProgress)
         Fail(kfAborted, QStringLiteral("Operation aborted"));
 }
 
-constexpr Int64 MaxReserve = 64 << 20;
 constexpr Int64 UnzipPiece = 1 << 20;
 // How far the output's pages are mapped ahead of the inflate: enough to stay ahead, and no more
 // memory than that for a size that lies.
@@ -256,13 +255,12 @@ void UnzipNow(const QByteArray& path, const String& AArchiveName, TMemoryStream&
 
     // The stated size is only a hint: memory grows with what really arrives. Pieces are read
     // straight into the stream; libzip checks the CRC, ours is computed only for its message.
-    constexpr Int64 maxReserve = MaxReserve;
     constexpr Int64 piece = UnzipPiece;
     if (stated > 0) {
         // The byte beyond the stated size, read to see the entry end there, fits without moving
         // (and copying) all that arrived before it.
-        AOut.Reserve(start + std::min(stated, maxReserve) + 1);
-        AOut.SetSize(start + std::min(stated, maxReserve));
+        AOut.Reserve(start + std::min(stated, ZipMaxReserve) + 1);
+        AOut.SetSize(start + std::min(stated, ZipMaxReserve));
     }
     Int64 done = 0;
     for (;;) {
