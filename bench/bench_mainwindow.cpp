@@ -257,6 +257,12 @@ QString OnePageProject(const QString& AFolder)
     String Path = AFolder + QStringLiteral("/OnePage.PRO");
     if (Failed || !SaveProjectFile(Path, *Drawing, Drawing->Pages()->Page(0), true))
         return QString();
+    // A copy for scripts/start_order.py, which lists what such a start runs.
+    const QString Keep = qEnvironmentVariable("MRL_BENCH_ONE_PAGE");
+    if (!Keep.isEmpty()) {
+        QFile::remove(Keep);
+        QFile::copy(Path, Keep);
+    }
     return Path;
 }
 
