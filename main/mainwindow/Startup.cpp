@@ -189,9 +189,9 @@ bool CheckInstallFolderWritable()
         throw Exception(QStringLiteral("Home directory not set"));
     try {
         TIniFile Ini(Home + QStringLiteral("KvnCad.INI"), TIniEncoding::Utf16LE);
-        // One write as every settings write makes it (lock, new file, rename, synced: a rename
-        // whose data a power cut had not yet written would leave the settings empty), of the
-        // settings as they stand: a key written and erased again cost two of them.
+        // The settings as they stand, written as every settings write is (lock, new file,
+        // rename, synced: a rename whose data a power cut had not yet written would leave the
+        // settings empty).
         Ini.Rewrite();
         return true;
     } catch (const Exception& E) {
