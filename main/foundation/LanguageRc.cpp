@@ -42,7 +42,8 @@ struct TRcFault {
 }
 
 // Trimming as the scripts were always trimmed: every character up to the blank counts as space.
-String TrimControls(const String& s)
+// Views into the lines read: the texts are the only copies a script's lines are worth.
+QStringView TrimControls(QStringView s)
 {
     qsizetype begin = 0;
     qsizetype end = s.size();
@@ -87,36 +88,35 @@ String ResolveInclude(const String& scriptFile, int line, const String& name)
 
 // The text of an entry: without its enclosing quotes, "" standing for one quote. Anything after
 // the closing quote (a comment) is not part of the text.
-String EntryText(const String& file, int line, const String& s)
+String EntryText(const String& file, int line, QStringView s)
 {
     if (!s.startsWith(u'"'))
-        return s;
+        return s.toString();
     String text;
-    for (qsizetype i = 1; i < s.size(); ++i) {
-        if (s[i] != u'"') {
-            text += s[i];
-        } else if (i + 1 < s.size() && s[i + 1] == u'"') {
-            text += u'"';
-            ++i;
-        } else {
+    for (qsizetype from = 1;;) {
+        const qsizetype quote = s.indexOf(u'"', from);
+        if (quote < 0)
+            Fail(file, line, QStringLiteral("the text has no closing quote"));
+        text += s.mid(from, quote - from);
+        if (quote + 1 >= s.size() || s[quote + 1] != u'"')
             return text;
-        }
+        text += u'"';
+        from = quote + 2;
     }
-    Fail(file, line, QStringLiteral("the text has no closing quote"));
 }
 
-bool IsDecimal(const String& s)
+bool IsDecimal(QStringView s)
 {
     return !s.isEmpty() &&
            std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A whole number as the definitions may write it: decimal, or hex after "0x" or "$".
-std::optional<qlonglong> WholeNumber(const String& s)
+std::optional<qlonglong> WholeNumber(QStringView s)
 {
     bool ok = false;
     qlonglong value = 0;
-    if (s.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive))
+    if (s.startsWith(u"0x", Qt::CaseInsensitive))
         value = s.mid(2).toLongLong(&ok, 16);
     else if (s.startsWith(u'$'))
         value = s.mid(1).toLongLong(&ok, 16);
@@ -128,11 +128,26 @@ std::optional<qlonglong> WholeNumber(const String& s)
 }
 
 // A text number; a number that does not fit is a fault of the file, not a text without number.
-Word TextNumber(const String& file, int line, const String& s, qlonglong value)
+Word TextNumber(const String& file, int line, QStringView s, qlonglong value)
 {
     if (value < 0 || value > 0xFFFF)
         Fail(file, line, QStringLiteral("the text number %1 is outside 0 to 65535").arg(s));
     return Word(value);
+}
+
+// A name as the definitions are matched: without regard to case. Names are ASCII as a rule,
+// lowered here without the Unicode tables; any other keeps the full lowering.
+String NameKey(QStringView s)
+{
+    String key(s.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return s.toString().toLower();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return key;
 }
 
 struct TRcEntry {
@@ -149,16 +164,16 @@ void ApplyDefinitions(const String& defsFile, const QStringList& defs,
 {
     QHash<String, size_t> firstByName;
     for (size_t i = entries.size(); i-- > 0;)
-        firstByName.insert(entries[i].Name.toLower(), i);
+        firstByName.insert(NameKey(entries[i].Name), i);
     for (qsizetype n = 0; n < defs.size(); ++n) {
         const String& def = defs[n];
         const qsizetype eq = def.indexOf(u'=');
         if (eq < 0)
             continue;
-        const auto it = firstByName.constFind(TrimControls(def.left(eq)).toLower());
+        const auto it = firstByName.constFind(NameKey(TrimControls(QStringView(def).left(eq))));
         if (it == firstByName.constEnd())
             continue;
-        String value = TrimControls(def.mid(eq + 1));
+        QStringView value = TrimControls(QStringView(def).mid(eq + 1));
         // A last value of an enumeration has no comma; dropping its last digit would give
         // the text a wrong number.
         if (!value.isEmpty() && !value.back().isDigit())
@@ -191,18 +206,18 @@ TLanguageTexts ReadScript(const String& fileName)
     bool stop = false;
     for (qsizetype n = 0; n < lines.size() && !stop; ++n) {
         const int lineNo = int(n + 1);
-        const String line = TrimControls(lines[n]);
+        const QStringView line = TrimControls(lines[n]);
         switch (state) {
         case rsOutside:
             if (line == stringTable) {
                 state = rsTable;
             } else if (line.startsWith(include)) {
-                String name = TrimControls(line.mid(include.size()));
+                QStringView name = TrimControls(line.mid(include.size()));
                 if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
                     name = name.mid(1, name.size() - 2);
                 if (name.isEmpty())
                     break;
-                defsFile = ResolveInclude(fileName, lineNo, name);
+                defsFile = ResolveInclude(fileName, lineNo, name.toString());
                 defs = ReadLines(defsFile);
             }
             break;
@@ -221,7 +236,7 @@ TLanguageTexts ReadScript(const String& fileName)
                 const qsizetype comma = line.indexOf(u',');
                 if (comma < 0)
                     Fail(fileName, lineNo, QStringLiteral("NAME, \"text\" expected"));
-                entries.push_back({TrimControls(line.left(comma)),
+                entries.push_back({TrimControls(line.left(comma)).toString(),
                                    EntryText(fileName, lineNo, TrimControls(line.mid(comma + 1))),
                                    lineNo, std::nullopt});
             }

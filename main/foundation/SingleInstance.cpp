@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 
 namespace {
 
@@ -244,8 +245,10 @@ bool TryLock(int fd)
 }
 
 // Wakes a waiting start when the instance folder changes: the running instance's socket
-// appears, or its lock file is closed as it ends. Made before the first look, so that nothing
-// that happens between a look and the wait is missed.
+// appears, or its lock file is closed as it ends. Made only when a start has to wait, and
+// followed by one more look before the first wait, so that nothing that happens between a look
+// and the wait is missed. (Closing a watch costs the kernel a grace period, up to 20 ms: a start
+// that takes the lock at once makes none.)
 class TInstanceFolderWatch {
 public:
     explicit TInstanceFolderWatch(const String& folder)
@@ -467,7 +470,7 @@ bool CheckSingleInstance(const String& name, const QStringList& params)
         return false;
     }
     // The file stays open between the looks: closing it here would wake this start's own watch.
-    TInstanceFolderWatch watch(folder);
+    std::optional<TInstanceFolderWatch> watch;
     QElapsedTimer waited;
     waited.start();
     int lost = 0;
@@ -498,7 +501,12 @@ bool CheckSingleInstance(const String& name, const QStringList& params)
                                           "its own"));
                 return false;
             }
-            watch.Wait(int(left));
+            if (!watch) {
+                // Watched from now on; the next look sees what came before.
+                watch.emplace(folder);
+                break;
+            }
+            watch->Wait(int(left));
             break;
         }
         }

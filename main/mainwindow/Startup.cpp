@@ -189,11 +189,10 @@ bool CheckInstallFolderWritable()
         throw Exception(QStringLiteral("Home directory not set"));
     try {
         TIniFile Ini(Home + QStringLiteral("KvnCad.INI"), TIniEncoding::Utf16LE);
-        // Synced like every settings write: the test rewrites the user's settings file, and a
-        // rename whose data a power cut had not yet written would leave it empty.
-        Ini.WriteString(QStringLiteral("__WriteTest__"), QStringLiteral("Test"),
-                        QStringLiteral("Test"));
-        Ini.EraseSection(QStringLiteral("__WriteTest__"));
+        // The settings as they stand, written as every settings write is (lock, new file,
+        // rename, synced: a rename whose data a power cut had not yet written would leave the
+        // settings empty).
+        Ini.Rewrite();
         return true;
     } catch (const Exception& E) {
         LogMessage(E.Message());

@@ -6,10 +6,14 @@
 #include <QImage>
 #include <QtGlobal>
 
+#include <mutex>
+
 namespace {
 TDrawMessageHandler GMessageHandler;
 TMainFormLink GMainFormLink;
 QImage GWarningPicture;
+std::function<QImage()> GWarningSource;
+std::mutex GWarningLock;
 std::optional<Integer> GMinDotPixels;
 } // namespace
 
@@ -81,10 +85,24 @@ bool HasMainFormLink()
 
 void SetWarningPicture(const QImage& Picture)
 {
+    std::lock_guard Held(GWarningLock);
+    GWarningSource = nullptr;
     GWarningPicture = Picture;
+}
+
+void SetWarningPicture(std::function<QImage()> ASource)
+{
+    std::lock_guard Held(GWarningLock);
+    GWarningSource = std::move(ASource);
+    GWarningPicture = QImage();
 }
 
 const QImage& WarningPicture()
 {
+    std::lock_guard Held(GWarningLock);
+    if (GWarningSource) {
+        GWarningPicture = GWarningSource();
+        GWarningSource = nullptr;
+    }
     return GWarningPicture;
 }

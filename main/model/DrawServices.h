@@ -72,4 +72,7 @@ bool HasMainFormLink();
 
 // The design check's warning picture, stretched into warning icons. Null until registered.
 void SetWarningPicture(const QImage& Picture);
+// The same, drawn by ASource when first asked for (also from a drawing thread): a start that
+// shows no warning needs neither the picture nor its font.
+void SetWarningPicture(std::function<QImage()> ASource);
 const QImage& WarningPicture();

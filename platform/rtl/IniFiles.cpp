@@ -1060,6 +1060,12 @@ void TIniFile::DeleteKey(const String& section, const String& ident)
 
 void TIniFile::UpdateFile() {}
 
+void TIniFile::Rewrite()
+{
+    std::lock_guard guard(FImpl->Mutex);
+    FImpl->Change([](TIniDocument&) { return true; });
+}
+
 TIniEncoding TIniFile::Encoding()
 {
     std::lock_guard guard(FImpl->Mutex);

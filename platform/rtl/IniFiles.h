@@ -85,6 +85,10 @@ public:
     void EraseSection(const String& section) override;
     void DeleteKey(const String& section, const String& ident) override;
     void UpdateFile() override;
+    // Writes the file again as it stands, through the lock and the replacement every change
+    // takes: a write test that leaves the settings as they were. A missing file is created
+    // empty in newFileEncoding.
+    void Rewrite();
 
     TIniEncoding Encoding();
 

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 struct TFolderModel::TNode {
     QString Name;
@@ -116,10 +117,10 @@ void TFolderModel::SetNameFilters(const QStringList& APatterns)
         SetRootPath(FRootPath);
 }
 
-void TFolderModel::SetIcons(const QIcon& AFolder, const QIcon& AFile)
+void TFolderModel::SetIcons(std::function<std::pair<QIcon, QIcon>()> ASource)
 {
-    FFolderIcon = AFolder;
-    FFileIcon = AFile;
+    FIconSource = std::move(ASource);
+    FFolderIcon = FFileIcon = QIcon();
 }
 
 void TFolderModel::SetRootPath(const String& AFolder)
@@ -338,6 +339,10 @@ QVariant TFolderModel::data(const QModelIndex& AIndex, int ARole) const
     case Qt::EditRole:
         return Node->Name;
     case Qt::DecorationRole:
+        if (FIconSource) {
+            std::tie(FFolderIcon, FFileIcon) = FIconSource();
+            FIconSource = nullptr;
+        }
         return Node->Dir ? FFolderIcon : FFileIcon;
     default:
         return {};

@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QRegularExpression>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TFolderModel : public QAbstractItemModel {
@@ -22,7 +24,9 @@ public:
 
     // Patterns as "*.pro", matched without regard to case; none shows every file.
     void SetNameFilters(const QStringList& APatterns);
-    void SetIcons(const QIcon& AFolder, const QIcon& AFile);
+    // The folder and file pictures (folder first), asked for when a row first shows one: a
+    // style's pictures come from the icon theme's folders, read only then.
+    void SetIcons(std::function<std::pair<QIcon, QIcon>()> ASource);
     // The folder whose entries are the top rows, read at once; empty or "/" for the file-system
     // root. The model is empty until rooted.
     void SetRootPath(const String& AFolder);
@@ -65,5 +69,6 @@ private:
     std::unique_ptr<TNode> FRoot;
     String FRootPath;
     std::vector<QRegularExpression> FFilters;
-    QIcon FFolderIcon, FFileIcon;
+    mutable std::function<std::pair<QIcon, QIcon>()> FIconSource;
+    mutable QIcon FFolderIcon, FFileIcon;
 };

@@ -34,9 +34,12 @@ private:
 TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new TFolderModel(this))
 {
     // The style's folder and file pictures: the desktop's per-file icons cost more than the
-    // listing itself in large folders.
-    FModel->SetIcons(style()->standardIcon(QStyle::SP_DirIcon),
-                     style()->standardIcon(QStyle::SP_FileIcon));
+    // listing itself in large folders. Looked up when first shown: the theme's folders are
+    // searched for them, which a start whose browser stays hidden need not wait for.
+    FModel->SetIcons([this] {
+        return std::pair(style()->standardIcon(QStyle::SP_DirIcon),
+                         style()->standardIcon(QStyle::SP_FileIcon));
+    });
     setModel(FModel);
     setItemDelegate(new TRenameDelegate(this));
     setHeaderHidden(true);

@@ -231,5 +231,5 @@ void RegisterConnectivityGui()
     SetPageOperationServices(std::move(pageOperations));
     // The picture's text needs the fonts of a GUI application (headless tools run without one).
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        SetWarningPicture(MakeWarningPicture());
+        SetWarningPicture(std::function<QImage()>(&MakeWarningPicture));
 }

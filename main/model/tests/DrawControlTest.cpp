@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 using namespace modeltest;
@@ -522,6 +524,33 @@ TEST_F(TDrawControlTest, WarningIconStretchesThePictureAndErases)
     DC.DrawWarningIcon(T3DLongPoint{5, 5, 0}, T3DLongPoint{40, 40, 0}, 20, true);
     EXPECT_EQ(InkCount(Bitmap.Image()), 0);
     SetWarningPicture(QImage());
+}
+
+TEST_F(TDrawControlTest, AWarningPictureFromASourceIsDrawnOnceWhenFirstAsked)
+{
+    std::atomic<int> Drawn{0};
+    SetWarningPicture([&Drawn] {
+        ++Drawn;
+        QImage Picture(10, 10, QImage::Format_RGB32);
+        Picture.fill(QColor(255, 0, 0));
+        return Picture;
+    });
+    EXPECT_EQ(Drawn, 0);
+    // Drawing threads may be the first to ask.
+    std::vector<QRgb> Seen(4);
+    std::vector<std::thread> Threads;
+    for (std::size_t I = 0; I < Seen.size(); ++I)
+        Threads.emplace_back([&Seen, I] { Seen[I] = WarningPicture().pixel(5, 5); });
+    for (std::thread& T : Threads)
+        T.join();
+    EXPECT_EQ(Drawn, 1);
+    EXPECT_EQ(Seen, std::vector<QRgb>(4, qRgb(255, 0, 0)));
+    DC.SetParms(TRect{0, 0, 99, 99}, TLongPoint{100, 100}, true, false);
+    DC.DrawWarningIcon(T3DLongPoint{5, 5, 0}, T3DLongPoint{40, 40, 0}, 20, false);
+    EXPECT_EQ(Bitmap.Canvas().Pixel(50, 50), RGB(255, 0, 0));
+    EXPECT_EQ(Drawn, 1);
+    SetWarningPicture(QImage());
+    EXPECT_TRUE(WarningPicture().isNull());
 }
 
 // The plain conversion divides both axes at once; each pixel must be the one of dividing the

@@ -226,6 +226,25 @@ TEST_F(IniFile, DamagedLinesSurviveRewritesByteForByte)
               "junk before\r\n[S]\r\n\x01\x02 binary\xFF\r\n=x\r\n[no close\r\nA=2\r\nB=3\r\n");
 }
 
+TEST_F(IniFile, ARewriteLeavesTheFileAsItStoodAndFailsWhereAWriteWould)
+{
+    FDir.Write("test.ini", Sample);
+    TIniFile ini(Name());
+    ini.Rewrite();
+    EXPECT_EQ(FDir.Read("test.ini"), Sample);
+    EXPECT_FALSE(QFileInfo::exists(Name() + ".lock"));
+
+    TIniFile fresh(Name("new.ini"), TIniEncoding::Utf16LE);
+    fresh.Rewrite();
+    EXPECT_EQ(FDir.Read("new.ini"), QByteArray("\xFF\xFE", 2));
+
+    // A folder that cannot be made: the rewrite raises and creates nothing.
+    FDir.Write("file", "x");
+    TIniFile nowhere(FDir.File("file/test.ini"));
+    EXPECT_THROW(nowhere.Rewrite(), EIniFileException);
+    EXPECT_EQ(FDir.Read("file"), "x");
+}
+
 TEST_F(IniFile, EraseSectionAndDeleteKeyRemoveEveryCopy)
 {
     FDir.Write("test.ini", "[A]\nx=1\ny=2\nX=3\n\n[B]\nz=1\n[a]\nw=1\n");

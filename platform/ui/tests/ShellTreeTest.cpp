@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -88,6 +90,27 @@ TEST_F(ShellTreeTest, ListsFoldersFirstInShellOrderAndOnlyMatchingFiles)
     EXPECT_EQ(Model()->RootPath(), QDir::rootPath());
     ASSERT_TRUE(Tree.SetSelectedFolder(Path("Sub/alpha/Fan.std")));
     EXPECT_EQ(Tree.SelectedFolder(), Path("Sub/alpha/Fan.std"));
+}
+
+TEST_F(ShellTreeTest, ThePicturesAreAskedForWhenARowFirstShowsOne)
+{
+    QPixmap Folder(4, 4), File(4, 4);
+    Folder.fill(Qt::yellow);
+    File.fill(Qt::white);
+    int Asked = 0;
+    Model()->SetIcons([&] {
+        ++Asked;
+        return std::pair(QIcon(Folder), QIcon(File));
+    });
+    EXPECT_EQ(Rows().size(), 6);
+    EXPECT_EQ(Asked, 0);
+    const auto Picture = [&](int ARow) {
+        return Model()->index(ARow, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(4).toImage();
+    };
+    EXPECT_EQ(Picture(0), Folder.toImage());
+    EXPECT_EQ(Picture(2), File.toImage());
+    EXPECT_EQ(Picture(1), Folder.toImage());
+    EXPECT_EQ(Asked, 1);
 }
 
 TEST_F(ShellTreeTest, RefreshKeepsWhatStaysAndTakesChanges)
