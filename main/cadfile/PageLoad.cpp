@@ -27,9 +27,9 @@
 
 namespace {
 
-// One worker a processor by default: with the pages taken as byte ranges the 500-page project
-// loads in 144 ms against 404 ms on the loading thread alone, its peak 1.32 times what it
-// holds (1.15 alone).
+// One worker a processor by default: with the pages taken as byte ranges, and the loading
+// thread decoding beside the workers, the 500-page project loads in 128-138 ms against 402-427
+// ms on the loading thread alone, its peak 1.36 times what it holds (1.15 alone).
 std::atomic<int> PageLoadThreadCount{0};
 std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
 
