@@ -152,7 +152,8 @@ public:
     static void SetPageSaveThreads(int ACount);
     static int PageSaveThreads();
     // Threads that decode the pages of a load of the program's own project files: 0 (the
-    // default) one a processor up to 8, 1 every page on the loading thread; and the size from
+    // default) one a processor up to 8, 1 every page on the loading thread (with two or more,
+    // the loading thread decodes pages too once it has handed them out); and the size from
     // which a file's pages are decoded so (1 MiB by default); and how much of a run of pages
     // taken line by line (in file bytes) is held before the pages so far go into the project
     // (8 MiB by default). Process-wide.
@@ -160,7 +161,8 @@ public:
     static int PageLoadThreads();
     static void SetPageLoadFrom(Int64 ABytes);
     static void SetPageLoadWindow(Int64 ABytes);
-    // The pages the last load took from worker threads.
+    // The pages the last load decoded beside its reading (on the workers, or on the loading
+    // thread's own reader while it waited for them).
     int PagesLoadedOnWorkers() const { return FPagesOnWorkers; }
     // Of those, the pages the workers took as the file's bytes.
     int PagesTakenAsBytes() const { return FPagesAsBytes; }

@@ -21,13 +21,15 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-// One worker a processor by default: with the pages taken as byte ranges the 500-page project
-// loads in 144 ms against 404 ms on the loading thread alone, its peak 1.32 times what it
-// holds (1.15 alone).
+// One worker a processor by default: with the pages taken as byte ranges, and the loading
+// thread decoding beside the workers, the 500-page project loads in 128-138 ms against 402-427
+// ms on the loading thread alone, its peak 1.36 times what it holds (1.15 alone).
 std::atomic<int> PageLoadThreadCount{0};
 std::atomic<Int64> PageLoadFromBytes{Int64(1) << 20};
 
@@ -37,6 +39,9 @@ constexpr int RefusalsPerRun = 2;
 // Pages taken as bytes and refused in one load, after which its runs are taken line by line: the
 // workers stop at a refused page, so each costs about a page a worker.
 constexpr int RunsRefusedPerLoad = 8;
+
+// About what a page makes in memory of each byte of its text (the 500-page project: 7.4).
+constexpr std::size_t PageMemoryPerByte = 8;
 
 // The lines of a run held at most (in the bytes they add to the bytes read) before the pages
 // taken so far are settled: the whole run's lines held raised a load's peak to 1.46 times what
@@ -49,17 +54,38 @@ bool StartsWithCode(QStringView ALine, const String& ACode)
 }
 
 #if defined(__GLIBC__)
+// Below glibc's threshold for blocks mapped apart.
+constexpr std::size_t ArenaPiece = std::size_t(96) << 10;
+
+// The rest of the worker's heap in large pages: a first touch faults in 2 MiB instead of 4 KiB,
+// so the workers' faults stop queueing for the process's mapping lock. A thread's own arena lies
+// in heaps that glibc maps apart (above the program's break), each 64 MiB and aligned to its
+// size. Asked before the heap's pages are touched: a stretch once touched keeps small pages (a
+// reused arena's heap gains nothing).
+void LargePagesAhead()
+{
+    void* probe = std::malloc(ArenaPiece);
+    if (!probe)
+        return;
+    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+    constexpr std::uintptr_t heap = std::uintptr_t(64) << 20;
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    const std::uintptr_t from = (at + ArenaPiece + large - 1) & ~(large - 1);
+    const std::uintptr_t to = (at & ~(heap - 1)) + heap;
+    if (at > reinterpret_cast<std::uintptr_t>(sbrk(0)) && to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    std::free(probe);
+}
+
 // A worker allocates from an arena of its own, whose heap glibc makes writable a page at a time
 // as it grows: an mprotect each step, which holds up every other thread's page faults meanwhile.
 // Blocks taken and given back at once leave it writable that far, its pages still untouched.
 void GrowArena(std::size_t ABytes)
 {
-    // Below glibc's threshold for blocks mapped apart.
-    constexpr std::size_t piece = std::size_t(96) << 10;
     std::vector<void*> blocks;
-    blocks.reserve(ABytes / piece + 1);
-    for (std::size_t n = 0; n < ABytes; n += piece)
-        blocks.push_back(std::malloc(piece));
+    blocks.reserve(ABytes / ArenaPiece + 1);
+    for (std::size_t n = 0; n < ABytes; n += ArenaPiece)
+        blocks.push_back(std::malloc(ArenaPiece));
     for (void* block : blocks)
         std::free(block);
 }
@@ -359,9 +385,9 @@ bool TIoCadFile::TPageLoadRun::TakeRun(Int64 AStart, TKvnFile& AFile)
     const char* data = AFile.ContentBytes();
     const Int64 size = AFile.ContentSize();
     FEncoding = AFile.LineEncoding();
-    // A worker's share of what the pages make: about seven times their bytes.
-    FArenaBytes = std::min<std::size_t>(std::size_t(size - AStart) * 7 / FReaders.size(),
-                                        std::size_t(48) << 20);
+    // A worker's share of what the pages make.
+    FArenaBytes = std::min<std::size_t>(
+        std::size_t(size - AStart) * PageMemoryPerByte / FReaders.size(), std::size_t(48) << 20);
     // Each page from its record's line to behind its end line, while pages follow each other.
     Int64 at = AStart;
     for (;;) {
@@ -390,6 +416,8 @@ bool TIoCadFile::TPageLoadRun::TakeRun(Int64 AStart, TKvnFile& AFile)
         return false;
     // The line in hand goes with its block: the container goes on behind the pages.
     AFile.ContinueAt(at, FMain.MakeLinePreparer());
+    // Its part done, this thread decodes pages too until none is left to take.
+    DecodeWhileWaiting();
     // The pages are looked at in order as they are decoded: at the first one refused, the
     // workers take no more.
     std::size_t whole = 0;
@@ -509,6 +537,9 @@ void TIoCadFile::TPageLoadRun::EndWorkers()
     for (const TDetachedModel& model : FModels)
         JoinDetachedModel(model);
     FModels.clear();
+    for (const TDetachedModel& model : FOwnModels)
+        JoinDetachedModel(model);
+    FOwnModels.clear();
 }
 
 void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
@@ -518,8 +549,10 @@ void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
     pthread_setname_np(pthread_self(), "page-load");
 #endif
 #if defined(__GLIBC__)
-    if (FArenaBytes > 0)
+    if (FArenaBytes > 0) {
+        LargePagesAhead();
         GrowArena(FArenaBytes);
+    }
 #endif
     const TDetachedModelScope detached(*AModel);
     for (;;) {
@@ -531,23 +564,54 @@ void TIoCadFile::TPageLoadRun::Work(TIoCadFile* AReader, TDetachedModel* AModel)
                 return;
             job = FJobs[FNext++].get();
         }
-        bool decoded = false;
-        if (job->Content) {
-            job->DecodeBytes(*FEncoding);
-            decoded = AReader->DecodePageJob(*job);
-            job->DropLines();
-        } else {
-            decoded = AReader->DecodePageJob(*job);
-        }
-        {
-            std::lock_guard held(FLock);
-            job->State = decoded ? TPageLoadJob::TState::Decoded : TPageLoadJob::TState::Refused;
-        }
-        // The loading thread may wait for this page.
-        FChanged.notify_all();
+#if defined(__GLIBC__)
+        // Pages are shared out as workers come free, so one worker's heap may grow far beyond
+        // its share: room for each page is made as it comes.
+        if (job->Content && FArenaBytes > 0)
+            GrowArena(std::size_t(job->ContentSize) * PageMemoryPerByte);
+#endif
         // A reader that refused a page is left as it stands: it is mirrored anew before its
         // next run.
-        if (!decoded)
+        if (!DecodeJob(AReader, *job))
+            return;
+    }
+}
+
+bool TIoCadFile::TPageLoadRun::DecodeJob(TIoCadFile* AReader, TPageLoadJob& AJob)
+{
+    bool decoded = false;
+    if (AJob.Content) {
+        AJob.DecodeBytes(*FEncoding);
+        decoded = AReader->DecodePageJob(AJob);
+        AJob.DropLines();
+    } else {
+        decoded = AReader->DecodePageJob(AJob);
+    }
+    {
+        std::lock_guard held(FLock);
+        AJob.State = decoded ? TPageLoadJob::TState::Decoded : TPageLoadJob::TState::Refused;
+    }
+    // The loading thread may wait for this page.
+    FChanged.notify_all();
+    return decoded;
+}
+
+void TIoCadFile::TPageLoadRun::DecodeWhileWaiting()
+{
+    if (!FOwnReader)
+        return;
+    FOwnReader->MirrorPageLoadState(FMain);
+    FOwnModels.emplace_back();
+    const TDetachedModelScope detached(FOwnModels.back());
+    for (;;) {
+        TPageLoadJob* job = nullptr;
+        {
+            std::lock_guard held(FLock);
+            if (FClosed || FNext >= FReady)
+                return;
+            job = FJobs[FNext++].get();
+        }
+        if (!DecodeJob(FOwnReader, *job))
             return;
     }
 }
@@ -667,10 +731,12 @@ std::unique_ptr<TIoCadFile::TPageLoadRun> TIoCadFile::StartPageLoadRun(Int64 AFi
         !GetIoDataType(io_PageData) || !GetIoDataType(io_PageData)->IoDecodeData() ||
         !GetIoDataType(io_SchematicData))
         return nullptr;
-    if (!MakeSideReaders(FPageReaders, workers))
+    // One reader more: the loading thread's own, for pages it decodes while it waits.
+    if (!MakeSideReaders(FPageReaders, workers + 1))
         return nullptr;
     std::vector<TIoCadFile*> readers;
     for (int w = 0; w < workers; ++w)
         readers.push_back(FPageReaders[std::size_t(w)].get());
-    return std::make_unique<TPageLoadRun>(*this, std::move(readers));
+    return std::make_unique<TPageLoadRun>(*this, std::move(readers),
+                                          FPageReaders[std::size_t(workers)].get());
 }

@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -100,8 +101,10 @@ struct TIoCadFile::TPageLoadJob {
 // line outside them comes.
 class TIoCadFile::TPageLoadRun {
 public:
-    TPageLoadRun(TIoCadFile& AMain, std::vector<TIoCadFile*> AReaders)
-        : FMain(AMain), FReaders(std::move(AReaders))
+    // AOwnReader: the loading thread's for the pages it decodes while it waits (none: it only
+    // waits).
+    TPageLoadRun(TIoCadFile& AMain, std::vector<TIoCadFile*> AReaders, TIoCadFile* AOwnReader)
+        : FMain(AMain), FReaders(std::move(AReaders)), FOwnReader(AOwnReader)
     {
         const TIoDecodeData* codes = FMain.GetIoDataType(io_PageData)->IoDecodeData();
         FPageStart = codes->CommandStartCode();
@@ -136,12 +139,19 @@ private:
     void StartWorkers(std::size_t AFirst);
     void EndWorkers();
     void Work(TIoCadFile* AReader, TDetachedModel* AModel);
+    // Decodes AJob on AReader and gives its state; false: refused.
+    bool DecodeJob(TIoCadFile* AReader, TPageLoadJob& AJob);
+    // The loading thread takes pages as a worker does while any is left to take.
+    void DecodeWhileWaiting();
     void DecodeHere(TPageLoadJob& AJob);
     void Attach(TPageLoadJob& AJob);
 
     TIoCadFile& FMain;
     std::vector<TIoCadFile*> FReaders;
     std::vector<TDetachedModel> FModels;
+    TIoCadFile* FOwnReader;
+    // One a pass of the loading thread (its counters join the project's with the workers').
+    std::deque<TDetachedModel> FOwnModels;
     String FPageStart;
     String FPageEnd;
     QByteArray FPageStartBytes;

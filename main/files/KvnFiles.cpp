@@ -2,6 +2,7 @@
 
 #include "files/HeapPrefault.h"
 #include "files/LineReadAhead.h"
+#include "files/SyncBehind.h"
 #include "files/ZipArchive.h"
 #include "foundation/CodePage.h"
 #include "foundation/FileNames.h"
@@ -568,6 +569,9 @@ void TkvnCustomFile::SetWriteThrough(bool AOn)
     FThrough = std::move(file);
     FThroughName = target;
     FThroughAt = 0;
+    FSyncsBehind = 0;
+    if (FThrough->handle() >= 0)
+        FSyncBehind = std::make_unique<TSyncBehind>(FThrough->handle());
     WriteThrough(0, FStream->Position());
 }
 
@@ -588,8 +592,20 @@ void TkvnCustomFile::ReserveContent(Int64 ABytes)
 #endif
 }
 
+bool TkvnCustomFile::FinishSyncBehind()
+{
+    if (!FSyncBehind)
+        return true;
+    const bool synced = FSyncBehind->Finish();
+    FSyncsBehind = FSyncBehind->Syncs();
+    FSyncBehind.reset();
+    return synced;
+}
+
 void TkvnCustomFile::DropWriteThrough()
 {
+    // The sync thread uses the file's handle, which goes with the save file.
+    FinishSyncBehind();
     // An uncommitted save file removes its temporary file.
     FThrough.reset();
     FThroughAt = 0;
@@ -613,6 +629,8 @@ void TkvnCustomFile::WriteThrough(Int64 AAt, Int64 ALength)
         sync_file_range(FThrough->handle(), AAt, ALength, SYNC_FILE_RANGE_WRITE);
 #endif
     FThroughAt += ALength;
+    if (FSyncBehind)
+        FSyncBehind->Written(FThroughAt);
 }
 
 int TkvnCustomFile::SavePlain()
@@ -622,7 +640,9 @@ int TkvnCustomFile::SavePlain()
         const std::unique_ptr<QSaveFile> through = std::move(FThrough);
         const bool whole = FThroughAt == size && FThroughName == ResolveFileName(fFileName);
         FThroughAt = 0;
-        if (whole && through->commit()) {
+        // A write-back that failed behind the writes is written anew below, in a file of its own.
+        const bool synced = FinishSyncBehind();
+        if (whole && synced && through->commit()) {
             fISDirty = false;
             return kfOK;
         }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QSaveFile;
+class TSyncBehind;
 
 // Result codes of the container's operations.
 constexpr int kfOK = 0;
@@ -157,6 +158,8 @@ public:
     // whole content as without. Opened file and outcome are the same either way. Call after
     // CreateFile; for the plain file only (a zipped close drops it).
     void SetWriteThrough(bool AOn);
+    // Syncs the last write-through made behind its writes (TSyncBehind), for the tests.
+    int SyncsBehind() const { return FSyncsBehind; }
     // Memory for a content of that many bytes, made at once (a save reserves what the last one
     // wrote), so that the content is not moved while it grows.
     void ReserveContent(Int64 ABytes);
@@ -277,7 +280,11 @@ private:
     std::unique_ptr<QSaveFile> FThrough;
     String FThroughName;
     Int64 FThroughAt = 0;
+    std::unique_ptr<TSyncBehind> FSyncBehind;
+    int FSyncsBehind = 0;
     void WriteThrough(Int64 AAt, Int64 ALength);
+    // Ends the syncs behind the write-through; false when one failed.
+    bool FinishSyncBehind();
     // The decoded block NextLine hands out and where its next line starts.
     String FBlock;
     qsizetype FBlockPos = 0;

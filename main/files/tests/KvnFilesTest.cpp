@@ -1,6 +1,7 @@
 #include "files/KvnFiles.h"
 
 #include "files/LineReadAhead.h"
+#include "files/SyncBehind.h"
 #include "files/ZipArchive.h"
 
 #include "ZipBuilder.h"
@@ -12,10 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <functional>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -470,6 +475,50 @@ TEST_F(KvnFileTest, WritingThroughGivesTheFileOfAWholeSave)
     TKvnFile zipped;
     ASSERT_EQ(zipped.OpenFile(name), kfOK);
     EXPECT_EQ(zipped.asString(), big);
+}
+
+namespace {
+
+// A write-back the system reports as failed to a sync: what is on disk is not what was written,
+// here the file cut to nothing behind the writer's back.
+int FailingSync(int AHandle)
+{
+    EXPECT_EQ(::ftruncate(AHandle, 0), 0);
+    errno = EIO;
+    return -1;
+}
+
+} // namespace
+
+// A large save made durable behind its writes as it grows: the same file; and a sync behind that
+// failed keeps the written copy from being committed, so the close writes the content anew.
+TEST_F(KvnFileTest, SyncsBehindTheWritesKeepTheFileWhole)
+{
+    const Int64 step = TSyncBehind::Step();
+    const auto back = qScopeGuard([step] {
+        TSyncBehind::SetStep(step);
+        TSyncBehind::SetSyncFunction(nullptr);
+    });
+    TSyncBehind::SetStep(64 << 10);
+    const QString piece = QString::fromLatin1(ProjectText(40 << 10)).mid(1);
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "a sync fails" : "syncs succeed");
+        TSyncBehind::SetSyncFunction(failing ? &FailingSync : nullptr);
+        const QString name = Write("synced.pro", "old");
+        TKvnFile file;
+        ASSERT_EQ(file.CreateFile(name), kfOK);
+        file.SetWriteThrough(true);
+        QString whole;
+        for (int i = 0; i < 12; ++i) {
+            ASSERT_EQ(file.WriteStr(piece), kfOK);
+            whole += piece;
+        }
+        ASSERT_EQ(file.CloseFile(), kfOK);
+        EXPECT_GT(file.SyncsBehind(), 0);
+        EXPECT_TRUE(FDir.Read("synced.pro") == "\xEF\xBB\xBF" + whole.toUtf8());
+        EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"synced.pro"});
+    }
 }
 
 TEST_F(KvnFileTest, AbortIsFinal)
