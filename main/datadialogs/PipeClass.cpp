@@ -9,6 +9,7 @@
 #include "platform/system/SharedLibrary.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -236,6 +237,11 @@ TPipeClassSupport::~TPipeClassSupport() = default;
 
 bool TPipeClassSupport::IsInstalled(const String& AFile)
 {
+    // Asked at every start, where the provider is usually absent: a named path that does not
+    // exist needs no load attempt (nor the exception that would report it). A bare name is
+    // left to the loader's search.
+    if (AFile.contains(u'/') && !QFileInfo::exists(AFile))
+        return false;
     try {
         TPipeClassSupport Probe(AFile);
         return true;
