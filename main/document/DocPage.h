@@ -319,6 +319,19 @@ public:
     // ---- drawing
     // Headers, rulers, dots and objects; the caller draws sheet, frame and grid first.
     void Draw(TDrawControl* ADCt) override;
+    // The same in two steps: what the drawing finds and sets before it draws (the page's
+    // drawing switches, its connection dots), then the drawing, which then only reads the page
+    // and so may run on several contexts at once (bands of one picture).
+    struct TDrawPrep {
+        struct TDot {
+            T3DLongPoint At;
+            TColor Color;
+        };
+        std::vector<TDot> Dots;
+        Integer DotSize = 0;
+    };
+    TDrawPrep PrepareDraw(TDrawControl* ADCt);
+    void DrawPrepared(TDrawControl* ADCt, const TDrawPrep& APrep);
     void DrawHeaderAndReference(TDrawControl* ADCt);
     // The connection dots; with AreaOnly only those inside ARect (borders included).
     void DrawDots(TDrawControl* ADCt);
@@ -530,6 +543,7 @@ public:
     TLongRect Prev2Zoom;
 
 private:
+    void CollectDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARect, TDrawPrep& APrep);
     // Copies what CreateCompatibleCopy takes over into ACopy.
     void CopyPageDataTo(TDocPage& ACopy) const;
     // Joins the copy's symbols to the copy's lines where this page's symbols are signal-joined.

@@ -35,16 +35,33 @@ void TDocPage::Draw(TDrawControl* ADCt)
     CheckPage(this);
     if (!ADCt)
         return;
+    DrawPrepared(ADCt, PrepareDraw(ADCt));
+}
+
+TDocPage::TDrawPrep TDocPage::PrepareDraw(TDrawControl* ADCt)
+{
+    CheckPage(this);
+    TDrawPrep Prep;
     PageHasDataTags = ApplicationData() && ApplicationData()->SectionExists("[PageTags]");
+    ShowPinDots = !ProjectSettingIsOne(FDrawing, "GlobalDotConnectionSetting");
+    ShowLineDots = !ProjectSettingIsOne(FDrawing, "GlobalDotLineSetting");
+    if (FDrawing && ADCt)
+        CollectDots(ADCt, false, TLongRect{}, Prep);
+    return Prep;
+}
+
+void TDocPage::DrawPrepared(TDrawControl* ADCt, const TDrawPrep& APrep)
+{
+    CheckPage(this);
+    if (!ADCt)
+        return;
     ADCt->SetDataList(FDataList.get());
     if (TPageRefFrameHandler* H = ADCt->CurPageRefFrameHandler())
         H->SetCurPageRefID(ReferenceID());
     TDrawing::DrawWatermark(ADCt, this);
     DrawHeaderAndReference(ADCt);
-    ShowPinDots = !ProjectSettingIsOne(FDrawing, "GlobalDotConnectionSetting");
-    ShowLineDots = !ProjectSettingIsOne(FDrawing, "GlobalDotLineSetting");
-    if (FDrawing)
-        DrawDots(ADCt);
+    for (const TDrawPrep::TDot& D : APrep.Dots)
+        ADCt->DrawDot(D.At, APrep.DotSize, D.Color);
     TDrawingObjects::Draw(ADCt);
 }
 
@@ -68,10 +85,19 @@ void TDocPage::DrawDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARec
 {
     if (!ADCt)
         return;
+    TDrawPrep Prep;
+    CollectDots(ADCt, AreaOnly, ARect, Prep);
+    for (const TDrawPrep::TDot& D : Prep.Dots)
+        ADCt->DrawDot(D.At, Prep.DotSize, D.Color);
+}
+
+void TDocPage::CollectDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARect,
+                           TDrawPrep& APrep)
+{
     const Integer Active =
         ADCt->Printing() && !ADCt->Printdimmed() ? -1 : Integer(ADCt->LayControl.ActiveLay);
     TDotIterator It(this, Active, true);
-    const Integer Size = Defs() ? Integer(Defs()->DotSize()) : 0;
+    APrep.DotSize = Defs() ? Integer(Defs()->DotSize()) : 0;
     T3DLongPoint P{};
     Integer Color = 0;
     bool Suppressed = false, Inner = false;
@@ -81,7 +107,7 @@ void TDocPage::DrawDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARec
         if (AreaOnly &&
             !(P.X >= ARect.Left && P.X <= ARect.Right && P.Y >= ARect.Bottom && P.Y <= ARect.Top))
             continue;
-        ADCt->DrawDot(P, Size, TColor(Color));
+        APrep.Dots.push_back({P, TColor(Color)});
     }
 }
 

@@ -29,6 +29,7 @@
 #include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "model/TextFont.h"
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"

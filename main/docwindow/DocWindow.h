@@ -23,6 +23,7 @@
 #include <vector>
 
 class TArc;
+class TTextFont;
 struct TFindTextRec;
 class TArcLink;
 class TConnectionLink;
@@ -148,6 +149,11 @@ public:
     int DragginCursorOff() const { return FDragginCursorOff; }
     // The window's back buffer: everything is drawn there, painting only copies it.
     TBitmap& BackBuffer() const { return *FBackBuffer; }
+    // The page's objects drawn in that many horizontal bands of the back buffer, each on a
+    // context and canvas of its own, one band after another on this thread (1: the page draws
+    // whole). The drawing threads take bands once a page's drawing only reads the model.
+    int PageBands() const { return FPageBands; }
+    void SetPageBands(int ACount) { FPageBands = ACount < 1 ? 1 : ACount; }
 
     // ---- command state
     TKvnCommand CurCommand() const { return FCurCommand; }
@@ -506,6 +512,7 @@ public:
     void InitDraw();
     // Draws the whole window into the back buffer.
     void Draw(bool PaintDraw);
+    void DrawPageInBands(TDrawControl* ADCt);
     // Paints now unless painting is off or the window was resized (then the paint is deferred
     // by one posted message).
     void FormPaint();
@@ -1117,6 +1124,9 @@ private:
     // drawing context and view
     std::unique_ptr<TBitmap> FBackBuffer;
     std::unique_ptr<TDrawControl> FDrawControl;
+    int FPageBands = 1;
+    // The bands' renderers of the stroke font, kept from paint to paint for their caches.
+    std::vector<std::unique_ptr<TTextFont>> FBandFonts;
     std::unique_ptr<TXYico> FXYico;
     TRect FWindowRect{};
     bool FFullScreen = true;

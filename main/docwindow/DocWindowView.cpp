@@ -24,7 +24,9 @@
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
 #include "model/Markers.h"
+#include "model/TextFont.h"
 #include "model/Texts.h"
+#include "platform/graphics/BandPool.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Rounding.h"
@@ -265,7 +267,10 @@ void TDocWindow::Draw(bool)
         // A window in the background draws its coils' contact figures with its own project's data.
         const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
         const TLayerZeroShown Headers(DC->LayControl);
-        FCurPage->Draw(DC);
+        if (FPageBands > 1)
+            DrawPageInBands(DC);
+        else
+            FCurPage->Draw(DC);
         FHasDataTags = PageHasDataTags;
         if (FXYico && DC->Mode3D())
             FXYico->Draw(DC);
@@ -285,6 +290,38 @@ void TDocWindow::Draw(bool)
         HandleCrossHair(ch_On);
     if (ViewChanged && FSearchThread && FSearchThread->IsOn() && FDrawingLoaded)
         FeedSearch(QGuiApplication::queryKeyboardModifiers());
+}
+
+void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
+{
+    const TDocPage::TDrawPrep Prep = FCurPage->PrepareDraw(ADCt);
+    // Every band walks the whole page with the window's view; its canvas keeps its rows.
+    std::vector<std::unique_ptr<TDrawControl>> Bands;
+    for (int I = 0; I < FPageBands; ++I)
+        Bands.push_back(ADCt->BandCopy(nullptr));
+    TTextFont* Shared = TextFont();
+    FBandFonts.resize(Shared ? std::size_t(FPageBands) : 0);
+    for (auto& Font : FBandFonts) {
+        if (Font)
+            Font->TakeSettingsOf(*Shared);
+        else
+            Font = Shared->BandCopy();
+    }
+    QImage& Image = FBackBuffer->ImageForAreas();
+    TCanvas& Whole = *ADCt->Canvas();
+    DrawInBands(Image, TRect{0, 0, Image.width(), Image.height()}, FPageBands, nullptr,
+                [&](TCanvas& ACanvas, int AIndex) {
+                    TDrawControl& Band = *Bands[std::size_t(AIndex)];
+                    const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get()
+                                                    : nullptr);
+                    ACanvas.TakeToolsOf(Whole);
+                    Band.SetCanvas(&ACanvas);
+                    FCurPage->DrawPrepared(&Band, Prep);
+                    Band.SetCanvas(nullptr);
+                });
+    ADCt->TakeBandResults(Bands);
+    if (Shared)
+        Shared->TakeSettingsOf(*FBandFonts.front());
 }
 
 void TDocWindow::SetDrawingLoaded(bool AValue)

@@ -141,31 +141,67 @@ bool HasPageRefFrameHandlerFactory()
 
 bool TDrawControl::HasRefFrames() const
 {
-    return FCurPageRefFrameCompute && FCurPageRefFrameCompute->HasRefFrames();
+    return FCurPageRefFrameCompute.Handler && FCurPageRefFrameCompute.Handler->HasRefFrames();
 }
 
 TObjectRefID* TDrawControl::GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID) const
 {
-    return FCurPageRefFrameCompute ? FCurPageRefFrameCompute->GetPosRefID(APos, ARefID) : nullptr;
+    TPageRefFrameHandler* H = FCurPageRefFrameCompute.Handler.get();
+    return H ? H->GetPosRefID(APos, ARefID) : nullptr;
 }
 
 void TDrawControl::GetReferenceIDs(TObjectRefID* APageRefID, const TLines* Frames)
 {
-    if (FCurPageRefFrameCompute)
-        FCurPageRefFrameCompute->GetReferenceIDs(APageRefID, Frames);
+    if (TPageRefFrameHandler* H = FCurPageRefFrameCompute.Handler.get())
+        H->GetReferenceIDs(APageRefID, Frames);
 }
 
 // ---- life
 
 TDrawControl::TDrawControl(TCanvas* AHandle, TCanvas* ACanvas)
-    : FAltFontCheck(std::make_unique<TFontCheck>()), FAltPenIndex(PenColor(Co_Black)),
+    : FAltFontCheck(std::make_shared<TFontCheck>()), FAltPenIndex(PenColor(Co_Black)),
       FCanvas(ACanvas), FHandle(AHandle), FISOangle(std::numbers::pi / 6),
       FMarkColor(PenColor(Co_Black)), FPenArray(PenColors())
 {
     if (GRefFrameHandlerFactory)
-        FCurPageRefFrameCompute = GRefFrameHandlerFactory();
+        FCurPageRefFrameCompute.Handler = GRefFrameHandlerFactory();
     SetAllLaysVisible(1);
     SetPageType(pt_Schematic);
+}
+
+TDrawControl::TFrameHandlerSlot::TFrameHandlerSlot(const TFrameHandlerSlot& AOther)
+{
+    if (AOther.Handler && GRefFrameHandlerFactory)
+        Handler = GRefFrameHandlerFactory();
+}
+
+std::unique_ptr<TDrawControl> TDrawControl::BandCopy(TCanvas* ACanvas) const
+{
+    std::unique_ptr<TDrawControl> Band(new TDrawControl(*this));
+    Band->FCanvas = ACanvas;
+    return Band;
+}
+
+TDrawControl& TDrawControl::AssignState(const TDrawControl& AOther)
+{
+    TCanvas* const Canvas = FCanvas;
+    TCanvas* const Handle = FHandle;
+    *this = AOther;
+    FCanvas = Canvas;
+    FHandle = Handle;
+    return *this;
+}
+
+void TDrawControl::TakeBandResults(const std::vector<std::unique_ptr<TDrawControl>>& ABands)
+{
+    if (ABands.empty())
+        return;
+    TDrawControl& First = *ABands.front();
+    AssignState(First);
+    for (const auto& Band : ABands)
+        for (std::size_t I = 0; I < LayControl.LaysModes.size(); ++I)
+            LayControl.LaysModes[I] |= Byte(Band->LayControl.LaysModes[I] & 0x80);
+    std::swap(FCurPageRefFrameCompute.Handler, First.FCurPageRefFrameCompute.Handler);
 }
 
 TDrawControl::~TDrawControl()
@@ -1135,7 +1171,9 @@ void TDrawControl::SetAltKvnFontNo(Integer V)
     String Name;
     if (V != 0)
         TextFontName(V, Name);
-    FAltFontCheck->SetFontName(Name);
+    auto Check = std::make_shared<TFontCheck>();
+    Check->SetFontName(Name);
+    FAltFontCheck = std::move(Check);
 }
 
 // ---- primitives

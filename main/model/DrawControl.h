@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
 class TCanvas;
@@ -118,6 +119,16 @@ public:
     // the device's resolution; it may be nil. ACanvas is the canvas drawn on (not owned).
     TDrawControl(TCanvas* AHandle, TCanvas* ACanvas);
     ~TDrawControl() override;
+
+    // ---- drawing one picture in bands
+    // A context for one band of a picture: this view, transforms, pens' state and layer modes,
+    // drawing on ACanvas (an area canvas over the same image), with a reference-frame handler
+    // of its own. Made on the main thread (frame handlers are listed there).
+    std::unique_ptr<TDrawControl> BandCopy(TCanvas* ACanvas) const;
+    // Takes over what the bands' drawing left, as one context drawing the whole picture would
+    // have: the first band's state (every band walks the same objects), the layers any band
+    // marked as drawn on and the first band's reference frames. The canvas stays.
+    void TakeBandResults(const std::vector<std::unique_ptr<TDrawControl>>& ABands);
 
     // ---- set-up per view and page
     void SetParms(const TRect& WindowRect, const TLongPoint& PageSize, bool AFullScreen,
@@ -361,7 +372,10 @@ public:
     void SetY3DDist(Integer V) { FY3DDist = V; }
     Integer Z3DDist() const { return FZ3DDist; }
     void SetZ3DDist(Integer V) { FZ3DDist = V; }
-    TPageRefFrameHandler* CurPageRefFrameHandler() const { return FCurPageRefFrameCompute.get(); }
+    TPageRefFrameHandler* CurPageRefFrameHandler() const
+    {
+        return FCurPageRefFrameCompute.Handler.get();
+    }
     // Forwarded to the reference-frame handler; false and nil without one.
     bool HasRefFrames() const;
     TObjectRefID* GetPosRefID(const T3DLongPoint& APos, const TObjectRefID* ARefID) const;
@@ -407,8 +421,20 @@ private:
                             const T3DLongPoint& AOffs, TRectPoints& Screen) const;
     void DrawArcPoints(TCanvas& ACanvas, Integer PtCount, bool Filled);
 
+    // A copy of a context gets a handler of its own from the factory, never the same frames.
+    struct TFrameHandlerSlot {
+        TFrameHandlerSlot() = default;
+        TFrameHandlerSlot(const TFrameHandlerSlot&);
+        // Keeps its own handler.
+        TFrameHandlerSlot& operator=(const TFrameHandlerSlot&) { return *this; }
+        std::unique_ptr<TPageRefFrameHandler> Handler;
+    };
+    TDrawControl(const TDrawControl&) = default;
+    TDrawControl& operator=(const TDrawControl&) = default;
+    TDrawControl& AssignState(const TDrawControl& AOther);
+
     double FScale = 1;
-    std::unique_ptr<TPageRefFrameHandler> FCurPageRefFrameCompute;
+    TFrameHandlerSlot FCurPageRefFrameCompute;
     Byte FPenStatus = 0;
     double FDocScale = 1;
     TLongPoint FDocOffset;        // scaled
@@ -417,7 +443,7 @@ private:
     TRect FWinRect{0, 0, 1, 1};
     TOwnerDrawLogos FOnOwnerDrawLogos;
     TTextDrawn FOnTextDrawn;
-    std::unique_ptr<TFontCheck> FAltFontCheck;
+    std::shared_ptr<const TFontCheck> FAltFontCheck; // shared by band copies, replaced whole
     Integer FAltKvnFontNo = 0;
     TColor FAltPenIndex;
     Integer FAltPenWidth = 0;

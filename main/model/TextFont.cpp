@@ -21,6 +21,7 @@
 namespace {
 
 std::unique_ptr<TTextFont> GTextFont;
+thread_local TTextFont* GBandTextFont = nullptr;
 
 // Font units per character width and height.
 constexpr double UnitsX = 24;
@@ -141,14 +142,26 @@ const TGlyphSteps::TStamp* StampGlyph(TGlyphSteps& ASteps, const TCanvas::TThinP
 
 TTextFont* TextFont()
 {
-    return GTextFont.get();
+    return GBandTextFont ? GBandTextFont : GTextFont.get();
 }
 
 TTextFont& LoadedTextFont()
 {
+    if (GBandTextFont)
+        return *GBandTextFont;
     if (!GTextFont)
         throw EInvalidOperation(QStringLiteral("The stroke font has not been loaded"));
     return *GTextFont;
+}
+
+TBandTextFont::TBandTextFont(TTextFont* AFont) : FOld(GBandTextFont)
+{
+    GBandTextFont = AFont;
+}
+
+TBandTextFont::~TBandTextFont()
+{
+    GBandTextFont = FOld;
 }
 
 void SetTextFont(std::unique_ptr<TTextFont> AFont)
@@ -345,9 +358,45 @@ public:
     std::uint64_t StampGeneration = 0;
 };
 
-TTextFont::TTextFont() : FFontData(std::make_unique<TFontDataDefUnicode>()) {}
+TTextFont::TTextFont() : FFontData(std::make_shared<TFontDataDefUnicode>()) {}
 
 TTextFont::~TTextFont() = default;
+
+std::unique_ptr<TTextFont> TTextFont::BandCopy()
+{
+    auto Band = std::make_unique<TTextFont>();
+    Band->TakeSettingsOf(*this);
+    return Band;
+}
+
+void TTextFont::TakeSettingsOf(TTextFont& AShared)
+{
+    if (!AShared.FWidthsCalculated)
+        AShared.CalculateWidths();
+    if (FFontData != AShared.FFontData || FGeneration != AShared.FGeneration) {
+        FFontData = AShared.FFontData;
+        FontChanged();
+        FGeneration = AShared.FGeneration;
+    }
+    FHeight = AShared.FHeight;
+    FWidth = AShared.FWidth;
+    FLineHeight = AShared.FLineHeight;
+    FLastFontNo = AShared.FLastFontNo;
+    FDir = AShared.FDir;
+    FItalic = AShared.FItalic;
+    FIsPropSpacing = AShared.FIsPropSpacing;
+    FPropDeltX = AShared.FPropDeltX;
+    FNegate = AShared.FNegate;
+    FUnderLine = AShared.FUnderLine;
+    FPixelsPerInch = AShared.FPixelsPerInch;
+    FWidthsCalculated = AShared.FWidthsCalculated;
+    FCos = AShared.FCos;
+    FSin = AShared.FSin;
+    FScaleAtLast = AShared.FScaleAtLast;
+    FScaled = AShared.FScaled;
+    FCullsOutside = AShared.FCullsOutside;
+    FStamps = AShared.FStamps;
+}
 
 bool TTextFont::Load()
 {
@@ -360,6 +409,7 @@ bool TTextFont::Load()
 
 void TTextFont::FontChanged()
 {
+    ++FGeneration;
     FRuns.reset();
     FExtent = TFontExtent{};
     FQuickChars.clear();

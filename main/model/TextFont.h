@@ -26,6 +26,15 @@ public:
     TTextFont();
     ~TTextFont() override;
 
+    // ---- drawing one picture in bands
+    // A renderer for one band of a picture drawn in bands: this font's characters, shared and
+    // only read while the bands draw, its settings, and caches of its own. Made on the thread
+    // that owns this font, as is every TakeSettingsOf.
+    std::unique_ptr<TTextFont> BandCopy();
+    // Settings and state as AShared's are now; the caches start afresh when AShared's characters
+    // changed since. Fills what AShared finds lazily in its characters first (their widths).
+    void TakeSettingsOf(TTextFont& AShared);
+
     // Reads the stroke font (see TFontDataDefUnicode::Load).
     bool Load();
 
@@ -131,7 +140,9 @@ private:
     TOffsetTable& OffsetTable();
     [[gnu::noinline]] TOffsetTable& OtherOffsetTable();
 
-    std::unique_ptr<TFontDataDefUnicode> FFontData;
+    std::shared_ptr<TFontDataDefUnicode> FFontData;
+    // Counts the changes of the characters (FontChanged); band copies compare it.
+    unsigned FGeneration = 0;
     Integer FHeight = 0;
     Integer FWidth = 0;
     Integer FLineHeight = 0;
@@ -170,11 +181,24 @@ private:
     std::unique_ptr<TRunCache> FRuns;
 };
 
-// The process-wide renderer, created at start-up; nil before.
+// The process-wide renderer, created at start-up; nil before. On a thread drawing a band
+// (TBandTextFont) the band's own.
 TTextFont* TextFont();
 // The same for code that cannot work without it: EInvalidOperation while there is none.
 TTextFont& LoadedTextFont();
 void SetTextFont(std::unique_ptr<TTextFont> AFont);
+
+// While it lives, TextFont and LoadedTextFont answer AFont on this thread (a band's renderer).
+class TBandTextFont {
+public:
+    explicit TBandTextFont(TTextFont* AFont);
+    ~TBandTextFont();
+    TBandTextFont(const TBandTextFont&) = delete;
+    TBandTextFont& operator=(const TBandTextFont&) = delete;
+
+private:
+    TTextFont* FOld;
+};
 
 // Characters without the over- and underline markers.
 Integer CountTextChars(const String& S);

@@ -98,6 +98,27 @@ void TCanvas::SetUpPainter()
     FFont.SetPixelsPerInch(PixelsPerInchY());
 }
 
+void TCanvas::TakeToolsOf(const TCanvas& AOther)
+{
+    const TPen& P = AOther.FPen;
+    FPen.SetStyle(P.Style());
+    FPen.SetWidth(P.Width());
+    FPen.SetColor(P.Color());
+    FPen.SetMode(P.Mode());
+    FBrush.SetStyle(AOther.FBrush.Style());
+    FBrush.SetColor(AOther.FBrush.Color());
+    const TFont& F = AOther.FFont;
+    FFont.SetName(F.Name());
+    FFont.SetSize(F.Size());
+    FFont.SetStyle(F.Style());
+    FFont.SetColor(F.Color());
+    FFont.SetCharset(F.Charset());
+    FFont.SetOrientation(F.Orientation());
+    FFont.SetPixelsPerInch(F.PixelsPerInch());
+    FTextAlign = AOther.FTextAlign;
+    FBkMode = AOther.FBkMode;
+}
+
 TCanvas::TCanvas(QImage& AImage, const TRect& AArea) : FDevice(nullptr), FImage(nullptr)
 {
     const TRect Area{std::max(AArea.Left, 0), std::max(AArea.Top, 0),

@@ -55,6 +55,9 @@ public:
     const TPen& Pen() const { return FPen; }
     const TBrush& Brush() const { return FBrush; }
     const TFont& Font() const { return FFont; }
+    // Pen, brush, font, text alignment and background mode set as AOther's are (a band's
+    // canvas starting where the canvas of the whole picture stands).
+    void TakeToolsOf(const TCanvas& AOther);
 
     QPaintDevice* Device() const { return FDevice; }
     QImage* Image() const { return FImage; }
@@ -230,6 +233,9 @@ public:
     void SetSize(Integer AWidth, Integer AHeight);
     TCanvas& Canvas();
     const QImage& Image() const { return FImage; }
+    // The image itself, for canvases over areas of it (bands) beside the bitmap's own canvas:
+    // the same bits, never detached.
+    QImage& ImageForAreas() { return FImage; }
 
 private:
     QImage FImage;

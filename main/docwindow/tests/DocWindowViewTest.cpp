@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -457,6 +458,31 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     EXPECT_EQ(Window->BackBuffer().Image().size(), QSize(1920, 1080));
     modeltest::ExpectGolden(Window->BackBuffer().Image(), "generated_page_1920x1080",
                             "main/docwindow/tests/golden");
+    // Drawn in bands the page gives the same pixels, whole and zoomed in (lines and texts then
+    // cross the band edges from outside the window), and leaves the context as drawing it whole.
+    const QImage WholePage = Window->BackBuffer().Image().copy();
+    Window->ZoomIn();
+    Window->ZoomIn();
+    const QImage Zoomed = Window->BackBuffer().Image().copy();
+    const auto State = [&] {
+        const TDrawControl& D = DC();
+        return std::make_tuple(D.LayControl.LaysModes, D.LayControl.CurrentMode, D.ArcSteps,
+                               D.DataList(), D.Visible(), D.NoScale(), D.UseSymbParms(),
+                               D.HasRefFrames(), D.Canvas());
+    };
+    const auto Whole = State();
+    for (const int Bands : {1, 2, 3, 8}) {
+        SCOPED_TRACE(Bands);
+        Window->SetPageBands(Bands);
+        Window->Redraw();
+        EXPECT_TRUE(Window->BackBuffer().Image() == Zoomed);
+        EXPECT_TRUE(State() == Whole);
+        Window->FullScreenRedraw();
+        EXPECT_TRUE(Window->BackBuffer().Image() == WholePage);
+        Window->ZoomIn();
+        Window->ZoomIn();
+    }
+    Window->SetPageBands(1);
     auto Taken = Page->SetPageHeaders(1, nullptr);
 }
 

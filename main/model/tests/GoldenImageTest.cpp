@@ -41,13 +41,17 @@ void DrawLines(TDrawControl& DC, const QString& Text, T3DLongPoint Pos, Integer 
 
 TEST_F(TGoldenTest, DotGridOfAPage)
 {
-    Fix.DC->DrawDotGrid(10000, Page, TLongPoint{0, 0}, Fix.DC->WinRect());
+    DrawAndExpectSameInBands(Fix, [&](TDrawControl& DC) {
+        DC.DrawDotGrid(10000, Page, TLongPoint{0, 0}, DC.WinRect());
+    });
     ExpectGolden(Fix.Bitmap.Image(), "dotgrid");
 }
 
 TEST_F(TGoldenTest, LineGridOfAPage)
 {
-    Fix.DC->DrawLineGrid(5000, Page, TLongPoint{0, 0}, Fix.DC->WinRect());
+    DrawAndExpectSameInBands(Fix, [&](TDrawControl& DC) {
+        DC.DrawLineGrid(5000, Page, TLongPoint{0, 0}, DC.WinRect());
+    });
     ExpectGolden(Fix.Bitmap.Image(), "linegrid");
 }
 
@@ -57,16 +61,19 @@ TEST(GoldenText, StrokeFontAtThreeSizesAndFourDirections)
     TDrawFixture Fix(400, 400, TLongPoint{40000, 40000});
     const T3DLongPoint Centre{20000, 20000, 0};
     const Integer Heights[] = {15, 30, 50};
-    for (const Integer Dir : {0, 900, 1800, 2700}) {
-        double C, S;
-        CosSinOfAngle(Dir, C, S);
-        Integer Along = 1500;
-        for (const Integer H : Heights) {
-            const T3DLongPoint P{Centre.X + Integer(Along * C), Centre.Y + Integer(Along * S), 0};
-            DrawLines(*Fix.DC, "AB^C", P, H, Dir);
-            Along += H * 100 * 3 / 2 + 1500;
+    DrawAndExpectSameInBands(Fix, [&](TDrawControl& DC) {
+        for (const Integer Dir : {0, 900, 1800, 2700}) {
+            double C, S;
+            CosSinOfAngle(Dir, C, S);
+            Integer Along = 1500;
+            for (const Integer H : Heights) {
+                const T3DLongPoint P{Centre.X + Integer(Along * C), Centre.Y + Integer(Along * S),
+                                     0};
+                DrawLines(DC, "AB^C", P, H, Dir);
+                Along += H * 100 * 3 / 2 + 1500;
+            }
         }
-    }
+    });
     ExpectGolden(Fix.Bitmap.Image(), "strokefont");
 }
 
@@ -106,19 +113,21 @@ TEST(GoldenText, TextObjectInEveryOriginAndDirection)
     TDrawFixture Fix(600, 600, TLongPoint{120000, 120000});
     StrokeFont();
     const Integer Dirs[] = {0, 900, 1800, 2700};
-    for (int D = 0; D < 4; ++D) {
-        const Integer PanelX = (D % 2) * 60000, PanelY = (1 - D / 2) * 60000;
-        for (int O = 0; O < 9; ++O) {
-            const T3DLongPoint P{PanelX + 10000 + (O % 3) * 20000,
-                                 PanelY + 10000 + (2 - O / 3) * 20000, 0};
-            TGdrText T("Ab^C", 0, 25, Dirs[D], TTextOrigin(O), clBlack, P);
-            T.Draw(Fix.DC.get());
-            const TPoint S = Fix.DC->ScrXY(P);
-            Fix.Canvas().Pen().SetColor(0x0000FF);
-            DrawCanvasLine(Fix.Canvas(), S.X - 3, S.Y, S.X + 4, S.Y);
-            DrawCanvasLine(Fix.Canvas(), S.X, S.Y - 3, S.X, S.Y + 4);
+    DrawAndExpectSameInBands(Fix, [&](TDrawControl& DC) {
+        for (int D = 0; D < 4; ++D) {
+            const Integer PanelX = (D % 2) * 60000, PanelY = (1 - D / 2) * 60000;
+            for (int O = 0; O < 9; ++O) {
+                const T3DLongPoint P{PanelX + 10000 + (O % 3) * 20000,
+                                     PanelY + 10000 + (2 - O / 3) * 20000, 0};
+                TGdrText T("Ab^C", 0, 25, Dirs[D], TTextOrigin(O), clBlack, P);
+                T.Draw(&DC);
+                const TPoint S = DC.ScrXY(P);
+                DC.Canvas()->Pen().SetColor(0x0000FF);
+                DrawCanvasLine(*DC.Canvas(), S.X - 3, S.Y, S.X + 4, S.Y);
+                DrawCanvasLine(*DC.Canvas(), S.X, S.Y - 3, S.X, S.Y + 4);
+            }
         }
-    }
+    });
     ExpectGolden(Fix.Bitmap.Image(), "textorigins");
 }
 

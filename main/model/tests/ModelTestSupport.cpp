@@ -4,6 +4,8 @@
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
 
+#include "platform/graphics/BandPool.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -37,6 +39,28 @@ TDrawFixture::TDrawFixture(int W, int H, TLongPoint PageSize) : Bitmap(W, H)
     DC = std::make_unique<TDrawControl>(&Bitmap.Canvas(), &Bitmap.Canvas());
     DC->SetBackColor(clWhite);
     DC->SetParms(TRect{0, 0, W - 1, H - 1}, PageSize, true, false);
+}
+
+void DrawAndExpectSameInBands(TDrawFixture& AFix, const std::function<void(TDrawControl&)>& ADraw)
+{
+    const std::unique_ptr<TDrawControl> Before = AFix.DC->BandCopy(nullptr);
+    const std::unique_ptr<TTextFont> FontBefore = StrokeFont().BandCopy();
+    const QImage Start = AFix.Bitmap.Image().copy();
+    ADraw(*AFix.DC);
+    const QImage& Whole = AFix.Bitmap.Image();
+    for (const int Count : {1, 2, 3, 8}) {
+        SCOPED_TRACE(Count);
+        QImage Banded = Start.copy();
+        std::vector<std::unique_ptr<TTextFont>> Fonts;
+        DrawInBands(Banded, TRect{0, 0, Whole.width(), Whole.height()}, Count, nullptr,
+                    [&](TCanvas& ACanvas, int) {
+                        const std::unique_ptr<TDrawControl> DC = Before->BandCopy(&ACanvas);
+                        Fonts.push_back(FontBefore->BandCopy());
+                        const TBandTextFont Font(Fonts.back().get());
+                        ADraw(*DC);
+                    });
+        EXPECT_TRUE(Banded == Whole);
+    }
 }
 
 void ExpectGolden(const QImage& Image, const QString& Name, const QString& AFolder)

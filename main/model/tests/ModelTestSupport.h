@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace modeltest {
@@ -23,6 +24,12 @@ struct TDrawFixture {
     std::unique_ptr<TDrawControl> DC;
     TCanvas& Canvas() { return Bitmap.Canvas(); }
 };
+
+// Draws ADraw on the fixture, then on fresh white images of its size in 1, 2, 3 and 8 bands, one
+// after another, each band on a copy of the context as it stood before and with a renderer of
+// the stroke font of its own; every band's picture must equal the fixture's, pixel for pixel.
+// ADraw draws on the canvas of the context it is given.
+void DrawAndExpectSameInBands(TDrawFixture& AFix, const std::function<void(TDrawControl&)>& ADraw);
 
 // Compares the picture pixel for pixel (a channel may differ by two) with the PNG file Name in
 // AFolder (relative to the repository); MRL_UPDATE_GOLDEN=1 writes it anew and says so; a missing

@@ -177,6 +177,48 @@ TEST(BandPool, AnAreaCanvasDrawsItsAreaOnlyWithTheWholePicturesPixels)
         }
 }
 
+// A band's canvas that takes the tools of the whole picture's canvas draws what drawing with
+// the current tools draws there: an exclusive-or wide stroke, a hatched fill, a turned text.
+TEST(BandPool, ABandTakesTheToolsOfTheWholeCanvas)
+{
+    const auto SetTools = [](TCanvas& C) {
+        C.Pen().SetMode(pmXor);
+        C.Pen().SetColor(TColor(0x3050F0));
+        C.Pen().SetWidth(5);
+        C.Brush().SetStyle(bsDiagCross);
+        C.Brush().SetColor(TColor(0x20A020));
+        C.Font().SetName(QStringLiteral("Liberation Sans"));
+        C.Font().SetSize(30);
+        C.Font().SetStyle(TFontStyles{fsBold});
+        C.Font().SetColor(TColor(0xA02020));
+        C.Font().SetOrientation(300);
+        C.SetTextAlign(TA_BASELINE | TA_CENTER);
+        C.SetBkMode(bkTransparent);
+    };
+    const auto DrawWithCurrentTools = [](TCanvas& C) {
+        const TPoint Poly[] = {{20, 20}, {600, 200}, {40, 460}, {20, 20}};
+        C.Polyline(Poly, 4);
+        C.Rectangle(100, 100, 400, 300);
+        C.TextOut(320, 240, QStringLiteral("Bands"));
+    };
+    QImage Whole(SceneWidth, SceneHeight, QImage::Format_RGB32);
+    Whole.fill(Qt::white);
+    QImage Banded = Whole.copy();
+    {
+        TCanvas C(&Whole);
+        SetTools(C);
+        DrawWithCurrentTools(C);
+    }
+    QImage Other(8, 8, QImage::Format_RGB32);
+    TCanvas Source(&Other);
+    SetTools(Source);
+    DrawInBands(Banded, TRect{0, 0, SceneWidth, SceneHeight}, 3, nullptr, [&](TCanvas& C, int) {
+        C.TakeToolsOf(Source);
+        DrawWithCurrentTools(C);
+    });
+    EXPECT_EQ(FirstDifferentRow(Whole, Banded), -1);
+}
+
 TEST(BandPool, RowsAreSplitEvenlyAndWhole)
 {
     const TRect Area{5, 10, 100, 17};
