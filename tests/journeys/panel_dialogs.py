@@ -188,11 +188,9 @@ def steps(j):
     j.wait_window_gone("^Rename panel$")
 
     # Escape asks whether to save the changes; Yes writes them and closes the form.
-    shown = set(j.windows(TITLE))
+    shown = j.windows_now(TITLE)
     j.key("Escape")
-    question = journey.wait_for(lambda: sorted(set(j.windows(TITLE)) - shown),
-                                "the question to save the changes")[0]
-    journey.wait_for(lambda: j.active() == question, "the question active")
+    j.wait_new_active(TITLE, shown, "the question to save the changes, active")
     j.key("Return")
     j.wait_window_gone(TITLE)
     after = sections(project)

@@ -66,11 +66,9 @@ def steps(j):
 
     # Escape asks whether to save the change; Yes writes it and closes the form.
     # Only a window of the form's title: a hint may open at the same moment.
-    shown = set(j.windows(TITLE))
+    shown = j.windows_now(TITLE)
     j.key("Escape")
-    question = journey.wait_for(lambda: sorted(set(j.windows(TITLE)) - shown),
-                                "the question to save the changes")[0]
-    journey.wait_for(lambda: j.active() == question, "the question active")
+    j.wait_new_active(TITLE, shown, "the question to save the changes, active")
     j.key("Return")
     j.wait_window_gone(TITLE)
     j.expect(lambda: len(tree_links(project)), len(before) + 1, "one more module in the file")

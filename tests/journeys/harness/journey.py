@@ -323,6 +323,18 @@ class Journey:
         time.sleep(0.2)
         return window
 
+    def windows_now(self, title):
+        """Every window of that title now, mapped or not: what a window still to come is told
+        apart from (one mapped a moment later, or remapped, is not new)."""
+        return set(self.windows(title, visible=False))
+
+    def wait_new_active(self, title, before, what):
+        """The window of that title that is not among before, once it shows and holds the keys."""
+        def new_active():
+            window = self.active()
+            return window if window in set(self.windows(title)) - before else None
+        return wait_for(new_active, what)
+
     def wait_window_gone(self, title):
         wait_for(lambda: not self.windows(title), 'the window "%s" gone' % title)
 
