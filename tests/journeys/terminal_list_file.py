@@ -28,12 +28,15 @@ TERMINAL_TYPE = 11
 
 
 def click(j, control):
+    journey.wait_for(lambda: j.shown(control), 'the control "%s" shown' % control)
     x, y, w, h = j.control_rect(control)
     j.click(x + w // 2, y + h // 2)
 
 
 def tick(j, control):
-    """A radio button or a box reacts on its mark and label only: the click goes on the mark."""
+    """A radio button or a box reacts on its mark and label only: the click goes on the mark,
+    once it shows (the options of a field come with the field made current)."""
+    journey.wait_for(lambda: j.shown(control), 'the control "%s" shown' % control)
     x, y, w, h = j.control_rect(control)
     j.click(x + 8, y + h // 2)
 
