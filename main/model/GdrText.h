@@ -216,6 +216,16 @@ public:
     virtual String GetPASDisplayText();
     virtual String GetPASDataText() { return TheText(); }
     virtual bool IsBlank();
+    // Widens AR by a box about the insertion point that holds the text drawn as AShown for any
+    // origin: the text reaches at most its length along its direction and its lines across it,
+    // either way; a character advances 1.5 times its width (the larger of width and height for
+    // Windows fonts).
+    void ExtendReachBox(const String& AShown, TLongRect& AR) const;
+    // The window pixels the text may draw on (TDrawControl::PageBox): told only for a plain text
+    // drawn from its own string, without a tag or a field width.
+    bool PixelsReached(const TDrawControl& ADCt, TRect& APixels) const;
+    // Drawing the text would mark its layer.
+    bool MarksLayer() const;
 
     // ---- properties
     Integer Height() const { return FHeight; }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -220,6 +221,43 @@ struct TGdrText::TLineAxes {
 
 // ---------------------------------------------------------------------------------------------
 // Drawing
+
+void TGdrText::ExtendReachBox(const String& AShown, TLongRect& AR) const
+{
+    const double H = double(Height()) * 100;
+    const double W = (FontNo() == 0 ? double(Width()) : std::max<double>(Width(), Height())) * 100;
+    const double Lines = double(AShown.count(QLatin1Char('^')) + 1);
+    const double Along = (double(AShown.size()) + 1) * 1.5 * W;
+    const double Across = Lines * 1.5 * H + H;
+    // Along the text from its origin: left origins reach forward, right ones back.
+    const int Col = int(Origin()) % 3;
+    const double X0 = Col == 0 ? -H : Col == 1 ? -Along / 2 - H : -Along;
+    const double X1 = Col == 0 ? Along : Col == 1 ? Along / 2 + H : H;
+    const double A = Direction() * M_PI / 1800.0;
+    const double C = std::cos(A), Sn = std::sin(A);
+    const T3DLongPoint P = Position();
+    for (double U : {X0, X1})
+        for (double V : {-Across, Across})
+            ExtendLongRect({SaturatedCoordinate(P.X + U * C - V * Sn),
+                            SaturatedCoordinate(P.Y + U * Sn + V * C)},
+                           AR);
+}
+
+bool TGdrText::PixelsReached(const TDrawControl& ADCt, TRect& APixels) const
+{
+    // The pixels a text may reach beyond its box: its pen and its insertion-point marker.
+    constexpr Integer Reach = 24;
+    if (typeid(*this) != typeid(TGdrText) || TagNo() != 0 || FFieldWidth != 0)
+        return false;
+    TLongRect R = EmptyLongRect();
+    ExtendReachBox(TheText(), R);
+    return ADCt.PageBox(R, Reach, APixels);
+}
+
+bool TGdrText::MarksLayer() const
+{
+    return !(Invisible() && !DrawInvisibleTexts) && DisplayTheText();
+}
 
 void TGdrText::Draw(TDrawControl* ADCt)
 {
