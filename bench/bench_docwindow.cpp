@@ -88,6 +88,31 @@ BENCHMARK(BM_FullRepaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
+// The same page whole on a 4K screen: the window 3840 x 2160 for this benchmark only.
+void BM_FullRepaint4K(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(0, State);
+    const auto Resize = [&](int AWidth, int AHeight) {
+        D.W->resize(AWidth, AHeight + 24);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        D.W->FullScreenRedraw();
+    };
+    Resize(3840, 2160);
+    for (auto _ : State)
+        D.W->FullScreenRedraw();
+    State.counters["pixels"] = PixelsDigest(D);
+    State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
+    State.counters["target_ms"] = 8;
+    Resize(1920, 1080);
+}
+BENCHMARK(BM_FullRepaint4K)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
 // One step in from the whole page, the view put back between steps.
 void BM_ZoomInStep(benchmark::State& State)
 {

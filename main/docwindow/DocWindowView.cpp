@@ -301,6 +301,9 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         for (int I = 0; I < Symbols->Count(); ++I)
             if (const TGdrSymbol* S = Symbols->Symbol(I))
                 S->PrepareForBands();
+    for (const int Header : {1, 2})
+        if (const TGdrSymbol* S = FCurPage->GetPageHeaders(Header))
+            S->PrepareForBands();
     TBandPool& Pool = TBandPool::Shared();
     QImage& Image = FBackBuffer->ImageForAreas();
     const TRect Area{0, 0, Image.width(), Image.height()};

@@ -140,6 +140,10 @@ void SetTextVisibilityChangedFlag(bool Value);
 // the search grids that file texts by their rectangles go stale with GeometryRevision. Changes a
 // text keeper puts back after drawing tell nothing (TTextLayoutNotesMuted).
 void NoteTextLayoutChanged();
+// A text's direction and origin turned for reading where a page reads from ATextCorner (0 to 3;
+// below 0 or for a fixed text: never); true when they turned.
+bool TurnForTextCorner(signed char ATextCorner, bool AFixed, Integer& ADirection,
+                       TTextOrigin& AOrigin);
 // The flags that change a text's rectangle.
 constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InColumns |
                                     tx_SuppressLineBreak | tx_Proportional | tx_Underline;
