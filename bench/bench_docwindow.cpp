@@ -1,7 +1,11 @@
 // The document window on the offscreen platform, drawing area 1920 x 1080: a whole repaint of a
 // page of 10,000 objects (1,500 symbols with pins and texts, 6,500 wires, 1,500 texts, 500 arcs),
-// zoom and scroll steps, changing between two such pages, and the page tabs of 1,000 pages.
+// zoom and scroll steps, changing between two such pages, and the page tabs of 1,000 pages. The
+// drawing figures run twice: tiles:0 draws the page whole on one thread, tiles:1 in 2 x 8 tiles
+// on the band pool (the counter "threads" tells its threads); the pixels must be the same.
 #include "BenchDenseWindow.h"
+
+#include "platform/graphics/BandPool.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,9 +48,12 @@ TDenseWindow& Dense()
 // the pointer off the window and no cross-hair (a zoom step inside centres on the pointer, and
 // moving it is an event), then the given number of steps in. Neither page keeps a view of its own
 // to come back to.
-TDenseWindow& DenseAt(int ZoomSteps)
+TDenseWindow& DenseAt(int ZoomSteps, benchmark::State& AState)
 {
     TDenseWindow& D = Dense();
+    const bool Tiles = AState.range(0) != 0;
+    D.W->SetPageTiles(Tiles ? 2 : 1, Tiles ? 8 : 1);
+    AState.counters["threads"] = Tiles ? TBandPool::Shared().Threads() : 1;
     if (D.W->Drawing()->PageIndex() != 1)
         D.W->ChangePage(1, false, false);
     for (int I = 0; I < 2; ++I)
@@ -66,7 +73,7 @@ TDenseWindow& DenseAt(int ZoomSteps)
 
 void BM_FullRepaint(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(0);
+    TDenseWindow& D = DenseAt(0, State);
     for (auto _ : State)
         D.W->FullScreenRedraw();
     State.counters["pixels"] = PixelsDigest(D);
@@ -74,12 +81,42 @@ void BM_FullRepaint(benchmark::State& State)
     State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_FullRepaint)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+// The same page whole on a 4K screen: the window 3840 x 2160 for this benchmark only.
+void BM_FullRepaint4K(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(0, State);
+    const auto Resize = [&](int AWidth, int AHeight) {
+        D.W->resize(AWidth, AHeight + 24);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        D.W->FullScreenRedraw();
+    };
+    Resize(3840, 2160);
+    for (auto _ : State)
+        D.W->FullScreenRedraw();
+    State.counters["pixels"] = PixelsDigest(D);
+    State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
+    State.counters["target_ms"] = 8;
+    Resize(1920, 1080);
+}
+BENCHMARK(BM_FullRepaint4K)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // One step in from the whole page, the view put back between steps.
 void BM_ZoomInStep(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(0);
+    TDenseWindow& D = DenseAt(0, State);
     double Pixels = 0;
     for (auto _ : State) {
         D.W->ZoomIn();
@@ -91,11 +128,16 @@ void BM_ZoomInStep(benchmark::State& State)
     State.counters["pixels"] = Pixels;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_ZoomInStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ZoomInStep)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 void BM_ZoomOutStep(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(2);
+    TDenseWindow& D = DenseAt(2, State);
     const TLongRect In = D.DC().CurZoom;
     double Pixels = 0;
     for (auto _ : State) {
@@ -108,12 +150,17 @@ void BM_ZoomOutStep(benchmark::State& State)
     State.counters["pixels"] = Pixels;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_ZoomOutStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ZoomOutStep)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // Half a view to the right and back, at two steps in from the whole page.
 void BM_ScrollStep(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(2);
+    TDenseWindow& D = DenseAt(2, State);
     double Step = 0.5;
     for (auto _ : State) {
         D.W->HScroll(Step);
@@ -125,11 +172,16 @@ void BM_ScrollStep(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 1.5;
 }
-BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ScrollStep)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 void BM_ChangePage(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(0);
+    TDenseWindow& D = DenseAt(0, State);
     // There and back once first, so every measured change comes back to the view its page kept.
     D.W->ChangePage(2, false, true);
     D.W->ChangePage(1, false, true);
@@ -143,13 +195,18 @@ void BM_ChangePage(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 4;
 }
-BENCHMARK(BM_ChangePage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_ChangePage)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // The pointer moved over the whole page, a few pixels at a time: the cross-hair follows it, and
 // the paint that shows the move to the user is part of the step.
 void BM_CrossHairMove(benchmark::State& State)
 {
-    TDenseWindow& D = DenseAt(0);
+    TDenseWindow& D = DenseAt(0, State);
     const auto MoveTo = [&](const QPoint& P) {
         QMouseEvent E(QEvent::MouseMove, QPointF(P), D.W->mapToGlobal(QPointF(P)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -165,7 +222,7 @@ void BM_CrossHairMove(benchmark::State& State)
     MoveTo(QPoint(400, 200));
     State.counters["pixels"] = PixelsDigest(D);
 }
-BENCHMARK(BM_CrossHairMove)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CrossHairMove)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_UpdatePageTabset1000(benchmark::State& State)
 {

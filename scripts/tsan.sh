@@ -1,7 +1,8 @@
 #!/bin/sh
 # The tests of the code that runs on several threads, under ThreadSanitizer: the band drawing
-# (platform_graphics_tests) and the project reader-writer with its pages decoded and formatted on
-# workers (files_cadfile_tests). A build folder of its own (build-tsan: Debug at -O1, no
+# (platform_graphics_tests), the document window's page drawn in tiles on the band pool
+# (docwindow_tests) and the project reader-writer with its pages decoded and formatted on workers
+# (files_cadfile_tests). A build folder of its own (build-tsan: Debug at -O1, no
 # AddressSanitizer, every library instrumented), only those two programs built; without the
 # compiler cache, which would only fill up with objects no other build uses.
 # Usage: scripts/tsan.sh [gtest filter]     MRL_JOBS caps the parallel compiles (default 4).
@@ -13,10 +14,10 @@ Build=build-tsan
 cmake -S . -B "$Build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
     -DMRL_TSAN=ON -DMRL_TESTS=ON -DMRL_PCH=ON >/dev/null
 CCACHE_DISABLE=1 cmake --build "$Build" --parallel "${MRL_JOBS:-4}" \
-    --target platform_graphics_tests files_cadfile_tests
+    --target platform_graphics_tests docwindow_tests files_cadfile_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
-for Tests in platform_graphics_tests files_cadfile_tests; do
+for Tests in platform_graphics_tests docwindow_tests files_cadfile_tests; do
     "$Build/tests/$Tests" --gtest_filter="${1:-*}"
 done
 echo "ThreadSanitizer: no race in the band drawing and the reader-writer"

@@ -6,6 +6,7 @@
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/GdrText.h"
+#include "model/MainObject.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,6 +68,16 @@ void WindowSpan(TDrawControl* ADCt, bool AHorizontal, qint64 ASpacing, qint64& A
     AHi = std::max(A, B) + Extra;
 }
 
+// A ruler's label is no part of the project: placing it and giving it its string move none of
+// the project's revisions (every paint would make the text lists' records stale), and a label
+// drawn in a tile on another thread writes nothing shared.
+template <class TChange> void InLabel(TChange AChange)
+{
+    TDetachedModel Apart;
+    const TDetachedModelScope Scope(Apart);
+    AChange();
+}
+
 } // namespace
 
 void SetPageRefTextStyles(const TGdrText* AXStyle, const TGdrText* AYStyle)
@@ -103,8 +114,11 @@ void TBasePageRef::Draw(TDrawControl* ADCt)
     const TStepRange Steps = StepsWithin(Start, FSpacing, FNumber, Lo, Hi);
     if (Steps.Last < Steps.First)
         return;
-    std::unique_ptr<TGdrText> Label(Style->Copy());
-    Label->SetLay(0);
+    std::unique_ptr<TGdrText> Label;
+    InLabel([&] {
+        Label.reset(Style->Copy());
+        Label->SetLay(0);
+    });
     const TSwitchSaver<bool> NoMarkers(TextMarkersEnabled, false);
     const TNoSys NoSys = GuessCounterType(FFirstRef);
     for (qint64 Step = Steps.First; Step <= Steps.Last; ++Step) {
@@ -112,8 +126,10 @@ void TBasePageRef::Draw(TDrawControl* ADCt)
         const qint64 Along = Start + Step * FSpacing;
         T3DLongPoint P{FPosition.X, FPosition.Y, 0};
         (Horizontal() ? P.X : P.Y) = Integer(Along);
-        Label->SetPosition(P);
-        Label->SetTheText(IncrementCounterText(FFirstRef, true, NoSys, Integer(Index), false));
+        InLabel([&] {
+            Label->SetPosition(P);
+            Label->SetTheText(IncrementCounterText(FFirstRef, true, NoSys, Integer(Index), false));
+        });
         Label->Draw(ADCt);
     }
 }
@@ -155,8 +171,10 @@ void TBasePageRef::RulerDraw(TDrawControl* ADCt, Integer AYPos)
             continue;
         T3DLongPoint P = Anchor;
         (Horizontal() ? P.X : P.Y) = Integer(Start + Step * FSpacing);
-        Label.SetPosition(P);
-        Label.SetTheText(Text);
+        InLabel([&] {
+            Label.SetPosition(P);
+            Label.SetTheText(Text);
+        });
         Label.Draw(ADCt);
     }
 }

@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -149,11 +150,18 @@ public:
     int DragginCursorOff() const { return FDragginCursorOff; }
     // The window's back buffer: everything is drawn there, painting only copies it.
     TBitmap& BackBuffer() const { return *FBackBuffer; }
-    // The page's objects drawn in that many horizontal bands of the back buffer, each on a
-    // context and canvas of its own, one band after another on this thread (1: the page draws
-    // whole). The drawing threads take bands once a page's drawing only reads the model.
-    int PageBands() const { return FPageBands; }
-    void SetPageBands(int ACount) { FPageBands = ACount < 1 ? 1 : ACount; }
+    // The page's objects drawn in a grid of tiles of the back buffer, rows by columns, each on a
+    // context and canvas of its own, on the band pool's threads (1 x 1: the page draws whole on
+    // this thread). Each tile draws the objects that reach it.
+    int PageTileRows() const { return FPageTileRows; }
+    int PageTileCols() const { return FPageTileCols; }
+    void SetPageTiles(int ARows, int ACols)
+    {
+        FPageTileRows = std::clamp(ARows, 1, 16);
+        FPageTileCols = std::clamp(ACols, 1, 16);
+    }
+    // In horizontal bands: that many rows of one column.
+    void SetPageBands(int ACount) { SetPageTiles(ACount, 1); }
 
     // ---- command state
     TKvnCommand CurCommand() const { return FCurCommand; }
@@ -1124,7 +1132,8 @@ private:
     // drawing context and view
     std::unique_ptr<TBitmap> FBackBuffer;
     std::unique_ptr<TDrawControl> FDrawControl;
-    int FPageBands = 1;
+    int FPageTileRows = 1;
+    int FPageTileCols = 1;
     // The bands' renderers of the stroke font, kept from paint to paint for their caches.
     std::vector<std::unique_ptr<TTextFont>> FBandFonts;
     std::unique_ptr<TXYico> FXYico;

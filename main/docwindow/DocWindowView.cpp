@@ -55,6 +55,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 
 // Off unless asked for (QT_LOGGING_RULES="mrl.docwindow.firstpage.info=true"): the start
 // benchmark reads it.
@@ -267,7 +268,7 @@ void TDocWindow::Draw(bool)
         // A window in the background draws its coils' contact figures with its own project's data.
         const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
         const TLayerZeroShown Headers(DC->LayControl);
-        if (FPageBands > 1)
+        if (FPageTileRows * FPageTileCols > 1)
             DrawPageInBands(DC);
         else
             FCurPage->Draw(DC);
@@ -295,31 +296,66 @@ void TDocWindow::Draw(bool)
 void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
 {
     const TDocPage::TDrawPrep Prep = FCurPage->PrepareDraw(ADCt);
-    // Every band walks the whole page with the window's view; its canvas keeps its rows.
+    // What the symbols keep of their extents and layers is found before the bands read it.
+    if (TSymbols* Symbols = FCurPage->Symbols())
+        for (int I = 0; I < Symbols->Count(); ++I)
+            if (const TGdrSymbol* S = Symbols->Symbol(I))
+                S->PrepareForBands();
+    for (const int Header : {1, 2})
+        if (const TGdrSymbol* S = FCurPage->GetPageHeaders(Header))
+            S->PrepareForBands();
+    TBandPool& Pool = TBandPool::Shared();
+    QImage& Image = FBackBuffer->ImageForAreas();
+    const TRect Area{0, 0, Image.width(), Image.height()};
+    const int Rows = FPageTileRows, Cols = FPageTileCols, Tiles = Rows * Cols;
+    std::vector<Integer> RowEdges, ColEdges;
+    for (int I = 0; I < Rows; ++I)
+        RowEdges.push_back(TileOfArea(Area, I * Cols, Rows, Cols).Top);
+    RowEdges.push_back(Area.Bottom);
+    for (int I = 0; I < Cols; ++I)
+        ColEdges.push_back(TileOfArea(Area, I, Rows, Cols).Left);
+    ColEdges.push_back(Area.Right);
+    // Each band draws what reaches its rows: which bands each object reaches is found first,
+    // each thread of the pool a share of every list, with the window's drawing switches.
+    const TDrawSwitchValues Switches = TDrawSwitchValues::Current();
+    TBandSpans Spans(std::move(RowEdges), std::move(ColEdges), Pool.Threads());
+    FCurPage->AddBandSpans(Spans, *ADCt);
+    Pool.Run(Spans.Shares(), [&](int AShare) {
+        Switches.Apply();
+        FCurPage->FillBandSpans(*ADCt, Spans, AShare);
+    });
     std::vector<std::unique_ptr<TDrawControl>> Bands;
-    for (int I = 0; I < FPageBands; ++I)
+    for (int I = 0; I < Tiles; ++I) {
         Bands.push_back(ADCt->BandCopy(nullptr));
+        Bands.back()->SetBand(&Spans, TBandCell{I / Cols, I % Cols});
+    }
+    std::atomic<bool> DataTags{false};
     TTextFont* Shared = TextFont();
-    FBandFonts.resize(Shared ? std::size_t(FPageBands) : 0);
+    FBandFonts.resize(Shared ? std::size_t(Tiles) : 0);
     for (auto& Font : FBandFonts) {
         if (Font)
             Font->TakeSettingsOf(*Shared);
         else
             Font = Shared->BandCopy();
     }
-    QImage& Image = FBackBuffer->ImageForAreas();
     TCanvas& Whole = *ADCt->Canvas();
-    DrawInBands(Image, TRect{0, 0, Image.width(), Image.height()}, FPageBands, nullptr,
-                [&](TCanvas& ACanvas, int AIndex) {
-                    TDrawControl& Band = *Bands[std::size_t(AIndex)];
-                    const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get()
-                                                    : nullptr);
-                    ACanvas.TakeToolsOf(Whole);
-                    Band.SetCanvas(&ACanvas);
-                    FCurPage->DrawPrepared(&Band, Prep);
-                    Band.SetCanvas(nullptr);
-                });
+    DrawInTiles(Image, Area, Rows, Cols, &Pool, [&](TCanvas& ACanvas, int AIndex) {
+        TDrawControl& Band = *Bands[std::size_t(AIndex)];
+        const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get() : nullptr);
+        ACanvas.TakeToolsOf(Whole);
+        Band.SetCanvas(&ACanvas);
+        Switches.Apply();
+        FCurPage->DrawPrepared(&Band, Prep);
+        if (PageHasDataTags)
+            DataTags = true;
+        Band.SetCanvas(nullptr);
+    });
+    // The calling thread drew bands too: its switches are the window's again.
+    Switches.Apply();
+    PageHasDataTags = PageHasDataTags || DataTags;
+    ReleaseRecordsReplacedInBands();
     ADCt->TakeBandResults(Bands);
+    Spans.AddLayerMarks(ADCt->LayControl.LaysModes);
     if (Shared)
         Shared->TakeSettingsOf(*FBandFonts.front());
 }

@@ -202,6 +202,7 @@ void TDrawControl::TakeBandResults(const std::vector<std::unique_ptr<TDrawContro
         for (std::size_t I = 0; I < LayControl.LaysModes.size(); ++I)
             LayControl.LaysModes[I] |= Byte(Band->LayControl.LaysModes[I] & 0x80);
     std::swap(FCurPageRefFrameCompute.Handler, First.FCurPageRefFrameCompute.Handler);
+    SetBand(nullptr, TBandCell{});
 }
 
 TDrawControl::~TDrawControl()
@@ -931,6 +932,25 @@ bool TDrawControl::RectInWinRect(const TRect& ARect) const
            PtInWinRect(TPoint{ARect.Right, ARect.Bottom}) ||
            PtInWinRect(TPoint{ARect.Right, ARect.Top}) ||
            PtInWinRect(TPoint{ARect.Left, ARect.Bottom});
+}
+
+bool TDrawControl::PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels) const
+{
+    if (FMode3D || FISOmetric || FUseSymbParms || FUseArcParms ||
+        FFScrXY != &TDrawControl::PlainScrXY)
+        return false;
+    try {
+        const TPoint A = ScrXY(ABox.Left, ABox.Bottom, 0), B = ScrXY(ABox.Right, ABox.Top, 0);
+        const auto Widen = [&](Integer V, Integer D) {
+            return Integer(std::clamp<Int64>(Int64(V) + D, INT32_MIN, INT32_MAX));
+        };
+        APixels = TRect{Widen(std::min(A.X, B.X), -AReach), Widen(std::min(A.Y, B.Y), -AReach),
+                        Widen(std::max(A.X, B.X), AReach), Widen(std::max(A.Y, B.Y), AReach)};
+    } catch (const Exception&) {
+        // Out of the pixel range: every tile draws it, as drawing it whole would.
+        return false;
+    }
+    return true;
 }
 
 bool TDrawControl::ClipLineToScreen(TPoint& P1, TPoint& P2) const

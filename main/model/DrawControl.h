@@ -3,6 +3,7 @@
 #include "foundation/Geometry.h"
 #include "foundation/PenColors.h"
 #include "foundation/SharedTypes.h"
+#include "model/BandSpans.h"
 #include "model/FontDef.h"
 #include "platform/graphics/CanvasTools.h"
 #include "platform/rtl/Classes.h"
@@ -284,6 +285,24 @@ public:
     Integer WinLeft() const { return FWinLeft; }
     Integer WinTop() const { return FWinTop; }
     const TRect& WinRect() const { return FWinRect; }
+    // The tile this context draws of a page drawn in tiles, and the spans the tiles share of
+    // the page's lists (BandSpans.h); nil while the whole window is drawn.
+    void SetBand(const TBandSpans* ASpans, const TBandCell& ACell)
+    {
+        FBandSpans = ASpans;
+        FBandCell = ACell;
+    }
+    bool InBand() const { return FBandSpans != nullptr; }
+    const TBandCell& BandCell() const { return FBandCell; }
+    // The spans of AList of ACount entries while a tile draws, else nil.
+    const TBandSpan* BandSpansOf(const void* AList, int ACount) const
+    {
+        return FBandSpans ? FBandSpans->Of(AList, ACount) : nullptr;
+    }
+    // The window pixels of the page-plane document box ABox (its Left, Bottom, Right and Top),
+    // widened by AReach pixels each way; false in 3D, isometric, symbol or arc coordinates,
+    // where a page point alone does not tell a pixel.
+    bool PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels) const;
     Integer MaxX() const { return FMaxX; }
     Integer MaxY() const { return FMaxY; }
     TCanvas* Canvas() const { return FCanvas; }
@@ -441,6 +460,8 @@ private:
     TLongPoint FDocOffsetNoScale; // unscaled
     bool FUndrawColors = false;
     TRect FWinRect{0, 0, 1, 1};
+    const TBandSpans* FBandSpans = nullptr;
+    TBandCell FBandCell;
     TOwnerDrawLogos FOnOwnerDrawLogos;
     TTextDrawn FOnTextDrawn;
     std::shared_ptr<const TFontCheck> FAltFontCheck; // shared by band copies, replaced whole

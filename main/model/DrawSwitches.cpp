@@ -1,19 +1,18 @@
 #include "model/DrawSwitches.h"
 
-bool ShowTexts = true;
-bool ShowMarkers = true;
-bool PageHasDataTags = false;
-bool PrintedTimeChanged = false;
-bool TextMarkersEnabled = true;
-bool ArcsDrawFlag = true;
-bool DrawInvisibleTexts = true;
-bool ShowTextTypes = false;
-bool EmptyTextMarkers = false;
-bool NameTextsInDiaForm = true;
+thread_local bool ShowTexts = true;
+thread_local bool ShowMarkers = true;
+thread_local bool PageHasDataTags = false;
+thread_local bool TextMarkersEnabled = true;
+thread_local bool ArcsDrawFlag = true;
+thread_local bool DrawInvisibleTexts = true;
+thread_local bool ShowTextTypes = false;
+thread_local bool EmptyTextMarkers = false;
+thread_local bool NameTextsInDiaForm = true;
 
-static bool GLineGapDrawingActive = false;
-static TTextTypeVisibility GTextTypeVisibility{};
-static bool GTextTypeVisibilitySet = false;
+static thread_local bool GLineGapDrawingActive = false;
+static thread_local TTextTypeVisibility GTextTypeVisibility{};
+static thread_local bool GTextTypeVisibilitySet = false;
 
 void SetTextMarkersEnabled(bool Value)
 {
@@ -72,4 +71,38 @@ void SetTextTypeDisplayed(TMainTextType AType, bool Value)
         GTextTypeVisibilitySet = true;
     }
     GTextTypeVisibility[size_t(AType)] = Value;
+}
+
+TDrawSwitchValues TDrawSwitchValues::Current()
+{
+    TDrawSwitchValues V;
+    V.Texts = ShowTexts;
+    V.Markers = ShowMarkers;
+    V.DataTags = PageHasDataTags;
+    V.TextMarkers = TextMarkersEnabled;
+    V.Arcs = ArcsDrawFlag;
+    V.InvisibleTexts = DrawInvisibleTexts;
+    V.TextTypes = ShowTextTypes;
+    V.EmptyMarkers = EmptyTextMarkers;
+    V.DiaForm = NameTextsInDiaForm;
+    V.LineGaps = GLineGapDrawingActive;
+    V.VisibilitySet = GTextTypeVisibilitySet;
+    V.Visibility = GTextTypeVisibility;
+    return V;
+}
+
+void TDrawSwitchValues::Apply() const
+{
+    ShowTexts = Texts;
+    ShowMarkers = Markers;
+    PageHasDataTags = DataTags;
+    TextMarkersEnabled = TextMarkers;
+    ArcsDrawFlag = Arcs;
+    DrawInvisibleTexts = InvisibleTexts;
+    ShowTextTypes = TextTypes;
+    EmptyTextMarkers = EmptyMarkers;
+    NameTextsInDiaForm = DiaForm;
+    GLineGapDrawingActive = LineGaps;
+    GTextTypeVisibilitySet = VisibilitySet;
+    GTextTypeVisibility = Visibility;
 }

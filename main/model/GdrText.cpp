@@ -627,13 +627,14 @@ void TGdrText::SetPositionExt(const T3DLongPoint& P)
                              SaturatedCoordinate(Int64(P.Y) + V.Y), P.Z});
 }
 
-bool TGdrText::HandleTextCorner(signed char TextCorner)
+bool TurnForTextCorner(signed char ATextCorner, bool AFixed, Integer& ADirection,
+                       TTextOrigin& AOrigin)
 {
-    if (Fixed() || TextCorner < 0)
+    if (AFixed || ATextCorner < 0)
         return false;
-    const Integer D = FDirection;
+    const Integer D = ADirection;
     bool Turn = false;
-    switch (TextCorner) {
+    switch (ATextCorner) {
     case 0:
         Turn = D > 750 && D < 2550;
         break;
@@ -651,8 +652,15 @@ bool TGdrText::HandleTextCorner(signed char TextCorner)
     }
     if (!Turn)
         return false;
-    FDirection = D >= 1800 ? D - 1800 : D + 1800;
-    FOrigin = TTextOrigin(8 - FOrigin);
+    ADirection = D >= 1800 ? D - 1800 : D + 1800;
+    AOrigin = TTextOrigin(8 - AOrigin);
+    return true;
+}
+
+bool TGdrText::HandleTextCorner(signed char TextCorner)
+{
+    if (!TurnForTextCorner(TextCorner, Fixed(), FDirection, FOrigin))
+        return false;
     NoteTextLayoutChanged();
     return true;
 }

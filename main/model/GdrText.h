@@ -140,6 +140,10 @@ void SetTextVisibilityChangedFlag(bool Value);
 // the search grids that file texts by their rectangles go stale with GeometryRevision. Changes a
 // text keeper puts back after drawing tell nothing (TTextLayoutNotesMuted).
 void NoteTextLayoutChanged();
+// A text's direction and origin turned for reading where a page reads from ATextCorner (0 to 3;
+// below 0 or for a fixed text: never); true when they turned.
+bool TurnForTextCorner(signed char ATextCorner, bool AFixed, Integer& ADirection,
+                       TTextOrigin& AOrigin);
 // The flags that change a text's rectangle.
 constexpr Cardinal tx_LayoutFlags = tx_Bold | tx_Italic | tx_WrapText | tx_InColumns |
                                     tx_SuppressLineBreak | tx_Proportional | tx_Underline;
@@ -216,6 +220,16 @@ public:
     virtual String GetPASDisplayText();
     virtual String GetPASDataText() { return TheText(); }
     virtual bool IsBlank();
+    // Widens AR by a box about the insertion point that holds the text drawn as AShown for any
+    // origin: the text reaches at most its length along its direction and its lines across it,
+    // either way; a character advances 1.5 times its width (the larger of width and height for
+    // Windows fonts).
+    void ExtendReachBox(const String& AShown, TLongRect& AR) const;
+    // The window pixels the text may draw on (TDrawControl::PageBox): told only for a plain text
+    // drawn from its own string, without a tag or a field width.
+    bool PixelsReached(const TDrawControl& ADCt, TRect& APixels) const;
+    // Drawing the text would mark its layer.
+    bool MarksLayer() const;
 
     // ---- properties
     Integer Height() const { return FHeight; }

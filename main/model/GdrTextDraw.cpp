@@ -19,6 +19,7 @@
 #include <cmath>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
 
 namespace {
 
@@ -221,6 +222,43 @@ struct TGdrText::TLineAxes {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+void TGdrText::ExtendReachBox(const String& AShown, TLongRect& AR) const
+{
+    const double H = double(Height()) * 100;
+    const double W = (FontNo() == 0 ? double(Width()) : std::max<double>(Width(), Height())) * 100;
+    const double Lines = double(AShown.count(QLatin1Char('^')) + 1);
+    const double Along = (double(AShown.size()) + 1) * 1.5 * W;
+    const double Across = Lines * 1.5 * H + H;
+    // Along the text from its origin: left origins reach forward, right ones back.
+    const int Col = int(Origin()) % 3;
+    const double X0 = Col == 0 ? -H : Col == 1 ? -Along / 2 - H : -Along;
+    const double X1 = Col == 0 ? Along : Col == 1 ? Along / 2 + H : H;
+    const double A = Direction() * M_PI / 1800.0;
+    const double C = std::cos(A), Sn = std::sin(A);
+    const T3DLongPoint P = Position();
+    for (double U : {X0, X1})
+        for (double V : {-Across, Across})
+            ExtendLongRect({SaturatedCoordinate(P.X + U * C - V * Sn),
+                            SaturatedCoordinate(P.Y + U * Sn + V * C)},
+                           AR);
+}
+
+bool TGdrText::PixelsReached(const TDrawControl& ADCt, TRect& APixels) const
+{
+    // The pixels a text may reach beyond its box: its pen and its insertion-point marker.
+    constexpr Integer Reach = 24;
+    if (typeid(*this) != typeid(TGdrText) || TagNo() != 0 || FFieldWidth != 0)
+        return false;
+    TLongRect R = EmptyLongRect();
+    ExtendReachBox(TheText(), R);
+    return ADCt.PageBox(R, Reach, APixels);
+}
+
+bool TGdrText::MarksLayer() const
+{
+    return !(Invisible() && !DrawInvisibleTexts) && DisplayTheText();
+}
+
 void TGdrText::Draw(TDrawControl* ADCt)
 {
     Draw(ADCt, dkDrawTheText);
@@ -306,52 +344,45 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
 
 void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
 {
-    // Drawing picks the font and may turn the text for reading; both are put back, also when it
-    // raises. Nothing else of the text changes, and putting back tells no search grid.
-    struct TTurnBack {
-        TGdrText& Text;
-        Word FontNo;
-        Integer Direction;
-        TTextOrigin Origin;
-        ~TTurnBack()
-        {
-            Text.FFontNo = FontNo;
-            Text.FDirection = Direction;
-            Text.FOrigin = Origin;
-        }
-    } TurnBack{*this, FFontNo, FDirection, FOrigin};
-    if (ADCt->Printing() && ADCt->AltKvnFontNo() > 0 && FFontNo == 0)
-        FFontNo = Word(ADCt->AltKvnFontNo());
-    if (FFontNo != 0)
-        FFontNo = Word(TDrawControl::GetValidTextFontNo(S, FFontNo));
-    const bool Turned = HandleTextCorner(ADCt->TextCorner());
-    const bool WinFont = FFontNo > 0;
+    // Drawing picks the font and may turn the text for reading: on a copy of its properties, so
+    // the text itself is only read (tiles of a page draw it on several threads at once).
+    TTextProperties Props = TextProperties();
+    if (ADCt->Printing() && ADCt->AltKvnFontNo() > 0 && Props.FontNo == 0)
+        Props.FontNo = Word(ADCt->AltKvnFontNo());
+    if (Props.FontNo != 0)
+        Props.FontNo = Word(TDrawControl::GetValidTextFontNo(S, Props.FontNo));
+    const bool Turned =
+        TurnForTextCorner(ADCt->TextCorner(), Fixed(), Props.Direction, Props.Origin);
+    const Word FontNo = Word(Props.FontNo);
+    const Integer Direction = Props.Direction;
+    const TTextOrigin Origin = Props.Origin;
+    const bool WinFont = FontNo > 0;
 
     TTextFont& Font = LoadedTextFont();
-    Font.ScaleFont(ADCt, FFontNo, Width(), FHeight, FDirection, Italic(), Proportional());
+    Font.ScaleFont(ADCt, FontNo, Width(), FHeight, Direction, Italic(), Proportional());
     const TColor Color = ADCt->GetColor(AColor);
     Font.SetPen(*ADCt, Color, Bold());
     TCanvas& Canvas = *ADCt->Canvas();
     if (WinFont) {
-        SetWinFont(ADCt);
+        ADCt->SetWinFont(FontNo, FHeight, Bold(), Italic(), Underline());
         Canvas.Font().SetColor(Color);
-        SetFontEscapement(Canvas.Font(), FDirection);
+        SetFontEscapement(Canvas.Font(), Direction);
         Canvas.SetTextAlign(TA_BASELINE | TA_LEFT);
         Canvas.SetBkMode(bkTransparent);
     }
 
     // Steps between lines and along the base line; inside a symbol the context scales and turns
     // them again.
-    Integer StepDir = FDirection;
+    Integer StepDir = Direction;
     double Div = 1;
     if (ADCt->UseSymbParms()) {
         if (ADCt->SymbolScale() != 1 && ADCt->SymbolScale() != 0)
             Div = ADCt->SymbolScale();
-        StepDir = FDirection - ADCt->SymbolDir();
+        StepDir = Direction - ADCt->SymbolDir();
     }
     // The font was scaled for the text's direction and has its cosine and sine.
     double C = Font.DirCos(), Sn = Font.DirSin();
-    if (StepDir != FDirection)
+    if (StepDir != Direction)
         CosSinOfAngle(StepDir, C, Sn);
     const double LH = Font.LineHeight() / Div;
     auto Shifted = [&](const T3DLongPoint& P, double Along, double Down) {
@@ -367,14 +398,14 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     const bool HasBreak = HasLineBreak(S);
     const bool Stacked = (Turned || InColumns()) && HasBreak;
     if (Stacked || FTextOutLine != tb_None)
-        Laid = LayOutColumns(TextProperties(), S, ADCt, Room);
+        Laid = LayOutColumns(Props, S, ADCt, Room);
     if (Stacked) {
         if (InColumns()) {
             if (Laid->ColCount < 2)
                 SetInColumns(false);
             else
                 IsColOffs =
-                    Font.OffsetToColumns(Start, FOrigin, FDirection, Laid->TotWidth, !WinFont);
+                    Font.OffsetToColumns(Start, Origin, Direction, Laid->TotWidth, !WinFont);
         }
         if (Turned && Laid->ColLines > 1)
             Start = Shifted(Start, 0, -LH * (Laid->ColLines - 1));
@@ -383,14 +414,15 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     // The first line starts from this pixel; each line turns by the text's direction.
     const TPoint StartPixel = ADCt->ScrXY(Start);
     double DirC = C, DirS = Sn;
-    if (StepDir != FDirection)
-        CosSinOfAngle(FDirection, DirC, DirS);
+    if (StepDir != Direction)
+        CosSinOfAngle(Direction, DirC, DirS);
     // The box of LinesOutsideImage holds the start: one whose pixel the image shows is drawn.
     const QImage* Image = Canvas.Image();
     if (Image && !WinFont && FTextOutLine == tb_None &&
         !(StartPixel.X >= 0 && StartPixel.X <= Image->width() && StartPixel.Y >= 0 &&
           StartPixel.Y <= Image->height()) &&
-        LinesOutsideImage(*ADCt, *Image, Font, S, StartPixel, C, Sn, Columns, GetChWidth())) {
+        LinesOutsideImage(*ADCt, *Image, Font, S, StartPixel, C, Sn, Columns,
+                          TGdrTextUtils::GetChWidth(Props))) {
         // Each line left as drawing it leaves the font and the canvas.
         if (!HasBreak) {
             Font.PassOver(Canvas, S);
@@ -419,7 +451,7 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
             Line = NextPart(S, From, Sep);
         const String& Part = HasBreak ? Line : S;
         const TLongPoint P =
-            Font.StartPointAt(*ADCt, FOrigin, Part, IsColOffs,
+            Font.StartPointAt(*ADCt, Origin, Part, IsColOffs,
                               From == 0 ? StartPixel : ADCt->ScrXY(LinePos), DirC, DirS);
         // The start point has been through the symbol transform already, its offset included.
         if (WinFont) {
@@ -452,7 +484,8 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
                 ++Column;
                 const Integer Pos = Laid->ColPos[Column];
                 const double Offset =
-                    WinFont ? Pos : RoundInt(GetChWidth() * ((Pos - 1) * 1.5 + 1));
+                    WinFont ? Pos
+                            : RoundInt(TGdrTextUtils::GetChWidth(Props) * ((Pos - 1) * 1.5 + 1));
                 LinePos = Shifted(Start, Offset / Div, 0);
                 continue;
             }
@@ -468,10 +501,10 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
         const Integer Width = WinFont ? Laid->TotWidth : Font.TextWidth(ADCt, S, true);
         const double Down = Font.LineHeight() * double(LinesAfterAnchor);
         double AC, AS;
-        CosSinOfAngle(FDirection, AC, AS);
+        CosSinOfAngle(Direction, AC, AS);
         const TLongPoint A{SaturatedCoordinate(Anchor.X + Down * AS),
                            SaturatedCoordinate(Anchor.Y - Down * AC)};
-        Font.DrawOutLine(*ADCt, FTextOutLine, Width, Laid->ColLines, A, FDirection);
+        Font.DrawOutLine(*ADCt, FTextOutLine, Width, Laid->ColLines, A, Direction);
     }
 }
 

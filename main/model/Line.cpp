@@ -1653,6 +1653,23 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     }
 }
 
+bool TGdrLine::PixelsReached(const TDrawControl& ADCt, TRect& APixels) const
+{
+    if (CurvedLine() || ArcLine() || FLineTexts || FDataFields || Count() == 0)
+        return false;
+    const TLineStyleDef& Def = LineStyleDef(FLineStyle);
+    if (Def.Body != TStyleBody::Stroke || Def.Arrows || Def.Insulation ||
+        IsBoxLineStyle(FLineStyle))
+        return false;
+    TLongRect Box = EmptyLongRect();
+    for (int I = 0; I < Count(); ++I) {
+        const T3DLongPoint P = Point(I)->Position();
+        ExtendLongRect({P.X, P.Y}, Box);
+    }
+    // The pen reaches half its width past the points; a few pixels more for the ends' rounding.
+    return ADCt.PageBox(Box, ADCt.GetLinePenWidth(FPenWidth) + 4, APixels);
+}
+
 void TGdrLine::Draw(TDrawControl* ADCt)
 {
     DrawLine(ADCt, {});

@@ -137,6 +137,9 @@ public:
     bool ObjCompare(const TMainObject* AObject) const override;
     bool Empty() const override { return Count() == 0; }
     void Draw(TDrawControl* ADCt) override;
+    // The window pixels the line may draw on (TDrawControl::PageBox): told only for a straight
+    // line of a stroke style without marks, texts or data fields.
+    bool PixelsReached(const TDrawControl& ADCt, TRect& APixels) const;
     int DrawOrder() const override { return FDrawOrder; }
     void SetDrawOrder(int Value) override { FDrawOrder = Value; }
     // The line and its points.

@@ -680,6 +680,24 @@ void TLines::UnDraw(TDrawControl* ADCt)
     DrawAll(ADCt, true);
 }
 
+void TLines::AddBandSpans(TBandSpans& ASpans, const TDrawControl& ADCt) const
+{
+    if (!GapsWanted(&ADCt))
+        ASpans.Add(this, std::size_t(Count()));
+}
+
+void TLines::FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const
+{
+    // A line drawn marks its layer while it is visible.
+    ASpans.FillShare(this, Count(), AShare, [&](int I, TRect& APixels, int& ALayer) {
+        const TGdrLine* L = Line(I);
+        if (!L || !L->PixelsReached(ADCt, APixels))
+            return false;
+        ALayer = L->Visible() ? L->Lay() : -1;
+        return true;
+    });
+}
+
 void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
 {
     if (!ADCt)
@@ -696,7 +714,11 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
             }
         return;
     }
+    const TBandSpan* Spans = AErase ? nullptr : ADCt->BandSpansOf(this, Count());
+    const TBandCell Cell = ADCt->BandCell();
     ForEachIndexAhead<TGdrLine>(*this, [&](int I) {
+        if (Spans && !Spans[I].Holds(Cell))
+            return;
         if (TGdrLine* L = Line(I)) {
             if (AErase)
                 L->UnDraw(ADCt);

@@ -31,6 +31,7 @@ struct TUnitedInternalIDs {
 };
 
 class TLineIndex;
+class TBandSpans;
 class TGdrText;
 class TTagStrings;
 class TTexts;
@@ -111,6 +112,10 @@ public:
 
     // ---- drawing (with line gaps at crossings when the context asks for them)
     void Draw(TDrawControl* ADCt);
+    // The table of the bands each line reaches (BandSpans.h), and a share's part of it; lines
+    // drawn with gaps are drawn whole by every band.
+    void AddBandSpans(TBandSpans& ASpans, const TDrawControl& ADCt) const;
+    void FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const;
     void UnDraw(TDrawControl* ADCt);
     void OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,
                   const T3DLongPoint& MoveOffset);

@@ -4,6 +4,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
+#include "model/BandSpans.h"
 #include "model/DrawControl.h"
 #include "model/DrawSwitches.h"
 #include "model/EntryClass.h"
@@ -18,6 +19,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <typeinfo>
 
@@ -131,8 +133,38 @@ struct TTexts::TPassOvers {
 
 TTexts::TTexts(int ALimit) : TObjectList(ALimit) {}
 
+namespace {
+
+std::mutex GReplacedLock;
+std::vector<std::unique_ptr<TTexts::TPassOvers>>& ReplacedInBands()
+{
+    static std::vector<std::unique_ptr<TTexts::TPassOvers>> Replaced;
+    return Replaced;
+}
+
+} // namespace
+
+void ReleaseRecordsReplacedInBands()
+{
+    std::vector<std::unique_ptr<TTexts::TPassOvers>> Gone;
+    {
+        const std::lock_guard<std::mutex> Lock(GReplacedLock);
+        Gone.swap(ReplacedInBands());
+    }
+}
+
+void TTexts::ReplacePassOvers(std::unique_ptr<TPassOvers> ARecord, bool AInBand)
+{
+    std::unique_ptr<TPassOvers> Old(FPassOvers.exchange(ARecord.release()));
+    if (Old && AInBand) {
+        const std::lock_guard<std::mutex> Lock(GReplacedLock);
+        ReplacedInBands().push_back(std::move(Old));
+    }
+}
+
 TTexts::~TTexts()
 {
+    delete FPassOvers.exchange(nullptr);
     ReleaseEntries();
 }
 
@@ -160,8 +192,8 @@ void TTexts::ObjectNotify(TObject* Item, TListNotification Action)
 {
     if (Item && !IsEntryOf<TGdrText>(Item)) {
         NoteNonLineGeometryChanged();
-        if (FPassOvers)
-            FPassOvers->Stale = true;
+        if (TPassOvers* R = FPassOvers.load())
+            R->Stale = true;
         FNonTexts += Action == lnAdded ? 1 : -1;
         return;
     }
@@ -173,8 +205,8 @@ void TTexts::TextNotify(TGdrText* AText, TListNotification Action)
     // The search grids over texts (this list's and those of the lists holding its owner) file
     // the texts present.
     NoteNonLineGeometryChanged();
-    if (FPassOvers)
-        FPassOvers->Stale = true;
+    if (TPassOvers* R = FPassOvers.load())
+        R->Stale = true;
     if (!FNotifyPage || !FOwner || !AText)
         return;
     auto* Page = CrossCastEntry<IPageObjectsReceiver>(FOwner);
@@ -234,16 +266,22 @@ void TTexts::Draw(TDrawControl* ADCt)
     if (!ShowTexts)
         return;
     TDrawFailures Failures;
-    const auto DrawOne = [&](TGdrText* T) { Failures.Draw(T, ADCt); };
+    // A band passes over the texts that lie wholly outside its rows.
+    const TBandSpan* Spans = ADCt ? ADCt->BandSpansOf(this, Count()) : nullptr;
+    const TBandCell Cell = ADCt ? ADCt->BandCell() : TBandCell{};
+    const auto DrawOne = [&](int AIndex, TGdrText* T) {
+        if (!Spans || Spans[AIndex].Holds(Cell))
+            Failures.Draw(T, ADCt);
+    };
     // Where a blank text draws more than its layer's mark, every text is drawn.
     const bool MayPassOver = FNonTexts == 0 && ADCt && ADCt->Canvas() && !ADCt->Printing() &&
                              !ADCt->UseMarkColors() && !ShowTextTypes &&
                              !(TextMarkersEnabled && Markers());
     const int N = Count();
-    if (MayPassOver && FPassOvers && FPassOvers->Current() && !FPassOvers->Stale &&
-        FPassOvers->Entries.size() == size_t(N)) {
+    TPassOvers* const Record = MayPassOver ? FPassOvers.load(std::memory_order_acquire) : nullptr;
+    if (Record && Record->Current() && !Record->Stale && Record->Entries.size() == size_t(N)) {
         // A change of the list while drawing marks the record stale and leaves it in place.
-        const TPassOvers::TEntry* E = FPassOvers->Entries.data();
+        const TPassOvers::TEntry* E = Record->Entries.data();
         const Byte* Modes = ADCt->LayControl.LaysModes.data();
         for (int I = 0; I < N && I < Count(); ++I) {
             auto* T = static_cast<TGdrText*>(GetItemAsPointer(I));
@@ -256,7 +294,7 @@ void TTexts::Draw(TDrawControl* ADCt)
                     break;
                 }
             if (T)
-                DrawOne(T);
+                DrawOne(I, T);
         }
     } else if (MayPassOver) {
         auto Found = std::make_unique<TPassOvers>();
@@ -267,13 +305,13 @@ void TTexts::Draw(TDrawControl* ADCt)
             TGdrText* T = Items(I);
             Found->Entries.push_back({T, PassOverLayer(T)});
             if (T)
-                DrawOne(T);
+                DrawOne(I, T);
         }
         // Kept only when the drawing changed no text and no entry.
         bool Same = Found->Current() && Found->Entries.size() == size_t(Count());
         for (int I = 0; Same && I < Count(); ++I)
             Same = Found->Entries[size_t(I)].Item == GetItemAsPointer(I);
-        FPassOvers = Same ? std::move(Found) : nullptr;
+        ReplacePassOvers(Same ? std::move(Found) : nullptr, ADCt->InBand());
     } else {
         for (int I = 0; I < Count(); ++I) {
             TGdrText* T = nullptr;
@@ -283,7 +321,7 @@ void TTexts::Draw(TDrawControl* ADCt)
                 Failures.Note(E.Message());
             }
             if (T)
-                DrawOne(T);
+                DrawOne(I, T);
         }
     }
     if (Failures.Count == 0)
@@ -296,6 +334,24 @@ void TTexts::Draw(TDrawControl* ADCt)
     qCWarning(lcTexts, "%s", qUtf8Printable(Message));
     if (GTextDrawFailureHandler)
         GTextDrawFailureHandler(Message);
+}
+
+void TTexts::AddBandSpans(TBandSpans& ASpans) const
+{
+    if (ShowTexts && !ShowTextTypes && !(TextMarkersEnabled && Markers()))
+        ASpans.Add(this, std::size_t(Count()));
+}
+
+void TTexts::FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const
+{
+    ASpans.FillShare(this, Count(), AShare, [&](int I, TRect& APixels, int& ALayer) {
+        const TGdrText* T = FNonTexts == 0 ? static_cast<const TGdrText*>(GetItemAsPointer(I))
+                                           : dynamic_cast<const TGdrText*>(GetItem(I));
+        if (!T || !T->PixelsReached(ADCt, APixels))
+            return false;
+        ALayer = T->MarksLayer() ? T->Lay() : -1;
+        return true;
+    });
 }
 
 void TTexts::UnDraw(TDrawControl* ADCt)

@@ -8,6 +8,7 @@
 #include "model/ModelTypes.h"
 #include "model/ObjectLists.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -85,8 +86,12 @@ using TTextDrawFailureHandler = std::function<void(const String& AMessage)>;
 void SetTextDrawFailureHandler(TTextDrawFailureHandler AHandler);
 bool HasTextDrawFailureHandler();
 
+class TBandSpans;
+
 class TTexts : public TObjectList {
 public:
+    // What a drawing found of the entries (Texts.cpp).
+    struct TPassOvers;
     explicit TTexts(int ALimit = 0);
     ~TTexts() override;
 
@@ -114,6 +119,10 @@ public:
     // ---- drawing (nothing while texts are not shown)
     // Every text; a text that fails is left out and the failure reported once.
     void Draw(TDrawControl* ADCt);
+    // The table of the bands each text reaches (BandSpans.h), and a share's part of it; while
+    // texts show their types' captions or their markers every band draws every text.
+    void AddBandSpans(TBandSpans& ASpans) const;
+    void FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const;
     void UnDraw(TDrawControl* ADCt);
     void OffsDraw(TDrawControl* ADCt, Integer AState, TColor AltPenIndex);
     void OffsUnDraw(TDrawControl* ADCt, Integer AState);
@@ -208,10 +217,15 @@ private:
     TStatusObject* FOwner = nullptr;
     // Made for large lists at their first flat search.
     mutable std::unique_ptr<TSearchGridCache<TPointGrid>> FGrid;
-    // What the last drawing found of the entries (Texts.cpp).
-    struct TPassOvers;
-    std::unique_ptr<TPassOvers> FPassOvers;
+    // What the last drawing found of the entries (Texts.cpp); owned. Bands of one page that
+    // draw the list at once each may put a new one in place (ReleaseRecordsReplacedInBands).
+    std::atomic<TPassOvers*> FPassOvers{nullptr};
+    void ReplacePassOvers(std::unique_ptr<TPassOvers> ARecord, bool AInBand);
 };
+
+// Frees the records of text lists that bands of a page replaced while others could still read
+// them: the page's drawer calls it once all its bands have ended.
+void ReleaseRecordsReplacedInBands();
 
 // ---- captions of the text types (language texts)
 

@@ -424,6 +424,26 @@ void TDrawingObjects::Draw(TDrawControl* ADCt)
         DrawOrder->Draw(ADCt);
 }
 
+void TDrawingObjects::AddBandSpans(TBandSpans& ASpans, const TDrawControl& ADCt) const
+{
+    if (FLines)
+        FLines->AddBandSpans(ASpans, ADCt);
+    if (FTexts)
+        FTexts->AddBandSpans(ASpans);
+    if (FSymbols)
+        FSymbols->AddBandSpans(ASpans);
+}
+
+void TDrawingObjects::FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const
+{
+    if (FLines)
+        FLines->FillBandSpans(ADCt, ASpans, AShare);
+    if (FTexts)
+        FTexts->FillBandSpans(ADCt, ASpans, AShare);
+    if (FSymbols)
+        FSymbols->FillBandSpans(ADCt, ASpans, AShare);
+}
+
 void TDrawingObjects::UnDraw(TDrawControl* ADCt)
 {
     if (FPictures)

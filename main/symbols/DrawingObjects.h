@@ -129,6 +129,10 @@ public:
     // No symbols, lines, texts, data fields, arcs, pins or pictures.
     bool Empty() const override;
     void Draw(TDrawControl* ADCt) override;
+    // The tables of the bands that the entries of the own lines, texts and symbols reach
+    // (BandSpans.h), made before the bands and filled by each share of the band pool.
+    void AddBandSpans(TBandSpans& ASpans, const TDrawControl& ADCt) const;
+    void FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const;
     void GetVirtualsAsSymbols(TObjectList* ASymbols) override;
     T3DLongPoint GetOrigo() const override { return FOrigo; }
 

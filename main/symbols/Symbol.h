@@ -638,6 +638,16 @@ public:
     // layer 0, so all of it is drawn in the symbol's own layer. False without a library type.
     // The answer is kept while LayerContentRevision stays and the lists are the same ones.
     bool PartsOnLayer0() const;
+    // Finds what drawing keeps of the symbol (its extent and the answer above), so the bands
+    // of a page that draw it at once only read it.
+    void PrepareForBands() const
+    {
+        (void)DrawExtent();
+        (void)PartsOnLayer0();
+    }
+    // The window pixels the symbol may draw on, as far as its extent tells
+    // (TDrawControl::PageBox); false where it does not.
+    bool PixelsReached(const TDrawControl& ADCt, TRect& APixels) const;
 
 private:
     void CopyReplacedText(TGdrText* T, const TGdrText* O, bool Value, bool Position,
@@ -666,6 +676,7 @@ private:
     void DrawPermanentSelection(TDrawControl* ADCt);
     // The page extent of everything the symbol draws, kept while the symbol's place and box and
     // its texts' places, looks and lengths stay.
+    bool ExtentTellsCulling(const TDrawControl& ADCt) const;
     const TLongRect& DrawExtent() const;
     void DrawSymbolWarningIcon(TDrawControl* ADCt, bool AUndraw);
     void DrawBoxMarkers(TDrawControl* ADCt, bool Undimmed, bool AUndraw);

@@ -154,9 +154,6 @@ const TLongRect& TGdrSymbol::DrawExtent() const
     TLongRect R = EmptyLongRect();
     SymbolLongRect(R);
     ExtendLongRect(GetXYPoint(), R);
-    // A box about each text's insertion point that holds it for any origin: the text reaches at
-    // most its length along its direction and its lines across it, either way; a character
-    // advances 1.5 times its width (the larger of width and height for Windows fonts).
     const auto Add = [&](const TGdrText* T) {
         if (!T)
             return;
@@ -165,25 +162,7 @@ const TLongRect& TGdrSymbol::DrawExtent() const
             Shown = const_cast<TNameText*>(Name)->GetStringFullNameSubName();
         if (const auto* Ref = dynamic_cast<const TRefText*>(T))
             Shown += Ref->PreText();
-        const double H = double(T->Height()) * 100;
-        const double W =
-            (T->FontNo() == 0 ? double(T->Width()) : std::max<double>(T->Width(), T->Height())) *
-            100;
-        const double Lines = double(Shown.count(QLatin1Char('^')) + 1);
-        const double Along = (double(Shown.size()) + 1) * 1.5 * W;
-        const double Across = Lines * 1.5 * H + H;
-        // Along the text from its origin: left origins reach forward, right ones back.
-        const int Col = int(T->Origin()) % 3;
-        const double X0 = Col == 0 ? -H : Col == 1 ? -Along / 2 - H : -Along;
-        const double X1 = Col == 0 ? Along : Col == 1 ? Along / 2 + H : H;
-        const double A = T->Direction() * M_PI / 1800.0;
-        const double C = std::cos(A), Sn = std::sin(A);
-        const T3DLongPoint P = T->Position();
-        for (double U : {X0, X1})
-            for (double V : {-Across, Across})
-                ExtendLongRect({SaturatedCoordinate(P.X + U * C - V * Sn),
-                                SaturatedCoordinate(P.Y + U * Sn + V * C)},
-                               R);
+        T->ExtendReachBox(Shown, R);
     };
     for (int I = 0; FSymbolTexts && I < FSymbolTexts->Count(); ++I)
         Add(FSymbolTexts->Items(I));
@@ -208,12 +187,22 @@ const TLongRect& TGdrSymbol::DrawExtent() const
     return FDrawExtent;
 }
 
-bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
+bool TGdrSymbol::ExtentTellsCulling(const TDrawControl& ADCt) const
 {
     // Only plain pages in the XY plane, and only what the box and texts tell: a joined signal's
     // stretch and data fields (drawn in symbol coordinates) are not in the extent.
-    if (!GCulling || ADCt->Mode3D() || ADCt->ISOmetric() || FOrientation != d_XY || Z != 0 ||
-        HasJoinSignalRef() || FDataFields || (FSymbolType1 == st_Head && FLay == 0))
+    return GCulling && !ADCt.Mode3D() && !ADCt.ISOmetric() && FOrientation == d_XY && Z == 0 &&
+           !HasJoinSignalRef() && !FDataFields && !(FSymbolType1 == st_Head && FLay == 0);
+}
+
+bool TGdrSymbol::PixelsReached(const TDrawControl& ADCt, TRect& APixels) const
+{
+    return ExtentTellsCulling(ADCt) && ADCt.PageBox(DrawExtent(), CullPixels, APixels);
+}
+
+bool TGdrSymbol::OutsideWindow(TDrawControl* ADCt) const
+{
+    if (!ExtentTellsCulling(*ADCt))
         return false;
     const TRect& W = ADCt->WinRect();
     // The extent holds the insertion point, so a symbol whose point the window shows reaches it:

@@ -2,6 +2,8 @@
 // searches are in SymbolHitTest.cpp.
 
 #include "symbols/SymbolList.h"
+
+#include "model/BandSpans.h"
 #include "symbols/PinJoins.h"
 #include "symbols/SpotKey.h"
 
@@ -169,9 +171,14 @@ void TSymbols::MoveLay(Byte ALay, Byte NewLay)
 void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* DrawOrderList)
 {
     const auto OnPage = [&](const TGdrSymbol& S) { return !APage || S.Page() == APage; };
+    // A band passes over the symbols that lie wholly outside its rows.
+    const TBandSpan* Spans = ADCt->BandSpansOf(this, Count());
+    const TBandCell Cell = ADCt->BandCell();
     // The next symbol's lines are asked for while this one draws.
     const auto Walk = [&](auto AStep) {
         ForEachIndexAhead<TGdrSymbol>(*this, [&](int I) {
+            if (Spans && !Spans[I].Holds(Cell))
+                return;
             if (TGdrSymbol* S = Symbol(I))
                 AStep(*S);
         });
@@ -189,6 +196,23 @@ void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* Draw
             DrawOrderList->AddObject(&S);
         else
             S.LayDraw(ADCt);
+    });
+}
+
+void TSymbols::AddBandSpans(TBandSpans& ASpans) const
+{
+    ASpans.Add(this, std::size_t(Count()));
+}
+
+void TSymbols::FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const
+{
+    // A symbol marks its layer whether it draws or is left out.
+    ASpans.FillShare(this, Count(), AShare, [&](int I, TRect& APixels, int& ALayer) {
+        const TGdrSymbol* S = Symbol(I);
+        if (!S || !S->PixelsReached(ADCt, APixels))
+            return false;
+        ALayer = S->Lay();
+        return true;
     });
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class TBandSpans;
 class TDrawOrderList;
 class TGdrLine;
 class TJoins;
@@ -83,6 +84,9 @@ public:
 
     // ---- drawing
     void Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* DrawOrderList);
+    // The table of the bands each symbol reaches (BandSpans.h), and a share's part of it.
+    void AddBandSpans(TBandSpans& ASpans) const;
+    void FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const;
     void UnDraw(TDrawControl* ADCt, TMainObject* APage);
     void HighLight(TDrawControl* ADCt, TMainObject* APage);
     void TextTypeDraw(TDrawControl* ADCt);

@@ -107,21 +107,36 @@ TRect BandOfArea(const TRect& AArea, int AIndex, int ACount)
     return TRect{AArea.Left, Edge(AIndex), AArea.Right, Edge(AIndex + 1)};
 }
 
-void DrawInBands(QImage& AImage, const TRect& AArea, int ACount, TBandPool* APool,
+TRect TileOfArea(const TRect& AArea, int AIndex, int ARows, int ACols)
+{
+    const int Rows = std::max(1, ARows), Cols = std::max(1, ACols);
+    const TRect R = BandOfArea(AArea, AIndex / Cols, Rows);
+    const TRect C =
+        BandOfArea(TRect{AArea.Top, AArea.Left, AArea.Bottom, AArea.Right}, AIndex % Cols, Cols);
+    return TRect{C.Top, R.Top, C.Bottom, R.Bottom};
+}
+
+void DrawInTiles(QImage& AImage, const TRect& AArea, int ARows, int ACols, TBandPool* APool,
                  const std::function<void(TCanvas&, int)>& ADraw)
 {
-    const int Count = std::max(1, ACount);
-    const std::function<void(int)> Band = [&](int AIndex) {
-        const TRect Rows = BandOfArea(AArea, AIndex, Count);
-        if (Rows.Height() <= 0)
+    const int Rows = std::max(1, ARows), Cols = std::max(1, ACols);
+    const std::function<void(int)> Tile = [&](int AIndex) {
+        const TRect Area = TileOfArea(AArea, AIndex, Rows, Cols);
+        if (Area.Height() <= 0 || Area.Width() <= 0)
             return;
-        TCanvas Canvas(AImage, Rows);
+        TCanvas Canvas(AImage, Area);
         ADraw(Canvas, AIndex);
     };
     if (APool) {
-        APool->Run(Count, Band);
+        APool->Run(Rows * Cols, Tile);
         return;
     }
-    for (int I = 0; I < Count; ++I)
-        Band(I);
+    for (int I = 0; I < Rows * Cols; ++I)
+        Tile(I);
+}
+
+void DrawInBands(QImage& AImage, const TRect& AArea, int ACount, TBandPool* APool,
+                 const std::function<void(TCanvas&, int)>& ADraw)
+{
+    DrawInTiles(AImage, AArea, ACount, 1, APool, ADraw);
 }

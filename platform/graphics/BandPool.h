@@ -56,6 +56,16 @@ private:
 // The rows of band AIndex of ACount over AArea: whole rows, as even as they divide.
 TRect BandOfArea(const TRect& AArea, int AIndex, int ACount);
 
+// Tile AIndex of ARows x ACols over AArea, row by row: whole rows and columns, as even as they
+// divide.
+TRect TileOfArea(const TRect& AArea, int AIndex, int ARows, int ACols);
+
+// Draws ADraw once per tile of ARows x ACols over the area AArea (Right and Bottom outside) of an
+// RGB32 image, each time on a canvas that draws that tile only, through APool or one after another
+// on this thread when APool is nil. ADraw gets the canvas and the tile's index (row by row).
+void DrawInTiles(QImage& AImage, const TRect& AArea, int ARows, int ACols, TBandPool* APool,
+                 const std::function<void(TCanvas&, int)>& ADraw);
+
 // Draws ADraw once per band over the area AArea (Right and Bottom outside) of an RGB32 image,
 // each time on a canvas that draws that band's rows only; ACount bands through APool, or one
 // after another on this thread when APool is nil. ADraw gets the canvas and the band's index.

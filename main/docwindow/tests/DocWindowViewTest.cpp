@@ -458,8 +458,9 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     EXPECT_EQ(Window->BackBuffer().Image().size(), QSize(1920, 1080));
     modeltest::ExpectGolden(Window->BackBuffer().Image(), "generated_page_1920x1080",
                             "main/docwindow/tests/golden");
-    // Drawn in bands the page gives the same pixels, whole and zoomed in (lines and texts then
-    // cross the band edges from outside the window), and leaves the context as drawing it whole.
+    // Drawn in bands or tiles the page gives the same pixels, whole and zoomed in (lines and
+    // texts then cross the tiles' edges from outside the window), and leaves the context as
+    // drawing it whole.
     const QImage WholePage = Window->BackBuffer().Image().copy();
     Window->ZoomIn();
     Window->ZoomIn();
@@ -471,9 +472,11 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
                                D.HasRefFrames(), D.Canvas());
     };
     const auto Whole = State();
-    for (const int Bands : {1, 2, 3, 8}) {
-        SCOPED_TRACE(Bands);
-        Window->SetPageBands(Bands);
+    // Bands of rows and grids of tiles, drawn on the band pool's threads.
+    const std::pair<int, int> Grids[] = {{1, 1}, {2, 1}, {3, 1}, {8, 1}, {2, 2}, {3, 3}, {2, 8}};
+    for (const auto& [Rows, Cols] : Grids) {
+        SCOPED_TRACE(testing::Message() << Rows << " x " << Cols);
+        Window->SetPageTiles(Rows, Cols);
         Window->Redraw();
         EXPECT_TRUE(Window->BackBuffer().Image() == Zoomed);
         EXPECT_TRUE(State() == Whole);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <random>
@@ -235,6 +236,25 @@ TEST(BandPool, RowsAreSplitEvenlyAndWhole)
     // More bands than rows: some are empty, none overlaps.
     EXPECT_EQ(BandOfArea(TRect{0, 0, 10, 2}, 0, 8).Height(), 0);
     EXPECT_EQ(BandOfArea(TRect{0, 0, 10, 2}, 7, 8).Bottom, 2);
+}
+
+TEST(BandPool, TilesCoverTheAreaOnceRowByRow)
+{
+    const TRect Area{3, 4, 40, 25};
+    for (const auto& [Rows, Cols] : {std::pair{3, 4}, std::pair{1, 5}, std::pair{30, 2}}) {
+        SCOPED_TRACE(testing::Message() << Rows << " x " << Cols);
+        std::vector<int> Hits(std::size_t(Area.Width() * Area.Height()), 0);
+        for (int I = 0; I < Rows * Cols; ++I) {
+            const TRect T = TileOfArea(Area, I, Rows, Cols);
+            // Row by row: the tiles of one row share its rows, the next row starts below.
+            EXPECT_EQ(T.Top, TileOfArea(Area, I / Cols * Cols, Rows, Cols).Top);
+            EXPECT_EQ(T.Left, TileOfArea(Area, I % Cols, Rows, Cols).Left);
+            for (int Y = T.Top; Y < T.Bottom; ++Y)
+                for (int X = T.Left; X < T.Right; ++X)
+                    ++Hits[std::size_t((Y - Area.Top) * Area.Width() + X - Area.Left)];
+        }
+        EXPECT_TRUE(std::all_of(Hits.begin(), Hits.end(), [](int H) { return H == 1; }));
+    }
 }
 
 TEST(BandPool, EveryBandRunsOnceAndTheFirstErrorComesBack)
