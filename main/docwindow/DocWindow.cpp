@@ -31,6 +31,7 @@
 #include "model/Line.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
+#include "platform/graphics/BandPool.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Connection.h"
@@ -114,6 +115,10 @@ TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
         std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
     CreatePageTabs();
     CreateScrollBars();
+    // Two rows of tiles, as many columns as the pool has threads, at most eight: the dense
+    // part of a page often lies in one row.
+    if (const int Threads = TBandPool::Shared().Threads(); Threads > 1)
+        SetPageTiles(2, std::min(8, Threads));
     FormCreate();
 }
 

@@ -338,10 +338,15 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         else
             Font = Shared->BandCopy();
     }
+    // Drawing a marker keeps its points in the markers: each tile draws with a copy.
+    TMarkers* const SharedMarkers = Markers();
+    std::vector<TMarkers> TileMarkers(SharedMarkers ? std::size_t(Tiles) : 0,
+                                      SharedMarkers ? *SharedMarkers : TMarkers());
     TCanvas& Whole = *ADCt->Canvas();
     DrawInTiles(Image, Area, Rows, Cols, &Pool, [&](TCanvas& ACanvas, int AIndex) {
         TDrawControl& Band = *Bands[std::size_t(AIndex)];
         const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get() : nullptr);
+        const TBandMarkers Marks(SharedMarkers ? &TileMarkers[std::size_t(AIndex)] : nullptr);
         ACanvas.TakeToolsOf(Whole);
         Band.SetCanvas(&ACanvas);
         Switches.Apply();

@@ -203,6 +203,12 @@ void TDrawControl::TakeBandResults(const std::vector<std::unique_ptr<TDrawContro
             LayControl.LaysModes[I] |= Byte(Band->LayControl.LaysModes[I] & 0x80);
     std::swap(FCurPageRefFrameCompute.Handler, First.FCurPageRefFrameCompute.Handler);
     SetBand(nullptr, TBandCell{});
+    FModelChanges.clear();
+    for (const auto& Band : ABands) {
+        for (const auto& Change : Band->FModelChanges)
+            Change();
+        Band->FModelChanges.clear();
+    }
 }
 
 TDrawControl::~TDrawControl()
