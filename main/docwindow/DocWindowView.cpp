@@ -301,9 +301,6 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         for (int I = 0; I < Symbols->Count(); ++I)
             if (const TGdrSymbol* S = Symbols->Symbol(I))
                 S->PrepareForBands();
-    for (const int Header : {1, 2})
-        if (const TGdrSymbol* S = FCurPage->GetPageHeaders(Header))
-            S->PrepareForBands();
     TBandPool& Pool = TBandPool::Shared();
     QImage& Image = FBackBuffer->ImageForAreas();
     const TRect Area{0, 0, Image.width(), Image.height()};
@@ -324,6 +321,8 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         Switches.Apply();
         FCurPage->FillBandSpans(*ADCt, Spans, AShare);
     });
+    // What lies under the objects is drawn once, whole; the tiles start from the state it left.
+    FCurPage->DrawUnderObjects(ADCt);
     std::vector<std::unique_ptr<TDrawControl>> Bands;
     for (int I = 0; I < Tiles; ++I) {
         Bands.push_back(ADCt->BandCopy(nullptr));
@@ -350,7 +349,7 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         ACanvas.TakeToolsOf(Whole);
         Band.SetCanvas(&ACanvas);
         Switches.Apply();
-        FCurPage->DrawPrepared(&Band, Prep);
+        FCurPage->DrawObjects(&Band, Prep);
         if (PageHasDataTags)
             DataTags = true;
         Band.SetCanvas(nullptr);

@@ -959,6 +959,13 @@ bool TDrawControl::PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels
     return true;
 }
 
+bool TDrawControl::MayReachTile(const TLongRect& ABox, Integer AReach) const
+{
+    TRect Pixels;
+    return !FBandSpans || !PageBox(ABox, AReach, Pixels) ||
+           FBandSpans->SpanOfBox(Pixels).Holds(FBandCell);
+}
+
 bool TDrawControl::ClipLineToScreen(TPoint& P1, TPoint& P2) const
 {
     return FFullScreenDraw || ClipLineToRect(FWinRect, P1, P2);

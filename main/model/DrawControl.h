@@ -314,6 +314,9 @@ public:
     // widened by AReach pixels each way; false in 3D, isometric, symbol or arc coordinates,
     // where a page point alone does not tell a pixel.
     bool PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels) const;
+    // Whether the page-plane box ABox widened by AReach pixels may reach the tile this context
+    // draws: true while the whole window is drawn and wherever PageBox cannot tell.
+    bool MayReachTile(const TLongRect& ABox, Integer AReach) const;
     Integer MaxX() const { return FMaxX; }
     Integer MaxY() const { return FMaxY; }
     TCanvas* Canvas() const { return FCanvas; }

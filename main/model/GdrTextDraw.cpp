@@ -58,8 +58,12 @@ public:
     TTextKeeper& operator=(const TTextKeeper&) = delete;
 
 private:
-    // What drawing changes here is put back, so the search grids are not told.
+    // What drawing changes here is put back, so the search grids are not told and no revision
+    // of the project moves (a paint would drop what caches found, and tiles of a page would
+    // write the project's counters from several threads).
     TTextLayoutNotesMuted FMuted;
+    TDetachedModel FApart;
+    TDetachedModelScope FApartScope{FApart};
     TGdrText& FText;
     TColor FColor;
     Integer FDirection, FHeight, FWidth;
@@ -320,9 +324,9 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
                 M->DrawCrossArrow(*ADCt, Position(), MarkColor);
             else
                 M->DrawCross(*ADCt, Position(), MarkColor);
-            SetNotSelectable(false);
+            KeepSelectable(*ADCt, true);
         } else {
-            SetNotSelectable(true);
+            KeepSelectable(*ADCt, false);
         }
     }
     if (!((!Blank && !Invisible()) || FTextType == tt_FreeText))
@@ -546,6 +550,16 @@ std::unique_lock<std::recursive_mutex> TurnForTextsDrawnInPlace(const TDrawContr
     return ADCt.InBand() ? std::unique_lock(Turns) : std::unique_lock<std::recursive_mutex>();
 }
 } // namespace
+
+void TGdrText::KeepSelectable(TDrawControl& ADCt, bool ASelectable)
+{
+    if (NotSelectable() != ASelectable)
+        return;
+    if (!ADCt.InBand())
+        SetNotSelectable(!ASelectable);
+    else if (Owner())
+        ADCt.ChangeModel([this, ASelectable] { SetNotSelectable(!ASelectable); });
+}
 
 void TGdrText::OffsDraw(TDrawControl* ADCt, Integer AState, TColor AltPenIndex)
 {
