@@ -1,23 +1,29 @@
 #!/bin/sh
 # The tests of the code that runs on several threads, under ThreadSanitizer: the band drawing
-# (platform_graphics_tests), the document window's page drawn in tiles on the band pool
-# (docwindow_tests) and the project reader-writer with its pages decoded and formatted on workers
-# (files_cadfile_tests). A build folder of its own (build-tsan: Debug at -O1, no
-# AddressSanitizer, every library instrumented), only those two programs built; without the
-# compiler cache, which would only fill up with objects no other build uses.
+# (platform_graphics_tests), the document window's page drawn in tiles on the band pool (the
+# window's own tests and those of the commands, handlers and check windows that draw through a
+# window: every window draws in tiles by default) and the project reader-writer with its pages
+# decoded and formatted on workers (files_cadfile_tests). A build folder of its own (build-tsan:
+# Debug at -O1, no AddressSanitizer, every library instrumented), only those programs built;
+# without the compiler cache, which would only fill up with objects no other build uses.
 # Usage: scripts/tsan.sh [gtest filter]     MRL_JOBS caps the parallel compiles (default 4).
 # Qt and glibc are not instrumented: tests/tsan.supp names what they hand between threads under
-# locks of their own, and the raster engine's own thread pool (large fills).
+# locks of their own, and the raster engine's own thread pool (large fills). The window tests
+# that start a mail program are left out: the sanitizer cannot follow a fork of a process whose
+# drawing threads run.
 set -eu
 cd "$(dirname "$0")/.."
 Build=build-tsan
+Programs="platform_graphics_tests docwindow_tests docwindow_commands_tests handlers_tests
+  connectivity_gui_tests files_cadfile_tests"
 cmake -S . -B "$Build" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" \
     -DMRL_TSAN=ON -DMRL_TESTS=ON -DMRL_PCH=ON >/dev/null
-CCACHE_DISABLE=1 cmake --build "$Build" --parallel "${MRL_JOBS:-4}" \
-    --target platform_graphics_tests docwindow_tests files_cadfile_tests
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
+# shellcheck disable=SC2086
+CCACHE_DISABLE=1 cmake --build "$Build" --parallel "${MRL_JOBS:-4}" --target $Programs
+# A test that starts a program forks: the child only runs it (exec), so nothing is lost.
+export TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 export QT_QPA_PLATFORM=offscreen
-for Tests in platform_graphics_tests docwindow_tests files_cadfile_tests; do
-    "$Build/tests/$Tests" --gtest_filter="${1:-*}"
+for Tests in $Programs; do
+    "$Build/tests/$Tests" --gtest_filter="${1:-*}:-*Mail*"
 done
 echo "ThreadSanitizer: no race in the band drawing and the reader-writer"

@@ -332,6 +332,11 @@ public:
     };
     TDrawPrep PrepareDraw(TDrawControl* ADCt);
     void DrawPrepared(TDrawControl* ADCt, const TDrawPrep& APrep);
+    // DrawPrepared in its two parts: what lies under the objects (watermark, page headers and
+    // page reference), then the dots and the objects. Tiles of a page draw only the second
+    // part, over the first drawn once.
+    void DrawUnderObjects(TDrawControl* ADCt);
+    void DrawObjects(TDrawControl* ADCt, const TDrawPrep& APrep);
     void DrawHeaderAndReference(TDrawControl* ADCt);
     // The connection dots; with AreaOnly only those inside ARect (borders included).
     void DrawDots(TDrawControl* ADCt);
@@ -544,6 +549,8 @@ public:
 
 private:
     void CollectDots(TDrawControl* ADCt, bool AreaOnly, const TLongRect& ARect, TDrawPrep& APrep);
+    // The page's data list and designation on a context that draws it.
+    void SetUpContext(TDrawControl& ADCt);
     // Copies what CreateCompatibleCopy takes over into ACopy.
     void CopyPageDataTo(TDocPage& ACopy) const;
     // Joins the copy's symbols to the copy's lines where this page's symbols are signal-joined.

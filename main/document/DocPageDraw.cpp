@@ -52,14 +52,33 @@ TDocPage::TDrawPrep TDocPage::PrepareDraw(TDrawControl* ADCt)
 
 void TDocPage::DrawPrepared(TDrawControl* ADCt, const TDrawPrep& APrep)
 {
+    DrawUnderObjects(ADCt);
+    DrawObjects(ADCt, APrep);
+}
+
+void TDocPage::SetUpContext(TDrawControl& ADCt)
+{
+    ADCt.SetDataList(FDataList.get());
+    if (TPageRefFrameHandler* H = ADCt.CurPageRefFrameHandler())
+        H->SetCurPageRefID(ReferenceID());
+}
+
+void TDocPage::DrawUnderObjects(TDrawControl* ADCt)
+{
     CheckPage(this);
     if (!ADCt)
         return;
-    ADCt->SetDataList(FDataList.get());
-    if (TPageRefFrameHandler* H = ADCt->CurPageRefFrameHandler())
-        H->SetCurPageRefID(ReferenceID());
+    SetUpContext(*ADCt);
     TDrawing::DrawWatermark(ADCt, this);
     DrawHeaderAndReference(ADCt);
+}
+
+void TDocPage::DrawObjects(TDrawControl* ADCt, const TDrawPrep& APrep)
+{
+    CheckPage(this);
+    if (!ADCt)
+        return;
+    SetUpContext(*ADCt);
     for (const TDrawPrep::TDot& D : APrep.Dots)
         ADCt->DrawDot(D.At, APrep.DotSize, D.Color);
     TDrawingObjects::Draw(ADCt);

@@ -31,6 +31,7 @@
 #include "model/Line.h"
 #include "model/TextFont.h"
 #include "model/Texts.h"
+#include "platform/graphics/BandPool.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Connection.h"
@@ -44,8 +45,11 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPageTiles, "mrl.docwindow.tiles", QtWarningMsg)
 
 int GShutdownStep = 0;
 std::function<void(int)>& DestroyStepFault()
@@ -114,7 +118,27 @@ TDocWindow::TDocWindow(QWidget* AParent) : QWidget(AParent)
         std::make_unique<TNotifyEventMulticast>(FEventLaunchers.OnProgramStateChanged);
     CreatePageTabs();
     CreateScrollBars();
+    SetDefaultPageTiles();
     FormCreate();
+}
+
+// Two rows of tiles and as many columns as the band pool has threads, at most eight (the dense
+// part of a page often lies in one row); one tile without workers. MRL_PAGE_TILES=RxC sets the
+// grid instead: 1x1 draws the page on the window's thread, for a picture to compare with.
+void TDocWindow::SetDefaultPageTiles()
+{
+    const int Threads = TBandPool::Shared().Threads();
+    int Rows = Threads > 1 ? 2 : 1, Cols = std::min(8, Threads);
+    const QStringList Grid = qEnvironmentVariable("MRL_PAGE_TILES").split(u'x');
+    if (Grid.size() == 2 && Grid[0].toInt() > 0 && Grid[1].toInt() > 0) {
+        Rows = Grid[0].toInt();
+        Cols = Grid[1].toInt();
+    }
+    SetPageTiles(Rows, Cols);
+    qCInfo(lcPageTiles).noquote() << QStringLiteral("page drawn in %1 x %2 tiles on %3 threads")
+                                         .arg(FPageTileRows)
+                                         .arg(FPageTileCols)
+                                         .arg(Threads);
 }
 
 void TDocWindow::FormCreate()

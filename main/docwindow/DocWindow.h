@@ -162,6 +162,8 @@ public:
     }
     // In horizontal bands: that many rows of one column.
     void SetPageBands(int ACount) { SetPageTiles(ACount, 1); }
+    // The grid a new window draws in.
+    void SetDefaultPageTiles();
 
     // ---- command state
     TKvnCommand CurCommand() const { return FCurCommand; }

@@ -301,9 +301,6 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         for (int I = 0; I < Symbols->Count(); ++I)
             if (const TGdrSymbol* S = Symbols->Symbol(I))
                 S->PrepareForBands();
-    for (const int Header : {1, 2})
-        if (const TGdrSymbol* S = FCurPage->GetPageHeaders(Header))
-            S->PrepareForBands();
     TBandPool& Pool = TBandPool::Shared();
     QImage& Image = FBackBuffer->ImageForAreas();
     const TRect Area{0, 0, Image.width(), Image.height()};
@@ -324,6 +321,8 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         Switches.Apply();
         FCurPage->FillBandSpans(*ADCt, Spans, AShare);
     });
+    // What lies under the objects is drawn once, whole; the tiles start from the state it left.
+    FCurPage->DrawUnderObjects(ADCt);
     std::vector<std::unique_ptr<TDrawControl>> Bands;
     for (int I = 0; I < Tiles; ++I) {
         Bands.push_back(ADCt->BandCopy(nullptr));
@@ -338,14 +337,19 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
         else
             Font = Shared->BandCopy();
     }
+    // Drawing a marker keeps its points in the markers: each tile draws with a copy.
+    TMarkers* const SharedMarkers = Markers();
+    std::vector<TMarkers> TileMarkers(SharedMarkers ? std::size_t(Tiles) : 0,
+                                      SharedMarkers ? *SharedMarkers : TMarkers());
     TCanvas& Whole = *ADCt->Canvas();
     DrawInTiles(Image, Area, Rows, Cols, &Pool, [&](TCanvas& ACanvas, int AIndex) {
         TDrawControl& Band = *Bands[std::size_t(AIndex)];
         const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get() : nullptr);
+        const TBandMarkers Marks(SharedMarkers ? &TileMarkers[std::size_t(AIndex)] : nullptr);
         ACanvas.TakeToolsOf(Whole);
         Band.SetCanvas(&ACanvas);
         Switches.Apply();
-        FCurPage->DrawPrepared(&Band, Prep);
+        FCurPage->DrawObjects(&Band, Prep);
         if (PageHasDataTags)
             DataTags = true;
         Band.SetCanvas(nullptr);

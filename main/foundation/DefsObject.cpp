@@ -393,22 +393,27 @@ bool TDefsObject::KeepsCache(TKvnKey AKey, const TSlot& ASlot)
 
 Int64 TDefsObject::LoadInt(TKvnKey AKey)
 {
+    const std::lock_guard lock(FLoadLock);
     TSlot& slot = FSlots[AKey];
+    if (IsLoaded(slot))
+        return slot.Int; // another thread filled it meanwhile
     String text;
     const bool found = RawValue(AKey, text);
     ParseInto(AKey, text, found, slot);
-    slot.Loaded = KeepsCache(AKey, slot);
+    SetLoaded(slot, KeepsCache(AKey, slot));
     return slot.Int;
 }
 
 double TDefsObject::LoadFloat(TKvnKey AKey)
 {
+    const std::lock_guard lock(FLoadLock);
     LoadInt(AKey);
     return FSlots[AKey].Float;
 }
 
 String TDefsObject::LoadStr(TKvnKey AKey)
 {
+    const std::lock_guard lock(FLoadLock);
     LoadInt(AKey);
     return FSlots[AKey].Str;
 }
@@ -468,7 +473,7 @@ bool TDefsObject::Store(TKvnKey AKey, TSlot& AValue)
         UserWrite(Latin(row.Section), Latin(row.Key), text);
     }
     ParseInto(AKey, text, true, slot);
-    slot.Loaded = KeepsCache(AKey, slot);
+    SetLoaded(slot, KeepsCache(AKey, slot));
     return true;
 }
 
@@ -696,13 +701,14 @@ Integer TDefsObject::pdfTTFontEmbeding()
 {
     String text;
     TSlot& slot = FSlots[kk_pdfTTFontEmbeding];
-    if (slot.Loaded)
+    if (IsLoaded(slot))
         return Integer(slot.Int);
+    const std::lock_guard lock(FLoadLock);
     // A stored value outside 0..2 reads as 2, whatever the default.
     Int64 n = 0;
     if (RawValue(kk_pdfTTFontEmbeding, text) && ParseInt64(text, n) && !InRange(n, 0, 2)) {
         slot.Int = 2;
-        slot.Loaded = true;
+        SetLoaded(slot, true);
         return 2;
     }
     return Integer(GetInt(kk_pdfTTFontEmbeding));

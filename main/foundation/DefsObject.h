@@ -25,8 +25,10 @@
 #include <QHash>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class TIniFile;
@@ -172,15 +174,17 @@ public:
     bool AdminFileInUse() const { return FAdminInUse; }
 
     // Access by key. The getters answer the cached value after the first read.
+    // Reads may come from several drawing threads at once: a slot is filled once under a
+    // lock and published by its Loaded flag.
     bool GetBool(TKvnKey AKey)
     {
         const TSlot& s = FSlots[AKey];
-        return s.Loaded ? s.Int != 0 : LoadInt(AKey) != 0;
+        return IsLoaded(s) ? s.Int != 0 : LoadInt(AKey) != 0;
     }
     Int64 GetInt(TKvnKey AKey)
     {
         const TSlot& s = FSlots[AKey];
-        return s.Loaded ? s.Int : LoadInt(AKey);
+        return IsLoaded(s) ? s.Int : LoadInt(AKey);
     }
     Int64 GetInt64(TKvnKey AKey) { return GetInt(AKey); }
     TColor GetColor(TKvnKey AKey) { return static_cast<TColor>(GetInt(AKey)); }
@@ -188,12 +192,12 @@ public:
     double GetFloat(TKvnKey AKey)
     {
         const TSlot& s = FSlots[AKey];
-        return s.Loaded ? s.Float : LoadFloat(AKey);
+        return IsLoaded(s) ? s.Float : LoadFloat(AKey);
     }
     String GetStr(TKvnKey AKey)
     {
         const TSlot& s = FSlots[AKey];
-        return s.Loaded ? s.Str : LoadStr(AKey);
+        return IsLoaded(s) ? s.Str : LoadStr(AKey);
     }
     QChar GetChar(TKvnKey AKey);
 
@@ -210,10 +214,10 @@ public:
     void HoldValue(TKvnKey AKey, Int64 AValue)
     {
         FSlots[AKey].Int = AValue;
-        FSlots[AKey].Loaded = true;
+        SetLoaded(FSlots[AKey], true);
     }
     // The next read takes the stored value again.
-    void ReleaseValue(TKvnKey AKey) { FSlots[AKey].Loaded = false; }
+    void ReleaseValue(TKvnKey AKey) { SetLoaded(FSlots[AKey], false); }
 
     // Administrator locks.
     bool Locked(TKvnKey AKey) const { return FSlots[AKey].Locked; }
@@ -725,6 +729,15 @@ private:
         QStringList Values;                          // decoded values in file order
     };
 
+    static bool IsLoaded(const TSlot& ASlot)
+    {
+        return std::atomic_ref<bool>(const_cast<bool&>(ASlot.Loaded))
+            .load(std::memory_order_acquire);
+    }
+    static void SetLoaded(TSlot& ASlot, bool AValue)
+    {
+        std::atomic_ref<bool>(ASlot.Loaded).store(AValue, std::memory_order_release);
+    }
     static bool KeepsCache(TKvnKey AKey, const TSlot& ASlot);
     Int64 LoadInt(TKvnKey AKey);
     double LoadFloat(TKvnKey AKey);
@@ -768,6 +781,7 @@ private:
     bool FAdminInUse = false;
     QHash<String, TAdminSection> FAdmin; // folded section name -> section
     std::vector<TSlot> FSlots;
+    std::recursive_mutex FLoadLock; // a default may read other keys
 
     struct TLibrary {
         String Folder;

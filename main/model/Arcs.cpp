@@ -314,6 +314,16 @@ void TArc::DrawArc(TDrawControl* ADCt, const T3DLongPoint& AOffset, bool AUndraw
     const T3DLongPoint Centre{SaturatedCoordinate(Int64(X) + AOffset.X),
                               SaturatedCoordinate(Int64(Y) + AOffset.Y),
                               SaturatedCoordinate(Int64(Z) + AOffset.Z)};
+    // A tile leaves out an arc in the page's plane whose circle misses it, after the pen, brush
+    // and layer are as drawing it would leave them.
+    if (ADCt->InBand() && FOrientation == d_XY) {
+        // Its circle: a stretched ellipse reaches (|factor| + 100) % of the radius.
+        const Int64 R = std::abs(Int64(FRadius)) * (std::abs(Int64(FEllipsFactor)) + 100) / 100 + 1;
+        const TLongRect Box{SaturatedCoordinate(Centre.Y + R), SaturatedCoordinate(Centre.X - R),
+                            SaturatedCoordinate(Centre.Y - R), SaturatedCoordinate(Centre.X + R)};
+        if (!ADCt->MayReachTile(Box, ADCt->GetLinePenWidth(Width) + 4))
+            return;
+    }
     ADCt->Draw3DArc(FStartAng, FEndAng, FRadius, Centre, FOrientation, FEllipsFactor, FRotation,
                     TPoint{0, 0}, false, Filled());
 }

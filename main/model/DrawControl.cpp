@@ -203,6 +203,12 @@ void TDrawControl::TakeBandResults(const std::vector<std::unique_ptr<TDrawContro
             LayControl.LaysModes[I] |= Byte(Band->LayControl.LaysModes[I] & 0x80);
     std::swap(FCurPageRefFrameCompute.Handler, First.FCurPageRefFrameCompute.Handler);
     SetBand(nullptr, TBandCell{});
+    FModelChanges.clear();
+    for (const auto& Band : ABands) {
+        for (const auto& Change : Band->FModelChanges)
+            Change();
+        Band->FModelChanges.clear();
+    }
 }
 
 TDrawControl::~TDrawControl()
@@ -951,6 +957,13 @@ bool TDrawControl::PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels
         return false;
     }
     return true;
+}
+
+bool TDrawControl::MayReachTile(const TLongRect& ABox, Integer AReach) const
+{
+    TRect Pixels;
+    return !FBandSpans || !PageBox(ABox, AReach, Pixels) ||
+           FBandSpans->SpanOfBox(Pixels).Holds(FBandCell);
 }
 
 bool TDrawControl::ClipLineToScreen(TPoint& P1, TPoint& P2) const

@@ -128,7 +128,8 @@ public:
     std::unique_ptr<TDrawControl> BandCopy(TCanvas* ACanvas) const;
     // Takes over what the bands' drawing left, as one context drawing the whole picture would
     // have: the first band's state (every band walks the same objects), the layers any band
-    // marked as drawn on and the first band's reference frames. The canvas stays.
+    // marked as drawn on and the first band's reference frames; then it makes the model
+    // changes the bands left, band by band. The canvas stays.
     void TakeBandResults(const std::vector<std::unique_ptr<TDrawControl>>& ABands);
 
     // ---- set-up per view and page
@@ -294,6 +295,16 @@ public:
     }
     bool InBand() const { return FBandSpans != nullptr; }
     const TBandCell& BandCell() const { return FBandCell; }
+    // A change the drawing makes to the model (a text settling a flag of its own): made now,
+    // or, while a tile draws, by the window thread after the tiles, so tiles only read the
+    // model. Every tile that reaches the object asks it, so the change must be idempotent.
+    void ChangeModel(std::function<void()> AChange)
+    {
+        if (InBand())
+            FModelChanges.push_back(std::move(AChange));
+        else
+            AChange();
+    }
     // The spans of AList of ACount entries while a tile draws, else nil.
     const TBandSpan* BandSpansOf(const void* AList, int ACount) const
     {
@@ -303,6 +314,9 @@ public:
     // widened by AReach pixels each way; false in 3D, isometric, symbol or arc coordinates,
     // where a page point alone does not tell a pixel.
     bool PageBox(const TLongRect& ABox, Integer AReach, TRect& APixels) const;
+    // Whether the page-plane box ABox widened by AReach pixels may reach the tile this context
+    // draws: true while the whole window is drawn and wherever PageBox cannot tell.
+    bool MayReachTile(const TLongRect& ABox, Integer AReach) const;
     Integer MaxX() const { return FMaxX; }
     Integer MaxY() const { return FMaxY; }
     TCanvas* Canvas() const { return FCanvas; }
@@ -462,6 +476,7 @@ private:
     TRect FWinRect{0, 0, 1, 1};
     const TBandSpans* FBandSpans = nullptr;
     TBandCell FBandCell;
+    std::vector<std::function<void()>> FModelChanges; // of a tile, made after the tiles
     TOwnerDrawLogos FOnOwnerDrawLogos;
     TTextDrawn FOnTextDrawn;
     std::shared_ptr<const TFontCheck> FAltFontCheck; // shared by band copies, replaced whole

@@ -18,7 +18,8 @@ namespace {
 TTextCommandHooks GTextCommandHooks;
 bool GTextChanged = false;
 bool GTextVisibilityChanged = false;
-int GTextLayoutMuted = 0;
+// Per thread: what a thread drawing a tile mutes is its own changes.
+thread_local int GTextLayoutMuted = 0;
 
 // The marks that frame a tag text in a stored string.
 const String TagTextMark = QStringLiteral("\u00A4\u00A4");

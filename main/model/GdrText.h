@@ -297,6 +297,10 @@ public:
     void SetWrapText(bool V) { SetFlag(tx_WrapText, V); }
     bool NotSelectable() const { return Flag(tx_NotSelectable); }
     void SetNotSelectable(bool V) { SetFlag(tx_NotSelectable, V); }
+    // Drawing with markers tells whether the text can be picked: written only when it changes,
+    // and while a tile draws by the window's thread after the tiles (a text no list owns is
+    // one a drawing made for itself, and is left alone there).
+    void KeepSelectable(TDrawControl& ADCt, bool ASelectable);
     bool TransLateLock() const { return Flag(tx_TransLateLock); }
     void SetTransLateLock(bool V) { SetFlag(tx_TransLateLock, V); }
     bool Fixed() const { return Flag(tx_Fixed); }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <typeinfo>
@@ -57,8 +58,12 @@ public:
     TTextKeeper& operator=(const TTextKeeper&) = delete;
 
 private:
-    // What drawing changes here is put back, so the search grids are not told.
+    // What drawing changes here is put back, so the search grids are not told and no revision
+    // of the project moves (a paint would drop what caches found, and tiles of a page would
+    // write the project's counters from several threads).
     TTextLayoutNotesMuted FMuted;
+    TDetachedModel FApart;
+    TDetachedModelScope FApartScope{FApart};
     TGdrText& FText;
     TColor FColor;
     Integer FDirection, FHeight, FWidth;
@@ -319,9 +324,9 @@ void TGdrText::TextDraw(bool ForceDraw, TDrawControl* ADCt, TDrawKind ADrawKind)
                 M->DrawCrossArrow(*ADCt, Position(), MarkColor);
             else
                 M->DrawCross(*ADCt, Position(), MarkColor);
-            SetNotSelectable(false);
+            KeepSelectable(*ADCt, true);
         } else {
-            SetNotSelectable(true);
+            KeepSelectable(*ADCt, false);
         }
     }
     if (!((!Blank && !Invisible()) || FTextType == tt_FreeText))
@@ -396,21 +401,25 @@ void TGdrText::DrawLines(TDrawControl* ADCt, const String& S, TColor AColor)
     bool IsColOffs = false;
     T3DLongPoint Start = Position();
     const bool HasBreak = HasLineBreak(S);
-    const bool Stacked = (Turned || InColumns()) && HasBreak;
+    bool InCols = InColumns();
+    const bool Stacked = (Turned || InCols) && HasBreak;
     if (Stacked || FTextOutLine != tb_None)
         Laid = LayOutColumns(Props, S, ADCt, Room);
     if (Stacked) {
-        if (InColumns()) {
-            if (Laid->ColCount < 2)
-                SetInColumns(false);
-            else
+        if (InCols) {
+            if (Laid->ColCount < 2) {
+                // A text that no longer breaks into columns forgets it.
+                InCols = false;
+                ADCt->ChangeModel([this] { SetInColumns(false); });
+            } else {
                 IsColOffs =
                     Font.OffsetToColumns(Start, Origin, Direction, Laid->TotWidth, !WinFont);
+            }
         }
         if (Turned && Laid->ColLines > 1)
             Start = Shifted(Start, 0, -LH * (Laid->ColLines - 1));
     }
-    const bool Columns = InColumns() && Laid && Laid->ColCount > 1;
+    const bool Columns = InCols && Laid && Laid->ColCount > 1;
     // The first line starts from this pixel; each line turns by the text's direction.
     const TPoint StartPixel = ADCt->ScrXY(Start);
     double DirC = C, DirS = Sn;
@@ -531,9 +540,33 @@ void TGdrText::ApplySymbolParms(const TDrawControl& ADCt)
         AddAngle(FDirection, ADCt.SymbolDir());
 }
 
+// A text drawn for a symbol or a field takes the symbol's scale and turn onto itself and puts
+// its own back afterwards, and a library type's texts serve every symbol of the type: tiles of
+// a page drawn on several threads take turns at it.
+namespace {
+std::unique_lock<std::recursive_mutex> TurnForTextsDrawnInPlace(const TDrawControl& ADCt)
+{
+    static std::recursive_mutex Turns;
+    return ADCt.InBand() ? std::unique_lock(Turns) : std::unique_lock<std::recursive_mutex>();
+}
+} // namespace
+
+void TGdrText::KeepSelectable(TDrawControl& ADCt, bool ASelectable)
+{
+    if (NotSelectable() != ASelectable)
+        return;
+    if (!ADCt.InBand())
+        SetNotSelectable(!ASelectable);
+    else if (Owner())
+        ADCt.ChangeModel([this, ASelectable] { SetNotSelectable(!ASelectable); });
+}
+
 void TGdrText::OffsDraw(TDrawControl* ADCt, Integer AState, TColor AltPenIndex)
 {
-    if (!ADCt || !DisplayTheText() || !StateMatches(AState))
+    if (!ADCt)
+        return;
+    const auto Turn = TurnForTextsDrawnInPlace(*ADCt);
+    if (!DisplayTheText() || !StateMatches(AState))
         return;
     TTextKeeper Keeper(*this);
     if (AltPenIndex != PenColor(Co_Dim))
@@ -549,7 +582,10 @@ void TGdrText::OffsDraw(TDrawControl* ADCt, Integer AState, TPenColorHardcodedCo
 
 void TGdrText::OffsUnDraw(TDrawControl* ADCt, Integer AState)
 {
-    if (!ADCt || !DisplayTheText() || !StateMatches(AState))
+    if (!ADCt)
+        return;
+    const auto Turn = TurnForTextsDrawnInPlace(*ADCt);
+    if (!DisplayTheText() || !StateMatches(AState))
         return;
     TTextKeeper Keeper(*this);
     ApplySymbolParms(*ADCt);

@@ -460,7 +460,8 @@ void TLinePainter::StrokePath(const TDocPath& APath, TDashKind ADash)
 
 void TLinePainter::FontStroke(const TDocPath& APath, Integer AStyle)
 {
-    TLineFont& Font = ProgramLineFont();
+    // The font works out each piece's cells in itself: every thread that draws steps its own.
+    thread_local TLineFont Font(ProgramLineFont().FontLength());
     const TLineFontRow& Row = LineFontRow(AStyle);
     const double Cell = FDC.UseSymbParms() ? Font.CellLength() : Font.CellLength() / FDC.Scale();
     if (Row.Period * Cell * PixelsPerDoc() < MinPatternPixels) {

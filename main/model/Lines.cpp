@@ -688,10 +688,12 @@ void TLines::AddBandSpans(TBandSpans& ASpans, const TDrawControl& ADCt) const
 
 void TLines::FillBandSpans(const TDrawControl& ADCt, TBandSpans& ASpans, int AShare) const
 {
-    // A line drawn marks its layer while it is visible.
+    // A line drawn marks its layer while it is visible. Every tile draws the reference
+    // frames: a frame registers with the context that draws it, and the window keeps the
+    // first tile's.
     ASpans.FillShare(this, Count(), AShare, [&](int I, TRect& APixels, int& ALayer) {
         const TGdrLine* L = Line(I);
-        if (!L || !L->PixelsReached(ADCt, APixels))
+        if (!L || AsRefFrame(L) || !L->PixelsReached(ADCt, APixels))
             return false;
         ALayer = L->Visible() ? L->Lay() : -1;
         return true;

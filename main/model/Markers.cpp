@@ -11,6 +11,7 @@
 
 namespace {
 std::unique_ptr<TMarkers> GMarkers;
+thread_local TMarkers* GBandMarkers = nullptr;
 
 // A window without a size maps points to the coordinate limits: offsets from them saturate.
 TPoint Offset(const TPoint& P, Int64 DX, Int64 DY)
@@ -21,7 +22,17 @@ TPoint Offset(const TPoint& P, Int64 DX, Int64 DY)
 
 TMarkers* Markers()
 {
-    return GMarkers.get();
+    return GBandMarkers ? GBandMarkers : GMarkers.get();
+}
+
+TBandMarkers::TBandMarkers(TMarkers* AMarkers) : FOld(GBandMarkers)
+{
+    GBandMarkers = AMarkers;
+}
+
+TBandMarkers::~TBandMarkers()
+{
+    GBandMarkers = FOld;
 }
 
 void SetMarkers(std::unique_ptr<TMarkers> AMarkers)

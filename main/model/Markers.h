@@ -89,6 +89,19 @@ private:
     std::array<TPoint, 5> FPoints{};
 };
 
-// The process-wide markers, created at start-up beside the stroke font; nil before.
+// The process-wide markers, created at start-up beside the stroke font; nil before. On a
+// thread drawing a tile (TBandMarkers) the tile's own: drawing a marker keeps its points.
 TMarkers* Markers();
 void SetMarkers(std::unique_ptr<TMarkers> AMarkers);
+
+// While it lives, Markers answers AMarkers on this thread.
+class TBandMarkers {
+public:
+    explicit TBandMarkers(TMarkers* AMarkers);
+    ~TBandMarkers();
+    TBandMarkers(const TBandMarkers&) = delete;
+    TBandMarkers& operator=(const TBandMarkers&) = delete;
+
+private:
+    TMarkers* FOld;
+};

@@ -540,7 +540,11 @@ void TRefContactList::CreateGraphics(TDrawControl* ADCt, TGdrLibType* ToLibType,
             Area.Bottom = CheckedCoordinate(Area.Bottom - Half);
             Area.Top = CheckedCoordinate(Area.Top + Half);
         }
-        E->Rect = Area;
+        // Kept for hit tests; tiles of a page leave the writing to the window's thread.
+        if (ADCt)
+            ADCt->ChangeModel([E, Area] { E->Rect = Area; });
+        else
+            E->Rect = Area;
 
         // Pin names at the pin ends.
         const TConnections* LibPins = Lib->Connections();

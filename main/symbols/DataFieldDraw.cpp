@@ -83,8 +83,11 @@ public:
     TFieldShapeKeeper& operator=(const TFieldShapeKeeper&) = delete;
 
 private:
-    // What drawing changes here is put back, so the search grids are not told.
+    // What drawing changes here is put back, so the search grids are not told and no revision
+    // of the project moves.
     TTextLayoutNotesMuted FMuted;
+    TDetachedModel FApart;
+    TDetachedModelScope FApartScope{FApart};
     TDataField& FField;
     Integer FWidth;
     bool FWrap;
@@ -125,6 +128,10 @@ void TDataField::SetPositionExt(const T3DLongPoint& P)
 
 void TDataField::DrawOwnText(TDrawControl* ADCt, const String& AShown, bool AMarker)
 {
+    // Lent for the drawing only: no revision of the project moves (a paint would drop what
+    // caches found, and tiles of a page would write its counters from several threads).
+    TDetachedModel Apart;
+    const TDetachedModelScope ApartScope(Apart);
     TOwnTextLoan Loan(*this, AShown);
     TSwitchSaver<bool> Markers(TextMarkersEnabled, TextMarkersEnabled && AMarker);
     TGdrText::Draw(ADCt, dkDrawTheText);

@@ -35,6 +35,7 @@ TOleContainer::TOleContainer(QByteArray AStorage, quint32 ADrawAspect)
 
 const TOleStorageInfo& TOleContainer::Info() const
 {
+    const std::lock_guard Lock(FLazy);
     if (!FInfo)
         FInfo = ReadOleStorage(FStorage, QStringLiteral("The OLE object's storage"));
     return *FInfo;
@@ -42,6 +43,7 @@ const TOleStorageInfo& TOleContainer::Info() const
 
 const TGraphic& TOleContainer::Presentation() const
 {
+    const std::lock_guard Lock(FLazy);
     if (!FPresentation) {
         FPresentation = TGraphic();
         try {

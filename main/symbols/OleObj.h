@@ -10,6 +10,7 @@
 #include "platform/graphics/Pictures.h"
 #include "symbols/ExtObj.h"
 
+#include <mutex>
 #include <optional>
 
 // The content holder of an OLE object.
@@ -41,6 +42,8 @@ private:
     QByteArray FStorage;
     quint32 FDrawAspect = DVASPECT_CONTENT;
     bool FNewInserted = false;
+    // Parsed on first use, also from the threads that draw tiles of a page.
+    mutable std::recursive_mutex FLazy;
     mutable std::optional<TOleStorageInfo> FInfo;
     mutable std::optional<TGraphic> FPresentation;
 };

@@ -2,8 +2,10 @@
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "document/PageMetrics.h"
+#include "document/PageRefFrameHandler.h"
 #include "document/PageReference.h"
 #include "document/ProjectGenerator.h"
+#include "document/RefFrame.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/XYico.h"
@@ -487,6 +489,28 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     }
     Window->SetPageBands(1);
     auto Taken = Page->SetPageHeaders(1, nullptr);
+}
+
+// A reference frame registers with the context that draws it; drawn in tiles, the window still
+// knows a frame that lies outside the first tile.
+TEST_F(DocWindowViewTest, AFrameOutsideTheFirstTileRegistersWithTheWindow)
+{
+    SetPageRefFrameHandlerFactory([] { return std::make_unique<TRefFrameHandler>(); });
+    const auto Unregister = qScopeGuard([] { SetPageRefFrameHandlerFactory({}); });
+    Window = std::make_unique<TDocWindow>();
+    Window->CurPage()->SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+    Window->SetDrawingLoaded(true);
+    Resize(800, 500);
+    TRefFrame* Frame = NewRefFrameRectangle(TLongRect{60000, 330000, 20000, 400000}, clBlack);
+    Window->CurPage()->InsertLine(Frame);
+    for (const auto& [Rows, Cols] : {std::pair{1, 1}, std::pair{2, 8}}) {
+        SCOPED_TRACE(testing::Message() << Rows << " x " << Cols);
+        Window->SetPageTiles(Rows, Cols);
+        Window->FullScreenRedraw();
+        auto* Frames = dynamic_cast<TRefFrameHandler*>(DC().CurPageRefFrameHandler());
+        ASSERT_TRUE(Frames);
+        EXPECT_EQ(Frames->CurPageRefFrames(), std::vector<TRefFrame*>{Frame});
+    }
 }
 
 // A project as a load leaves it (no file gives layer 0 its mode: visible, inactive) draws a
