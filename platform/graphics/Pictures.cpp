@@ -107,9 +107,11 @@ QImage DecodeAny(const QByteArray& ABytes, const String& AWhat)
 struct TGraphic::TData {
     TPictureKind Kind = TPictureKind::None;
     QByteArray Bytes;
+    // The decoded and scaled images are made on first use, also by the threads that draw tiles
+    // of one page: under this lock, which Size takes before its once-flag.
+    std::recursive_mutex Lock;
     std::once_flag SizeOnce;
     QSize Size;
-    // Decoded on first use; main thread only.
     QImage Decoded;
     // The last screen drawing's image, decoded at (or scaled to) its size.
     QImage Scaled;
@@ -212,6 +214,7 @@ QSize TGraphic::Size() const
 {
     if (!FData)
         return {};
+    const std::lock_guard Lock(FData->Lock);
     std::call_once(FData->SizeOnce, [&] {
         TData& data = *FData;
         if (!data.Decoded.isNull()) {
@@ -239,6 +242,7 @@ QImage TGraphic::Image() const
     if (!FData)
         return {};
     TData& data = *FData;
+    const std::lock_guard Lock(data.Lock);
     if (!data.Decoded.isNull())
         return data.Decoded;
     if (data.DecodeFailed)
@@ -268,6 +272,7 @@ QImage TGraphic::Image() const
 QImage TGraphic::ScreenImage(const QSize& ATarget) const
 {
     TData& data = *FData;
+    const std::lock_guard Lock(data.Lock);
     const QSize size = Size();
     // Close to the image's own size the image itself is drawn.
     if (ATarget.isEmpty() || size.isEmpty() || ATarget.width() * 2 > size.width() ||
