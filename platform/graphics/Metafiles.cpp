@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -25,7 +26,9 @@ struct TConversion {
     bool Done = false;
     QByteArray Svg;
     String Error;
-    // Made on the main thread at the first draw.
+    // Made at the first draw; it draws one picture at a time (tiles of one page may draw the
+    // same metafile at once).
+    std::mutex DrawLock;
     std::shared_ptr<QSvgRenderer> Renderer;
 };
 
@@ -172,10 +175,15 @@ TMetafileState DrawMetafile(QPainter& APainter, const QRectF& ARect, const QByte
         return TMetafileState::Pending;
     if (!entry->Error.isEmpty())
         throw EGraphicError(entry->Error);
+    const std::lock_guard lock(entry->DrawLock);
     if (!entry->Renderer) {
         auto renderer = std::make_shared<QSvgRenderer>(entry->Svg);
         if (!renderer->isValid())
             throw EGraphicError(QStringLiteral("The metafile's drawing cannot be read"));
+        // Made on a drawing thread, it belongs to the main thread, which frees it.
+        if (QCoreApplication* app = QCoreApplication::instance();
+            app && renderer->thread() != app->thread())
+            renderer->moveToThread(app->thread());
         entry->Renderer = std::move(renderer);
     }
     entry->Renderer->render(&APainter, ARect);
