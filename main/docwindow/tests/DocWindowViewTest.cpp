@@ -36,6 +36,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -542,6 +543,12 @@ TEST_F(DocWindowViewTest, APictureAcrossTheTilesDrawsAsOnOneThread)
         return Window->BackBuffer().Image().copy();
     };
     const QImage Whole = Draw(1, 1);
+    // The picture shows: far more colours than sheet and grid have.
+    QSet<QRgb> Colours;
+    for (int Y = 0; Y < Whole.height(); ++Y)
+        for (int X = 0; X < Whole.width(); ++X)
+            Colours.insert(Whole.pixel(X, Y));
+    EXPECT_GT(Colours.size(), 1000);
     EXPECT_TRUE(Draw(2, 8) == Whole);
     EXPECT_TRUE(Draw(3, 3) == Whole);
     Window->SetPageBands(1);
