@@ -20,8 +20,11 @@
 #include "model/MainObject.h"
 #include "model/Markers.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Pictures.h"
 #include "symbols/Connection.h"
 #include "symbols/ContactRef.h"
+#include "symbols/DynBitPicture.h"
+#include "symbols/ExtObj.h"
 #include "symbols/GeneratedLibType.h"
 #include "symbols/LibType.h"
 #include "symbols/Reference.h"
@@ -33,6 +36,7 @@
 #include <QResizeEvent>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -511,6 +515,43 @@ TEST_F(DocWindowViewTest, AFrameOutsideTheFirstTileRegistersWithTheWindow)
         ASSERT_TRUE(Frames);
         EXPECT_EQ(Frames->CurPageRefFrames(), std::vector<TRefFrame*>{Frame});
     }
+}
+
+// A picture across every tile: each tile asks it for its image at the same size (the first
+// decodes and scales it, the picture keeps it), and the tiles give the one-thread picture.
+TEST_F(DocWindowViewTest, APictureAcrossTheTilesDrawsAsOnOneThread)
+{
+    QImage Photo(2400, 1600, QImage::Format_RGB32);
+    for (int Y = 0; Y < Photo.height(); ++Y) {
+        auto* Row = reinterpret_cast<QRgb*>(Photo.scanLine(Y));
+        for (int X = 0; X < Photo.width(); ++X)
+            Row[X] = qRgb(X % 256, Y % 256, (X ^ Y) % 256);
+    }
+    const auto Draw = [&](int Rows, int Cols) {
+        // A new picture each time: nothing decoded yet.
+        auto* Picture = new TDynBitPicture({20000, 20000, 0}, {}, {}, false, false);
+        Picture->SetGraphic(TGraphic::FromImage(Photo));
+        Picture->SetValidPicture(true);
+        Picture->SetWidth(380000);
+        Picture->SetHeight(260000);
+        TDocPage* Page = Window->CurPage();
+        delete Page->Pictures();
+        Page->SetPictures(new TExtObjs());
+        Page->Pictures()->Add(Picture);
+        Window->SetPageTiles(Rows, Cols);
+        Window->FullScreenRedraw();
+        return Window->BackBuffer().Image().copy();
+    };
+    const QImage Whole = Draw(1, 1);
+    // The picture shows: far more colours than sheet and grid have.
+    QSet<QRgb> Colours;
+    for (int Y = 0; Y < Whole.height(); ++Y)
+        for (int X = 0; X < Whole.width(); ++X)
+            Colours.insert(Whole.pixel(X, Y));
+    EXPECT_GT(Colours.size(), 1000);
+    EXPECT_TRUE(Draw(2, 8) == Whole);
+    EXPECT_TRUE(Draw(3, 3) == Whole);
+    Window->SetPageBands(1);
 }
 
 // A project as a load leaves it (no file gives layer 0 its mode: visible, inactive) draws a
