@@ -107,6 +107,7 @@ bool TFontDataDefUnicode::LoadFromFile(const String& AFileName)
             TShortPoint{std::int8_t(std::uint8_t(X & 0xFF)), std::int8_t(std::uint8_t(Y & 0xFF))});
     }
     FUnicodeChars = std::move(Chars);
+    FWidthsFound.store(false, std::memory_order_release);
     return true;
 }
 
@@ -136,6 +137,7 @@ void TFontDataDefUnicode::SetFontCharWidth(Word AChar, const TCharWidth& AVal)
         throw EListError(QStringLiteral("The stroke font has no character %1")
                              .arg(AChar, 4, 16, QLatin1Char('0')));
     Char->ChrWidth = AVal;
+    FWidthsFound.store(false, std::memory_order_release);
 }
 
 void TFontDataDefUnicode::GetKvnFontUnicodeRanges(Integer& AGlyphsCount, TFontRanges& ARanges) const

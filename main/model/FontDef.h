@@ -6,6 +6,7 @@
 #include "platform/rtl/Types.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -78,7 +79,13 @@ public:
     // The next code after ACode (or from 0 when ACode is -1) that holds a character; -1 for none.
     Integer NextCode(Integer ACode) const;
 
+    // Whether every character's ChrWidth was found from its outline since the characters were
+    // read or a width was set: the renderer finds them once, not at every view.
+    bool WidthsFound() const { return FWidthsFound.load(std::memory_order_acquire); }
+    void SetWidthsFound() { FWidthsFound.store(true, std::memory_order_release); }
+
 private:
+    std::atomic<bool> FWidthsFound{false};
     std::unique_ptr<TStringList> FLog;
     std::unordered_map<Word, std::unique_ptr<TFontChar>> FUnicodeChars;
 };

@@ -718,16 +718,19 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
     }
     const TBandSpan* Spans = AErase ? nullptr : ADCt->BandSpansOf(this, Count());
     const TBandCell Cell = ADCt->BandCell();
-    ForEachIndexAhead<TGdrLine>(*this, [&](int I) {
-        if (Spans && !Spans[I].Holds(Cell))
-            return;
+    const auto DrawOne = [&](int I) {
         if (TGdrLine* L = Line(I)) {
             if (AErase)
                 L->UnDraw(ADCt);
             else
                 L->Draw(ADCt);
         }
-    });
+    };
+    if (Spans)
+        ForEachHeldIndexAhead<TGdrLine>(
+            *this, [&](int I) { return Spans[I].Holds(Cell); }, DrawOne);
+    else
+        ForEachIndexAhead<TGdrLine>(*this, DrawOne);
 }
 
 void TLines::OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,

@@ -496,6 +496,11 @@ void TTextFont::SetPixelsPerInch(Integer V)
 
 void TTextFont::CalculateWidths()
 {
+    // The widths follow from the outlines alone: found once for the characters read.
+    if (FFontData->WidthsFound()) {
+        FWidthsCalculated = true;
+        return;
+    }
     for (Integer Code = FFontData->NextCode(-1); Code >= 0; Code = FFontData->NextCode(Code)) {
         TFontChar* Char = FFontData->GetFontChar(Word(Code));
         bool Any = false;
@@ -514,6 +519,7 @@ void TTextFont::CalculateWidths()
             [&](TShortPoint C, Integer R, bool) { Take(C.X - R, C.X + R); });
         Char->ChrWidth = Any && W.Max > W.Min ? W : EmptyCharWidth;
     }
+    FFontData->SetWidthsFound();
     FWidthsCalculated = true;
 }
 

@@ -287,9 +287,11 @@ void TTexts::Draw(TDrawControl* ADCt)
             auto* T = static_cast<TGdrText*>(GetItemAsPointer(I));
             if (E[I].Lay >= 0 && E[I].Item == T && (Modes[E[I].Lay] & 0x80) != 0)
                 continue;
+            if (Spans && !Spans[I].Holds(Cell))
+                continue;
             // The next text that will be drawn is asked for while this one draws.
             for (int K = I + 1; K < N; ++K)
-                if (E[K].Lay < 0) {
+                if (E[K].Lay < 0 && (!Spans || Spans[K].Holds(Cell))) {
                     PrefetchObject<TGdrText>(E[K].Item);
                     break;
                 }

@@ -176,12 +176,15 @@ void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* Draw
     const TBandCell Cell = ADCt->BandCell();
     // The next symbol's lines are asked for while this one draws.
     const auto Walk = [&](auto AStep) {
-        ForEachIndexAhead<TGdrSymbol>(*this, [&](int I) {
-            if (Spans && !Spans[I].Holds(Cell))
-                return;
+        const auto Visit = [&](int I) {
             if (TGdrSymbol* S = Symbol(I))
                 AStep(*S);
-        });
+        };
+        if (Spans)
+            ForEachHeldIndexAhead<TGdrSymbol>(
+                *this, [&](int I) { return Spans[I].Holds(Cell); }, Visit);
+        else
+            ForEachIndexAhead<TGdrSymbol>(*this, Visit);
     };
     ADCt->LayControl.CurrentMode = 2;
     Walk([&](TGdrSymbol& S) {

@@ -140,3 +140,23 @@ void DrawInBands(QImage& AImage, const TRect& AArea, int ACount, TBandPool* APoo
 {
     DrawInTiles(AImage, AArea, ACount, 1, APool, ADraw);
 }
+
+void ForRowsOfPixels(int ATop, int ABottom, Int64 APixels,
+                     const std::function<void(int, int)>& ARows)
+{
+    // Below a quarter of a million pixels waking the workers costs more than it saves.
+    constexpr Int64 PoolFrom = Int64(1) << 18;
+    const int Rows = ABottom - ATop;
+    if (Rows <= 0)
+        return;
+    TBandPool* Pool = APixels >= PoolFrom ? &TBandPool::Shared() : nullptr;
+    const int Parts = Pool ? std::min(Pool->Threads(), Rows) : 1;
+    if (Parts <= 1) {
+        ARows(ATop, ABottom);
+        return;
+    }
+    Pool->Run(Parts, [&](int AIndex) {
+        ARows(ATop + int(Int64(Rows) * AIndex / Parts),
+              ATop + int(Int64(Rows) * (AIndex + 1) / Parts));
+    });
+}

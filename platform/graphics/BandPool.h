@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/rtl/Types.h"
 
 #include <condition_variable>
 #include <exception>
@@ -71,3 +72,9 @@ void DrawInTiles(QImage& AImage, const TRect& AArea, int ARows, int ACols, TBand
 // after another on this thread when APool is nil. ADraw gets the canvas and the band's index.
 void DrawInBands(QImage& AImage, const TRect& AArea, int ACount, TBandPool* APool,
                  const std::function<void(TCanvas&, int)>& ADraw);
+
+// ARows(From, To) over the rows ATop to ABottom (outside) of a plain pixel operation (a fill, a
+// copy) of APixels pixels: in parts on the shared pool when it is large enough for one thread to
+// fall short of the memory's speed, else at once on this thread.
+void ForRowsOfPixels(int ATop, int ABottom, Int64 APixels,
+                     const std::function<void(int, int)>& ARows);

@@ -1,5 +1,7 @@
 #include "platform/graphics/Canvas.h"
 
+#include "platform/graphics/BandPool.h"
+
 #include <QFontMetrics>
 #include <QPaintEngine>
 #include <QRawFont>
@@ -1092,6 +1094,27 @@ void TCanvas::FillRect(const TRect& R)
 {
     if (!FPainter.isActive() || FBrush.Style() == bsClear)
         return;
+    // A solid fill of an image's pixels sets each to the colour, as the painter does; a large
+    // one (the sheet under a page) goes row by row on the band pool.
+    const QColor Fill = ToQColor(FBrush.Color());
+    if (FRasterBits && FBrush.Style() == bsSolid && Fill.alpha() == 255 && R.Width() > 0 &&
+        R.Height() > 0) {
+        const Int64 Left = std::max<Int64>(R.Left, FArea.Left),
+                    Right = std::min<Int64>(R.Right, Int64(FArea.Left) + FRasterWidth),
+                    Top = std::max<Int64>(R.Top, FArea.Top),
+                    Bottom = std::min<Int64>(R.Bottom, Int64(FArea.Top) + FRasterHeight);
+        if (Left >= Right || Top >= Bottom)
+            return;
+        const QRgb Pixel = Fill.rgba();
+        QRgb* const Corner = FThin.FCorner;
+        const Int64 Stride = FRasterStride;
+        ForRowsOfPixels(int(Top), int(Bottom), (Right - Left) * (Bottom - Top),
+                        [&](int AFrom, int ATo) {
+                            for (Int64 Y = AFrom; Y < ATo; ++Y)
+                                std::fill_n(Corner + Y * Stride + Left, Right - Left, Pixel);
+                        });
+        return;
+    }
     const QPainter::CompositionMode Old = FPainter.compositionMode();
     FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()),
@@ -1278,9 +1301,16 @@ void DrawImageInRegion(QPainter& APainter, const QImage& AImage, const QRegion& 
         Where &= System;
     uchar* const Bits = Target->bits();
     const qsizetype Line = Target->bytesPerLine();
+    const uchar* const From = AImage.constBits();
+    const qsizetype FromLine = AImage.bytesPerLine();
+    // A whole window's copy goes row by row on the band pool.
     for (const QRect& R : Where)
-        for (int Y = R.top(); Y <= R.bottom(); ++Y)
-            std::memcpy(Bits + Y * Line + qsizetype(R.left()) * 4,
-                        AImage.constScanLine(Y - Offset.y()) + qsizetype(R.left() - Offset.x()) * 4,
-                        size_t(R.width()) * 4);
+        ForRowsOfPixels(R.top(), R.bottom() + 1, Int64(R.width()) * R.height(),
+                        [&](int ATop, int ABottom) {
+                            for (int Y = ATop; Y < ABottom; ++Y)
+                                std::memcpy(Bits + Y * Line + qsizetype(R.left()) * 4,
+                                            From + (Y - Offset.y()) * FromLine +
+                                                qsizetype(R.left() - Offset.x()) * 4,
+                                            size_t(R.width()) * 4);
+                        });
 }

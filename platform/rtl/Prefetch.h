@@ -27,3 +27,23 @@ inline void ForEachIndexAhead(const TList& AList, TVisit AVisit)
         AVisit(I);
     }
 }
+
+// The same over the indexes that AHeld(I) takes only, asking for the lines of the next one it
+// takes: a tile of a page walks every list but draws a few of its entries, and the lines of the
+// others would only crowd the cache.
+template <class T, class TList, class THeld, class TVisit>
+inline void ForEachHeldIndexAhead(const TList& AList, THeld AHeld, TVisit AVisit)
+{
+    const auto NextHeld = [&](int AFrom) {
+        while (AFrom < AList.Count() && !AHeld(AFrom))
+            ++AFrom;
+        return AFrom;
+    };
+    for (int I = NextHeld(0); I < AList.Count();) {
+        const int Next = NextHeld(I + 1);
+        if (Next < AList.Count())
+            PrefetchObject<T>(AList.GetItemAsPointer(Next));
+        AVisit(I);
+        I = Next;
+    }
+}

@@ -80,6 +80,28 @@ TEST_F(TTextFontTest, WidthsOfFixedAndProportionalText)
     EXPECT_LT(Narrow, 8000);
 }
 
+TEST_F(TTextFontTest, WidthsAreFoundOnceAndAgainAfterAWidthIsSet)
+{
+    // Every view marks the widths to be found: the outlines did not change, so they are kept.
+    Font.ScaleFont(Fix.DC.get(), 0, 20, 30, 0, false, true);
+    TFontDataDefUnicode& Data = *Font.FontData();
+    ASSERT_TRUE(Data.WidthsFound());
+    TFontChar* M = Data.GetFontChar(u'M');
+    ASSERT_NE(M, nullptr);
+    const TCharWidth Found = M->ChrWidth;
+    Font.SetWidthsCalculated(false);
+    Font.SetIsPropSpacing(true);
+    EXPECT_TRUE(Font.WidthsCalculated());
+    EXPECT_EQ(M->ChrWidth, Found);
+    // A width set by hand holds until the renderer finds them anew, which it then does.
+    Data.SetFontCharWidth(u'M', TCharWidth{0, 1});
+    EXPECT_FALSE(Data.WidthsFound());
+    Font.SetWidthsCalculated(false);
+    Font.SetIsPropSpacing(true);
+    EXPECT_EQ(M->ChrWidth, Found);
+    EXPECT_TRUE(Data.WidthsFound());
+}
+
 TEST_F(TTextFontTest, StartPointPlacesTheOrigin)
 {
     Font.ScaleFont(nullptr, 0, 20, 30, 0, false, false);

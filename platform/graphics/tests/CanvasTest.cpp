@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -596,4 +597,55 @@ TEST(Canvas, ABufferCopiedThroughARegionLandsOnlyThere)
             ASSERT_EQ(Target.pixel(X, Y), Inside ? Source.pixel(At) : qRgb(0, 0, 0))
                 << X << ", " << Y;
         }
+}
+
+TEST(Canvas, SolidFillsSetThePixelsThePainterSets)
+{
+    // The window-sized fills go row by row on the band pool; small ones, other brushes and the
+    // areas of tiles must give what the painter gives.
+    struct TCase {
+        const char* Name;
+        TRect Fill;
+        TBrushStyle Style;
+        TRect Area; // empty: a canvas over the whole image
+    };
+    const TCase Cases[] = {
+        {"whole window", {0, 0, 1100, 700}, bsSolid, {}},
+        {"across every edge", {-40, -30, 1200, 800}, bsSolid, {}},
+        {"small", {10, 20, 60, 45}, bsSolid, {}},
+        {"left of the image", {-300, 10, -5, 600}, bsSolid, {}},
+        {"no width", {50, 50, 50, 600}, bsSolid, {}},
+        {"turned round", {900, 600, 100, 100}, bsSolid, {}},
+        {"hatched", {0, 0, 1100, 700}, bsCross, {}},
+        {"a tile", {0, 0, 1100, 700}, bsSolid, {300, 200, 1000, 650}},
+        {"past a tile", {-10, 150, 500, 900}, bsSolid, {300, 200, 1000, 650}},
+    };
+    QImage Start(1100, 700, QImage::Format_RGB32);
+    for (int Y = 0; Y < Start.height(); ++Y)
+        for (int X = 0; X < Start.width(); ++X)
+            Start.setPixel(X, Y, qRgb(X % 253, Y % 247, (X + Y) % 241));
+    const TColor Color = RGB(0x21, 0x9A, 0xC4);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QImage Expected = Start.copy();
+        {
+            QPainter P(&Expected);
+            if (Case.Area.Width() > 0)
+                P.setClipRect(
+                    QRect(Case.Area.Left, Case.Area.Top, Case.Area.Width(), Case.Area.Height()));
+            P.fillRect(QRect(Case.Fill.Left, Case.Fill.Top, Case.Fill.Width(), Case.Fill.Height()),
+                       QBrush(ToQColor(Color),
+                              Case.Style == bsSolid ? Qt::SolidPattern : Qt::CrossPattern));
+        }
+        QImage Image = Start.copy();
+        {
+            std::unique_ptr<TCanvas> C = Case.Area.Width() > 0
+                                             ? std::make_unique<TCanvas>(Image, Case.Area)
+                                             : std::make_unique<TCanvas>(&Image);
+            C->Brush().SetStyle(Case.Style);
+            C->Brush().SetColor(Color);
+            C->FillRect(Case.Fill);
+        }
+        EXPECT_EQ(Image, Expected);
+    }
 }
