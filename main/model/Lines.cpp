@@ -726,11 +726,7 @@ void TLines::DrawAll(TDrawControl* ADCt, bool AErase)
                 L->Draw(ADCt);
         }
     };
-    if (Spans)
-        ForEachHeldIndexAhead<TGdrLine>(
-            *this, [&](int I) { return Spans[I].Holds(Cell); }, DrawOne);
-    else
-        ForEachIndexAhead<TGdrLine>(*this, DrawOne);
+    ForEachIndexOfCellAhead<TGdrLine>(*this, Spans, Cell, DrawOne);
 }
 
 void TLines::OffsDraw(TDrawControl* ADCt, Integer AState, Integer AltPenWidth, TColor AltPenIndex,

@@ -176,15 +176,10 @@ void TSymbols::Draw(TDrawControl* ADCt, TMainObject* APage, TDrawOrderList* Draw
     const TBandCell Cell = ADCt->BandCell();
     // The next symbol's lines are asked for while this one draws.
     const auto Walk = [&](auto AStep) {
-        const auto Visit = [&](int I) {
+        ForEachIndexOfCellAhead<TGdrSymbol>(*this, Spans, Cell, [&](int I) {
             if (TGdrSymbol* S = Symbol(I))
                 AStep(*S);
-        };
-        if (Spans)
-            ForEachHeldIndexAhead<TGdrSymbol>(
-                *this, [&](int I) { return Spans[I].Holds(Cell); }, Visit);
-        else
-            ForEachIndexAhead<TGdrSymbol>(*this, Visit);
+        });
     };
     ADCt->LayControl.CurrentMode = 2;
     Walk([&](TGdrSymbol& S) {

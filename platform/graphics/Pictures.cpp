@@ -108,9 +108,9 @@ struct TGraphic::TData {
     TPictureKind Kind = TPictureKind::None;
     QByteArray Bytes;
     // The decoded and scaled images are made on first use, also by the threads that draw tiles
-    // of one page: under this lock, which Size takes before its once-flag.
+    // of one page: under this lock, as is the size.
     std::recursive_mutex Lock;
-    std::once_flag SizeOnce;
+    bool SizeKnown = false;
     QSize Size;
     QImage Decoded;
     // The last screen drawing's image, decoded at (or scaled to) its size.
@@ -214,9 +214,9 @@ QSize TGraphic::Size() const
 {
     if (!FData)
         return {};
-    const std::lock_guard Lock(FData->Lock);
-    std::call_once(FData->SizeOnce, [&] {
-        TData& data = *FData;
+    TData& data = *FData;
+    const std::lock_guard Lock(data.Lock);
+    if (!data.SizeKnown) {
         if (!data.Decoded.isNull()) {
             data.Size = data.Decoded.size();
         } else if (data.Kind == TPictureKind::Metafile) {
@@ -233,8 +233,9 @@ QSize TGraphic::Size() const
         }
         if (!data.Size.isValid())
             data.Size = {0, 0};
-    });
-    return FData->Size;
+        data.SizeKnown = true;
+    }
+    return data.Size;
 }
 
 QImage TGraphic::Image() const

@@ -47,3 +47,16 @@ inline void ForEachHeldIndexAhead(const TList& AList, THeld AHeld, TVisit AVisit
         I = Next;
     }
 }
+
+// The walk of one tile of a picture drawn in tiles: the indexes whose span (ASpans[I]) holds
+// ACell, or every index without spans (the whole picture).
+template <class T, class TList, class TSpan, class TCell, class TVisit>
+inline void ForEachIndexOfCellAhead(const TList& AList, const TSpan* ASpans, const TCell& ACell,
+                                    TVisit AVisit)
+{
+    if (ASpans)
+        ForEachHeldIndexAhead<T>(
+            AList, [&](int I) { return ASpans[I].Holds(ACell); }, AVisit);
+    else
+        ForEachIndexAhead<T>(AList, AVisit);
+}
