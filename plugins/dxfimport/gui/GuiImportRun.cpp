@@ -86,12 +86,17 @@ bool TDwgImportRunX::ShowImportDialog(const String& AFileName, String& AMapFile,
     Dialog.SetDWGFilename(AFileName);
     {
         const TBusyCursor Busy;
+        // The brief show stays off the screen: a window mapped and unmapped at once races a
+        // reparenting window manager, which can leave the modal show below unmapped, a dialog
+        // nobody sees that holds the program.
+        Dialog.setAttribute(Qt::WA_DontShowOnScreen);
         Dialog.show();
         Driver.SetFileInfoObj(std::make_unique<TGetFileInfoObj>(
             AFileName, [&Dialog](const String& AInfo) { Dialog.SetLabelText(AInfo); },
             [&Driver](const String& AFile) { return Driver.GetFileInfo(AFile); }));
         QCoreApplication::processEvents();
         Dialog.hide();
+        Dialog.setAttribute(Qt::WA_DontShowOnScreen, false);
     }
     const bool Ok = DialogShower()(Dialog);
     if (Ok) {

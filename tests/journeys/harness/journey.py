@@ -296,6 +296,37 @@ class Journey:
             except subprocess.CalledProcessError:
                 continue
             print("%s %d %r" % ("*" if window == active else " ", window, name))
+        # A window the program thinks shown that never reached the screen is told apart here.
+        hidden = [w for w in self.windows(".", visible=False) if w not in set(self.windows("."))]
+        names = []
+        for window in hidden:
+            try:
+                names.append((window, self.xdotool("getwindowname", window).strip()))
+            except subprocess.CalledProcessError:
+                continue
+        print("---- windows not mapped, with a title")
+        for window, name in names:
+            if name:
+                print("  %d %r" % (window, name))
+        self.print_main_thread()
+
+    def print_main_thread(self):
+        """Where the program's main thread stands: a wait that failed on a program that still
+        runs tells whether it hangs, and on what."""
+        if not self.process or self.process.poll() is not None or not shutil.which("gdb"):
+            return
+        try:
+            run = subprocess.run(["gdb", "-p", str(self.process.pid), "-batch", "-nx",
+                                  "-ex", "thread 1", "-ex", "bt 40"],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                 timeout=120)
+        except subprocess.TimeoutExpired:
+            return
+        print("---- the program's main thread")
+        # "thread 1" prints the top frame once more before the backtrace.
+        frames = [line for line in run.stdout.splitlines() if line.startswith("#")]
+        for line in frames[1:] if len(frames) > 1 and frames[0] == frames[1] else frames:
+            print(line)
 
     # ---- X: windows
 
