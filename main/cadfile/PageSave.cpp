@@ -168,8 +168,7 @@ bool TIoCadFile::SavePagesOnWorkers(TIODataType* ARecord)
         // The writer's own texts note their changes in counters of this thread: the model's
         // process-wide ones were written by every worker at once. Nothing of the project
         // changes, so nothing is joined afterwards.
-        TDetachedModel model;
-        const TDetachedModelScope detached(model);
+        const TApartModel apart;
         TIODataType* record = AWriter->GetIoDataType(kind);
         String text;
         QByteArray bytes;

@@ -73,8 +73,7 @@ void WindowSpan(TDrawControl* ADCt, bool AHorizontal, qint64 ASpacing, qint64& A
 // drawn in a tile on another thread writes nothing shared.
 template <class TChange> void InLabel(TChange AChange)
 {
-    TDetachedModel Apart;
-    const TDetachedModelScope Scope(Apart);
+    const TApartModel Apart;
     AChange();
 }
 

@@ -73,36 +73,35 @@ void SetTextTypeDisplayed(TMainTextType AType, bool Value)
     GTextTypeVisibility[size_t(AType)] = Value;
 }
 
+namespace {
+
+// Every switch beside its field, once: taking and putting in force read the same list.
+template <typename TValues, typename TVisit> void ForEachSwitch(TValues& V, TVisit Visit)
+{
+    Visit(V.Texts, ShowTexts);
+    Visit(V.Markers, ShowMarkers);
+    Visit(V.DataTags, PageHasDataTags);
+    Visit(V.TextMarkers, TextMarkersEnabled);
+    Visit(V.Arcs, ArcsDrawFlag);
+    Visit(V.InvisibleTexts, DrawInvisibleTexts);
+    Visit(V.TextTypes, ShowTextTypes);
+    Visit(V.EmptyMarkers, EmptyTextMarkers);
+    Visit(V.DiaForm, NameTextsInDiaForm);
+    Visit(V.LineGaps, GLineGapDrawingActive);
+    Visit(V.VisibilitySet, GTextTypeVisibilitySet);
+    Visit(V.Visibility, GTextTypeVisibility);
+}
+
+} // namespace
+
 TDrawSwitchValues TDrawSwitchValues::Current()
 {
     TDrawSwitchValues V;
-    V.Texts = ShowTexts;
-    V.Markers = ShowMarkers;
-    V.DataTags = PageHasDataTags;
-    V.TextMarkers = TextMarkersEnabled;
-    V.Arcs = ArcsDrawFlag;
-    V.InvisibleTexts = DrawInvisibleTexts;
-    V.TextTypes = ShowTextTypes;
-    V.EmptyMarkers = EmptyTextMarkers;
-    V.DiaForm = NameTextsInDiaForm;
-    V.LineGaps = GLineGapDrawingActive;
-    V.VisibilitySet = GTextTypeVisibilitySet;
-    V.Visibility = GTextTypeVisibility;
+    ForEachSwitch(V, [](auto& AField, const auto& ASwitch) { AField = ASwitch; });
     return V;
 }
 
 void TDrawSwitchValues::Apply() const
 {
-    ShowTexts = Texts;
-    ShowMarkers = Markers;
-    PageHasDataTags = DataTags;
-    TextMarkersEnabled = TextMarkers;
-    ArcsDrawFlag = Arcs;
-    DrawInvisibleTexts = InvisibleTexts;
-    ShowTextTypes = TextTypes;
-    EmptyTextMarkers = EmptyMarkers;
-    NameTextsInDiaForm = DiaForm;
-    GLineGapDrawingActive = LineGaps;
-    GTextTypeVisibilitySet = VisibilitySet;
-    GTextTypeVisibility = Visibility;
+    ForEachSwitch(*this, [](const auto& AField, auto& ASwitch) { ASwitch = AField; });
 }

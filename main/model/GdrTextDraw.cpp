@@ -62,8 +62,7 @@ private:
     // of the project moves (a paint would drop what caches found, and tiles of a page would
     // write the project's counters from several threads).
     TTextLayoutNotesMuted FMuted;
-    TDetachedModel FApart;
-    TDetachedModelScope FApartScope{FApart};
+    TApartModel FApart;
     TGdrText& FText;
     TColor FColor;
     Integer FDirection, FHeight, FWidth;

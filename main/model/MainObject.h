@@ -101,6 +101,18 @@ private:
     TDetachedModel* FOuter;
 };
 void JoinDetachedModel(const TDetachedModel& AModel);
+// Counters of its own, never joined, for the life of work that leaves the project as it found it
+// (a drawing that puts back what it set, a writer): no revision of the project moves.
+class TApartModel {
+public:
+    TApartModel() = default;
+    TApartModel(const TApartModel&) = delete;
+    TApartModel& operator=(const TApartModel&) = delete;
+
+private:
+    TDetachedModel FModel;
+    TDetachedModelScope FScope{FModel};
+};
 
 class TGeometryOwnerScope {
 public:

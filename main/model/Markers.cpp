@@ -25,15 +25,7 @@ TMarkers* Markers()
     return GBandMarkers ? GBandMarkers : GMarkers.get();
 }
 
-TBandMarkers::TBandMarkers(TMarkers* AMarkers) : FOld(GBandMarkers)
-{
-    GBandMarkers = AMarkers;
-}
-
-TBandMarkers::~TBandMarkers()
-{
-    GBandMarkers = FOld;
-}
+TBandMarkers::TBandMarkers(TMarkers* AMarkers) : TSwitchSaver(GBandMarkers, AMarkers) {}
 
 void SetMarkers(std::unique_ptr<TMarkers> AMarkers)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/SharedTypes.h"
+#include "model/DrawSwitches.h"
 
 #include <array>
 #include <memory>
@@ -95,13 +96,7 @@ TMarkers* Markers();
 void SetMarkers(std::unique_ptr<TMarkers> AMarkers);
 
 // While it lives, Markers answers AMarkers on this thread.
-class TBandMarkers {
+class TBandMarkers : TSwitchSaver<TMarkers*> {
 public:
     explicit TBandMarkers(TMarkers* AMarkers);
-    ~TBandMarkers();
-    TBandMarkers(const TBandMarkers&) = delete;
-    TBandMarkers& operator=(const TBandMarkers&) = delete;
-
-private:
-    TMarkers* FOld;
 };

@@ -154,15 +154,7 @@ TTextFont& LoadedTextFont()
     return *GTextFont;
 }
 
-TBandTextFont::TBandTextFont(TTextFont* AFont) : FOld(GBandTextFont)
-{
-    GBandTextFont = AFont;
-}
-
-TBandTextFont::~TBandTextFont()
-{
-    GBandTextFont = FOld;
-}
+TBandTextFont::TBandTextFont(TTextFont* AFont) : TSwitchSaver(GBandTextFont, AFont) {}
 
 void SetTextFont(std::unique_ptr<TTextFont> AFont)
 {

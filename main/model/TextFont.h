@@ -2,6 +2,7 @@
 
 #include "foundation/Geometry.h"
 #include "foundation/TextUtils.h" // CountTextLines
+#include "model/DrawSwitches.h"
 #include "model/FontDef.h"
 #include "model/GlyphPixels.h"
 #include "model/TextDecl.h"
@@ -189,15 +190,9 @@ TTextFont& LoadedTextFont();
 void SetTextFont(std::unique_ptr<TTextFont> AFont);
 
 // While it lives, TextFont and LoadedTextFont answer AFont on this thread (a band's renderer).
-class TBandTextFont {
+class TBandTextFont : TSwitchSaver<TTextFont*> {
 public:
     explicit TBandTextFont(TTextFont* AFont);
-    ~TBandTextFont();
-    TBandTextFont(const TBandTextFont&) = delete;
-    TBandTextFont& operator=(const TBandTextFont&) = delete;
-
-private:
-    TTextFont* FOld;
 };
 
 // Characters without the over- and underline markers.

@@ -86,8 +86,7 @@ private:
     // What drawing changes here is put back, so the search grids are not told and no revision
     // of the project moves.
     TTextLayoutNotesMuted FMuted;
-    TDetachedModel FApart;
-    TDetachedModelScope FApartScope{FApart};
+    TApartModel FApart;
     TDataField& FField;
     Integer FWidth;
     bool FWrap;
@@ -130,8 +129,7 @@ void TDataField::DrawOwnText(TDrawControl* ADCt, const String& AShown, bool AMar
 {
     // Lent for the drawing only: no revision of the project moves (a paint would drop what
     // caches found, and tiles of a page would write its counters from several threads).
-    TDetachedModel Apart;
-    const TDetachedModelScope ApartScope(Apart);
+    const TApartModel Apart;
     TOwnTextLoan Loan(*this, AShown);
     TSwitchSaver<bool> Markers(TextMarkersEnabled, TextMarkersEnabled && AMarker);
     TGdrText::Draw(ADCt, dkDrawTheText);

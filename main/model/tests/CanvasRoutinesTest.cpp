@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <thread>
+
 TEST(CanvasRoutines, ClipLineToRect)
 {
     const TRect R{0, 0, 100, 50};
@@ -113,4 +116,36 @@ TEST(DrawSwitches, SaverRestoresAlsoWhenDrawingRaises)
     SetArcsDrawFlag(false);
     EXPECT_FALSE(ArcsDrawFlag);
     SetArcsDrawFlag(true);
+}
+
+// A tile's thread starts from the switches of the thread that draws the page, every one of them.
+TEST(DrawSwitches, AnotherThreadTakesEverySwitchOfThePage)
+{
+    const TDrawSwitchValues Before = TDrawSwitchValues::Current();
+    ShowTexts = ShowMarkers = TextMarkersEnabled = ArcsDrawFlag = false;
+    DrawInvisibleTexts = NameTextsInDiaForm = false;
+    PageHasDataTags = ShowTextTypes = EmptyTextMarkers = true;
+    SetLineGapDrawingActive(true);
+    SetTextTypeDisplayed(TMainTextType(2), false);
+    const TDrawSwitchValues Page = TDrawSwitchValues::Current();
+    Before.Apply();
+    std::array<bool, 10> Seen{};
+    bool TypeShown = true, OtherShown = false, TableSet = false;
+    std::thread([&] {
+        Page.Apply();
+        Seen = {ShowTexts,          ShowMarkers,           TextMarkersEnabled, ArcsDrawFlag,
+                DrawInvisibleTexts, NameTextsInDiaForm,    PageHasDataTags,    ShowTextTypes,
+                EmptyTextMarkers,   LineGapDrawingActive()};
+        TypeShown = TextTypeDisplayed(TMainTextType(2));
+        OtherShown = TextTypeDisplayed(TMainTextType(3));
+        TableSet = TextTypeVisibility() != nullptr;
+    }).join();
+    EXPECT_EQ(Seen, (std::array<bool, 10>{false, false, false, false, false, false, true, true,
+                                          true, true}));
+    EXPECT_FALSE(TypeShown);
+    EXPECT_TRUE(OtherShown);
+    EXPECT_TRUE(TableSet);
+    // This thread kept its own.
+    EXPECT_TRUE(ShowTexts);
+    EXPECT_EQ(TextTypeVisibility() != nullptr, Before.VisibilitySet);
 }
