@@ -289,15 +289,16 @@ class Journey:
         """The windows on the screen and the one with the keys: a CI run keeps only the output,
         not the failure's screenshot."""
         active = self.active()
+        shown = self.windows(".")
         print("---- windows shown (* holds the keys)")
-        for window in self.windows("."):
+        for window in shown:
             try:
                 name = self.xdotool("getwindowname", window).strip()
             except subprocess.CalledProcessError:
                 continue
             print("%s %d %r" % ("*" if window == active else " ", window, name))
         # A window the program thinks shown that never reached the screen is told apart here.
-        hidden = [w for w in self.windows(".", visible=False) if w not in set(self.windows("."))]
+        hidden = [w for w in self.windows(".", visible=False) if w not in set(shown)]
         names = []
         for window in hidden:
             try:
