@@ -77,15 +77,17 @@ void TDWGEntityList::Read()
 {
     OdError = 0;
     const TDbBlock* B = Block();
-    if (!B || FCurrent + 1 >= int(B->Entities.size())) {
-        FCurrent = B ? int(B->Entities.size()) : 0;
-        OdError = od_EndOfList;
-    } else {
-        ++FCurrent;
-    }
-    const int Code = OdError;
-    OdError = 0;
-    CheckOdError(Code);
+    const auto Step = [&] {
+        if (!B || FCurrent + 1 >= int(B->Entities.size())) {
+            FCurrent = B ? int(B->Entities.size()) : 0;
+            OdError = od_EndOfList;
+        } else {
+            ++FCurrent;
+        }
+    };
+    Step();
+    // A block's start is none of its entities (Count leaves it out): it gives the block info
+    // and the read goes on to the first entity, so Count reads reach the last one.
     if (const TDbEntity* E = CurrentEntity(); E && E->Header.enttype == AD_ENT_BLOCK) {
         auto Info = std::make_unique<TBlockInfo>();
         Info->entcolor = E->Header.entcolor;
@@ -93,7 +95,11 @@ void TDWGEntityList::Read()
         if (const auto* D = std::get_if<TBlockBeginData>(&E->Data))
             Info->base = D->base;
         FBlockHeaderList->SetBlockInfo(std::move(Info));
+        Step();
     }
+    const int Code = OdError;
+    OdError = 0;
+    CheckOdError(Code);
     Refresh();
 }
 

@@ -40,9 +40,7 @@ protected:
             B->SeekBlock(D->Database().Blocks[std::size_t(Block)].ObjHandle);
         TDWGEntityList* L = B->EntityList();
         L->Reset();
-        // A block's walk reads its start first, which is none of its entities.
-        const TDbBlock* Walked = B->CurrentBlock();
-        for (int I = 0, N = Walked ? int(Walked->Entities.size()) : 0; I < N; ++I) {
+        for (int I = 0, N = L->Count(); I < N; ++I) {
             L->Read();
             if (L->CurrentEntity()->Header.enthandle == H)
                 return L;
@@ -358,11 +356,9 @@ TEST_F(DwgDatabase, RealEntityColours)
     TBlockHeaderList* BL = D->BlockHeaderList();
     BL->SeekBlock(Db.Blocks[std::size_t(Block)].ObjHandle);
     BL->EntityList()->Reset();
-    BL->SetBlockInfo(nullptr);
-    BL->EntityList()->Read();
-    BL->SetBlockInfo(nullptr);
     BL->EntityList()->Read();
     BL->EntityList()->Read();
+    ASSERT_EQ(BL->EntityList()->CurrentEntity()->Header.enthandle, H);
     BL->SetBlockInfo(nullptr);
     try {
         BL->EntityList()->GetRealEntColor(99);

@@ -187,6 +187,31 @@ TEST_P(ForeignFile, LoadsWithWhatWasWritten)
     }
 }
 
+// Reset and Count reads walk a block's entities, the last included; the block's start is read
+// on the way and gives its block info.
+TEST_P(ForeignFile, ABlocksCountReadsGiveEveryEntityOfIt)
+{
+    TToolkitScope Toolkit;
+    auto D = (*Toolkit).LoadDrawing(Fixture(GetParam()));
+    const int Relay = D->Database().FindBlockByName(QStringLiteral("RELAY"));
+    ASSERT_GE(Relay, 0);
+    TBlockHeaderList* BL = D->BlockHeaderList();
+    BL->SeekBlock(D->Database().Blocks[std::size_t(Relay)].ObjHandle);
+    TDWGEntityList* L = BL->EntityList();
+    L->Reset();
+    std::vector<int> Kinds;
+    QStringList Tags;
+    for (int I = 0, N = L->Count(); I < N; ++I) {
+        L->Read();
+        Kinds.push_back(L->CurrentType());
+        if (L->CurrentType() == AD_ENT_ATTDEF)
+            Tags << L->AsAttDefObj()->tag;
+    }
+    EXPECT_EQ(Kinds, (std::vector<int>{AD_ENT_LINE, AD_ENT_CIRCLE, AD_ENT_ATTDEF, AD_ENT_ATTDEF}));
+    EXPECT_EQ(Tags, (QStringList{"NAME", "TYPE"}));
+    EXPECT_NE(BL->BlockInfo(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, ForeignFile,
                          ::testing::Values("foreign_R12.dxf", "foreign_R2000.dxf",
                                            "foreign_R2010.dxf", "foreign_R2018.dxf",
@@ -429,9 +454,8 @@ TEST(ForeignFile, BlocksCountTheirEntitiesAndByBlockFollowsAStartWithoutColour)
     EXPECT_EQ(L->Count(), int(Block.Entities.size()) - 1) << "the start is no entity";
     L->Reset();
     L->Read();
-    ASSERT_EQ(L->CurrentType(), AD_ENT_BLOCK);
-    L->Read();
-    ASSERT_EQ(L->CurrentType(), AD_ENT_LINE);
+    ASSERT_EQ(L->CurrentType(), AD_ENT_LINE) << "the first read gives the first entity";
+    ASSERT_NE(BL->BlockInfo(), nullptr) << "read past the block's start";
     ASSERT_EQ(L->CurrentEntity()->Header.entcolor, 0);
     const int Layer = Db.FindLayerByHandle(L->CurrentEntity()->Header.entlayerobjhandle);
     ASSERT_GE(Layer, 0);

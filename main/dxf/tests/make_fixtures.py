@@ -16,6 +16,7 @@ def drawing(version):
     doc.linetypes.add("DASHED2", pattern=[0.75, 0.5, -0.25], description="Dashed __ __")
     block = doc.blocks.new("RELAY")
     block.add_line((0, 0), (10, 0))
+    block.add_circle((5, 0), 2)
     block.add_attdef("NAME", (0, 5), dxfattribs={"height": 2.5})
     block.add_attdef("TYPE", (0, 8), dxfattribs={"height": 2.5})
     msp = doc.modelspace()
