@@ -220,27 +220,13 @@ bool InsertAlienPages(TDocWindow& AWindow, const TInsertAlienArgs& AArgs,
     const TPageOperationServices& Ops = PageOperationServices();
     bool KeepNumbers = AArgs.KeepPageNumbers;
     bool Settled = false;
-    const Cardinal OldStatus = AWindow.SymbRenameStatus();
     bool HasWireNumbers = false;
     for (TDocPage* P : APages)
         for (int I = 0; P->Symbols() && I < P->Symbols()->Count() && !HasWireNumbers; ++I)
             HasWireNumbers = P->Symbols()->Symbol(I)->SymbolType1() == st_WireNumber;
-    // A status set for this insertion goes when it ends; an answer of the rename dialog given
-    // under the window's own status stays for the next insertion.
-    struct TRestoreStatus {
-        TDocWindow& W;
-        Cardinal Old;
-        bool Set = false;
-        ~TRestoreStatus()
-        {
-            if (Set)
-                W.SetSymbRenameStatus(Old);
-        }
-    } RestoreStatus{AWindow, OldStatus};
-    if (AArgs.AutomaticRenaming || !AArgs.RenameNew) {
+    // The status stays the window's remembered answer after the insertion.
+    if (AArgs.AutomaticRenaming || !AArgs.RenameNew)
         AWindow.SetSymbRenameStatus(AArgs.AutomaticRenaming ? (HasWireNumbers ? 145 : 129) : 128);
-        RestoreStatus.Set = true;
-    }
     TPagesRenameCheck Check;
     // Borrows the pages; it lives on while they go in, so the designations it mapped are
     // merged into the project's.

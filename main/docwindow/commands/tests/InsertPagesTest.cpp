@@ -381,7 +381,7 @@ TEST_F(InsertPagesTest, TheRenameDialogOfAnInsertedFileCancelsTheInsertOrRenames
 
 // Automatic renaming checks the names under status 129 (renamed, not asked), not renaming new
 // components under 128; afterwards the window has its own status back.
-TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
+TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128AndTheStatusStays)
 {
     ASSERT_TRUE(KeptOperations.CheckSymbolsRename);
     ASSERT_TRUE(KeptOperations.CopyCheckCurrentPathRename);
@@ -405,7 +405,7 @@ TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
         ->SymbolTexts()
         ->SetName(QStringLiteral("-A1"));
     auto Source = doctest::NewDrawing();
-    auto Insert = [&](bool AAutomatic, bool ARenameNew) {
+    auto Insert = [&](bool AAutomatic, bool ARenameNew, Cardinal AStatusAfter) {
         TDocPage* P = doctest::NewPage(QStringLiteral("9"));
         TGdrSymbol* S = undotest::AddTwoPin(*P, {10000, 10000, 0});
         S->SymbolTexts()->SetName(QStringLiteral("-A1"));
@@ -417,17 +417,17 @@ TEST_F(InsertPagesTest, AutomaticRenamingChecksUnder129AndNotRenamingUnder128)
         A.RenameNew = ARenameNew;
         Window->SetSymbRenameStatus(3);
         EXPECT_TRUE(InsertAlienPages(*Window, A, Pages, *Source));
-        EXPECT_EQ(Window->SymbRenameStatus(), 3u);
+        EXPECT_EQ(Window->SymbRenameStatus(), AStatusAfter) << "the status set stays";
         return S->SymbolTexts()->StringName();
     };
     // Asked once, the dialog's answer is the window's; automatic renaming does not ask.
-    Insert(false, true);
+    Insert(false, true, 3);
     EXPECT_EQ(Shown, 1);
-    EXPECT_NE(Insert(true, true), QStringLiteral("-A1"));
+    EXPECT_NE(Insert(true, true, 129), QStringLiteral("-A1"));
     EXPECT_EQ(Seen, (std::vector<Cardinal>{3, 129}));
     EXPECT_EQ(Shown, 1);
     D.CurrentPathNaming = true;
-    Insert(false, false);
+    Insert(false, false, 128);
     EXPECT_EQ(Seen.back(), 128u);
     EXPECT_EQ(Shown, 1);
 }
