@@ -8,14 +8,24 @@
 
 #include <unordered_map>
 
+namespace {
+
+bool MasterOf(const TDocPage& APage)
+{
+    const TPageReference* R = APage.PageReference();
+    return R && R->MasterRef();
+}
+
+} // namespace
+
 TPageListSnapshot::TPageListSnapshot(const TDrawing& ADrawing)
 {
     const TDocPages* Pages = ADrawing.Pages();
     FEntries.reserve(std::size_t(Pages->Count()));
     for (int I = 0; I < Pages->Count(); ++I) {
         TDocPage* P = Pages->Page(I);
-        FEntries.push_back(
-            {P, P->PageNumber(), P->Title(), Integer(P->PageFunction()), FirstRefOf(*P)});
+        FEntries.push_back({P, P->PageNumber(), P->Title(), Integer(P->PageFunction()),
+                            FirstRefOf(*P), MasterOf(*P)});
     }
 }
 
@@ -36,8 +46,8 @@ void TPageListSnapshot::RecordChanges(const TDrawing& ADrawing, TUndoList& AList
             E.Function != Integer(P->PageFunction()))
             AList.AddUndoItem(uf_Change, nullptr, P,
                               new TPageRecordData(E.Number, E.Title, E.Function));
-        if (E.FirstRef != FirstRefOf(*P))
-            AList.AddUndoItem(uf_Change, nullptr, P, new TPageRefData(E.FirstRef));
+        if (E.FirstRef != FirstRefOf(*P) || E.Master != MasterOf(*P))
+            AList.AddUndoItem(uf_Change, nullptr, P, new TPageRefData(E.FirstRef, E.Master));
     }
 }
 
@@ -45,6 +55,11 @@ String FirstRefOf(const TDocPage& APage)
 {
     const TPageReference* R = APage.PageReference();
     return R ? R->MainFirstref() : String();
+}
+
+TPageRefData* PageRefDataOf(const TDocPage& APage)
+{
+    return new TPageRefData(FirstRefOf(APage), MasterOf(APage));
 }
 
 void RecordInsertedPages(TUndoList& AList, const std::vector<TDocPage*>& APages)

@@ -12,13 +12,17 @@
 class TDrawing;
 class TDocPage;
 
-// What a page's first main reference label was (uf_Change of a page): page operations renew
-// the reference chain of the pages they leave in place.
+// What a page's first main reference label was and whether the reference was a master
+// (uf_Change of a page): page operations renew the reference chain of the pages they leave in
+// place, and the first page left of a chain becomes its master.
 class TPageRefData : public TMainObject {
 public:
-    explicit TPageRefData(const String& AFirstRef) : FFirstRef(AFirstRef) {}
+    TPageRefData(const String& AFirstRef, bool AMaster) : FFirstRef(AFirstRef), FMaster(AMaster) {}
     String FFirstRef;
+    bool FMaster;
 };
+// APage's reference as TPageRefData records it; an empty label and no master without one.
+TPageRefData* PageRefDataOf(const TDocPage& APage);
 // The first label of APage's main reference; empty without one.
 String FirstRefOf(const TDocPage& APage);
 
@@ -27,7 +31,7 @@ public:
     explicit TPageListSnapshot(const TDrawing& ADrawing);
     // For each page of the snapshot still in ADrawing a uf_Change item (TPageRecordData) when
     // its number, title or function differs from the snapshot's, and one (TPageRefData) when
-    // its first main reference label does.
+    // its first main reference label or master flag does.
     void RecordChanges(const TDrawing& ADrawing, TUndoList& AList) const;
 
 private:
@@ -37,6 +41,7 @@ private:
         String Title;
         Integer Function;
         String FirstRef;
+        bool Master;
     };
     std::vector<TEntry> FEntries;
 };

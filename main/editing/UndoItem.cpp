@@ -982,9 +982,11 @@ void TUndoActions::DoChange()
     }
     if (auto* P = dynamic_cast<TDocPage*>(O); P && dynamic_cast<TPageRefData*>(I.FChangeObject)) {
         auto* D = static_cast<TPageRefData*>(I.FChangeObject);
-        Inverse(uf_Change, I.FUndoPage, P, new TPageRefData(FirstRefOf(*P)));
-        if (TPageReference* Ref = P->PageReference())
+        Inverse(uf_Change, I.FUndoPage, P, PageRefDataOf(*P));
+        if (TPageReference* Ref = P->PageReference()) {
             Ref->SetMainFirstref(D->FFirstRef);
+            Ref->SetMasterRef(D->FMaster);
+        }
         return;
     }
     if (auto* P = dynamic_cast<TDocPage*>(O); P && dynamic_cast<TPageTextsData*>(I.FChangeObject)) {

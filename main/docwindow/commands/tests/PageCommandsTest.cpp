@@ -119,6 +119,20 @@ protected:
                      Pages().Page(I)->PageReference()->MainFirstref();
         return R;
     }
+    // Each page's reference as the chain left it: number, master ("M") or continued ("s"),
+    // active ("A") or not ("-"), first and last label.
+    QStringList RefTexts() const
+    {
+        QStringList R;
+        for (int I = 0; I < Pages().Count(); ++I) {
+            const TDocPage* P = Pages().Page(I);
+            const TPageReference* Ref = P->PageReference();
+            R << P->PageNumber() + (Ref->MasterRef() ? u'M' : u's') +
+                     (Ref->Active() ? u'A' : u'-') + u' ' + Ref->MainFirstref() +
+                     QStringLiteral("..") + Ref->MainLastRef();
+        }
+        return R;
+    }
     QStringList Numbers() const
     {
         QStringList N;
@@ -223,6 +237,46 @@ TEST_F(PageCommandsTest, UndoingARemovalGivesBackTheReferencesItRenewed)
     EXPECT_EQ(Refs(), Before);
 }
 
+// The page after a removed or cut master becomes the master of the chain; undo gives it back
+// its continued reference, and so does the undo of a paste in front of a chain.
+TEST_F(PageCommandsTest, UndoGivesBackWhetherAPageReferenceIsAMaster)
+{
+    const auto Walk = [this](const char* AWhat, const std::function<void()>& AOperation) {
+        SCOPED_TRACE(AWhat);
+        Host.Pages.clear();
+        Host.Source = nullptr;
+        Window = std::make_unique<TDocWindow>();
+        MakeChainedPages();
+        const QStringList Before = RefTexts();
+        ASSERT_TRUE(Before[1].startsWith(QStringLiteral("2sA")));
+        AOperation();
+        const QStringList After = RefTexts();
+        WindowUndo(*Window, 1);
+        EXPECT_EQ(RefTexts(), Before);
+        WindowRedo(*Window);
+        EXPECT_EQ(RefTexts(), After);
+        WindowUndo(*Window, 1);
+        EXPECT_EQ(RefTexts(), Before);
+    };
+    Walk("remove", [this] {
+        RemovePages(*Window, {Pages().Page(0)}, true, false, false);
+        EXPECT_TRUE(RefTexts()[0].startsWith(QStringLiteral("2MA")))
+            << RefTexts().join(' ').toStdString();
+    });
+    Walk("cut", [this] {
+        Window->ChangePage(1, false, false);
+        DeleteCutPage(*Window, true);
+    });
+    Walk("paste of page 1 at 2", [this] {
+        Window->ChangePage(1, false, false);
+        PagesMenuCopyClick(*Window, nullptr);
+        ASSERT_TRUE(PagePaste(*Window, 1));
+    });
+    Walk("remove two of a chain", [this] {
+        RemovePages(*Window, {Pages().Page(0), Pages().Page(3)}, true, false, false);
+    });
+}
+
 TEST_F(PageCommandsTest, MovesAndPastesUndoneInReverseRestoreTheProject)
 {
     MakePages({"1", "2", "3", "4"});
@@ -256,7 +310,7 @@ TEST_F(PageCommandsTest, ASeededPageWalkUndoesAndRedoesThroughEveryState)
         const auto Pick = [&Random](int ACount) {
             return int(Random() % unsigned(std::max(ACount, 1)));
         };
-        const auto State = [this] { return Print() + Refs().join(u' ').toStdString(); };
+        const auto State = [this] { return Print() + RefTexts().join(u' ').toStdString(); };
         std::vector<std::string> States = {State()};
         std::vector<std::string> Done;
         for (int Step = 0; Step < 20; ++Step) {
