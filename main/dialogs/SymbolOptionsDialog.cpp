@@ -529,6 +529,10 @@ void FillInSymbolTexts(TDocPage& APage, const TDefTexts* ADefTexts)
     for (const TMainTextType Type :
          {tt_SymbolName, tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction}) {
         if (TGdrText* Own = Texts->GetSymbText(Type)) {
+            // A text of another kind in the type, article or function place has no words of
+            // that place: it takes the place's kind and is emptied.
+            if (Type != tt_SymbolName && Own->TextType() != Type)
+                Own->SetTheText(String());
             Own->SetTextType(Type);
             continue;
         }

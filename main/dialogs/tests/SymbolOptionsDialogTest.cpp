@@ -12,6 +12,7 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/DefTexts.h"
+#include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
 #include "symbols/Reference.h"
@@ -88,6 +89,38 @@ TEST_F(SymbolOptionsDialogTest, ATerminalTurnedIntoAnotherTypeDropsItsStatus)
     ASSERT_NE(Page->SymbolTexts(), nullptr);
     EXPECT_NE(Page->SymbolTexts()->NameText(), nullptr);
     EXPECT_NE(Page->SymbolTexts()->FunctionText(), nullptr);
+}
+
+// A text of another kind in the type, article or function place takes the place's kind and
+// loses its words; a text of the right kind keeps them.
+TEST_F(SymbolOptionsDialogTest, FilledInTextsOfTheWrongKindAreEmptied)
+{
+    TSymbolTexts* Places = Page->SymbolTexts();
+    if (!Places) {
+        Places = new TSymbolTexts(4);
+        Page->SetSymbolTexts(Places);
+    }
+    const auto Put = [&](TMainTextType APlace, TMainTextType AKind, const char* AWords) {
+        auto* T = new TGdrText(QString::fromLatin1(AWords), 0, 250, 0, to_LB, 0, {0, 0, 0});
+        Places->SetSymbText(APlace, T);
+        T->SetTextType(AKind);
+    };
+    Put(tt_SymbolType, tt_SymbolArticle, "ART-1");
+    Put(tt_SymbolArticle, tt_SymbolArticle, "ART-2");
+    Put(tt_SymbolFunction, tt_SymbolType, "Contactor");
+    FillInSymbolTexts(*Page, &DefTexts);
+    struct TRow {
+        TMainTextType Place;
+        const char* Words;
+    };
+    for (const TRow& R :
+         {TRow{tt_SymbolType, ""}, TRow{tt_SymbolArticle, "ART-2"}, TRow{tt_SymbolFunction, ""}}) {
+        const TGdrText* T = Page->SymbolTexts()->GetSymbText(R.Place);
+        ASSERT_NE(T, nullptr) << int(R.Place);
+        EXPECT_EQ(T->TextType(), R.Place);
+        EXPECT_EQ(T->TheText(), QString::fromLatin1(R.Words)) << int(R.Place);
+    }
+    EXPECT_NE(Page->SymbolTexts()->NameText(), nullptr) << "the name place was filled in";
 }
 
 TEST_F(SymbolOptionsDialogTest, SignalPreTextAndColumnsFollowTheBoxes)
