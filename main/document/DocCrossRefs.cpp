@@ -295,10 +295,11 @@ bool TRefUpdater::UpdateGroup(TGdrSymbol& S)
             G.push_back({HitPage, K});
     }
 
-    // A contact of a relay joins the sub-name group of the coil named like the contact with
-    // its sub-name, else that of the first coil.
+    // A contact of a relay joins the sub-name group of the first coil of its name; a contact
+    // with a sub-name of its own joins the coil of that sub-name when there is one.
     if (!G.empty() && !SubMode && IsContact(S)) {
         const String Own = FullNameSubName(S);
+        const bool OwnSubName = S.SymbolTexts() && !S.SymbolTexts()->StringSubName().isEmpty();
         const auto SameName = [](const TGdrSymbol& A, const String& AName) {
             return FullNameSubName(A).compare(AName, Qt::CaseInsensitive) == 0;
         };
@@ -306,7 +307,7 @@ bool TRefUpdater::UpdateGroup(TGdrSymbol& S)
         for (const TRefGroupEntry& E : G) {
             if (!E.Symbol || !EitherType(*E.Symbol, st_Relay))
                 continue;
-            if (SameName(*E.Symbol, Own)) {
+            if (OwnSubName && SameName(*E.Symbol, Own)) {
                 Relay = E.Symbol;
                 break;
             }

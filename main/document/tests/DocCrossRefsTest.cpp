@@ -143,21 +143,28 @@ TEST_F(CrossRefs, ListPagesKeepTheirTexts)
     EXPECT_EQ(Coil->RefTextObject()->RefList().size(), 6u);
 }
 
+namespace {
+
+// The first symbol of the page gets the type and reference kind, and its name the sub-name.
+void PlaceWithSubName(TDrawing& D, int APage, TSymbolType AType, TRefType ARef, const char* ASub)
+{
+    GiveRef(Sym(D, APage, 0), AType, ARef);
+    dynamic_cast<TNameText*>(Sym(D, APage, 0)->SymbolTexts()->NameText())
+        ->SetSubName(QString::fromLatin1(ASub));
+}
+
+} // namespace
+
 // Coils K1 with sub-names 1 and 2, each with a contact of its sub-name; the first contact
 // comes before every coil.
 TEST(CrossRefSubNames, AContactIsGroupedWithTheCoilOfItsSubName)
 {
     auto D = NewDrawing();
     AddPagesOf(*D, {{"K1"}, {"K1"}, {"K1"}, {"K1"}});
-    const auto Place = [&](int APage, TSymbolType AType, TRefType ARef, const char* ASub) {
-        GiveRef(Sym(*D, APage, 0), AType, ARef);
-        dynamic_cast<TNameText*>(Sym(*D, APage, 0)->SymbolTexts()->NameText())
-            ->SetSubName(QString::fromLatin1(ASub));
-    };
-    Place(0, st_Open, rt_SingleRef, "1");
-    Place(1, st_Relay, rt_MasterRef, "1");
-    Place(2, st_Relay, rt_MasterRef, "2");
-    Place(3, st_Close, rt_SingleRef, "2");
+    PlaceWithSubName(*D, 0, st_Open, rt_SingleRef, "1");
+    PlaceWithSubName(*D, 1, st_Relay, rt_MasterRef, "1");
+    PlaceWithSubName(*D, 2, st_Relay, rt_MasterRef, "2");
+    PlaceWithSubName(*D, 3, st_Close, rt_SingleRef, "2");
     const auto Expect = [&](const char* AWhen) {
         SCOPED_TRACE(AWhen);
         EXPECT_EQ(RefText(Sym(*D, 0, 0)), Seen(*D, 1, 0, 0));
@@ -178,6 +185,25 @@ TEST(CrossRefSubNames, AContactIsGroupedWithTheCoilOfItsSubName)
     for (int P : {0, 2, 1})
         EXPECT_TRUE(D->UpdateReference(nullptr, true, Sym(*D, P, 0), 0, nullptr));
     Expect("one symbol at a time");
+}
+
+// A contact without a sub-name joins the sub-name group of the first coil of its name, also
+// when a later coil has no sub-name either.
+TEST(CrossRefSubNames, AContactWithoutSubNameJoinsTheFirstCoil)
+{
+    auto D = NewDrawing();
+    AddPagesOf(*D, {{"K1"}, {"K1"}, {"K1"}});
+    PlaceWithSubName(*D, 0, st_Relay, rt_MasterRef, "1");
+    PlaceWithSubName(*D, 1, st_Relay, rt_MasterRef, "");
+    PlaceWithSubName(*D, 2, st_Open, rt_SingleRef, "");
+    QStringList SubNames;
+    D->OnUpdateContactRef = [&](const TRefGroupList& G) {
+        for (const TRefGroupEntry& E : G)
+            if (E.Symbol)
+                SubNames << E.Symbol->SymbolTexts()->StringSubName();
+    };
+    D->UpdateReference(nullptr, true, Sym(*D, 2, 0), 0, nullptr);
+    EXPECT_EQ(SubNames, QStringList{QStringLiteral("1")});
 }
 
 TEST(CrossRefSignals, NeighbourPagesAndAllReferences)
