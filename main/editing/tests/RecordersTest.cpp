@@ -25,6 +25,23 @@ protected:
         P1->SetJoins(P1->Joins() ? P1->Joins() : new TJoins);
     }
     std::string Print() const { return DrawingFingerprint(*Drawing); }
+    // An empty history and first page: the groups freed first, while their points live (the
+    // list's Clear would keep them alive), then the lines.
+    void ClearFirstPage()
+    {
+        History.ClearList();
+        while (P1->Joins()->Count() > 0) {
+            TJoin* J = P1->Joins()->Items(0);
+            J->LinkPoints(false);
+            P1->Joins()->DeleteJoin(J);
+            delete J;
+        }
+        while (P1->Lines()->Count() > 0) {
+            TGdrLine* L = P1->Lines()->Line(0);
+            P1->Lines()->DeleteLine(L);
+            delete L;
+        }
+    }
     THistoryDriver Driver() { return {History, P1, Drawing.get()}; }
     // Undo and redo three times over: each undo gives ABefore, each redo AAfter.
     void ExpectUndoRedo(const std::string& ABefore, const std::string& AAfter)
@@ -43,13 +60,7 @@ TEST_F(RecordersTest, RemovingTheMiddleWireOfAThreeWayNode)
 {
     for (bool FromArea : {false, true}) {
         SCOPED_TRACE(FromArea ? "from an area" : "alone");
-        History.ClearList();
-        while (P1->Lines()->Count() > 0) {
-            TGdrLine* L = P1->Lines()->Line(0);
-            P1->Lines()->DeleteLine(L);
-            delete L;
-        }
-        P1->Joins()->Clear();
+        ClearFirstPage();
         TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
         TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
         TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
@@ -60,6 +71,42 @@ TEST_F(RecordersTest, RemovingTheMiddleWireOfAThreeWayNode)
         EXPECT_EQ(P1->Lines()->Count(), FromArea ? 2 : 1);
         EXPECT_EQ(P1->Joins()->Count(), FromArea ? 1 : 0);
         ExpectUndoRedo(Start, Removed);
+    }
+}
+
+// The stem of a T taken off by a removal and brought back by its undo is again a member of the
+// node's group, the same after undo, redo and undo again.
+TEST_F(RecordersTest, AStemOfATBroughtBackByUndoRejoinsItsNode)
+{
+    for (bool FromArea : {false, true}) {
+        SCOPED_TRACE(FromArea ? "from an area" : "alone");
+        ClearFirstPage();
+        TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+        TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+        TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
+        JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+        History.RemoveLine(nullptr, C, Drawing.get(), P1, nullptr, FromArea);
+        const auto ExpectNode = [this](const char* AWhen) {
+            SCOPED_TRACE(AWhen);
+            const TGdrLine* Stem = nullptr;
+            for (int I = 0; I < P1->Lines()->Count(); ++I)
+                if (P1->Lines()->Line(I)->LastPoint()->Position() == T3DLongPoint{10000, 8000, 0})
+                    Stem = P1->Lines()->Line(I);
+            ASSERT_NE(Stem, nullptr);
+            const TJoin* Node = Stem->FirstPoint()->JointTo();
+            ASSERT_NE(Node, nullptr);
+            EXPECT_EQ(Node->Count(), 3);
+            ASSERT_EQ(P1->Joins()->Count(), 1);
+            EXPECT_EQ(P1->Joins()->Items(0), Node) << "the page's own group";
+            for (int K = 0; K < Node->Count(); ++K)
+                EXPECT_EQ(Node->Items(K)->JointTo(), Node) << "member " << K;
+        };
+        THistoryDriver H = Driver();
+        H.Undo();
+        ExpectNode("undo");
+        H.Redo();
+        H.Undo();
+        ExpectNode("undo, redo, undo");
     }
 }
 

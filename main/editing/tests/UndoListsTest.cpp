@@ -126,6 +126,77 @@ TEST(UndoList, ADroppedItemFreesTheRecordMadeForItAndNothingOfTheDocument)
     }
 }
 
+// Every code dropped unundone with an undo object and a record of its own kind: what the item
+// owns is freed once, what is the document's stays (the leak check and the address checker see
+// a record leaked or freed twice).
+TEST(UndoList, EveryCodeFreesWhatItOwnsOnceAndNothingOfTheDocument)
+{
+    struct TAlive {
+        int Objects = 0;
+        int Records = 0;
+    };
+    struct TCountedObject : TMainObject {
+        int& Alive;
+        explicit TCountedObject(int& AAlive) : Alive(AAlive) { ++Alive; }
+        ~TCountedObject() override { --Alive; }
+    };
+    struct TCountedJoin : TJoin {
+        int& Alive;
+        explicit TCountedJoin(int& AAlive) : Alive(AAlive) { ++Alive; }
+        ~TCountedJoin() override { --Alive; }
+    };
+    struct TCountedList : TUndoList {
+        int& Alive;
+        explicit TCountedList(int& AAlive) : TUndoList(0), Alive(AAlive) { ++Alive; }
+        ~TCountedList() override { --Alive; }
+    };
+    struct TCountedCommand : TUndoableCommand {
+        int& Alive;
+        explicit TCountedCommand(int& AAlive) : Alive(AAlive) { ++Alive; }
+        ~TCountedCommand() override { --Alive; }
+    };
+    for (int Code = uf_List; Code <= uf_Command; ++Code) {
+        const auto F = TUndoFunction(Code);
+        SCOPED_TRACE(UndoFunctionName(F).toStdString());
+        TAlive Alive;
+        TObject* Object = nullptr;
+        switch (F) {
+        case uf_List:
+        case uf_ListFromRedo: {
+            auto* L = new TCountedList(Alive.Objects);
+            // The list's own item and its record go with it.
+            L->AddUndoItem(uf_Change, nullptr, nullptr, new TCountedObject(Alive.Records));
+            Object = L;
+            break;
+        }
+        case uf_JPlace:
+            Object = new TCountedJoin(Alive.Objects);
+            break;
+        case uf_Command:
+            Object = new TCountedCommand(Alive.Objects);
+            break;
+        default:
+            Object = new TCountedObject(Alive.Objects);
+        }
+        TMainObject* Record = new TCountedObject(Alive.Records);
+        {
+            TUndoList L(0);
+            L.AddUndoItem(F, nullptr, Object, Record);
+        }
+        const bool OwnsObject = F == uf_List || F == uf_ListFromRedo || F == uf_Place ||
+                                F == uf_JPlace || F == uf_LPPlace || F == uf_Command;
+        const bool DocumentsRecord = F == uf_JMove || F == uf_JRefPlace;
+        EXPECT_EQ(Alive.Objects, OwnsObject ? 0 : 1);
+        EXPECT_EQ(Alive.Records, DocumentsRecord ? 1 : 0);
+        if (!OwnsObject)
+            delete Object;
+        if (DocumentsRecord)
+            delete Record;
+        EXPECT_EQ(Alive.Objects, 0);
+        EXPECT_EQ(Alive.Records, 0);
+    }
+}
+
 TEST(UndoList, RewritingStepsKeepsItemsTogether)
 {
     TLog Log;
