@@ -259,7 +259,9 @@ void TOdGiKvnConveyorGeometry::TextProc(const TOdPoint3D& APosition, const TOdPo
 {
     if (AMsg.isEmpty())
         return;
-    if (!FDrawContext->DrawableTraits().KvnObjectTraits().Visible || ATextStyle.XScale == 0) {
+    // An invisible text (a hidden attribute: an article, a pin number) has its size all the
+    // same: it comes in hidden, as the traits say, and is not lost.
+    if (ATextStyle.XScale == 0) {
         Drop(dgTextSize);
         if (LogLevel() >= 1)
             FDrawContext->WarningMsg(

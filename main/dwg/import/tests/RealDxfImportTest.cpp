@@ -4,6 +4,17 @@
 
 #include "dwg/import/DwgImport.h"
 
+#include "cadfile/tests/CadFileTestSupport.h"
+#include "dwg/ExportDialog.h"
+#include "dwg/ExportDriver.h"
+#include "dxf/DxfIO.h"
+#include "model/Line.h"
+#include "model/Lines.h"
+#include "model/SymbolTexts.h"
+#include "model/Texts.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
+
 #include "automation/AutomationServices.h"
 #include "automation/PluginModule.h"
 #include "automation/model/OlePage.h"
@@ -18,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +37,18 @@
 #include "automation/model/tests/ModelWindowFixture.h"
 
 namespace {
+
+// A program folder of the test's own with the real plug-in as its "Brask.so".
+void InstallRealPlugin(mrltest::TempDir& AProgram)
+{
+    const QDir Built(QString::fromLocal8Bit(qgetenv("MRL_PROGRAM_DIR")));
+    for (const QString& Entry : Built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (Entry != QStringLiteral("Brask.so"))
+            QFile::link(Built.filePath(Entry), AProgram.File(Entry));
+    SetProgramFolder(AProgram.File(QString()) + QLatin1Char('/'));
+    QFile::remove(DwgImportModuleFileName());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MRL_DXFIMPORT_PLUGIN), DwgImportModuleFileName()));
+}
 
 struct RealDxfImport : modeltest::MainWindowFixture, ::testing::Test {
     modeltest::TTestSettings Settings;
@@ -35,13 +59,7 @@ struct RealDxfImport : modeltest::MainWindowFixture, ::testing::Test {
     void SetUp() override
     {
         Start();
-        const QDir Built(QString::fromLocal8Bit(qgetenv("MRL_PROGRAM_DIR")));
-        for (const QString& Entry : Built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (Entry != QStringLiteral("Brask.so"))
-                QFile::link(Built.filePath(Entry), Program.File(Entry));
-        SetProgramFolder(Program.File(QString()) + QLatin1Char('/'));
-        QFile::remove(DwgImportModuleFileName());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(MRL_DXFIMPORT_PLUGIN), DwgImportModuleFileName()));
+        InstallRealPlugin(Program);
     }
     void TearDown() override
     {
@@ -147,4 +165,183 @@ TEST_F(RealDxfImport, AnOutsideDrawingLandsOnThePageInProgramUnits)
                     kvn::safe::IKvnText(T.Get_Item(J)).Get_Text() == QStringLiteral("Двигатель М1");
     }
     EXPECT_TRUE(Found);
+}
+
+namespace {
+
+// What the entities of a DXF file of ours hold (blocks left out): the values of texts,
+// attributes and multi-line texts as written, how many of them are invisible attributes, and the
+// inserts.
+struct TFileTexts {
+    QStringList Values;
+    int Invisible = 0;
+    int Inserts = 0;
+};
+
+TFileTexts TextsOfFile(const QString& AFile)
+{
+    QFile F(AFile);
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList Lines;
+    while (!F.atEnd())
+        Lines << QString::fromUtf8(F.readLine()).trimmed();
+    TFileTexts R;
+    QString Kind, Value, Section;
+    int Flags = 0;
+    const auto Close = [&] {
+        if (Section != u"ENTITIES")
+            return;
+        R.Inserts += Kind == u"INSERT";
+        if ((Kind == u"TEXT" || Kind == u"ATTRIB" || Kind == u"MTEXT") && !Value.isEmpty()) {
+            R.Values << Value;
+            R.Invisible += Kind == u"ATTRIB" && (Flags & 1);
+        }
+    };
+    for (qsizetype I = 0; I + 1 < Lines.size(); I += 2) {
+        const int Code = Lines[I].toInt();
+        if (Code == 0) {
+            Close();
+            Kind = Lines[I + 1];
+            Value.clear();
+            Flags = 0;
+        } else if (Code == 2 && Kind == u"SECTION") {
+            Section = Lines[I + 1];
+        } else if (Code == 2 && Kind == u"ATTRIB" && Lines[I + 1] == u"SN") {
+            // The name goes into the symbol's name, split into its parts.
+            Kind.clear();
+        } else if (Code == 1) {
+            Value = DecodeDxfUnicode(Lines[I + 1]);
+        } else if (Code == 70 && Kind == u"ATTRIB") {
+            Flags = Lines[I + 1].toInt();
+        }
+    }
+    return R;
+}
+
+// Every segment of the page's lines as its two ends, "x y" joined by "," in the lower end
+// first (the import may unite lines that meet).
+QStringList LineSegments(const TDocPage& APage)
+{
+    QStringList R;
+    for (int I = 0; APage.Lines() && I < APage.Lines()->Count(); ++I) {
+        const TGdrLine* L = APage.Lines()->Line(I);
+        for (int K = 0; K + 1 < L->Count(); ++K) {
+            QStringList Ends;
+            for (const TJoinPoint* P : {L->Point(K), L->Point(K + 1)})
+                Ends << QStringLiteral("%1 %2").arg(P->X, 9).arg(P->Y, 9);
+            Ends.sort();
+            R << Ends.join(u',');
+        }
+    }
+    return R;
+}
+
+// The sample, each page exported as a DXF of its own and imported again with the mapping for
+// the program's own drawings.
+struct SampleRoundTrip : cadtest::ProjectFileTest, modeltest::MainWindowFixture {
+    mrltest::TempDir Program;
+    String FOldHome = HomeFolder();
+
+    void SetUp() override
+    {
+        Start();
+        InstallRealPlugin(Program);
+        SetHomeFolder(FDir.Path() + u'/');
+    }
+    void TearDown() override
+    {
+        ShowDwgDxfExportDialogHook() = nullptr;
+        SetHomeFolder(FOldHome);
+        FreeDwgImportModule();
+        Stop();
+    }
+};
+
+} // namespace
+
+// Every text of every page comes back, the invisible attributes (articles, hidden pin names)
+// among them at their heights, with a symbol per insert and the page's lines.
+TEST_F(SampleRoundTrip, EveryPageComesBackWithEveryText)
+{
+    std::unique_ptr<TDrawing> Sample = LoadShippedSample();
+    ASSERT_TRUE(Sample);
+    ShowDwgDxfExportDialogHook() = [](const String&, TDrawing&, bool, TDwgExportChoice& C) {
+        C.SaveMode = 0;
+        C.Version = 7;
+        C.CodePage = QStringLiteral("ansi_1252");
+        return true;
+    };
+    const QString Pages = FDir.File(QStringLiteral("pages"));
+    ASSERT_TRUE(QDir().mkpath(Pages));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Pages + QStringLiteral("/sample.dxf"), *Sample, false, true),
+              0);
+    const QString Map = FDir.File(QStringLiteral("own.map"));
+    FDir.Write(QStringLiteral("own.map"),
+               "[System]\nApplication=Korvane\n[TextTypes]\nSYMBOLNAME=SN\n");
+    const kvn::KvnPtr<kvn::IPlugInU> Wide(DwgImportModule().PluginInterface().Raw());
+    const kvn::KvnPtr<kvn::IBrask> Brask = Wide.Query<kvn::IBrask>();
+    ASSERT_TRUE(Brask);
+    ASSERT_EQ(Brask->SetImportMapFile(kvn::KvnBStrArg(Map).Get()), kvn::S_OK);
+
+    const QStringList Files = QDir(Pages).entryList({QStringLiteral("*.dxf")}, QDir::Files);
+    ASSERT_FALSE(Files.isEmpty());
+    int Invisible = 0;
+    for (const QString& Name : Files) {
+        SCOPED_TRACE(Name.toStdString());
+        const QString File = Pages + u'/' + Name;
+        // Numbered by position: sample1.dxf is the first page.
+        const int Index = Name.mid(6, Name.size() - 10).toInt() - 1;
+        ASSERT_GE(Index, 0);
+        ASSERT_LT(Index, Sample->Pages()->Count());
+        const TDocPage& Own = *Sample->Pages()->Page(Index);
+        const TFileTexts Written = TextsOfFile(File);
+        Invisible += Written.Invisible;
+
+        TDrawing Project{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+        auto* Page = new TDocPage(QStringLiteral("1"), "A3|ISOT", pt_Schematic, 1.0, 0, 10000, 0, 0,
+                                  nullptr);
+        Project.AddPage(Page);
+        ASSERT_EQ(ImportDwgDxfFile(File, Project, Page, true, false, nullptr), DwgImportLoaded)
+            << DwgImportModule().GetLastError().toStdString();
+        const TDocPage& Back = *Project.Pages()->Page(0);
+        QStringList Read;
+        for (int I = 0; Back.Texts() && I < Back.Texts()->Count(); ++I)
+            Read << Back.Texts()->Items(I)->TheText();
+        QStringList Names;
+        for (int I = 0; I < Back.SymbolCount(); ++I)
+            Names << Back.Symbols()->Symbol(I)->SymbolTexts()->StringName();
+        for (const QString& V : Written.Values)
+            EXPECT_TRUE(Read.contains(V) || Names.contains(V)) << V.toStdString();
+        // The articles of the page's symbols among them.
+        for (int I = 0; I < Own.SymbolCount(); ++I) {
+            const TSymbolTexts* T = Own.Symbols()->Symbol(I)->SymbolTexts();
+            const String Article = T ? T->GetSymbStringText(tt_SymbolArticle) : String();
+            if (!IsBlank(Article)) {
+                EXPECT_TRUE(Read.contains(Article)) << Article.toStdString();
+            }
+        }
+        EXPECT_EQ(Back.SymbolCount(), Written.Inserts);
+        // Each segment of the page comes back where it was (the import may add lines of its
+        // own), but for four lines that close a rectangle: the import takes those for a clip
+        // box and removes them.
+        QStringList Segments = LineSegments(Back);
+        QStringList Missing;
+        for (const QString& Segment : LineSegments(Own))
+            if (!Segments.removeOne(Segment))
+                Missing << Segment;
+        if (!Missing.isEmpty()) {
+            QSet<QString> Corners, Xs, Ys;
+            for (const QString& M : Missing)
+                for (const QString& End : M.split(u','))
+                    Corners << End.simplified();
+            for (const QString& C : Corners) {
+                Xs << C.section(u' ', 0, 0);
+                Ys << C.section(u' ', 1, 1);
+            }
+            EXPECT_TRUE(Missing.size() == 4 && Corners.size() == 4 && Xs.size() == 2 &&
+                        Ys.size() == 2)
+                << Missing.join(u'|').toStdString();
+        }
+    }
+    EXPECT_GE(Invisible, 18) << "the sample's hidden attributes were written";
 }
