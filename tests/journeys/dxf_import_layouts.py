@@ -52,7 +52,7 @@ def answer_as_the_editor(j, map_file):
 
 def settings_value(j, key):
     """A value of the import's settings file (UTF-16) in the home folder."""
-    with open(j.path("home", "ACAD.INI"), encoding="utf-16") as f:
+    with open(j.path("home", "Acad.ini"), encoding="utf-16") as f:
         for line in f:
             if line.strip().startswith(key + "="):
                 return line.strip().split("=", 1)[1]

@@ -167,7 +167,7 @@ void SetPostImportSteps(TPostImportStep APageSteps, TPostImportStep APageHeaderS
 String DefaultMapFile()
 {
     const QDir Home(HomeFolder());
-    TIniFile Ini(Home.filePath(QStringLiteral("ACAD.INI")));
+    TIniFile Ini(ImportSettingsFile(Home.path()));
     String Name =
         Ini.ReadString(QStringLiteral("LoadData"), QStringLiteral("MapFilename"), String())
             .trimmed();

@@ -17,7 +17,7 @@ namespace dxfimport {
 
 // The program's home folder (the user's when the program has not set one).
 String HomeFolder();
-// "ACAD.INI" [LoadData] MapFilename in the home folder: blank gives "ACAD.MAP", a bare name is
+// "Acad.ini" [LoadData] MapFilename in the home folder: blank gives "ACAD.MAP", a bare name is
 // taken from the home folder.
 String DefaultMapFile();
 // The text for a drawing of a version the import does not read.

@@ -2,6 +2,10 @@
 
 #include "plugins/base/ToolUtil.h"
 
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -36,6 +40,43 @@ std::optional<TTextEncoding> GetFileEncoding(const String& AFileName)
     return std::nullopt;
 }
 
+String ImportSettingsFile(const String& AFolder)
+{
+    const QDir Folder(AFolder);
+    const String File = Folder.filePath(QStringLiteral("Acad.ini"));
+    const String Old = Folder.filePath(QStringLiteral("ACAD.INI"));
+    const QFileInfo OldInfo(Old);
+    // On a file system that ignores case both names are the one file.
+    if (!OldInfo.exists() || OldInfo.canonicalFilePath() == QFileInfo(File).canonicalFilePath())
+        return File;
+    if (!QFileInfo::exists(File)) {
+        QFile::rename(Old, File);
+        return File;
+    }
+    try {
+        TMemIniFile From(Old);
+        TMemIniFile To(File);
+        TStringList Sections, Keys;
+        From.ReadSections(&Sections);
+        for (int S = 0; S < Sections.Count(); ++S) {
+            const String Section = Sections.Strings(S);
+            Keys.Clear();
+            From.ReadSection(Section, &Keys);
+            for (int K = 0; K < Keys.Count(); ++K)
+                if (!To.ValueExists(Section, Keys.Strings(K)))
+                    To.WriteString(Section, Keys.Strings(K),
+                                   From.ReadString(Section, Keys.Strings(K), String()));
+        }
+        To.UpdateFile();
+    } catch (const Exception& E) {
+        // The old settings stay where they are, to be taken over next time.
+        WriteLog(QStringLiteral("Cannot take over \"%1\": %2").arg(Old, E.Message()));
+        return File;
+    }
+    QFile::remove(Old);
+    return File;
+}
+
 bool CreateUnicodeFile(const String& AFileName)
 {
     QFile F(AFileName);
@@ -61,8 +102,8 @@ QStringList ImportReportLines(const String& AMessage, const TImportReportContext
     QStringList Attached;
     try {
         if (!AContext.HomeDirectory.isEmpty() &&
-            QFileInfo::exists(QDir(AContext.HomeDirectory).filePath(QStringLiteral("acad.ini"))))
-            Attached << QStringLiteral("acad.ini");
+            QFileInfo::exists(QDir(AContext.HomeDirectory).filePath(QStringLiteral("Acad.ini"))))
+            Attached << QStringLiteral("Acad.ini");
         if (!AContext.MapFile.isEmpty() && QFileInfo::exists(AContext.MapFile))
             Attached << QFileInfo(AContext.MapFile).fileName();
     } catch (const std::exception&) {

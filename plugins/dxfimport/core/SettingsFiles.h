@@ -1,7 +1,7 @@
 #pragma once
 
-// The import's own settings file (ACAD.INI, kept in UTF-16 so non-ASCII values survive) and the
-// report of an import that failed unexpectedly.
+// The import's settings file (Acad.ini, shared with the export, kept in UTF-16 so non-ASCII
+// values survive) and the report of an import that failed unexpectedly.
 
 #include "foundation/UnicodeFile.h"
 #include "platform/rtl/TextEncoding.h"
@@ -18,7 +18,11 @@ namespace dxfimport {
 String JoinPath(const String& APath, const String& AName);
 // The encoding its byte-order mark names; none for a missing or empty file or one without mark.
 std::optional<TTextEncoding> GetFileEncoding(const String& AFileName);
-// EnsureUnicodeFile of the foundation keeps ACAD.INI in UTF-16 (".bak" once).
+// "Acad.ini" of AFolder, the settings file of the import and the export. Settings written
+// before as "ACAD.INI" there are taken over once: the keys the file lacks come from it, and
+// the old file goes.
+String ImportSettingsFile(const String& AFolder);
+// EnsureUnicodeFile of the foundation keeps Acad.ini in UTF-16 (".bak" once).
 // False when the file exists already.
 bool CreateUnicodeFile(const String& AFileName);
 

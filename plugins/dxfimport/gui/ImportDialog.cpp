@@ -5,6 +5,7 @@
 #include "plugins/dxfimport/core/Brask.h"
 #include "plugins/dxfimport/core/ImportDriver.h"
 #include "plugins/dxfimport/core/KvnContext.h"
+#include "plugins/dxfimport/core/SettingsFiles.h"
 
 #include "ToolTexts.h"
 #include "foundation/SingleInstance.h"
@@ -179,7 +180,7 @@ TFormImportDlg::~TFormImportDlg()
 
 String TFormImportDlg::SettingsFile() const
 {
-    return QDir(FBaseFilepath).filePath(QStringLiteral("ACAD.INI"));
+    return ImportSettingsFile(FBaseFilepath);
 }
 
 bool TFormImportDlg::IsInBase(const String& AName) const

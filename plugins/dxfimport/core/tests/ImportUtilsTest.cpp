@@ -7,6 +7,7 @@
 #include "plugins/dxfimport/core/Testing.h"
 
 #include "foundation/UnicodeFile.h"
+#include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>
@@ -211,10 +212,43 @@ TEST(SettingsFiles, EmptySettingsFileBecomesUnicodeOnceWithABackup)
     EXPECT_FALSE(QFileInfo::exists(Backup));
 }
 
+// The import and the export keep one file, Acad.ini; the import's settings of before, kept as
+// ACAD.INI, are taken over once: the whole file when there is no Acad.ini yet (its encoding
+// kept), else the keys Acad.ini lacks.
+TEST(SettingsFiles, TheOldSpellingIsTakenOverOnce)
+{
+    mrltest::TempDir Dir;
+    const QByteArray Old =
+        QByteArray("\xFF\xFE") +
+        QByteArray::fromRawData(
+            reinterpret_cast<const char*>(u"[LoadData]\r\nMapFilename=Old.map\r\n"), 2 * 33);
+    Dir.Write(QStringLiteral("ACAD.INI"), Old);
+    EXPECT_EQ(dxfimport::ImportSettingsFile(Dir.Path()), Dir.File(QStringLiteral("Acad.ini")));
+    EXPECT_FALSE(QFileInfo::exists(Dir.File(QStringLiteral("ACAD.INI"))));
+    EXPECT_EQ(Dir.Read(QStringLiteral("Acad.ini")), Old);
+
+    Dir.Write(QStringLiteral("Acad.ini"),
+              "[SaveData]\nSaveMode=2\n[LoadData]\nMapFilename=New.map\n");
+    Dir.Write(QStringLiteral("ACAD.INI"),
+              "[LoadData]\nMapFilename=Old.map\n[System]\nMapFileList=a.map;b.map\n");
+    const String File = dxfimport::ImportSettingsFile(Dir.Path());
+    EXPECT_FALSE(QFileInfo::exists(Dir.File(QStringLiteral("ACAD.INI"))));
+    TMemIniFile Ini(File);
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("LoadData"), QStringLiteral("MapFilename"), {}),
+              QStringLiteral("New.map"));
+    EXPECT_EQ(Ini.ReadString(QStringLiteral("System"), QStringLiteral("MapFileList"), {}),
+              QStringLiteral("a.map;b.map"));
+    EXPECT_EQ(Ini.ReadInteger(QStringLiteral("SaveData"), QStringLiteral("SaveMode"), 0), 2);
+    // Once taken over, nothing more is read or changed.
+    const QByteArray Merged = Dir.Read(QStringLiteral("Acad.ini"));
+    EXPECT_EQ(dxfimport::ImportSettingsFile(Dir.Path()), File);
+    EXPECT_EQ(Dir.Read(QStringLiteral("Acad.ini")), Merged);
+}
+
 TEST(SettingsFiles, ReportOfAFailedImportNamesItsFilesWithoutPaths)
 {
     mrltest::TempDir Dir;
-    Dir.Write(QStringLiteral("home/acad.ini"), "x");
+    Dir.Write(QStringLiteral("home/Acad.ini"), "x");
     Dir.Write(QStringLiteral("maps/Plant.map"), "[System]\n");
     dxfimport::TImportReportContext C;
     C.SystemDirectory = Dir.File(QStringLiteral("sys"));
@@ -224,11 +258,11 @@ TEST(SettingsFiles, ReportOfAFailedImportNamesItsFilesWithoutPaths)
     const QStringList Lines = dxfimport::ImportReportLines(QStringLiteral("Boom"), C);
     EXPECT_TRUE(Lines.value(0).endsWith(QLatin1String(" Boom")));
     EXPECT_TRUE(Lines.contains(QStringLiteral("DWGDXFFile=/drawings/plan.dxf")));
-    EXPECT_TRUE(Lines.contains(QStringLiteral("Attachments=acad.ini;Plant.map")));
+    EXPECT_TRUE(Lines.contains(QStringLiteral("Attachments=Acad.ini;Plant.map")));
     // A mapping file that is gone is not listed.
     C.MapFile = Dir.File(QStringLiteral("maps/Gone.map"));
     EXPECT_TRUE(dxfimport::ImportReportLines(QStringLiteral("Boom"), C)
-                    .contains(QStringLiteral("Attachments=acad.ini")));
+                    .contains(QStringLiteral("Attachments=Acad.ini")));
 
     mrltest::ScopedEnv State("XDG_STATE_HOME", Dir.File(QStringLiteral("state")));
     const String Log = dxfimport::ShowImportExceptionReport(std::runtime_error("Broken"), C);

@@ -52,7 +52,7 @@ struct ImportDialog : ::testing::Test {
     }
     String Setting(const char* ASection, const char* AKey)
     {
-        TIniFile Ini(Home.File(QStringLiteral("ACAD.INI")));
+        TIniFile Ini(Home.File(QStringLiteral("Acad.ini")));
         return Ini.ReadString(QLatin1String(ASection), QLatin1String(AKey), QStringLiteral("?"));
     }
     static QStringList Items(QComboBox* ABox)
