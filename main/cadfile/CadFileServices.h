@@ -24,8 +24,9 @@ struct TCadFileServices {
     // Saving to ".DXF", ".DWG" or ".DWT", and loading them.
     std::function<bool(const String& AFileName, TDrawing* ADrawing, bool ASymbol, bool ASilent)>
         ExportDwgDxf;
+    // ASilent: the import takes its remembered choices and shows no window.
     std::function<bool(const String& AFileName, TDrawing* ADrawing, TDocPage* APage, bool ASymbol,
-                       TObject* ADataLink)>
+                       TObject* ADataLink, bool ASilent)>
         ImportDwgDxf;
     // The symbol cache: fills AStream with a symbol file's bytes, false to read it from disk.
     std::function<bool(TStream* AStream, const String& AFileName)> SymbolCache;
@@ -39,6 +40,11 @@ struct TCadFileServices {
 
 void SetCadFileServices(const TCadFileServices& AServices);
 const TCadFileServices& CadFileServices();
+
+// While set (a command file opens a file), loading a DWG or DXF file runs as silent loads do:
+// nobody is there to answer the import's dialog.
+void SetUnattendedImports(bool AValue);
+bool UnattendedImports();
 
 // The export a file name asks a save for: 0 none, 1 PDF, 2 DWG/DXF (".DXF", ".DWG", ".DWT").
 int ExportKindOfName(const String& AFileName);

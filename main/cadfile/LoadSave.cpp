@@ -166,6 +166,26 @@ const TCadFileServices& CadFileServices()
     return Services();
 }
 
+namespace {
+
+bool& Unattended()
+{
+    static bool Value = false;
+    return Value;
+}
+
+} // namespace
+
+void SetUnattendedImports(bool AValue)
+{
+    Unattended() = AValue;
+}
+
+bool UnattendedImports()
+{
+    return Unattended();
+}
+
 int ExportKindOfName(const String& AFileName)
 {
     const String extension = GetFileNamePart(1, AFileName).toUpper();
@@ -524,7 +544,8 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
     if (!shared && FileFormat() == ff_Dxf) {
         try {
             result = RegisteredService(Services().ImportDwgDxf, "DWG/DXF import", "LoadADataFile")(
-                AFileName, FDrawing, FCurPage, ALoadAsSymbol, ADataLink);
+                AFileName, FDrawing, FCurPage, ALoadAsSymbol, ADataLink,
+                SilentMode || UnattendedImports());
         } catch (const Exception& E) {
             ShowMessage(E.Message());
         }

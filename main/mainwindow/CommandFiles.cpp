@@ -1,6 +1,7 @@
 // Command files: line by line scripts that open, save, export, print and close projects without
 // the user.
 
+#include "cadfile/CadFileServices.h"
 #include "commandcontrol/DispatchedHandlers.h"
 #include "commandcontrol/DocumentWindow.h"
 #include "document/DocPages.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 namespace {
 
@@ -134,9 +136,12 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
     if (Keyword == u"FILEOPEN") {
         // Words are upper-cased; the file is found without regard to case.
         const String Name = TakeWord(Rest, Arg1) ? ResolveFileName(Arg1) : String();
-        if (!Name.isEmpty() && QFileInfo(Name).isFile())
+        if (!Name.isEmpty() && QFileInfo(Name).isFile()) {
+            // Nobody answers a drawing import's dialog or warnings in a command file.
+            SetUnattendedImports(true);
+            const auto Attended = qScopeGuard([] { SetUnattendedImports(false); });
             OpenFile(Name, ls_Project, false, true, true);
-        else
+        } else
             FileOpenClick(this);
     } else if (Keyword == u"FILESAVE") {
         if (Doc)

@@ -2,8 +2,10 @@
 """Journey: page 2 of the sample exported by File > Export > DXF (this page only), then opened by
 Ctrl+O (OK in the import dialog) with the import's mapping file for this program's own drawings (ACAD.MAP of the settings
 folder: the drawings come from this program, the name attribute "SN" is the symbol name): a new
-project opens whose page has the lines of the page as they were exported and one symbol per
-insert of the file, named by its name attribute, the file read here by its own group pairs. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
+project opens whose page has the lines of the page as they were exported, one symbol per
+insert of the file, named by its name attribute, the file read here by its own group pairs, and
+every text, the hidden articles too, with no warnings. A command file's FILEOPEN of the same
+drawing opens it with no dialog and no window of the import, with the same contents. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
 message that asks for DXF; after each the sample's window is as it was."""
 
 import os
@@ -11,6 +13,8 @@ import os
 import journey
 
 IMPORT_MESSAGE = "qt_msgbox_label"  # the text of the import's message box
+# Articles of page 2's symbols, hidden attributes of their inserts.
+ARTICLES = ("MPB-QM3-10A", "CTR-K3-9A-24DC")
 HOST_MESSAGE = "Line1"  # the first line of the program's message dialog
 
 
@@ -113,11 +117,12 @@ def steps(j):
     j.expect(lambda: sorted(j.symbol_names()), sorted(exported),
              "a symbol per insert, named as in the file")
     j.screenshot("imported.png")
-    # The run's warnings, shown when it is done; Close ends them.
-    j.answer("^Warnings while importing$")
-    j.screenshot("warnings.png")
-    j.key("Return")
-    j.wait_window_gone("^Warnings while importing$")
+    # Every text came back, the hidden articles of the symbols too: nothing was left out, so
+    # the run has no warnings to show.
+    texts = j.texts()
+    for article in ARTICLES:
+        j.check(article in texts, "the hidden article %s among the page's texts" % article)
+    j.check(not j.windows("^Warnings while importing$"), "no warnings shown")
     j.menu_item("alt+f", "File", "Close")
     j.answer("^MrlCAD$")  # keep the imported project?
     j.key("alt+n")
@@ -132,6 +137,25 @@ def steps(j):
     with open(dwg, "wb") as f:
         f.write(b"AC1015" + bytes(122))
     refused(j, dwg, "^MrlCAD$", HOST_MESSAGE, dwg, "DXF")
+
+    # A command file opens the same drawing unattended: no import dialog and no window of the
+    # run, the lines, symbols and every text as by hand.
+    code = j.stop_program()
+    j.check(code == 0, "the program ended with %d" % code)
+    command = j.path("work", "import.cmd")
+    with open(command, "w") as f:
+        f.write("FILEOPEN %s\n" % target)
+    j.start_program([j.project, command])
+    j.expect(lambda: os.path.basename(active_file(j)).lower(), "page2.pro",
+             "the command file's drawing opened as a project of its own")
+    j.expect(lambda: sorted(j.lines()), lines, "the lines as exported")
+    j.expect(lambda: sorted(j.symbol_names()), sorted(exported), "a symbol per insert")
+    texts = j.texts()
+    for article in ARTICLES:
+        j.check(article in texts, "the hidden article %s among the page's texts" % article)
+    for title in ("^Import DWG/DXF$", "^Warnings while importing$", "^DWG/DXF import$"):
+        j.check(not j.windows(title), "no window %s in an unattended import" % title)
+    j.screenshot("command_file.png")
 
 
 journey.run(steps)

@@ -548,7 +548,8 @@ TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
     FDir.Write("Plan.DXF", "0\r\nEOF\r\n");
     TDocPage* importedOnto = nullptr;
     TCadFileServices services;
-    services.ImportDwgDxf = [&](const String&, TDrawing*, TDocPage* APage, bool ASymbol, TObject*) {
+    services.ImportDwgDxf = [&](const String&, TDrawing*, TDocPage* APage, bool ASymbol, TObject*,
+                                bool) {
         EXPECT_TRUE(ASymbol);
         importedOnto = APage;
         APage->InsertLine(Line({40000, 20000}, {45000, 20000}));
@@ -566,8 +567,8 @@ TEST_F(SymbolLoadTest, SharedTypesAndImportedDrawings)
 
     // An import that raises after it placed objects and added a type onto the page it was given
     // leaves neither.
-    services.ImportDwgDxf = [&](const String&, TDrawing* ADrawing, TDocPage* APage, bool,
-                                TObject*) -> bool {
+    services.ImportDwgDxf = [&](const String&, TDrawing* ADrawing, TDocPage* APage, bool, TObject*,
+                                bool) -> bool {
         APage->InsertLine(Line({40000, 20000}, {45000, 20000}));
         ADrawing->LibTypes()->InsertLibType(new TGdrLibType(QStringLiteral("Block.SYM")), false);
         throw std::runtime_error("import failed");

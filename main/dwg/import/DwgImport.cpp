@@ -285,11 +285,11 @@ void RegisterDwgImport()
 {
     TCadFileServices Services = CadFileServices();
     Services.ImportDwgDxf = [](const String& AFileName, TDrawing* ADrawing, TDocPage* APage,
-                               bool ASymbol, TObject* ADataLink) {
+                               bool ASymbol, TObject* ADataLink, bool ASilent) {
         if (!ADrawing)
             return false;
         TDocPage* Page = APage;
-        return ImportDwgDxfFile(AFileName, *ADrawing, Page, false, ASymbol, ADataLink) ==
+        return ImportDwgDxfFile(AFileName, *ADrawing, Page, ASilent, ASymbol, ADataLink) ==
                DwgImportLoaded;
     };
     SetCadFileServices(Services);

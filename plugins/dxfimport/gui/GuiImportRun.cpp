@@ -29,6 +29,14 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// The log is opened for the first warning of a silent run, so none is lost.
+void LogImportWarning(const String& AText)
+{
+    if (!LogStarted())
+        StartLog();
+    WriteLog(AText);
+}
+
 } // namespace
 
 std::function<bool(TFormImportDlg&)>& TDwgImportRunX::DialogShower()
@@ -129,8 +137,15 @@ bool TDwgImportRunX::Run(const TImportRequest& ARequest, TLoadedDrawingInfo& AIn
     TImportFeedback Feedback(QApplication::activeWindow());
     Feedback.Interactive = ARequest.Interactive;
     Driver->Interactive = ARequest.Interactive;
-    Driver->OnWarning = [&Feedback](const String& AText) { Feedback.AddWarning(AText); };
     Driver->OnStatInfo = nullptr;
+    if (!ARequest.Interactive) {
+        // Nobody watches a silent run: its warnings go to the log and no window opens.
+        Driver->OnWarning = [](const String& AText) { LogImportWarning(AText); };
+        Driver->OnProgress = [](int, bool& AAbort) { AAbort = false; };
+        RunDriver(*Driver, ARequest, AInfo);
+        return true;
+    }
+    Driver->OnWarning = [&Feedback](const String& AText) { Feedback.AddWarning(AText); };
     if (StatInfoOn())
         Driver->OnStatInfo = [&Feedback](const String& AName, int ACount) {
             Feedback.AddStatInfo(AName, ACount);

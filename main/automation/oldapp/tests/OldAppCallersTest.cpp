@@ -258,7 +258,7 @@ TEST_F(OldAppQuietReader, ItsMessagesAreOffForTheCallOnly)
     }
     const TCadFileServices Services = CadFileServices();
     TCadFileServices Throwing = Services;
-    Throwing.ImportDwgDxf = [](const String&, TDrawing*, TDocPage*, bool, TObject*) -> bool {
+    Throwing.ImportDwgDxf = [](const String&, TDrawing*, TDocPage*, bool, TObject*, bool) -> bool {
         throw std::runtime_error("import failed");
     };
     struct TRow {
