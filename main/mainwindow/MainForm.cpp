@@ -272,8 +272,11 @@ TMainForm::~TMainForm()
     if (FPlugins)
         SetPopupPluginProvider({});
     delete FSplashForm.data();
-    // The document windows go with the MDI area after this body: they must not reach back.
+    // The document windows go with the MDI area after this body: they must not reach back (a
+    // copy's source window tells the paste data when it goes).
     disconnect(FMdiArea, nullptr, this, nullptr);
+    for (const TDocWindow* Window : FMdiArea->findChildren<TDocWindow*>())
+        disconnect(Window, nullptr, this, nullptr);
     if (DocWindowHost() == this)
         SetDocWindowHost(nullptr);
     if (GMainForm == this) {

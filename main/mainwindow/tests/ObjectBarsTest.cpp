@@ -336,6 +336,19 @@ TEST_F(ObjectBarsTest, ThePasteDataOwnsItsCopiesAfterTheSourceWindowClosed)
     EXPECT_FALSE(Form->Action("ActEditPaste")->isEnabled());
 }
 
+// The main window goes while the window a copy came from is still open (the program ended by
+// another way than closing its windows): the source window, gone with the main window's
+// children, reaches back into no main window.
+TEST_F(ObjectBarsTest, TheMainWindowGoesBeforeTheCopysSourceWindow)
+{
+    TDocWindow* Source = Form->NewDocWindow();
+    const std::vector<const TDocPage*> Pages = {Source->CurPage()};
+    Form->SetPasteDataFrom(Source, nullptr, &Pages, false, false, Source->CurPage(), 1);
+    Form->SetPasteDataFrom(Source, nullptr, &Pages, false, false, Source->CurPage(), 1);
+    ASSERT_TRUE(Form->PasteData().AnyData);
+    Form.reset();
+}
+
 // The bars call the active window's handlers: Enter in a speed box applies (a pipe style then
 // carries arrows), and the height level chosen in a window comes back with that window.
 TEST_F(ObjectBarsTest, TheBarsReachTheActiveWindowsHandlers)
