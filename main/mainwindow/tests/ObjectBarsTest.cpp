@@ -22,8 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,6 +349,24 @@ TEST_F(ObjectBarsTest, TheMainWindowGoesBeforeTheCopysSourceWindow)
     Form->SetPasteDataFrom(Source, nullptr, &Pages, false, false, Source->CurPage(), 1);
     ASSERT_TRUE(Form->PasteData().AnyData);
     Form.reset();
+}
+
+// Esc closes a dialog that came at a page tab's press (its release went to the dialog): the
+// tab's drag state does not take the key.
+TEST_F(ObjectBarsTest, EscClosesADialogThatCameAtAPageTabsPress)
+{
+    Form->NewDocWindow();
+    Form->show();
+    Form->SetDragMouseDown(true);
+    QDialog Dialog(Form.get());
+    Dialog.setModal(true);
+    Dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &Dialog);
+    QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Dialog, &Esc);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(Form->DragMouseDown());
 }
 
 // The bars call the active window's handlers: Enter in a speed box applies (a pipe style then
