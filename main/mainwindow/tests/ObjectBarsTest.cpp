@@ -8,6 +8,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -437,6 +438,29 @@ TEST_F(ObjectBarsTest, SymbolDesignInTheOnlyWindowKeepsTheEditAndFunctionsMenus)
     Form->MenusHook(*Doc);
     EXPECT_TRUE(A("ActFunctionsConnections")->isVisible());
     EXPECT_TRUE(A("ActFunctionsConnections")->isEnabled());
+}
+
+// While a symbol of the project is edited the save replaces it and has no key; the end of that
+// design mode gives the save its caption and key back.
+TEST_F(ObjectBarsTest, TheSaveReplacesTheEditedSymbolOnlyWhileItIsEdited)
+{
+    Form->show();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    QAction* Save = A("ActFileSave");
+    const QKeySequence Key = Save->shortcut();
+    ASSERT_FALSE(Key.isEmpty());
+    for (int K = 0; K < 2; ++K) {
+        Doc->SetEditFromProject(true, QStringLiteral("X"), nullptr);
+        ASSERT_TRUE(Doc->DesignSymbol(true, String(), String(), nullptr, false));
+        EXPECT_EQ(Save->text(), GetLanguageText(1556));
+        EXPECT_TRUE(Save->shortcut().isEmpty());
+        Doc->SetEditFromProject(false, String(), nullptr);
+        Doc->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false);
+        ASSERT_FALSE(Doc->InDesignSymbol());
+        EXPECT_EQ(Save->text(), GetLanguageText(219));
+        EXPECT_EQ(Save->shortcut(), Key);
+    }
 }
 
 // The main window makes the screen markers the pins, joints and selections are drawn with, and
