@@ -792,8 +792,8 @@ void TIoCadFile::AfterProjectLoad()
         if (!page->ApplicationData())
             page->SetApplicationData(new TApplicationData());
         TApplicationData* pageData = page->ApplicationData();
-        if (pageData->ReadString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), {})
-                .isEmpty())
+        // Only where the page has none: an empty field is the page's own, as it was saved.
+        if (!pageData->KeyExists(QStringLiteral("[MechLoad]"), QStringLiteral("DBField")))
             pageData->WriteString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), field);
     }
 }

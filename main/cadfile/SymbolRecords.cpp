@@ -360,6 +360,12 @@ void TIoCadFile::StoreReferenceObject(TIODataType* ARecord)
     FContactListPos = kind == rt_FixedContactRef
                           ? Get3DLongPoint(fields, df_X1Pos, df_Y1Pos, df_Z1Pos)
                           : T3DLongPoint{};
+    // The list and its place come with the record, whether contacts are listed after it or not:
+    // a reference without its list would be none after the load.
+    if (kind == rt_FixedContactRef && FSymbolReference && symbol) {
+        ref->SetIORefObject(new TRefContactList());
+        ref->SetIOPosition(FContactListPos);
+    }
     const TConnections* pins = symbol ? symbol->Connections() : type->Connections();
     if (FSymbolReference) {
         // A second one replaces the first, which the setters leave to the caller to free.

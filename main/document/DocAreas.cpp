@@ -4,6 +4,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "foundation/DataTags.h"
+#include "foundation/LogMessages.h"
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
 #include "model/Joins.h"
@@ -122,7 +123,18 @@ void TDocPage::InsertArea(TSelectArea* AArea, TDrawControl* MyDrawCtrl)
         delete Hit;
     });
     MoveModelList(AArea->Lines(), [&](TObject* O) { InsertLine(static_cast<TGdrLine*>(O)); });
-    MoveModelList(AArea->Texts(), [&](TObject* O) { InsertText(static_cast<TGdrText*>(O)); });
+    MoveModelList(AArea->Texts(), [&](TObject* O) {
+        auto* T = static_cast<TGdrText*>(O);
+        // A page holds free texts among its texts: a symbol's or pin's text that came along
+        // becomes one (it stays where the steps that record the area point at it).
+        if (T->TextType() != tt_FreeText && T->TextType() != tt_DataField) {
+            LogMessage(QStringLiteral("A text of type %1 (\"%2\") was placed as a free text")
+                           .arg(int(T->TextType()))
+                           .arg(T->TheText()));
+            T->SetTextType(tt_FreeText);
+        }
+        InsertText(T);
+    });
     if (AArea->DataFields() && AArea->DataFields()->Count() > 0 && !DataFields())
         SetDataFields(new TDataFields);
     MoveModelList(AArea->DataFields(), [&](TObject* O) { InsertText(static_cast<TGdrText*>(O)); });

@@ -195,7 +195,8 @@ String TDocPage::MechLoadDBField() const
 
 void TDocPage::SetMechLoadDBField(const String& Value)
 {
-    if (Value.isEmpty())
+    // A layout page keeps the empty field: a load gives a page without one the settings' field.
+    if (Value.isEmpty() && PageType() != pt_GroundPlane)
         ApplicationData()->EraseSection(MechLoadSection);
     else
         ApplicationData()->WriteString(MechLoadSection, "DBField", Value);

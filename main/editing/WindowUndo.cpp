@@ -14,13 +14,19 @@
 
 namespace {
 
+TBeforeUndoHook& BeforeUndo()
+{
+    static TBeforeUndoHook Hook;
+    return Hook;
+}
+
 // The wait cursor for one step, back to the default also when the step raises.
 struct TWaitCursor {
     TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
+template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, int ACount, F&& ARun)
 {
     TMainUndoList* History = AWindow.MainUndoList();
     if (!History || !AWindow.Drawing())
@@ -31,6 +37,8 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
         return;
     }
     const TWaitCursor Wait;
+    if (BeforeUndo())
+        BeforeUndo()(AWindow, ARedo, ACount);
     const bool HadRouter = AWindow.Router() != nullptr;
     // The selection points into the pages the step changes: it goes first, highlight and all.
     AWindow.ClearSelectStatus(true);
@@ -86,6 +94,11 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, F&& ARun)
 
 } // namespace
 
+void SetBeforeUndoHook(TBeforeUndoHook AHook)
+{
+    BeforeUndo() = std::move(AHook);
+}
+
 TContactRefHook::TContactRefHook(TDocWindow& AWindow)
 {
     TDrawing* D = AWindow.Drawing();
@@ -103,14 +116,16 @@ TContactRefHook::~TContactRefHook()
 
 void WindowUndo(TDocWindow& AWindow, int ACount)
 {
-    InWindow(AWindow, false, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
-        H.Undo(AWindow.DrawControl(), ACount, P, D, Pos);
-    });
+    InWindow(AWindow, false, ACount,
+             [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
+                 H.Undo(AWindow.DrawControl(), ACount, P, D, Pos);
+             });
 }
 
 void WindowRedo(TDocWindow& AWindow)
 {
-    InWindow(AWindow, true, [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
-        H.Redo(AWindow.DrawControl(), P, D, Pos);
-    });
+    InWindow(AWindow, true, 1,
+             [&](TMainUndoList& H, TDocPage*& P, TDrawing*& D, T3DLongPoint& Pos) {
+                 H.Redo(AWindow.DrawControl(), P, D, Pos);
+             });
 }

@@ -499,6 +499,90 @@ void LineUndone(THandlerCall& C)
     CreateLineRubberBand(W);
 }
 
+namespace {
+
+// A step of the line in progress: a point added or moved by its clicks, or (in the redo list) a
+// point its undo took.
+bool StepOfLine(const TUndoItem* I, const TGdrLine* L)
+{
+    if (I->UndoFunction() == uf_LPPlace) {
+        const auto* D = dynamic_cast<const TLinePointData*>(I->ChangeObject());
+        return D && D->FLine == L;
+    }
+    return (I->UndoFunction() == uf_Remove || I->UndoFunction() == uf_Move) &&
+           L->Points()->IndexOf(I->UndoObject()) >= 0;
+}
+
+bool OwnStep(const TUndoItem* I, const TGdrLine* L)
+{
+    if (StepOfLine(I, L))
+        return true;
+    const auto* List =
+        I->UndoFunction() == uf_List ? dynamic_cast<const TUndoList*>(I->UndoObject()) : nullptr;
+    if (!List || List->Count() == 0)
+        return false;
+    for (int K = 0; K < List->Count(); ++K)
+        if (!StepOfLine(List->Items(K), L))
+            return false;
+    return true;
+}
+
+// The redo list keeps no point of a line that goes.
+void DropRedoOfLine(TMainUndoList& H, const TGdrLine* L)
+{
+    TUndoList* Redo = H.RedoList();
+    for (int K = Redo ? Redo->Count() - 1 : -1; K >= 0; --K) {
+        TUndoItem* Step = Redo->Items(K);
+        if (OwnStep(Step, L)) {
+            Redo->DisposeItem(Step);
+            continue;
+        }
+        auto* List = Step->UndoFunction() == uf_List ? dynamic_cast<TUndoList*>(Step->UndoObject())
+                                                     : nullptr;
+        for (int I = List ? List->Count() - 1 : -1; I >= 0; --I)
+            if (StepOfLine(List->Items(I), L))
+                List->DisposeItem(List->Items(I));
+        if (List && List->Count() == 0)
+            Redo->DisposeItem(Step);
+    }
+}
+
+} // namespace
+
+} // namespace linetool
+
+void GiveUpLineBeforeUndo(TDocWindow& W, bool ARedo, int ACount)
+{
+    using namespace linetool;
+    TGdrLine* L = OwnedLine(W).get();
+    if (!L || W.LastLine() != L || !W.MainUndoList())
+        return;
+    TMainUndoList& H = History(W);
+    bool Own = true;
+    if (ARedo) {
+        Own = H.RedoCount() > 0 && OwnStep(H.RedoList()->Items(H.RedoCount() - 1), L);
+    } else {
+        const int From = std::max(0, H.Count() - std::max(ACount, 1));
+        for (int K = H.Count() - 1; Own && K >= From; --K)
+            Own = K >= LineToolStateOf(W).FirstStep && OwnStep(H.Items(K), L);
+    }
+    if (Own)
+        return;
+    // Another step may free the pins, lines and signals the line's ends hold: the line goes
+    // and a fresh one follows the cursor.
+    const bool Frame = L->LineObjectType() == ot_RefFrame;
+    DropRedoOfLine(H, L);
+    DropLineInProgress(W);
+    THitLines Fresh;
+    StoreHitLines(W, Fresh);
+    LineToolStateOf(W).LastLinePoint = {};
+    W.FreeRubberband();
+    if (W.DrawActive() && W.CurCommand() == c_Line)
+        StartNewLine(W, Frame);
+}
+
+namespace linetool {
+
 void InvertDrawingDirection(THandlerCall& C)
 {
     TDocWindow& W = C.Window;

@@ -23,6 +23,9 @@ class TNet;
 
 void HandleLineCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                        TCommFunc AFunc, TMouseButton AButton);
+// Before steps are undone or redone: the line in progress goes unless the steps are its own
+// points, since they may free what its ends join. The undo's hook (SetBeforeUndoHook).
+void GiveUpLineBeforeUndo(TDocWindow& AWindow, bool ARedo, int ACount);
 // The page origin while the symbol tool is in its reference mode.
 void HandleReferenceCommand(TDocWindow& AWindow, const std::optional<T3DLongPoint>& APoint,
                             TCommFunc AFunc, TMouseButton AButton);

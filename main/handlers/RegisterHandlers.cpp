@@ -5,6 +5,7 @@
 #include "docwindow/DesignModeServices.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowServices.h"
+#include "editing/WindowUndo.h"
 #include "handlers/ArcHandler.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/AutoAvailSymHandler.h"
@@ -33,6 +34,7 @@ void RegisterHandlers()
     SetEditFontLoader(&LoadEditFontFile);
     SetCommandHandler(hk_Picture, &HandlePictureCommandAt);
     SetCommandHandler(hk_Line, &HandleLineCommand);
+    SetBeforeUndoHook(&GiveUpLineBeforeUndo);
     SetCommandHandler(hk_Measure, &HandleMeasureCommand);
     SetCommandHandler(hk_Text, &HandleTextCommand);
     if (!HasDocHandler(QStringLiteral("FunctionsMeasurementClick")))

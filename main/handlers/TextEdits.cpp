@@ -323,6 +323,10 @@ void PasteText(THandlerCall& C)
     std::unique_ptr<TGdrText> Copy(From->Copy());
     Copy->SetObjGrpID(0);
     Copy->SetLinkID(0);
+    // A symbol's or pin's text comes as a free text, as the text tool copies one: the page
+    // holds no other kind.
+    if (!IsDataField(Copy.get()))
+        Copy->SetTextType(tt_FreeText);
     TGdrText* Raw = Copy.get();
     // A data field copied in another window reads this window's project.
     if (auto* Field = dynamic_cast<TDataField*>(Raw); Field && Paste.Source != &W)

@@ -11,6 +11,7 @@
 #include "editing/MainUndoList.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/LogMessages.h"
 #include "foundation/TextUtils.h"
 #include "handlers/AreaHandler.h"
 #include "handlers/HandlerFrame.h"
@@ -293,6 +294,12 @@ void PlaceText(THandlerCall& C, TGdrText& T)
     if (!(Type < tt_SymbolName && (Type == tt_None || Type == T.TextType())))
         return;
     TDocPage* Page = W.CurPage();
+    if (T.TextType() != tt_FreeText && !IsDataField(&T)) {
+        W.SetHint(QStringLiteral("A text of type %1 cannot be placed on a page: it was skipped")
+                      .arg(int(T.TextType())));
+        LogMessage(W.Hint());
+        return;
+    }
     const T3DLongPoint P = Snapped(W, C.Point);
     TGdrText* Placed = T.Copy();
     Placed->Place(W.DrawControl(), P, ActiveLayer(W), true);

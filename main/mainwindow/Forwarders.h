@@ -22,7 +22,7 @@ enum TForwardAfter {
     awZoom,                // ends panning first; Ctrl after a mouse press on the zoom button
     awLines,               // Ctrl+Shift flips the pipe-edition (hint) switches instead
     awSnapInObjects,       // turns the magnetic function off first
-    awEditFromProject      // the save action changes before the handler runs
+    awEditFromProject      // the edited symbol is not kept from an earlier edit
 };
 
 struct TForwarderDef {

@@ -75,6 +75,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -253,6 +254,14 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     FExtPopupMenu->setObjectName(QStringLiteral("ExtPopupMenu"));
     qApp->installEventFilter(this);
     GMainForm = this;
+    static const bool PasteHook = [] {
+        AddWindowClosingHook([](TDocWindow& AWindow) {
+            if (GMainForm)
+                GMainForm->PasteSourceClosing(AWindow);
+        });
+        return true;
+    }();
+    (void)PasteHook;
     SetMainForm(this);
     // Database commands ask whether the main window exists before they consult the database.
     SettingsProcessState().MainWindowExists = true;
@@ -272,8 +281,11 @@ TMainForm::~TMainForm()
     if (FPlugins)
         SetPopupPluginProvider({});
     delete FSplashForm.data();
-    // The document windows go with the MDI area after this body: they must not reach back.
+    // The document windows go with the MDI area after this body: they must not reach back (a
+    // copy's source window tells the paste data when it goes).
     disconnect(FMdiArea, nullptr, this, nullptr);
+    for (const TDocWindow* Window : FMdiArea->findChildren<TDocWindow*>())
+        disconnect(Window, nullptr, this, nullptr);
     if (DocWindowHost() == this)
         SetDocWindowHost(nullptr);
     if (GMainForm == this) {
@@ -1229,15 +1241,8 @@ bool TMainForm::RunForwarder(QAction* AAction)
             ExecuteAction(Action("ActFunctionsMagnetic"));
         break;
     case awEditFromProject:
-        if (Doc) {
-            QAction* Save = Action("ActFileSave");
-            Save->setText(GetLanguageText(1556));
-            OldFileSaveImage = Save->property("ImageIndex").toInt();
-            OldFileSaveShortCut = Save->shortcut()[0].toCombined();
-            Save->setProperty("ImageIndex", -1);
-            Save->setShortcut({});
+        if (Doc)
             Doc->SetKeepEditFromProjectSymbol(false);
-        }
         break;
     default:
         break;
@@ -1262,6 +1267,25 @@ bool TMainForm::RunForwarder(QAction* AAction)
         break;
     }
     return true;
+}
+
+void TMainForm::ShowSaveAsReplace(bool AReplace)
+{
+    QAction* Save = Action("ActFileSave");
+    if (!Save || AReplace == FSaveReplacesSymbol)
+        return;
+    FSaveReplacesSymbol = AReplace;
+    if (AReplace) {
+        OldFileSaveImage = Save->property("ImageIndex").toInt();
+        OldFileSaveShortCut = Save->shortcut().isEmpty() ? 0 : Save->shortcut()[0].toCombined();
+        Save->setText(GetLanguageText(1556));
+        Save->setProperty("ImageIndex", -1);
+        Save->setShortcut({});
+    } else {
+        Save->setText(GetLanguageText(219));
+        Save->setProperty("ImageIndex", OldFileSaveImage);
+        Save->setShortcut(OldFileSaveShortCut ? QKeySequence(OldFileSaveShortCut) : QKeySequence());
+    }
 }
 
 // Captions

@@ -516,6 +516,9 @@ public:
     void SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,
                           const std::vector<const TDocPage*>* APages, bool AContactRefOn, bool ACut,
                           const TDocPage* ASourcePage, Byte ACommand);
+    // The paste data of a copy from AWindow, which is closing, take their designations along as
+    // their own: the window's drawing frees its own.
+    void PasteSourceClosing(TDocWindow& AWindow);
     void SetInDesignSymbolMode(bool AValue) { FInDesignSymbolMode = AValue; }
     // Whether the component database is open for the program (its binding sets it).
     bool ComponentDBInUse() const { return FComponentDBInUse; }
@@ -746,6 +749,10 @@ private:
     String FUpdateCommand;
     int OldFileSaveImage = -1;
     int OldFileSaveShortCut = 0;
+    // While a symbol of the project is edited the save command replaces it, without the save's
+    // shortcut; at the end of that design mode, or when it never began, the save is back.
+    bool FSaveReplacesSymbol = false;
+    void ShowSaveAsReplace(bool AReplace);
     // Document windows
     void SubWindowActivated(QMdiSubWindow* ASub);
     QAction* ActionById(int ACmdId) const;

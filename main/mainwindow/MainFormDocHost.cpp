@@ -12,13 +12,20 @@
 
 #include "commandcontrol/CmdCtrl.h"
 #include "commandcontrol/MainActions.h"
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/Drawing.h"
 #include "mainwindow/bars/Hints.h"
 #include "mainwindow/bars/SpeedBars.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "model/GdrText.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
+#include "symbols/ComponentIdentity.h"
+#include "symbols/SelectArea.h"
+#include "symbols/Symbol.h"
+#include "symbols/SymbolList.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -303,6 +310,75 @@ TPastePagesView TMainForm::PastePages() const
     View.Cut = FPasteData.CutData;
     View.ContactRefOn = FPasteData.ContactRefOn;
     return View;
+}
+
+namespace {
+
+// A copy whose designations are held by AStore, which goes after it.
+template <class T>
+std::shared_ptr<T> WithDesignations(std::shared_ptr<T> AObject,
+                                    std::shared_ptr<TReferenceIDs> AStore)
+{
+    T* Raw = AObject.get();
+    return std::shared_ptr<T>(Raw,
+                              [Object = std::move(AObject), Store = std::move(AStore)](T*) mutable {
+                                  Object.reset();
+                                  Store.reset();
+                              });
+}
+
+// The name of a symbol's component holds designations of its own.
+void MergeComponentName(const TGdrSymbol& ASymbol, TReferenceIDs* AStore)
+{
+    if (const TElComponent* C = ASymbol.Component(); C && C->Characteristics())
+        AStore->MergeReferenceID(C->Characteristics()->GetObjectRefID());
+}
+
+void MergeComponentNames(const TSymbols* ASymbols, TReferenceIDs* AStore)
+{
+    for (int K = 0; ASymbols && K < ASymbols->Count(); ++K)
+        MergeComponentName(*ASymbols->Symbol(K), AStore);
+}
+
+void MergePageDesignations(TDocPage& APage, TReferenceIDs* AStore)
+{
+    MergeComponentNames(APage.Symbols(), AStore);
+    if (APage.ReferenceID())
+        AStore->MergeReferenceID(APage.ReferenceID());
+    if (APage.Symbols())
+        APage.Symbols()->CheckAndInsertReferenceIDs(AStore);
+    if (APage.Lines())
+        APage.Lines()->CheckAndInsertReferenceIDs(AStore);
+}
+
+} // namespace
+
+void TMainForm::PasteSourceClosing(TDocWindow& AWindow)
+{
+    if (!FPasteData.AnyData || FPasteData.SrcClosed || FPasteData.SrcWindow.data() != &AWindow)
+        return;
+    FPasteData.SrcClosed = true;
+    auto Store = std::make_shared<TReferenceIDs>(true);
+    if (auto* Area = dynamic_cast<TSelectArea*>(FPasteData.Data.get())) {
+        Area->GetReferenceIDs(true);
+        MergeComponentNames(Area->Symbols(), Store.get());
+        FPasteData.Data = WithDesignations(std::move(FPasteData.Data), Store);
+    } else if (FPasteData.Data) {
+        if (auto* Symbol = dynamic_cast<TGdrSymbol*>(FPasteData.Data.get())) {
+            Symbol->CheckAndInsertReferenceID(Store.get());
+            MergeComponentName(*Symbol, Store.get());
+        } else if (auto* Frame = dynamic_cast<IRefFrameLine*>(FPasteData.Data.get()))
+            Frame->CheckAndInsertReferenceID(Store.get());
+        FPasteData.Data = WithDesignations(std::move(FPasteData.Data), Store);
+    }
+    for (auto& Page : FPasteData.Pages) {
+        MergePageDesignations(*Page, Store.get());
+        Page = WithDesignations(std::move(Page), Store);
+    }
+    if (FPasteData.SelectPage) {
+        MergePageDesignations(*FPasteData.SelectPage, Store.get());
+        FPasteData.SelectPage = WithDesignations(std::move(FPasteData.SelectPage), Store);
+    }
 }
 
 void TMainForm::SetPasteDataFrom(TDocWindow* ASource, const TMainObject* AObject,

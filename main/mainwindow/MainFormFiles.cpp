@@ -908,6 +908,7 @@ bool TMainForm::StatesToLaysChecked() const
 void TMainForm::DesignModeChanged(TDocWindow& AWindow, bool AEntered)
 {
     FInDesignSymbolMode = AEntered;
+    ShowSaveAsReplace(AEntered && AWindow.EditingFromProject());
     if (FBars)
         FBars->UpdateDesignMode(AEntered);
     if (CmdCtrl() && CmdCtrl()->ExtProjectMsg())

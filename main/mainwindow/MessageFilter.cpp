@@ -182,13 +182,17 @@ bool TMainForm::EscapePressed()
         return false;
     SetPanningSwitch(false);
     Action("ActViewPanning")->setChecked(false);
+    // A dialog takes its own Esc; a page tab pressed before it came (its release went to the
+    // dialog) is no drag any more.
+    if (QApplication::activeModalWidget()) {
+        FDragMouseDown = false;
+        return false;
+    }
     // A page tab being dragged lets go.
     if (FDragMouseDown) {
         FDragMouseDown = false;
         return true;
     }
-    if (QApplication::activeModalWidget())
-        return false;
     TDocWindow* Doc = ActiveTDocWindow();
     if (!Doc)
         return false;

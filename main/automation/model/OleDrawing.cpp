@@ -1153,6 +1153,24 @@ QRect CellRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& ARo
     return Inside;
 }
 
+// The place of the item of that object name (an action, or the menu an item opens) in a menu
+// bar or an open menu, in the control's own coordinates; an item that does not show is an error.
+QRect MenuItemRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& AItem)
+{
+    const auto* Bar = qobject_cast<const QMenuBar*>(&AControl);
+    const auto* Menu = qobject_cast<const QMenu*>(&AControl);
+    QRect Item;
+    for (QAction* A : AControl.actions())
+        if (A->isVisible() &&
+            (A->objectName() == AItem || (A->menu() && A->menu()->objectName() == AItem)))
+            Item = Bar ? Bar->actionGeometry(A) : Menu->actionGeometry(A);
+    const QRect Inside = Item & QRect(QPoint(0, 0), AControl.size());
+    if (Inside.isEmpty())
+        RaiseOleError(QStringLiteral("\"%1\" shows no item %2").arg(AControl.objectName(), AItem),
+                      &ADrawing, E_INVALIDARG);
+    return Inside;
+}
+
 } // namespace
 
 // "ControlRect Name" and "ControlText Name": where a control of the main window that the user
@@ -1160,7 +1178,9 @@ QRect CellRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& ARo
 // text fits inside it, so that a script can aim at a box or a button and read a status panel.
 // "ControlRect Name Row Column" of a grid or list is where that cell shows, row -1 being the
 // column's header, and "ControlRect Name -1 Index" of a tab set where that tab shows, so that a
-// script can drag a column or an item and pick a page where the user sees them.
+// script can drag a column or an item and pick a page where the user sees them. "ControlRect
+// Name Item" of the menu bar or an open menu is where the item of that object name shows, so
+// that a script opens a menu and picks its item with the mouse.
 void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                                QVariant& AValue)
 {
@@ -1183,7 +1203,10 @@ void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, b
                       E_INVALIDARG);
     if (ARect) {
         QRect Shown(QPoint(0, 0), Control->size());
-        if (Words.size() == 4)
+        if (Words.size() == 3 &&
+            (qobject_cast<const QMenuBar*>(Control) || qobject_cast<const QMenu*>(Control)))
+            Shown = MenuItemRect(ADrawing, *Control, Words[2]);
+        else if (Words.size() == 4)
             Shown = CellRect(ADrawing, *Control, Words[2], Words[3]);
         else if (Words.size() != 2)
             RaiseOleError(

@@ -336,6 +336,30 @@ TEST_F(DrawingRecordsTest, ReferenceTextsFillTheirPlaces)
     EXPECT_EQ(ref->GetARefText(3), QStringLiteral("c"));
 }
 
+// A coil's contact list reference without contacts listed yet keeps its kind and place when the
+// file is read and written again (it became ".SRef 0 0 "" 0 0 0").
+TEST_F(DrawingRecordsTest, AContactListReferenceWithoutContactsSurvivesLoadAndSave)
+{
+    for (const QString& sref : {QStringLiteral(".SRef 0 6 \"\" 220000 55000 0"),
+                                QStringLiteral(".SRef 2 6 K.SYM 12000 -3000 0")}) {
+        SCOPED_TRACE(sref.toStdString());
+        auto drawing = NewDrawing();
+        AddPage(*drawing, QStringLiteral("1"));
+        drawing->LibTypes()->InsertLibType(
+            MakeGeneratedLibType(*drawing->DefTexts(), QStringLiteral("K.SYM"), 2), false);
+        Feed(*drawing, {QStringLiteral(".KvnCADProject x V17.0 1"), QStringLiteral(".Page 1 1"),
+                        QStringLiteral(".Sym K.SYM 1000 2000 0 0 0 1 0 0 0 1 0 1 0 0 0 0 0 0 0"),
+                        sref, QStringLiteral(".EndSym"), QStringLiteral(".EndPage"),
+                        QStringLiteral(".EndProject")});
+        const TReference* ref = drawing->Pages()->Page(0)->Symbols()->Symbol(0)->Reference();
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(ref->RefType(), rt_FixedContactRef);
+        const QByteArray saved = Save(*drawing, QStringLiteral("coil.pro"));
+        EXPECT_TRUE(saved.contains((sref + QStringLiteral("\r\n")).toUtf8()))
+            << saved.toStdString();
+    }
+}
+
 TEST_F(DrawingRecordsTest, SkippedSymbolTakesItsKeptContactEntriesAlong)
 {
     auto drawing = NewDrawing();

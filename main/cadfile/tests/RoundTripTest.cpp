@@ -621,3 +621,27 @@ TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
     auto twice = LoadProject(QStringLiteral("n.PRO"), String());
     EXPECT_EQ(SaveProject(*twice, QStringLiteral("n.PRO")), normal);
 }
+
+// A layout page whose mechanical field was emptied keeps it empty through load and save: the
+// load's default is for pages that have none.
+TEST_F(RoundTripTest, AnEmptiedMechanicalFieldStaysEmpty)
+{
+    FSettings->SetMechLoadDBField(QStringLiteral("Article"));
+    SetSaveClock([] { return At(14, 30); });
+    auto project = NewDrawing();
+    auto* page = new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_GroundPlane, 1.0, 0,
+                              2500, 0, 0, nullptr);
+    project->AddPage(page);
+    project->SetPageIndex(1);
+    page->SetMechLoadDBField(QStringLiteral("Type"));
+    page->SetMechLoadDBField(String());
+    const QByteArray saved = SaveProject(*project, QStringLiteral("e.PRO"));
+    EXPECT_TRUE(saved.contains(".AppData [MechLoad]"));
+    auto loaded = LoadProject(QStringLiteral("e.PRO"), String());
+    EXPECT_TRUE(loaded->Pages()->Page(0)->ApplicationData()->KeyExists(QStringLiteral("[MechLoad]"),
+                                                                       QStringLiteral("DBField")));
+    EXPECT_EQ(loaded->Pages()->Page(0)->ApplicationData()->ReadString(
+                  QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), {}),
+              String());
+    EXPECT_EQ(SaveProject(*loaded, QStringLiteral("e.PRO")), saved);
+}

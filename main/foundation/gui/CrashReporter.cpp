@@ -146,7 +146,8 @@ TCrashChoice ShowCrashDialog(const String& AMessage, const String& AReport)
     QPushButton* More = Buttons->addButton(T.at(20), QDialogButtonBox::ActionRole);
     QPushButton* Copy = Buttons->addButton(T.at(24), QDialogButtonBox::ActionRole);
     Layout->addWidget(Buttons);
-    TCrashChoice Choice = cc_Terminate;
+    // Only the buttons end the program: Esc or the window's close goes on with it.
+    TCrashChoice Choice = cc_Continue;
     QObject::connect(More, &QPushButton::clicked, Details, [Details] { Details->show(); });
     QObject::connect(Copy, &QPushButton::clicked, &Dialog,
                      [AReport] { QGuiApplication::clipboard()->setText(AReport); });

@@ -192,3 +192,49 @@ TEST_F(LineToolTest, AnOpenEndNeverJoinsASignalThatWasNotPlaced)
 }
 
 } // namespace
+
+namespace {
+
+using namespace handlertest;
+
+// Undo while a wire is drawn: the step of the signal at its free start is undone and the wire
+// lets go of it, so that ending the wire no longer reads the freed pin (it crashed); its own
+// points it takes back one by one, and a wire given up leaves no point in the redo list.
+TEST_F(LineToolTest, UndoingTheSignalALineStartsAtGivesTheLineUp)
+{
+    UseSignalType();
+    const int Symbols = Page().Symbols()->Count();
+    for (const bool OwnPointsFirst : {false, true}) {
+        SCOPED_TRACE(OwnPointsFirst);
+        const std::string Before = Print();
+        SignalAnswer = 1;
+        Draw();
+        Click({40000, 60000, 0});
+        ASSERT_EQ(Page().Symbols()->Count(), Symbols + 1) << "the signal at the free start";
+        TGdrLine* Drawn = W->LastLine();
+        if (OwnPointsFirst) {
+            Click({40000, 70000, 0});
+            Click({50000, 70000, 0});
+            WindowUndo(*W, 1);
+            EXPECT_EQ(W->LastLine(), Drawn) << "its own point";
+            EXPECT_EQ(W->MainUndoList()->RedoCount(), 1);
+        }
+        while (Page().Symbols()->Count() > Symbols)
+            WindowUndo(*W, 1);
+        EXPECT_NE(W->LastLine(), Drawn) << "the line was given up";
+        EXPECT_EQ(W->MainUndoList()->RedoCount(), 1) << "only the signal, no point of the line";
+        WindowRedo(*W);
+        EXPECT_EQ(Page().Symbols()->Count(), Symbols + 1);
+        WindowUndo(*W, 1);
+        SignalAnswer = 2;
+        Click({60000, 60000, 0});
+        Click({60000, 80000, 0});
+        Line(cf_End);
+        EXPECT_EQ(W->LastLine(), nullptr);
+        WindowUndo(*W, Steps());
+        ASSERT_EQ(Print(), Before);
+        W->MainUndoList()->RedoList()->ClearList();
+    }
+}
+
+} // namespace

@@ -21,6 +21,7 @@ protected:
     LineToolTest()
     {
         SetCommandHandler(hk_Line, &HandleLineCommand);
+        SetBeforeUndoHook(&GiveUpLineBeforeUndo);
         W->ChangeCommand(c_Line, true);
         W->SetLineMode(lm_Straight);
         Left = AddOn({20000, 20000, 0});
@@ -35,6 +36,7 @@ protected:
     ~LineToolTest() override
     {
         SetLineToolServices({});
+        SetBeforeUndoHook({});
         SetCommandHandler(hk_Line, {});
     }
     void Line(TCommFunc AFunc, const T3DLongPoint& APoint = {}, TMouseButton AButton = mbLeft)

@@ -501,6 +501,22 @@ TEST_F(TextToolTest, ADataFieldPastedInAnotherWindowReadsThatWindowsProject)
     Other->ClearCommandStatus(dm_Off);
 }
 
+// A pin's text as paste data goes onto the page as a free text: the page holds no other kind,
+// and the paste raised an error whose box then ended the program.
+TEST_F(TextToolTest, APastedPinTextIsPlacedAsAFreeText)
+{
+    TGdrText Pin(QStringLiteral("13"), 0, 25, 0, to_LB, 0, {0, 0, 0});
+    Pin.SetTextType(tt_PinName);
+    Host.SetPasteObject(*W, Pin, false, false, &Page(), 2);
+    const int Before = TextCount();
+    Text(cf_Paste);
+    ASSERT_NE(W->CurrentText(), nullptr);
+    EXPECT_NO_THROW(Text(cf_Point, {20000, 20000, 0}));
+    ASSERT_EQ(TextCount(), Before + 1);
+    EXPECT_EQ(Page().Texts()->Items(TextCount() - 1)->TextType(), tt_FreeText);
+    EXPECT_EQ(Page().Texts()->Items(TextCount() - 1)->TheText(), QStringLiteral("13"));
+}
+
 TEST_F(TextToolTest, DrawOrderOfIndexFieldsAndTextsWithNothingOver)
 {
     for (int I = 0; I < 5; ++I) {

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <csignal>
 #include <execinfo.h>
@@ -195,4 +197,26 @@ TEST(CrashReportTexts, EverySlotHasAText)
     EXPECT_TRUE(ShutdownFailureText(105).endsWith(QStringLiteral(": 105 (Document Window)")));
     EXPECT_TRUE(ShutdownFailureText(7).endsWith(QStringLiteral(": 7 (Program Window)")));
     EXPECT_TRUE(ShutdownFailureText(300).endsWith(QStringLiteral("(Unknown)")));
+}
+
+// Esc on the error box goes on with the program; only its Terminate button ends it.
+TEST_F(CrashReportTest, EscOnTheErrorBoxGoesOnAndTerminateEnds)
+{
+    for (const bool Esc : {true, false}) {
+        SCOPED_TRACE(Esc);
+        QTimer::singleShot(0, [Esc] {
+            QWidget* Box = QApplication::activeModalWidget();
+            ASSERT_NE(Box, nullptr);
+            if (Esc) {
+                QKeyEvent Press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(Box, &Press);
+                return;
+            }
+            for (auto* Button : Box->findChildren<QPushButton*>())
+                if (Button->text() == CrashDialogTextsBySlot().at(18))
+                    Button->click();
+        });
+        EXPECT_EQ(ShowCrashDialog(QStringLiteral("A text of type 7"), QString()),
+                  Esc ? cc_Continue : cc_Terminate);
+    }
 }

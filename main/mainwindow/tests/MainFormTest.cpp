@@ -307,6 +307,21 @@ TEST_F(MainWindowTest, ForwardersReachTheActiveDocumentWindowOnly)
     EXPECT_TRUE(Log.last().contains(QStringLiteral("FunctionsDravoPlaceFromPipeClassClick")));
 }
 
+// Edit from project with no symbol chosen edits nothing: the save keeps its caption and its key
+// (it lost Ctrl+S for the rest of the session).
+TEST_F(MainWindowTest, EditFromProjectWithoutASymbolLeavesTheSaveItsKey)
+{
+    AddDocWindow();
+    QAction* Save = Action("ActFileSave");
+    const QKeySequence Key = Save->shortcut();
+    ASSERT_FALSE(Key.isEmpty());
+    for (int K = 0; K < 2; ++K) {
+        Form->ExecuteAction(Action("ActFunctionsEditFromProject"));
+        EXPECT_EQ(Save->text(), GetLanguageText(219));
+        EXPECT_EQ(Save->shortcut(), Key);
+    }
+}
+
 // The Lines command with Ctrl and Shift held flips the hint switches of every document window
 // instead of reaching the active one; with one of them or neither it forwards.
 TEST_F(MainWindowTest, LinesWithCtrlAndShiftFlipsTheHintSwitches)

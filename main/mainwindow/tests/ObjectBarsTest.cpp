@@ -8,6 +8,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
@@ -22,8 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -336,6 +339,37 @@ TEST_F(ObjectBarsTest, ThePasteDataOwnsItsCopiesAfterTheSourceWindowClosed)
     EXPECT_FALSE(Form->Action("ActEditPaste")->isEnabled());
 }
 
+// The main window goes while the window a copy came from is still open (the program ended by
+// another way than closing its windows): the source window, gone with the main window's
+// children, reaches back into no main window.
+TEST_F(ObjectBarsTest, TheMainWindowGoesBeforeTheCopysSourceWindow)
+{
+    TDocWindow* Source = Form->NewDocWindow();
+    const std::vector<const TDocPage*> Pages = {Source->CurPage()};
+    Form->SetPasteDataFrom(Source, nullptr, &Pages, false, false, Source->CurPage(), 1);
+    Form->SetPasteDataFrom(Source, nullptr, &Pages, false, false, Source->CurPage(), 1);
+    ASSERT_TRUE(Form->PasteData().AnyData);
+    Form.reset();
+}
+
+// Esc closes a dialog that came at a page tab's press (its release went to the dialog): the
+// tab's drag state does not take the key.
+TEST_F(ObjectBarsTest, EscClosesADialogThatCameAtAPageTabsPress)
+{
+    Form->NewDocWindow();
+    Form->show();
+    Form->SetDragMouseDown(true);
+    QDialog Dialog(Form.get());
+    Dialog.setModal(true);
+    Dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &Dialog);
+    QKeyEvent Esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Dialog, &Esc);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(Form->DragMouseDown());
+}
+
 // The bars call the active window's handlers: Enter in a speed box applies (a pipe style then
 // carries arrows), and the height level chosen in a window comes back with that window.
 TEST_F(ObjectBarsTest, TheBarsReachTheActiveWindowsHandlers)
@@ -404,6 +438,29 @@ TEST_F(ObjectBarsTest, SymbolDesignInTheOnlyWindowKeepsTheEditAndFunctionsMenus)
     Form->MenusHook(*Doc);
     EXPECT_TRUE(A("ActFunctionsConnections")->isVisible());
     EXPECT_TRUE(A("ActFunctionsConnections")->isEnabled());
+}
+
+// While a symbol of the project is edited the save replaces it and has no key; the end of that
+// design mode gives the save its caption and key back.
+TEST_F(ObjectBarsTest, TheSaveReplacesTheEditedSymbolOnlyWhileItIsEdited)
+{
+    Form->show();
+    TDocWindow* Doc = Form->NewDocWindow();
+    ASSERT_NE(Doc, nullptr);
+    QAction* Save = A("ActFileSave");
+    const QKeySequence Key = Save->shortcut();
+    ASSERT_FALSE(Key.isEmpty());
+    for (int K = 0; K < 2; ++K) {
+        Doc->SetEditFromProject(true, QStringLiteral("X"), nullptr);
+        ASSERT_TRUE(Doc->DesignSymbol(true, String(), String(), nullptr, false));
+        EXPECT_EQ(Save->text(), GetLanguageText(1556));
+        EXPECT_TRUE(Save->shortcut().isEmpty());
+        Doc->SetEditFromProject(false, String(), nullptr);
+        Doc->DesignSymbol(false, String(), QStringLiteral("#ForceClose"), nullptr, false);
+        ASSERT_FALSE(Doc->InDesignSymbol());
+        EXPECT_EQ(Save->text(), GetLanguageText(219));
+        EXPECT_EQ(Save->shortcut(), Key);
+    }
 }
 
 // The main window makes the screen markers the pins, joints and selections are drawn with, and

@@ -756,6 +756,7 @@ TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
     EXPECT_EQ(Dr("Set_SystemVariable", {"MenuItems Functions", QVariantList{}}).Code, E_INVALIDARG);
     // The item the keys reached in the open menu, without its hot key; nothing once it closes.
     EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), QString());
+    Form->show();
     Functions->popup(QPoint(10, 10));
     QAction* SecondItem = nullptr;
     for (QAction* Item : Functions->actions())
@@ -765,6 +766,30 @@ TEST_P(WindowDrawing, MenuItemsAreTheItemsTheKeysReach)
     ASSERT_NE(SecondItem, nullptr);
     Functions->setActiveAction(SecondItem);
     EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), Reached.value(1));
+    // Where the menu's title and an item of the open menu show, found by their object names, so
+    // that a script picks them with the mouse.
+    const auto Global = [](const QWidget* AOf, const QRect& ARect) {
+        const QPoint At = AOf->mapToGlobal(ARect.topLeft());
+        return QVariantList{At.x(), At.y(), ARect.width(), ARect.height()};
+    };
+    const auto* Bar = Form->findChild<QMenuBar*>();
+    const TAnswer Title = Dr("Get_SystemVariable",
+                             {"ControlRect " + Bar->objectName() + " " + Functions->objectName()});
+    ASSERT_EQ(Title.Code, S_OK) << Title;
+    EXPECT_EQ(Title.Value().toList(), Global(Bar, Bar->actionGeometry(Functions->menuAction())));
+    const TAnswer Shown = Dr("Get_SystemVariable", {"ControlRect " + Functions->objectName() + " " +
+                                                    SecondItem->objectName()});
+    ASSERT_EQ(Shown.Code, S_OK) << Shown;
+    EXPECT_EQ(Shown.Value().toList(), Global(Functions, Functions->actionGeometry(SecondItem)));
+    SecondItem->setVisible(false);
+    EXPECT_EQ(Dr("Get_SystemVariable",
+                 {"ControlRect " + Functions->objectName() + " " + SecondItem->objectName()})
+                  .Code,
+              E_INVALIDARG)
+        << "a hidden item";
+    SecondItem->setVisible(true);
+    EXPECT_EQ(Dr("Get_SystemVariable", {"ControlRect " + Bar->objectName() + " NoSuchMenu"}).Code,
+              E_INVALIDARG);
     Functions->close();
     EXPECT_EQ(Dr("Get_SystemVariable", {"ActiveMenuItem"}).Value().toString(), QString());
     // A click is dropped while a command handler of the window runs.
