@@ -48,7 +48,7 @@ int main(int argc, char** argv)
             QFile F(File);
             if (!F.open(QIODevice::ReadOnly))
                 return 1;
-            What = EntityCount(*ReadDxf(F.readAll(), File));
+            What = EntityCount(*ReadDxfFile(F, File));
         } else if (Mode == "source") {
             What = EntityCount(TDxfSourceDocument::Open(File)->Database());
         } else if (Mode == "lists") {
