@@ -1,10 +1,10 @@
 // One read of a DXF file in a process of its own, so a whole run (and its peak memory) can be
 // timed from outside beside another build's or another reader's (farm-bench --vs):
 //   bench_dxf_read make FOLDER        writes the large drawing and its binary form (kept)
-//   bench_dxf_read reader FILE        the database's reader
-//   bench_dxf_read source FILE        the drawing source's open
+//   bench_dxf_read reader FILE        the database's reader over the file's bytes
+//   bench_dxf_read source FILE        the drawing source's open of the file
 //   bench_dxf_read lists FILE         the mapping-file editor's read into its page lists
-// Prints the time of the read itself and what was read.
+// Prints the time of the read itself (the lists: with their freeing) and what was read.
 
 #include "BenchDxfDrawing.h"
 
@@ -42,15 +42,20 @@ int main(int argc, char** argv)
         return BenchWriteLargeDxf(File) ? 0 : 1;
     QElapsedTimer Clock;
     Clock.start();
+    // What was read lives on until the time is taken: its freeing is no part of the read.
+    std::unique_ptr<TDxfDatabase> Db;
+    std::unique_ptr<TDxfSourceDocument> Doc;
     std::size_t What = 0;
     try {
         if (Mode == "reader") {
             QFile F(File);
             if (!F.open(QIODevice::ReadOnly))
                 return 1;
-            What = EntityCount(*ReadDxfFile(F, File));
+            Db = ReadDxf(F.readAll(), File);
+            What = EntityCount(*Db);
         } else if (Mode == "source") {
-            What = EntityCount(TDxfSourceDocument::Open(File)->Database());
+            Doc = TDxfSourceDocument::Open(File);
+            What = EntityCount(Doc->Database());
         } else if (Mode == "lists") {
             const mapeditor::TDrawingLists L = mapeditor::ReadDrawingLists(File);
             What = L.Blocks.size() + std::size_t(L.Attributes.size() + L.Layers.size());
@@ -62,5 +67,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s %.1f ms %zu\n", Mode.constData(), double(Clock.nsecsElapsed()) / 1e6, What);
+    std::fflush(stdout);
     return 0;
 }

@@ -134,6 +134,20 @@ bool IsAscii(QByteArrayView B)
     return true;
 }
 
+// A text whose bytes are its value: all ASCII, without \U+ escapes.
+bool IsPlain(QByteArrayView B)
+{
+    const char* P = B.data();
+    const qsizetype N = B.size();
+    for (qsizetype I = 0; I < N; ++I) {
+        if (uchar(P[I]) >= 128)
+            return false;
+        if (P[I] == '\\' && I + 2 < N && P[I + 1] == 'U' && P[I + 2] == '+')
+            return false;
+    }
+    return true;
+}
+
 // A real as the file writes it: the standard parser first, Qt's for what it refuses; false for
 // what is no finite number.
 bool ParseReal(QByteArrayView Number, double& Out)
@@ -463,8 +477,7 @@ bool TReader::NextAsciiTag(TRawTag& T)
     T.Kind = Kinds()(Code);
     T.Text.clear();
     T.INum = 0;
-    T.Plain =
-        T.Kind == TValueKind::Text && IsAscii(View(T)) && !View(T).contains(QByteArrayView("\\U+"));
+    T.Plain = T.Kind == TValueKind::Text && IsPlain(View(T));
     return true;
 }
 
@@ -537,7 +550,7 @@ bool TReader::NextBinaryTag(TRawTag& T)
     T.Off = P;
     T.Lead = quint8(P - At);
     if (T.Kind == TValueKind::Text) {
-        T.Plain = IsAscii(View(T)) && !View(T).contains(QByteArrayView("\\U+"));
+        T.Plain = IsPlain(View(T));
         P += T.Size + 1;
     } else if (T.Kind == TValueKind::Binary) {
         P += T.Size;
