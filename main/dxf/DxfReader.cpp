@@ -274,6 +274,13 @@ private:
     bool NextAsciiTag(TRawTag& T);
     bool NextBinaryTag(TRawTag& T);
     void RestartTags();
+    // Whether the texts of a group code are looked at: the first pass looks only at the tags
+    // that start objects, name sections and hold handles.
+    bool Looked(int Code) const
+    {
+        return !FScanning || Code == 0 || Code == 2 || Code == 5 || Code == 105;
+    }
+    bool FScanning = false;
     void Decode(TRawTag& T) const
     {
         if (T.Kind == TValueKind::Text && !T.Plain)
@@ -456,17 +463,27 @@ bool TReader::NextAsciiTag(TRawTag& T)
     qint64 From = 0, Length = 0;
     if (!NextLine(From, Length))
         return false;
-    const QByteArrayView CodeText = Trimmed(QByteArrayView(Data + From, Length));
-    if (CodeText.isEmpty() && FAt >= N)
-        return false;
+    // Most group codes are a few digits after spaces; anything else goes the long way.
+    const char* P = Data + From;
+    const char* const Stop = P + Length;
+    while (P < Stop && *P == ' ')
+        ++P;
+    const char* const Digits = P;
     int Code = 0;
-    bool Ok = ParseNumber(CodeText, Code);
-    if (!Ok)
-        Code = CodeText.toByteArray().toInt(&Ok);
-    if (!Ok)
-        Fail(FLine, QStringLiteral("the group code \"%1\" is no number")
-                        .arg(QString::fromLatin1(
-                            CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
+    while (P < Stop && P - Digits < 9 && unsigned(*P - '0') < 10)
+        Code = Code * 10 + (*P++ - '0');
+    if (P == Digits || P != Stop) {
+        const QByteArrayView CodeText = Trimmed(QByteArrayView(Data + From, Length));
+        if (CodeText.isEmpty() && FAt >= N)
+            return false;
+        bool Ok = ParseNumber(CodeText, Code);
+        if (!Ok)
+            Code = CodeText.toByteArray().toInt(&Ok);
+        if (!Ok)
+            Fail(FLine, QStringLiteral("the group code \"%1\" is no number")
+                            .arg(QString::fromLatin1(
+                                CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
+    }
     if (!NextLine(From, Length))
         Fail(FLine, QStringLiteral("the file ends after a group code"));
     if (Length > std::numeric_limits<quint32>::max())
@@ -477,7 +494,7 @@ bool TReader::NextAsciiTag(TRawTag& T)
     T.Kind = Kinds()(Code);
     T.Text.clear();
     T.INum = 0;
-    T.Plain = T.Kind == TValueKind::Text && IsPlain(View(T));
+    T.Plain = T.Kind == TValueKind::Text && Looked(Code) && IsPlain(View(T));
     return true;
 }
 
@@ -550,7 +567,7 @@ bool TReader::NextBinaryTag(TRawTag& T)
     T.Off = P;
     T.Lead = quint8(P - At);
     if (T.Kind == TValueKind::Text) {
-        T.Plain = IsPlain(View(T));
+        T.Plain = Looked(Code) && IsPlain(View(T));
         P += T.Size + 1;
     } else if (T.Kind == TValueKind::Binary) {
         P += T.Size;
@@ -599,11 +616,13 @@ void TReader::Scan()
 {
     FindCodePage();
     RestartTags();
+    FScanning = true;
     bool InSection = false, InHeader = false, InDimStyle = false, InEntities = false;
     bool AfterSection = false; // the tag before was "0 SECTION"
     TRawTag T;
     while (NextTag(T)) {
-        Decode(T);
+        if (Looked(T.Code))
+            Decode(T);
         ++FTotal;
         FLastWhere = FBinary ? T.Off - T.Lead : FLine;
         const bool SectionName = AfterSection && T.Code == 2;
@@ -642,6 +661,7 @@ void TReader::Scan()
             FHandleFault.emplace(WhereOf(T),
                                  QStringLiteral("the handle %1 is used twice").arg(ValueOf(T)));
     }
+    FScanning = false;
     RestartTags();
 }
 
