@@ -24,6 +24,7 @@ struct TTextData {
     uint8 justification = 0; // horizontal: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     uint8 vertalignment = 0; // 0 baseline, 1 bottom, 2 middle, 3 top
     THandleStr shapefileobjhandle;
+    bool operator==(const TTextData&) const = default;
 };
 
 struct TLWPLinePoint {
@@ -32,10 +33,12 @@ struct TLWPLinePoint {
     double Bulge = 0;
     double StartWidth = 0;
     double EndWidth = 0;
+    bool operator==(const TLWPLinePoint&) const = default;
 };
 struct TControlPoint {
     TPoint3DDouble Pt;
     double Weight = -1.0;
+    bool operator==(const TControlPoint&) const = default;
 };
 
 // ---- table records ------------------------------------------------------------------------
@@ -59,6 +62,7 @@ struct TLineTypeData {
         segdata_yoffset{};
     std::array<int16, 16> segdata_ComplexShapeCode{}, segdata_shapeflag{};
     std::array<int32, 16> segdata_stroffset{};
+    bool operator==(const TLineTypeData&) const = default;
 };
 
 struct TLayerData {
@@ -76,6 +80,7 @@ struct TLayerData {
     int32 reactorblob = 0;
     THandleStr ObjHandle, ownerobjhandle, linetypeobjhandle, plotstyleobjhandle, xdicobjhandle,
         xrefblkhobjhandle;
+    bool operator==(const TLayerData&) const = default;
 };
 
 struct TUCSData {
@@ -91,6 +96,7 @@ struct TUCSData {
     int32 reactorblob = 0;
     THandleStr ObjHandle, ownerobjhandle, xdicobjhandle, orthoviewrefobjhandle, lasthandle;
     TPoint3DDouble org, xdir{1, 0, 0}, ydir{0, 1, 0}, orthovieworigin;
+    bool operator==(const TUCSData&) const = default;
 };
 
 struct TVPortData {
@@ -108,6 +114,7 @@ struct TVPortData {
            snaprot = 0, ucselevation = 0;
     int16 viewmode = 0, zoomperc = 100, fastzoom = 1, ucsicon = 3, gridmode = 0, snapisopair = 0,
           snapmode = 0, snapstyle = 0, rendermode = 0, ucsvp = 1, ucsorthoviewtype = 0;
+    bool operator==(const TVPortData&) const = default;
 };
 
 struct TViewData {
@@ -125,6 +132,7 @@ struct TViewData {
     int32 xdblob = 0;
     int32 reactorblob = 0;
     THandleStr ObjHandle, ownerobjhandle, xdicobjhandle, ucsobjhandle, baseucsobjhandle;
+    bool operator==(const TViewData&) const = default;
 };
 
 struct TShapeFileData {
@@ -143,6 +151,7 @@ struct TShapeFileData {
     int32 xdblob = 0;
     int32 reactorblob = 0;
     THandleStr ObjHandle, ownerobjhandle, xdicobjhandle, xrefblkhobjhandle;
+    bool operator==(const TShapeFileData&) const = default;
 };
 
 // A registered application or a dimension style: a name and a handle.
@@ -150,6 +159,7 @@ struct TNamedRecordData {
     String Name;
     uint8 Flag = 0;
     THandleStr ObjHandle, ownerobjhandle;
+    bool operator==(const TNamedRecordData&) const = default;
 };
 
 // ---- objects ------------------------------------------------------------------------------
@@ -160,6 +170,7 @@ struct TPlotSettingsData {
            paperheight = 210, realworldunits = 1, drawingunits = 1, scalefactor = 1;
     TPointDouble origin, windowmin, windowmax, paperimageorigin;
     String pagesetupname, printerorconfigfilename, papersize, plotviewname, currentstylesheet;
+    bool operator==(const TPlotSettingsData&) const = default;
 };
 
 struct TLayoutData {
@@ -170,6 +181,7 @@ struct TLayoutData {
     TPoint3DDouble ucsorg, ucsxdir{1, 0, 0}, ucsydir{0, 1, 0}, limmin, limmax{420, 297, 0};
     String Name;
     THandleStr pspaceblockrec, lastactivevport, ucsobjhandle, baseucsobjhandle;
+    bool operator==(const TLayoutData&) const = default;
 };
 
 // ---- entities -----------------------------------------------------------------------------
@@ -185,30 +197,37 @@ struct TEntityHeaderData {
     uint8 entflags = 0; // 4: invisible
     int32 userdata = 0, NumReactors = 0, xdblob = 0, reactorblob = 0;
     THandleStr enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
+    bool operator==(const TEntityHeaderData&) const = default;
 };
 
 struct TLineData {
     TPoint3DDouble pt0, pt1;
+    bool operator==(const TLineData&) const = default;
 };
 struct TArcData {
     TPoint3DDouble pt0;
     double radius = 0, stang = 0, endang = 0; // radians
+    bool operator==(const TArcData&) const = default;
 };
 struct TCircleData {
     TPoint3DDouble pt0;
     double radius = 0;
+    bool operator==(const TCircleData&) const = default;
 };
 struct TEllipseData {
     TPoint3DDouble pt0, pt1offset;
     double minortomajorration = 1, startparam = 0, endparam = 6.283185307179586;
+    bool operator==(const TEllipseData&) const = default;
 };
 struct TSolidData {
     TPoint3DDouble pt0, pt1, pt2, pt3;
+    bool operator==(const TSolidData&) const = default;
 };
 struct TTextRecData {
     TPoint3DDouble pt0;
     TTextData TextData;
     String textstr;
+    bool operator==(const TTextRecData&) const = default;
 };
 struct TMTextData {
     TPoint3DDouble pt0, xdir{1, 0, 0};
@@ -217,6 +236,7 @@ struct TMTextData {
     uint8 attachpt = 1, drawdir = 1;
     String FullTextStr;
     THandleStr shapefileobjhandle;
+    bool operator==(const TMTextData&) const = default;
 };
 struct TAttribData {
     TPoint3DDouble pt0;
@@ -224,6 +244,7 @@ struct TAttribData {
     uint8 attflag = 0; // 1 invisible, 2 constant, 4 verify, 8 preset
     String tag, attval;
     TTextData TextData;
+    bool operator==(const TAttribData&) const = default;
 };
 struct TAttDefData {
     TPoint3DDouble pt0;
@@ -232,17 +253,20 @@ struct TAttDefData {
     String tag;
     TTextData TextData;
     String prompt, defaultval;
+    bool operator==(const TAttDefData&) const = default;
 };
 struct TInsertData {
     TPoint3DDouble pt0;
     double xscale = 1, yscale = 1, zscale = 1, rotang = 0, rowdist = 0, coldist = 0;
     int16 attribsfollow = 0, numrows = 1, numcols = 1;
     THandleStr blockheaderobjhandle;
+    bool operator==(const TInsertData&) const = default;
 };
 struct TPLineData {
     double z1 = 0, StartWidth = 0, EndWidth = 0;
     int16 fittype = 0, meshmdensity = 0, meshndensity = 0, meshm = 0, meshn = 0, polyflag = 0;
     int32 xHandle = 0;
+    bool operator==(const TPLineData&) const = default;
 };
 struct TVertexData {
     TPoint3DDouble pt0;
@@ -250,12 +274,14 @@ struct TVertexData {
     std::vector<int16> polyfacevert;
     int16 startwidthvalid = 0, endwidthvalid = 0, polyfacevertcount = 0, vertexflag = 0;
     int32 xHandle = 0;
+    bool operator==(const TVertexData&) const = default;
 };
 struct TLWPlineData {
     double elevation = 0, constantwidth = 0;
     int32 numpoints = 0, ldblob = 0;
     int16 Flag = 0;
     std::vector<TLWPLinePoint> Points;
+    bool operator==(const TLWPlineData&) const = default;
 };
 struct TSPLineData {
     TPoint3DDouble starttangent, endtangent;
@@ -265,6 +291,7 @@ struct TSPLineData {
     std::vector<double> Knots;
     std::vector<TControlPoint> ControlPoints;
     std::vector<TPoint3DDouble> FitPoints;
+    bool operator==(const TSPLineData&) const = default;
 };
 
 // One edge of a hatch boundary path as the database keeps it.
@@ -272,6 +299,7 @@ struct THatchEdge {
     uint8 Type = 1;             // 1 line, 2 circular arc, 3 elliptic arc, 4 spline
     std::vector<double> Values; // line: x1 y1 x2 y2; arc: cx cy r start end ccw; ellipse: cx cy
                                 // mx my ratio start end ccw (angles in degrees as in the file)
+    bool operator==(const THatchEdge&) const = default;
 };
 struct THatchBoundaryData {
     int32 PathFlag = 1; // value 2: a polyline path
@@ -279,12 +307,14 @@ struct THatchBoundaryData {
     std::vector<TLWPLinePoint> Vertices; // a polyline path
     std::vector<THatchEdge> Edges;       // an edge path
     std::vector<THandleStr> Boundaries;
+    bool operator==(const THatchBoundaryData&) const = default;
 };
 // One line family of a hatch pattern, as the file gives it (already scaled and turned).
 struct THatchPatternLine {
     double Angle = 0; // degrees
     TPointDouble Base, Offset;
     std::vector<double> Dashes; // > 0 drawn, < 0 gap, 0 dot
+    bool operator==(const THatchPatternLine&) const = default;
 };
 struct THatchDbData {
     TPoint3DDouble pt0;
@@ -295,6 +325,7 @@ struct THatchDbData {
     std::vector<THatchPatternLine> PatternLines;
     int16 Associative = 0, Solidfill = 1, Style = 0, PatternType = 1, DoubleHatch = 0,
           NumDefLines = 0;
+    bool operator==(const THatchDbData&) const = default;
 };
 struct TViewportEntData {
     TPoint3DDouble cen, ucsorg, ucsxdir{1, 0, 0}, ucsydir{0, 1, 0}, viewtarget, viewdir{0, 0, 1};
@@ -309,19 +340,23 @@ struct TViewportEntData {
     THandleStr ObjHandle, clipboundobjhandle, ucsobjhandle, baseucsobjhandle;
     int32 statusflags = 0, numfrozenlayers = 0;
     int16 StandardScale = 0; // group 75
+    bool operator==(const TViewportEntData&) const = default;
 };
 // One line of a multiline at one vertex: its segment and area-fill parameters.
 struct TMLineLinesParam {
     std::vector<double> SegParms;
     std::vector<double> AreaFillParms;
+    bool operator==(const TMLineLinesParam&) const = default;
 };
 struct TMLineVertPoint {
     TPoint3DDouble pt0, vertdir{1, 0, 0}, miterdir{0, 1, 0};
     std::vector<TMLineLinesParam> LinesParams;
+    bool operator==(const TMLineVertPoint&) const = default;
 };
 // The start of a block's entity list.
 struct TBlockBeginData {
     TPoint3DDouble base;
     String Name;
     int16 Flags = 0;
+    bool operator==(const TBlockBeginData&) const = default;
 };

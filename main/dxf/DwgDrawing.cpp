@@ -214,7 +214,7 @@ std::unique_ptr<TACADDrawing> TOpenDWGToolkit::LoadDrawing(const String& AFilena
         SetError(od_CannotOpen, QStringLiteral("Cannot open \"%1\"").arg(AFilename));
         CheckOdError(od_CannotOpen);
     }
-    std::unique_ptr<TDxfDatabase> Db = ReadDxf(F.readAll(), AFilename);
+    std::unique_ptr<TDxfDatabase> Db = ReadDxfFile(F, AFilename);
     CheckOdError(0);
     FLoadingAborted = false;
     return std::make_unique<TACADDrawing>(std::move(Db), dcLoaded, std::numeric_limits<int>::max());

@@ -16,6 +16,7 @@
 struct TDxfTag {
     int Code = 0;
     String Value;
+    bool operator==(const TDxfTag&) const = default;
 };
 
 // One entity of a block's list. Kinds the database does not model keep their tags (proxies).
@@ -30,6 +31,7 @@ struct TDbEntity {
                  TBlockBeginData>
         Data;
     std::vector<TDxfTag> ProxyTags;
+    bool operator==(const TDbEntity&) const = default;
 };
 
 struct TDbBlock {
@@ -44,6 +46,7 @@ struct TDbBlock {
     THandleStr layoutobjhandle; // null handle when it has no layout
     // A block's list begins with its start entity (type 12); model and paper space have none.
     std::vector<TDbEntity> Entities;
+    bool operator==(const TDbBlock&) const = default;
 };
 
 // An object of a read file the database does not model, kept as read (without reactor groups and
@@ -52,12 +55,14 @@ struct TDbObject {
     String KindName;
     THandleStr Handle, Owner;
     std::vector<TDxfTag> Tags; // from the 0 tag on
+    bool operator==(const TDbObject&) const = default;
 };
 
 // Entries a read file's dictionary held beyond those the writer makes itself.
 struct TDbDictionaryEntries {
     THandleStr Dictionary;
     std::vector<std::pair<String, THandleStr>> Entries;
+    bool operator==(const TDbDictionaryEntries&) const = default;
 };
 
 struct TDbLayout {
@@ -66,6 +71,7 @@ struct TDbLayout {
     TPlotSettingsData Plot;
     // Made by the reader for a file without it: the writer needs one, look-ups see none.
     bool Supplied = false;
+    bool operator==(const TDbLayout&) const = default;
 };
 
 struct THeaderVars {
@@ -85,6 +91,7 @@ struct THeaderVars {
     String CLayer;         // the active layer's name; empty: not in the file
     // Whether the file held $EXTMIN and $EXTMAX: the defaults above are no saved extents.
     bool HasExtMin = false, HasExtMax = false;
+    bool operator==(const THeaderVars&) const = default;
 };
 
 // The code-page names the database knows, by index (0 stands for the system's code page).

@@ -14,6 +14,9 @@ QByteArray WriteDxf(const TDxfDatabase& Db, bool R12, QStringList& Messages);
 // Reads ASCII DXF of any version or binary DXF. A malformed file raises EOpenDWG (od_BadFile)
 // naming the file and the line (the byte offset for binary files).
 std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName);
+// The same of an opened file, read through a mapping of its bytes where it can be mapped (read
+// whole otherwise): nothing is copied before the tags are split.
+std::unique_ptr<TDxfDatabase> ReadDxfFile(class QFile& File, const String& FileName);
 
 // The quick pre-read: od_Ok when the bytes start like a DXF file and end with its EOF, else
 // od_BadFile.

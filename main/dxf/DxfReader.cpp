@@ -2,15 +2,21 @@
 
 #include "foundation/CodePage.h"
 
+#include <QFile>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <span>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -26,15 +32,23 @@ enum class TValueKind : quint8 {
     Binary
 };
 
+// One group code and its value, which stays in the file's bytes: a number is parsed once, a
+// text is made only when it is asked for (or, when it needs decoding, once into the tag).
 struct TRawTag {
     int Code = 0;
-    QByteArray Raw; // ASCII: a view into the file's bytes
-    String Value;
-    qint64 Where = 0; // line of the value (ASCII) or byte offset (binary)
-    // A number's value, parsed once when the tags are checked.
+    quint32 Size = 0; // the value's bytes in the file
+    qint64 Off = 0;   // where they start
+    union {
+        double Num;      // a real
+        qint64 INum = 0; // an integer
+    };
+    String Text; // a text that needed decoding
     TValueKind Kind = TValueKind::Text;
-    double Num = 0;
-    qint64 INum = 0;
+    // A text all of ASCII without \U+ escapes: its bytes are its value.
+    bool Plain = false;
+    // The bytes from the start of the tag to its value (binary files: the group code, and the
+    // length byte of binary data).
+    quint8 Lead = 0;
 };
 
 bool IsNumberKind(TValueKind K)
@@ -45,12 +59,6 @@ bool IsNumberKind(TValueKind K)
 bool IsIntegerKind(TValueKind K)
 {
     return IsNumberKind(K) && K != TValueKind::Real;
-}
-
-// A tag's value as a real number: the parsed one of a number, else the text's.
-double RealOf(const TRawTag* R)
-{
-    return IsNumberKind(R->Kind) ? R->Num : R->Value.toDouble();
 }
 
 // The standard parsers take exactly the numbers Qt's do, but a leading "+"; whatever they
@@ -94,10 +102,149 @@ TValueKind KindOf(int C)
     return TValueKind::Text;
 }
 
+// The kinds of the group codes a file uses, looked up once each.
+class TKindTable {
+public:
+    TKindTable()
+    {
+        for (int C = 0; C < Size; ++C)
+            FKinds[std::size_t(C)] = KindOf(C);
+    }
+    TValueKind operator()(int C) const
+    {
+        return C >= 0 && C < Size ? FKinds[std::size_t(C)] : KindOf(C);
+    }
+
+private:
+    static constexpr int Size = 1100;
+    std::array<TValueKind, Size> FKinds;
+};
+
+const TKindTable& Kinds()
+{
+    static const TKindTable Table;
+    return Table;
+}
+
+bool IsAscii(QByteArrayView B)
+{
+    for (char C : B)
+        if (uchar(C) >= 128)
+            return false;
+    return true;
+}
+
+// A text whose bytes are its value: all ASCII, without \U+ escapes.
+bool IsPlain(QByteArrayView B)
+{
+    const char* P = B.data();
+    const qsizetype N = B.size();
+    for (qsizetype I = 0; I < N; ++I) {
+        if (uchar(P[I]) >= 128)
+            return false;
+        if (P[I] == '\\' && I + 2 < N && P[I + 1] == 'U' && P[I + 2] == '+')
+            return false;
+    }
+    return true;
+}
+
+// A real as the file writes it: the standard parser first, Qt's for what it refuses; false for
+// what is no finite number.
+bool ParseReal(QByteArrayView Number, double& Out)
+{
+    bool Ok = true;
+    if (!ParseNumber(Number, Out))
+        Out = QString::fromLatin1(Number).toDouble(&Ok);
+    return Ok && std::isfinite(Out);
+}
+
+// The names a drawing's blocks are found by, as TDxfDatabase::FindBlockByName finds them (the
+// first without regard to case) but by hash: the blocks are only ever appended while a file is
+// read. Names of ASCII only are kept by their lower-case form; the others are searched in turn.
+class TBlockNames {
+public:
+    explicit TBlockNames(const std::vector<TDbBlock>& ABlocks) : FBlocks(ABlocks) {}
+    int Find(const String& Name)
+    {
+        for (; FSeen < FBlocks.size(); ++FSeen) {
+            const String& N = FBlocks[FSeen].Name;
+            if (!AsciiName(N))
+                FOthers.push_back(int(FSeen));
+            else if (const String Key = N.toLower(); !FAscii.contains(Key))
+                FAscii.insert(Key, int(FSeen));
+        }
+        if (!AsciiName(Name)) {
+            for (std::size_t I = 0; I < FBlocks.size(); ++I)
+                if (FBlocks[I].Name.compare(Name, Qt::CaseInsensitive) == 0)
+                    return int(I);
+            return -1;
+        }
+        const auto It = FAscii.constFind(Name.toLower());
+        const int Found = It == FAscii.cend() ? -1 : *It;
+        // A name outside ASCII may still match an ASCII one (the Kelvin sign folds to k).
+        for (int I : FOthers) {
+            if (Found >= 0 && I > Found)
+                break;
+            if (FBlocks[std::size_t(I)].Name.compare(Name, Qt::CaseInsensitive) == 0)
+                return I;
+        }
+        return Found;
+    }
+
+private:
+    static bool AsciiName(const String& N)
+    {
+        for (QChar C : N)
+            if (C.unicode() >= 128)
+                return false;
+        return true;
+    }
+    const std::vector<TDbBlock>& FBlocks;
+    std::size_t FSeen = 0;
+    QHash<String, int> FAscii;
+    std::vector<int> FOthers;
+};
+
+using TTagList = std::vector<const TRawTag*>;
+
+// The entity list a read fills at once is asked to sit on huge pages: the kernel then maps its
+// memory in steps of 2 MB, not of 4 KB, where much of the time of a large file's read went.
+template <class T> void HugePages(const std::vector<T>& List)
+{
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const auto First = reinterpret_cast<std::uintptr_t>(List.data());
+    const std::uintptr_t Last = First + List.capacity() * sizeof(T);
+    const std::uintptr_t From = (First + Huge - 1) & ~(Huge - 1);
+    if (Last > From + Huge)
+        madvise(reinterpret_cast<void*>(From), (Last - From) & ~(Huge - 1), MADV_HUGEPAGE);
+}
+
 class TReader {
 public:
     TReader(const QByteArray& Bytes, const String& FileName) : FBytes(Bytes), FFile(FileName) {}
     std::unique_ptr<TDxfDatabase> Read();
+
+    // A tag's value as the file has it: the text decoded, a number's text.
+    String ValueOf(const TRawTag& T) const;
+    // A tag's value as a real number: the parsed one of a number, else the text's.
+    double RealOf(const TRawTag* R) const
+    {
+        if (R->Kind == TValueKind::Real)
+            return R->Num;
+        return IsIntegerKind(R->Kind) ? double(R->INum) : ValueOf(*R).toDouble();
+    }
+    qint64 IntOf(const TRawTag* R) const
+    {
+        return IsIntegerKind(R->Kind) ? R->INum : ValueOf(*R).toLongLong();
+    }
+    // The handle a tag's value names in hex.
+    THandleValue HexOf(const TRawTag& T, bool* Ok = nullptr) const;
+    bool Equals(const TRawTag& T, const char* Value) const
+    {
+        if (T.Kind == TValueKind::Text && T.Plain)
+            return View(T) == QByteArrayView(Value);
+        return ValueOf(T) == QLatin1String(Value);
+    }
 
 private:
     [[noreturn]] void Fail(qint64 Where, const String& What) const
@@ -106,21 +253,68 @@ private:
                        FBinary ? QStringLiteral("%1, byte %2: %3").arg(FFile).arg(Where).arg(What)
                                : QStringLiteral("%1, line %2: %3").arg(FFile).arg(Where).arg(What));
     }
-    void TokenizeAscii();
-    void TokenizeBinary();
-    void DecodeAndCheck();
-    void ClaimHandles();
-
-    bool AtEnd() const { return FPos >= FTags.size(); }
-    const TRawTag& Cur() const { return FTags[FPos]; }
-    bool Is(int Code, const char* Value) const
+    QByteArrayView View(const TRawTag& T) const
     {
-        return !AtEnd() && Cur().Code == Code && Cur().Value == QLatin1String(Value);
+        return QByteArrayView(FBytes.constData() + T.Off, qsizetype(T.Size));
+    }
+    // The line of an ASCII file's tag, the byte its tag starts at in a binary file.
+    qint64 WhereOf(const TRawTag& T) const
+    {
+        if (FBinary)
+            return T.Off - T.Lead;
+        return 1 + std::count(FBytes.constData(), FBytes.constData() + T.Off, '\n');
+    }
+    // The value's bytes as the text form of the file gives them (binary numbers as text).
+    QByteArray RawOf(const TRawTag& T) const;
+
+    // The file is split into its tags twice, one tag at a time: a first pass finds the faults
+    // of the file's form, its sections and its handles, and claims the handles before any is
+    // made anew; the second checks the numbers and reads the drawing from a window of tags.
+    bool NextTag(TRawTag& T);
+    bool NextAsciiTag(TRawTag& T);
+    bool NextBinaryTag(TRawTag& T);
+    void RestartTags();
+    // Whether the texts of a group code are looked at: the first pass looks only at the tags
+    // that start objects, name sections and hold handles.
+    bool Looked(int Code) const
+    {
+        return !FScanning || Code == 0 || Code == 2 || Code == 5 || Code == 105;
+    }
+    bool FScanning = false;
+    void Decode(TRawTag& T) const
+    {
+        if (T.Kind == TValueKind::Text && !T.Plain)
+            DecodeText(T);
+    }
+    void DecodeText(TRawTag& T) const;
+    void FindCodePage();
+    void Scan();
+    // A number checked against the type of its group code: a fault is a value fault.
+    void CheckNumber(TRawTag& T);
+    [[noreturn]] void FailValue(const TRawTag& T, const String& What);
+    // After a fault of the drawing: the first value fault behind it goes first.
+    void CheckRemainingValues();
+    void ReadSections();
+
+    bool AtEnd() const { return FPos >= FTotal; }
+    const TRawTag& Tag(std::size_t I);
+    const TRawTag& Cur() { return Tag(FPos); }
+    // Lets go of the tags before the current one: nothing refers to them any more.
+    void Trim();
+    bool Is(int Code, const char* Value)
+    {
+        return !AtEnd() && Cur().Code == Code && Equals(Cur(), Value);
     }
     void Expect(int Code, const char* Value);
     // The tags of one object: from the current 0-tag to the next, without reactor and extension
     // groups and extended data.
-    std::vector<const TRawTag*> Object();
+    void Object(TTagList& R);
+    TTagList Object()
+    {
+        TTagList R;
+        Object(R);
+        return R;
+    }
 
     void Header();
     void Tables();
@@ -130,19 +324,41 @@ private:
     void SkipSection();
     void Finish();
 
-    THandleStr HandleOf(const std::vector<const TRawTag*>& T, int Code = 5);
+    THandleStr HandleOf(std::span<const TRawTag* const> T, int Code = 5);
     THandleStr LayerHandle(const String& Name);
     THandleStr LineTypeHandle(const String& Name);
     THandleStr StyleHandle(const String& Name);
-    TDbEntity ParseEntity(const std::vector<const TRawTag*>& T, int BlockIndex);
+    // The same for the tag that names it (none: the empty name), known names by their bytes.
+    using THandleCache = QHash<QByteArray, THandleStr>;
+    template <class TLookup>
+    THandleStr CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup);
+    // A kind's name, one string for all entities of a kind.
+    String KindNameOf(const TRawTag& T);
+    void ReadStyleFace(std::span<const TRawTag* const> Tags, TShapeFileData& S) const;
+    TDbEntity ParseEntity(const TTagList& T, int BlockIndex);
     template <class TAttr> TAttr ReadAttribute(const struct TTags& T);
 
     const QByteArray& FBytes;
     String FFile;
     bool FBinary = false;
-    std::vector<TRawTag> FTags;
+    bool FTwoByteCodes = false;
+    // The splitting: where it stands and, in an ASCII file, the line it read last.
+    qint64 FAt = 0, FLine = 0;
+    int FCodePage = 0;
+    bool FUtf8 = false;
+    // What the first pass found: the number of tags, where the last one is, the entities of the
+    // entity sections, the first fault of the sections and of the handles.
+    std::size_t FTotal = 0;
+    qint64 FLastWhere = 0;
+    std::size_t FEntityCount = 0;
+    std::optional<std::pair<qint64, String>> FSectionFault, FHandleFault;
+    bool FValueFault = false; // the fault being raised is a value's
+    // The tags from FBase on that the reading looks at.
+    std::deque<TRawTag> FWindow;
+    std::size_t FBase = 0;
     std::size_t FPos = 0;
     std::unique_ptr<TDxfDatabase> FDb;
+    std::optional<TBlockNames> FBlockNames; // over the database's blocks
     String FCeLType;
     struct TPendingInsert {
         int Block;
@@ -154,57 +370,141 @@ private:
     QHash<String, THandleStr> FBlockRecordHandles; // upper-cased name
     QHash<String, THandleStr> FBlockRecordLayouts;
     std::optional<std::pair<String, THandleStr>> FLastLayer;
+    THandleCache FLayerHandles, FLineTypeHandles, FStyleHandles;
+    std::vector<std::pair<QByteArray, String>> FKindNames;
+    TTagList FEntityTags; // the tags of the entity being read
 };
 
 // ---- tags --------------------------------------------------------------------------------
 
-void TReader::TokenizeAscii()
+String TReader::ValueOf(const TRawTag& T) const
 {
-    qint64 Line = 0;
-    qint64 Start = 0;
+    if (T.Kind == TValueKind::Text)
+        return T.Plain ? QString::fromLatin1(View(T)) : T.Text;
+    if (!FBinary)
+        return QString::fromLatin1(Trimmed(View(T)));
+    return QString::fromLatin1(RawOf(T));
+}
+
+QByteArray TReader::RawOf(const TRawTag& T) const
+{
+    if (!FBinary || T.Kind == TValueKind::Text)
+        return View(T).toByteArray();
+    switch (T.Kind) {
+    case TValueKind::Real:
+        return QByteArray::number(T.Num, 'g', 17);
+    case TValueKind::Binary:
+        return View(T).toByteArray().toHex().toUpper();
+    default:
+        return QByteArray::number(T.INum);
+    }
+}
+
+THandleValue TReader::HexOf(const TRawTag& T, bool* Ok) const
+{
+    if (T.Kind == TValueKind::Text && T.Plain) {
+        const QByteArrayView B = View(T);
+        unsigned long long V = 0;
+        const auto R = std::from_chars(B.data(), B.data() + B.size(), V, 16);
+        if (R.ec == std::errc() && R.ptr == B.data() + B.size() && !B.isEmpty()) {
+            if (Ok)
+                *Ok = true;
+            return V;
+        }
+    }
+    return ValueOf(T).toULongLong(Ok, 16);
+}
+
+// ---- splitting ------------------------------------------------------------------------------
+
+bool TReader::NextTag(TRawTag& T)
+{
+    return FBinary ? NextBinaryTag(T) : NextAsciiTag(T);
+}
+
+void TReader::RestartTags()
+{
+    FAt = FBinary ? 22 : 0;
+    FLine = 0;
+}
+
+// Where the line from From ends (its '\n', or N): most lines of a DXF file are a few bytes, for
+// which a look at each byte is quicker than a call.
+qint64 LineEnd(const char* Data, qint64 From, qint64 N)
+{
+    const qint64 Near = std::min(N, From + 16);
+    for (qint64 I = From; I < Near; ++I)
+        if (Data[I] == '\n')
+            return I;
+    if (Near == N)
+        return N;
+    const void* Nl = std::memchr(Data + Near, '\n', std::size_t(N - Near));
+    return Nl ? static_cast<const char*>(Nl) - Data : N;
+}
+
+bool TReader::NextAsciiTag(TRawTag& T)
+{
     const qint64 N = FBytes.size();
     const char* Data = FBytes.constData();
-    // Lines are views into the file's bytes, which outlive the tags.
-    auto NextLine = [&](QByteArray& Out) {
-        if (Start >= N)
+    // A line as its start and length, without its line end.
+    auto NextLine = [&](qint64& From, qint64& Length) {
+        if (FAt >= N)
             return false;
-        const void* Nl = std::memchr(Data + Start, '\n', std::size_t(N - Start));
-        const qint64 End = Nl ? static_cast<const char*>(Nl) - Data : N;
+        const qint64 End = LineEnd(Data, FAt, N);
         qint64 Stop = End;
-        if (Stop > Start && Data[Stop - 1] == '\r')
+        if (Stop > FAt && Data[Stop - 1] == '\r')
             --Stop;
-        Out = QByteArray::fromRawData(Data + Start, Stop - Start);
-        Start = End + 1;
-        ++Line;
+        From = FAt;
+        Length = Stop - FAt;
+        FAt = End + 1;
+        ++FLine;
         return true;
     };
-    QByteArray CodeLine, ValueLine;
-    FTags.reserve(std::size_t(N / 12));
-    while (NextLine(CodeLine)) {
-        const QByteArrayView CodeText = Trimmed(CodeLine);
-        if (CodeText.isEmpty() && Start >= N)
-            break;
-        int Code = 0;
+    qint64 From = 0, Length = 0;
+    if (!NextLine(From, Length))
+        return false;
+    // Most group codes are a few digits after spaces; anything else goes the long way.
+    const char* P = Data + From;
+    const char* const Stop = P + Length;
+    while (P < Stop && *P == ' ')
+        ++P;
+    const char* const Digits = P;
+    int Code = 0;
+    while (P < Stop && P - Digits < 9 && unsigned(*P - '0') < 10)
+        Code = Code * 10 + (*P++ - '0');
+    if (P == Digits || P != Stop) {
+        const QByteArrayView CodeText = Trimmed(QByteArrayView(Data + From, Length));
+        if (CodeText.isEmpty() && FAt >= N)
+            return false;
         bool Ok = ParseNumber(CodeText, Code);
         if (!Ok)
             Code = CodeText.toByteArray().toInt(&Ok);
         if (!Ok)
-            Fail(Line, QStringLiteral("the group code \"%1\" is no number")
-                           .arg(QString::fromLatin1(
-                               CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
-        if (!NextLine(ValueLine))
-            Fail(Line, QStringLiteral("the file ends after a group code"));
-        FTags.push_back({Code, ValueLine, {}, Line, {}, 0, 0});
+            Fail(FLine, QStringLiteral("the group code \"%1\" is no number")
+                            .arg(QString::fromLatin1(
+                                CodeText.first(std::min<qsizetype>(40, CodeText.size())))));
     }
+    if (!NextLine(From, Length))
+        Fail(FLine, QStringLiteral("the file ends after a group code"));
+    if (Length > std::numeric_limits<quint32>::max())
+        Fail(FLine, QStringLiteral("the value of group code %1 is too long").arg(Code));
+    T.Code = Code;
+    T.Off = From;
+    T.Size = quint32(Length);
+    T.Kind = Kinds()(Code);
+    T.Text.clear();
+    T.INum = 0;
+    T.Plain = T.Kind == TValueKind::Text && Looked(Code) && IsPlain(View(T));
+    return true;
 }
 
-void TReader::TokenizeBinary()
+bool TReader::NextBinaryTag(TRawTag& T)
 {
-    FBinary = true;
-    qint64 P = 22;
+    qint64& P = FAt;
     const qint64 N = FBytes.size();
+    if (P >= N)
+        return false;
     const auto* B = reinterpret_cast<const unsigned char*>(FBytes.constData());
-    const bool TwoByteCodes = N > 23 && B[22] == 0 && B[23] == 0;
     auto Need = [&](qint64 Count) {
         if (P + Count > N)
             Fail(P, QStringLiteral("the file ends inside a value"));
@@ -217,185 +517,246 @@ void TReader::TokenizeBinary()
         P += Bytes;
         return V;
     };
-    while (P < N) {
-        const qint64 At = P;
-        int Code = 0;
-        if (TwoByteCodes) {
+    const qint64 At = P;
+    int Code = 0;
+    if (FTwoByteCodes) {
+        Code = int(qint16(Le(2)));
+    } else {
+        Code = int(Le(1));
+        if (Code == 255)
             Code = int(qint16(Le(2)));
-        } else {
-            Code = int(Le(1));
-            if (Code == 255)
-                Code = int(qint16(Le(2)));
-        }
-        QByteArray Raw;
-        switch (KindOf(Code)) {
-        case TValueKind::Real: {
-            const quint64 Bits = Le(8);
-            double D;
-            std::memcpy(&D, &Bits, 8);
-            Raw = QByteArray::number(D, 'g', 17);
-            break;
-        }
-        case TValueKind::Int16:
-            Raw = QByteArray::number(qint16(Le(2)));
-            break;
-        case TValueKind::Int32:
-            Raw = QByteArray::number(qint32(Le(4)));
-            break;
-        case TValueKind::Int64:
-            Raw = QByteArray::number(qint64(Le(8)));
-            break;
-        case TValueKind::Bool:
-            Raw = QByteArray::number(int(Le(1)));
-            break;
-        case TValueKind::Binary: {
-            const int Len = int(Le(1));
-            Need(Len);
-            Raw = FBytes.mid(P, Len).toHex().toUpper();
-            P += Len;
-            break;
-        }
-        case TValueKind::Text: {
-            const qint64 End = FBytes.indexOf('\0', P);
-            if (End < 0)
-                Fail(P, QStringLiteral("the file ends inside a text"));
-            Raw = FBytes.mid(P, End - P);
-            P = End + 1;
-            break;
-        }
-        }
-        FTags.push_back({Code, Raw, {}, At, {}, 0, 0});
     }
+    T.Code = Code;
+    T.Kind = Kinds()(Code);
+    T.Text.clear();
+    T.INum = 0;
+    T.Size = 0;
+    T.Plain = false;
+    switch (T.Kind) {
+    case TValueKind::Real: {
+        const quint64 Bits = Le(8);
+        std::memcpy(&T.Num, &Bits, 8);
+        break;
+    }
+    case TValueKind::Int16:
+        T.INum = qint16(Le(2));
+        break;
+    case TValueKind::Int32:
+        T.INum = qint32(Le(4));
+        break;
+    case TValueKind::Int64:
+        T.INum = qint64(Le(8));
+        break;
+    case TValueKind::Bool:
+        T.INum = int(Le(1));
+        break;
+    case TValueKind::Binary: {
+        const int Len = int(Le(1));
+        Need(Len);
+        T.Size = quint32(Len);
+        break;
+    }
+    case TValueKind::Text: {
+        const void* End = std::memchr(B + P, 0, std::size_t(N - P));
+        if (!End)
+            Fail(P, QStringLiteral("the file ends inside a text"));
+        T.Size = quint32(static_cast<const unsigned char*>(End) - (B + P));
+        break;
+    }
+    }
+    T.Off = P;
+    T.Lead = quint8(P - At);
+    if (T.Kind == TValueKind::Text) {
+        T.Plain = Looked(Code) && IsPlain(View(T));
+        P += T.Size + 1;
+    } else if (T.Kind == TValueKind::Binary) {
+        P += T.Size;
+    }
+    return true;
 }
 
-void TReader::DecodeAndCheck()
+// A text that leaves ASCII is UTF-8 from R2007 on, else of the code page the header names; its
+// \U+ escapes are decoded.
+void TReader::DecodeText(TRawTag& T) const
 {
-    // The code page of the texts: UTF-8 from R2007 on, else the one the header names.
+    const QByteArrayView Raw = View(T);
+    T.Text = IsAscii(Raw) ? QString::fromLatin1(Raw)
+             : FUtf8      ? QString::fromUtf8(Raw)
+                          : CodePageToString(Raw.toByteArray(), FCodePage);
+    if (T.Text.contains(QLatin1String("\\U+")))
+        T.Text = DecodeDxfUnicode(T.Text);
+}
+
+// The code page of the texts, from the header's first 4,000 tags.
+void TReader::FindCodePage()
+{
+    std::vector<TRawTag> Head;
+    RestartTags();
+    TRawTag T;
+    while (Head.size() < 4001 && NextTag(T))
+        Head.push_back(T);
     int CodePage = 0;
-    bool Utf8 = false;
-    for (std::size_t I = 0; I + 1 < FTags.size() && I < 4000; ++I) {
-        if (FTags[I].Code != 9)
+    for (std::size_t I = 0; I + 1 < Head.size() && I < 4000; ++I) {
+        if (Head[I].Code != 9)
             continue;
-        if (FTags[I].Raw == "$ACADVER")
-            Utf8 = AcadVersionFromName(QString::fromLatin1(FTags[I + 1].Raw)) >= AcadVerR2007;
-        else if (FTags[I].Raw == "$DWGCODEPAGE")
-            CodePage = WindowsCodePageOfDwgName(QString::fromLatin1(FTags[I + 1].Raw.trimmed()));
-        else if (FTags[I].Raw == "$ENDSEC")
+        const QByteArray Name = RawOf(Head[I]);
+        if (Name == "$ACADVER")
+            FUtf8 = AcadVersionFromName(QString::fromLatin1(RawOf(Head[I + 1]))) >= AcadVerR2007;
+        else if (Name == "$DWGCODEPAGE")
+            CodePage = WindowsCodePageOfDwgName(QString::fromLatin1(RawOf(Head[I + 1]).trimmed()));
+        else if (Name == "$ENDSEC")
             break;
     }
-    if (CodePage == 0 || !IsCodePageSupported(CodePage))
-        CodePage = SystemAnsiCodePage();
-    for (TRawTag& T : FTags) {
-        const TValueKind K = KindOf(T.Code);
-        if (K == TValueKind::Text) {
-            bool Ascii = true;
-            for (char C : T.Raw)
-                if (uchar(C) >= 128) {
-                    Ascii = false;
-                    break;
-                }
-            T.Value = Ascii  ? QString::fromLatin1(T.Raw)
-                      : Utf8 ? QString::fromUtf8(T.Raw)
-                             : CodePageToString(T.Raw, CodePage);
-            if (T.Value.contains(QLatin1String("\\U+")))
-                T.Value = DecodeDxfUnicode(T.Value);
-            continue;
-        }
-        const QByteArrayView Number = Trimmed(T.Raw);
-        T.Value = QString::fromLatin1(Number);
-        T.Kind = K;
-        bool Ok = true;
-        if (K == TValueKind::Real) {
-            if (!ParseNumber(Number, T.Num))
-                T.Num = T.Value.toDouble(&Ok);
-        } else if (K != TValueKind::Binary) {
-            if (!ParseNumber(Number, T.INum))
-                T.INum = T.Value.toLongLong(&Ok);
-            T.Num = double(T.INum);
-        }
-        switch (K) {
-        case TValueKind::Real: {
-            const double D = T.Num;
-            if (Ok && !std::isfinite(D))
-                Ok = false;
-            break;
-        }
-        case TValueKind::Int16: {
-            const long long V = T.INum;
-            if (Ok && (V < -32768 || V > 32767))
-                Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
-                                  .arg(T.Value)
-                                  .arg(T.Code));
-            break;
-        }
-        case TValueKind::Int32: {
-            const long long V = T.INum;
-            if (Ok &&
-                (V < std::numeric_limits<qint32>::min() || V > std::numeric_limits<qint32>::max()))
-                Fail(T.Where, QStringLiteral("the value %1 of group code %2 is out of range")
-                                  .arg(T.Value)
-                                  .arg(T.Code));
-            break;
-        }
-        case TValueKind::Int64:
-        case TValueKind::Bool:
-            break;
-        default:
-            break;
-        }
-        if (!Ok)
-            Fail(T.Where, QStringLiteral("the value \"%1\" of group code %2 is no number")
-                              .arg(T.Value.left(40))
-                              .arg(T.Code));
-    }
+    FCodePage = CodePage == 0 || !IsCodePageSupported(CodePage) ? SystemAnsiCodePage() : CodePage;
 }
 
-void TReader::ClaimHandles()
+// The first pass: the form of every tag, every section ended before the next begins, the
+// handles claimed (a dimension style's in 105, its 5 being a block name; none in the header).
+void TReader::Scan()
 {
-    bool InHeader = false;
-    bool InDimStyle = false;
-    for (std::size_t I = 0; I < FTags.size(); ++I) {
-        const TRawTag& T = FTags[I];
-        if (T.Code == 2 && I > 0 && FTags[I - 1].Code == 0 &&
-            FTags[I - 1].Value == QLatin1String("SECTION"))
-            InHeader = T.Value == QLatin1String("HEADER");
-        if (T.Code == 0) {
-            InDimStyle = T.Value == QLatin1String("DIMSTYLE");
-            // The header's values end where its reader stops.
-            if (T.Value == QLatin1String("ENDSEC"))
-                InHeader = false;
+    FindCodePage();
+    RestartTags();
+    FScanning = true;
+    bool InSection = false, InHeader = false, InDimStyle = false, InEntities = false;
+    bool AfterSection = false; // the tag before was "0 SECTION"
+    TRawTag T;
+    while (NextTag(T)) {
+        if (Looked(T.Code))
+            Decode(T);
+        ++FTotal;
+        FLastWhere = FBinary ? T.Off - T.Lead : FLine;
+        const bool SectionName = AfterSection && T.Code == 2;
+        AfterSection = false;
+        if (SectionName) {
+            InHeader = Equals(T, "HEADER");
+            InEntities = Equals(T, "ENTITIES");
         }
-        // A dimension style carries its handle in 105; its 5 is a block name.
+        if (T.Code == 0) {
+            const bool Section = Equals(T, "SECTION");
+            const bool End = Equals(T, "ENDSEC");
+            if (Section) {
+                if (InSection && !FSectionFault)
+                    FSectionFault.emplace(WhereOf(T),
+                                          QStringLiteral("a section begins inside another"));
+                InSection = true;
+                AfterSection = true;
+            } else if (End) {
+                InSection = false;
+                InHeader = false;
+                InEntities = false;
+            } else if (InEntities) {
+                ++FEntityCount;
+            }
+            InDimStyle = Equals(T, "DIMSTYLE");
+        }
         const bool HandleTag = InDimStyle ? T.Code == 105 : T.Code == 5;
-        if (InHeader || !HandleTag)
+        if (InHeader || !HandleTag || FHandleFault)
             continue;
         bool Ok = false;
-        const THandleValue V = T.Value.toULongLong(&Ok, 16);
+        const THandleValue V = HexOf(T, &Ok);
         if (!Ok || V == 0)
-            Fail(T.Where, QStringLiteral("\"%1\" is no handle").arg(T.Value.left(40)));
-        if (!FDb->ClaimHandle(V))
-            Fail(T.Where, QStringLiteral("the handle %1 is used twice").arg(T.Value));
+            FHandleFault.emplace(WhereOf(T),
+                                 QStringLiteral("\"%1\" is no handle").arg(ValueOf(T).left(40)));
+        else if (!FDb->ClaimHandle(V))
+            FHandleFault.emplace(WhereOf(T),
+                                 QStringLiteral("the handle %1 is used twice").arg(ValueOf(T)));
     }
+    FScanning = false;
+    RestartTags();
+}
+
+void TReader::FailValue(const TRawTag& T, const String& What)
+{
+    FValueFault = true;
+    Fail(WhereOf(T), What);
+}
+
+void TReader::CheckNumber(TRawTag& T)
+{
+    if (T.Kind == TValueKind::Text || T.Kind == TValueKind::Binary)
+        return;
+    auto NoNumber = [&](const String& Text) {
+        FailValue(T, QStringLiteral("the value \"%1\" of group code %2 is no number")
+                         .arg(Text.left(40))
+                         .arg(T.Code));
+    };
+    if (FBinary) {
+        // What the value's text would give: no number, or what the parser makes of it.
+        if (T.Kind == TValueKind::Real &&
+            (!std::isfinite(T.Num) || std::fpclassify(T.Num) == FP_SUBNORMAL)) {
+            const QByteArray Text = RawOf(T);
+            if (!ParseReal(Text, T.Num))
+                NoNumber(QString::fromLatin1(Text));
+        }
+        return;
+    }
+    const QByteArrayView Number = Trimmed(View(T));
+    if (T.Kind == TValueKind::Real) {
+        if (!ParseReal(Number, T.Num))
+            NoNumber(QString::fromLatin1(Number));
+        return;
+    }
+    bool Ok = true;
+    if (!ParseNumber(Number, T.INum))
+        T.INum = QString::fromLatin1(Number).toLongLong(&Ok);
+    if (!Ok)
+        NoNumber(QString::fromLatin1(Number));
+    const qint64 V = T.INum;
+    if ((T.Kind == TValueKind::Int16 && (V < -32768 || V > 32767)) ||
+        (T.Kind == TValueKind::Int32 &&
+         (V < std::numeric_limits<qint32>::min() || V > std::numeric_limits<qint32>::max())))
+        FailValue(T, QStringLiteral("the value %1 of group code %2 is out of range")
+                         .arg(QString::fromLatin1(Number))
+                         .arg(T.Code));
+}
+
+const TRawTag& TReader::Tag(std::size_t I)
+{
+    while (FBase + FWindow.size() <= I) {
+        TRawTag& T = FWindow.emplace_back();
+        if (!NextTag(T))
+            Fail(FLastWhere, QStringLiteral("the file ends early"));
+        Decode(T);
+        CheckNumber(T);
+    }
+    return FWindow[I - FBase];
+}
+
+void TReader::Trim()
+{
+    while (FBase < FPos && !FWindow.empty()) {
+        FWindow.pop_front();
+        ++FBase;
+    }
+}
+
+void TReader::CheckRemainingValues()
+{
+    TRawTag T;
+    while (NextTag(T))
+        CheckNumber(T);
 }
 
 void TReader::Expect(int Code, const char* Value)
 {
     if (!Is(Code, Value))
-        Fail(AtEnd() ? (FTags.empty() ? 0 : FTags.back().Where) : Cur().Where,
+        Fail(AtEnd() ? FLastWhere : WhereOf(Cur()),
              QStringLiteral("\"%1\" expected").arg(QLatin1String(Value)));
     ++FPos;
 }
 
-std::vector<const TRawTag*> TReader::Object()
+void TReader::Object(TTagList& R)
 {
-    std::vector<const TRawTag*> R;
-    R.push_back(&FTags[FPos++]);
+    Trim();
+    R.clear();
+    R.push_back(&Tag(FPos++));
     int Group = 0;
     bool Extended = false;
     while (!AtEnd() && Cur().Code != 0) {
-        const TRawTag& T = FTags[FPos++];
+        const TRawTag& T = Tag(FPos++);
         if (T.Code == 102) {
-            Group += T.Value.startsWith('{') ? 1 : (T.Value.startsWith('}') && Group ? -1 : 0);
+            const String V = ValueOf(T);
+            Group += V.startsWith('{') ? 1 : (V.startsWith('}') && Group ? -1 : 0);
             continue;
         }
         if (T.Code >= 1000)
@@ -403,13 +764,13 @@ std::vector<const TRawTag*> TReader::Object()
         if (!Group && !Extended)
             R.push_back(&T);
     }
-    return R;
 }
 
 // ---- values of an object ------------------------------------------------------------------
 
 struct TTags {
-    const std::vector<const TRawTag*>& T;
+    std::span<const TRawTag* const> T;
+    const TReader& Rd;
     const TRawTag* Find(int Code, std::size_t From = 1) const
     {
         for (std::size_t I = From; I < T.size(); ++I)
@@ -420,19 +781,19 @@ struct TTags {
     String Str(int Code, const String& Def = {}) const
     {
         const TRawTag* R = Find(Code);
-        return R ? R->Value : Def;
+        return R ? Rd.ValueOf(*R) : Def;
     }
     double Real(int Code, double Def = 0) const
     {
         const TRawTag* R = Find(Code);
-        return R ? RealOf(R) : Def;
+        return R ? Rd.RealOf(R) : Def;
     }
     int Int(int Code, int Def = 0) const
     {
         const TRawTag* R = Find(Code);
         if (!R)
             return Def;
-        return IsIntegerKind(R->Kind) ? int(R->INum) : int(R->Value.toLongLong());
+        return int(Rd.IntOf(R));
     }
     TPoint3DDouble Pt(int Code, const TPoint3DDouble& Def = {}) const
     {
@@ -444,10 +805,40 @@ struct TTags {
     }
 };
 
-THandleStr TReader::HandleOf(const std::vector<const TRawTag*>& T, int Code)
+THandleStr TReader::HandleOf(std::span<const TRawTag* const> T, int Code)
 {
-    const TRawTag* R = TTags{T}.Find(Code);
-    return R ? HandleToStr(R->Value.toULongLong(nullptr, 16)) : FDb->NewHandle();
+    const TRawTag* R = TTags{T, *this}.Find(Code);
+    return R ? HandleToStr(HexOf(*R)) : FDb->NewHandle();
+}
+
+template <class TLookup>
+THandleStr TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup)
+{
+    if (!R)
+        return Lookup(String());
+    if (!R->Plain)
+        return Lookup(ValueOf(*R));
+    const QByteArrayView B = View(*R);
+    const auto It = Cache.constFind(QByteArray::fromRawData(B.data(), B.size()));
+    if (It != Cache.cend())
+        return *It;
+    const THandleStr H = Lookup(ValueOf(*R));
+    Cache.insert(B.toByteArray(), H);
+    return H;
+}
+
+String TReader::KindNameOf(const TRawTag& T)
+{
+    if (!T.Plain)
+        return ValueOf(T);
+    const QByteArrayView B = View(T);
+    for (const auto& [Raw, Name] : FKindNames)
+        if (Raw == B)
+            return Name;
+    String Name = ValueOf(T);
+    if (FKindNames.size() < 64)
+        FKindNames.emplace_back(B.toByteArray(), Name);
+    return Name;
 }
 
 THandleStr TReader::LayerHandle(const String& Name)
@@ -500,18 +891,18 @@ THandleStr TReader::StyleHandle(const String& Name)
 }
 
 // A TrueType style names its face and its bold and italic bits in its "ACAD" extended data.
-void ReadStyleFace(const std::vector<const TRawTag*>& Tags, TShapeFileData& S)
+void TReader::ReadStyleFace(std::span<const TRawTag* const> Tags, TShapeFileData& S) const
 {
     bool Acad = false;
     for (const TRawTag* R : Tags) {
         if (!R)
             continue;
         if (R->Code == 1001)
-            Acad = R->Value == QLatin1String("ACAD");
+            Acad = Equals(*R, "ACAD");
         else if (Acad && R->Code == 1000 && S.TypeFace.isEmpty())
-            S.TypeFace = R->Value;
+            S.TypeFace = ValueOf(*R);
         else if (Acad && R->Code == 1071) {
-            const qint64 Flags = IsIntegerKind(R->Kind) ? R->INum : R->Value.toLongLong();
+            const qint64 Flags = IntOf(R);
             S.Italic = (Flags & 0x1000000) != 0;
             S.Bold = (Flags & 0x2000000) != 0;
         }
@@ -524,16 +915,17 @@ void TReader::Header()
 {
     THeaderVars& H = FDb->Header;
     while (!AtEnd() && !Is(0, "ENDSEC")) {
+        Trim();
         if (Cur().Code != 9) {
             ++FPos;
             continue;
         }
-        const String Name = Cur().Value;
+        const String Name = ValueOf(Cur());
         std::vector<const TRawTag*> V;
         for (++FPos; !AtEnd() && Cur().Code != 9 && Cur().Code != 0; ++FPos)
             V.push_back(&Cur());
         V.insert(V.begin(), nullptr);
-        TTags T{V};
+        TTags T{V, *this};
         if (Name == QLatin1String("$ACADVER")) {
             H.AcadVer = T.Str(1).trimmed();
             FDb->AcadVersion = std::max(0, AcadVersionFromName(H.AcadVer));
@@ -587,9 +979,9 @@ void TReader::Tables()
         }
         Object();
         while (!AtEnd() && !Is(0, "ENDTAB") && !Is(0, "ENDSEC")) {
-            const String Kind = Cur().Value;
-            const std::vector<const TRawTag*> Tags = Object();
-            TTags T{Tags};
+            const String Kind = ValueOf(Cur());
+            const TTagList Tags = Object();
+            TTags T{Tags, *this};
             const String Name = T.Str(2);
             if (Kind == QLatin1String("LTYPE")) {
                 TLineTypeData L;
@@ -704,11 +1096,9 @@ void TReader::Tables()
             } else if (Kind == QLatin1String("BLOCK_RECORD")) {
                 const TRawTag* H = T.Find(5);
                 if (H)
-                    FBlockRecordHandles.insert(Name.toUpper(),
-                                               HandleToStr(H->Value.toULongLong(nullptr, 16)));
+                    FBlockRecordHandles.insert(Name.toUpper(), HandleToStr(HexOf(*H)));
                 if (const TRawTag* L = T.Find(340))
-                    FBlockRecordLayouts.insert(Name.toUpper(),
-                                               HandleToStr(L->Value.toULongLong(nullptr, 16)));
+                    FBlockRecordLayouts.insert(Name.toUpper(), HandleToStr(HexOf(*L)));
             }
         }
         if (Is(0, "ENDTAB"))
@@ -735,15 +1125,15 @@ void TReader::Blocks()
 {
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         if (!Is(0, "BLOCK")) {
-            Fail(Cur().Where, QStringLiteral("\"BLOCK\" expected"));
+            Fail(WhereOf(Cur()), QStringLiteral("\"BLOCK\" expected"));
         }
-        const std::vector<const TRawTag*> Tags = Object();
-        TTags T{Tags};
+        const TTagList Tags = Object();
+        TTags T{Tags, *this};
         const String Name = CanonicalBlockName(T.Str(2));
         if (Name.isEmpty())
-            Fail(Tags[0]->Where, QStringLiteral("a block without a name"));
+            Fail(WhereOf(*Tags[0]), QStringLiteral("a block without a name"));
         const THandleStr Begin = HandleOf(Tags);
-        int Index = FDb->FindBlockByName(Name);
+        int Index = FBlockNames->Find(Name);
         if (Index < 0) {
             TDbBlock B;
             B.Name = Name;
@@ -774,15 +1164,15 @@ void TReader::Blocks()
         }
         while (!AtEnd() && !Is(0, "ENDBLK")) {
             if (Is(0, "ENDSEC") || Is(0, "BLOCK"))
-                Fail(Cur().Where, QStringLiteral("the block \"%1\" has no end").arg(Name));
-            const std::vector<const TRawTag*> E = Object();
-            TDbEntity Ent = ParseEntity(E, Index);
+                Fail(WhereOf(Cur()), QStringLiteral("the block \"%1\" has no end").arg(Name));
+            Object(FEntityTags);
+            TDbEntity Ent = ParseEntity(FEntityTags, Index);
             FDb->Blocks[std::size_t(Index)].Entities.push_back(std::move(Ent));
         }
         if (AtEnd())
-            Fail(FTags.back().Where, QStringLiteral("the block \"%1\" has no end").arg(Name));
-        const std::vector<const TRawTag*> End = Object();
-        FDb->Blocks[std::size_t(Index)].EndHandle = HandleOf(End);
+            Fail(FLastWhere, QStringLiteral("the block \"%1\" has no end").arg(Name));
+        Object(FEntityTags);
+        FDb->Blocks[std::size_t(Index)].EndHandle = HandleOf(FEntityTags);
     }
 }
 
@@ -790,11 +1180,17 @@ void TReader::Entities()
 {
     const int Model = FDb->ModelSpaceIndex();
     const int Paper = FDb->PaperSpaceIndex();
+    // Room for every entity of the entity sections in model space, where they mostly go.
+    std::vector<TDbEntity>& ModelList = FDb->Blocks[std::size_t(Model)].Entities;
+    if (ModelList.capacity() < ModelList.size() + FEntityCount) {
+        ModelList.reserve(ModelList.size() + FEntityCount);
+        HugePages(ModelList);
+    }
     while (!AtEnd() && !Is(0, "ENDSEC")) {
-        const std::vector<const TRawTag*> E = Object();
-        const bool InPaper = TTags{E}.Int(67) == 1;
+        Object(FEntityTags);
+        const bool InPaper = TTags{FEntityTags, *this}.Int(67) == 1;
         const int Index = InPaper ? Paper : Model;
-        TDbEntity Ent = ParseEntity(E, Index);
+        TDbEntity Ent = ParseEntity(FEntityTags, Index);
         Ent.PaperSpace = InPaper;
         FDb->Blocks[std::size_t(Index)].Entities.push_back(std::move(Ent));
     }
@@ -825,9 +1221,9 @@ void TReader::Objects()
     };
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         const bool Layout = Is(0, "LAYOUT");
-        const std::vector<const TRawTag*> Tags = Object();
+        const TTagList Tags = Object();
         const THandleStr Handle = HandleOf(Tags);
-        const String& Kind = Tags[0]->Value;
+        const String Kind = ValueOf(*Tags[0]);
         const bool Root = First && Kind == QLatin1String("DICTIONARY");
         First = false;
         if (Root)
@@ -842,8 +1238,8 @@ void TReader::Objects()
             for (std::size_t I = 1; I + 1 < Tags.size(); ++I) {
                 if (Tags[I]->Code != 3 || (Tags[I + 1]->Code != 350 && Tags[I + 1]->Code != 360))
                     continue;
-                const String& Key = Tags[I]->Value;
-                const THandleStr Value = HandleToStr(Tags[I + 1]->Value.toULongLong(nullptr, 16));
+                const String Key = ValueOf(*Tags[I]);
+                const THandleStr Value = HandleToStr(HexOf(*Tags[I + 1]));
                 if (Root && Key == QLatin1String("ACAD_GROUP"))
                     Name(Db.GroupDictionary, Value);
                 else if (Root && Key == QLatin1String("ACAD_LAYOUT"))
@@ -864,11 +1260,11 @@ void TReader::Objects()
             continue;
         if (!Layout) {
             TDbObject O{Kind, Handle, {}, {}};
-            if (const TRawTag* Owner = TTags{Tags}.Find(330))
-                O.Owner = HandleToStr(Owner->Value.toULongLong(nullptr, 16));
+            if (const TRawTag* Owner = TTags{Tags, *this}.Find(330))
+                O.Owner = HandleToStr(HexOf(*Owner));
             O.Tags.reserve(Tags.size());
             for (const TRawTag* R : Tags)
-                O.Tags.push_back({R->Code, R->Value});
+                O.Tags.push_back({R->Code, ValueOf(*R)});
             Db.Objects.push_back(std::move(O));
             continue;
         }
@@ -876,12 +1272,12 @@ void TReader::Objects()
         L.ObjHandle = HandleOf(Tags);
         std::size_t Split = Tags.size();
         for (std::size_t I = 1; I < Tags.size(); ++I)
-            if (Tags[I]->Code == 100 && Tags[I]->Value == QLatin1String("AcDbLayout"))
+            if (Tags[I]->Code == 100 && Equals(*Tags[I], "AcDbLayout"))
                 Split = I;
         const std::vector<const TRawTag*> PlotTags(Tags.begin(), Tags.begin() + long(Split));
         std::vector<const TRawTag*> LayTags{Tags[0]};
         LayTags.insert(LayTags.end(), Tags.begin() + long(Split), Tags.end());
-        TTags P{PlotTags}, T{LayTags};
+        TTags P{PlotTags, *this}, T{LayTags, *this};
         L.Plot.pagesetupname = P.Str(1);
         L.Plot.printerorconfigfilename = P.Str(2);
         L.Plot.papersize = P.Str(4);
@@ -919,9 +1315,9 @@ void TReader::Objects()
         L.Layout.ucsydir = T.Pt(17, {0, 1, 0});
         L.Layout.ucsorthoviewtype = int16(T.Int(76));
         if (const TRawTag* B = T.Find(330))
-            L.Layout.pspaceblockrec = HandleToStr(B->Value.toULongLong(nullptr, 16));
+            L.Layout.pspaceblockrec = HandleToStr(HexOf(*B));
         if (const TRawTag* V = T.Find(331))
-            L.Layout.lastactivevport = HandleToStr(V->Value.toULongLong(nullptr, 16));
+            L.Layout.lastactivevport = HandleToStr(HexOf(*V));
         FDb->Layouts.push_back(L);
     }
     for (const TTaken& T : Taken)
@@ -931,8 +1327,10 @@ void TReader::Objects()
 
 void TReader::SkipSection()
 {
-    while (!AtEnd() && !Is(0, "ENDSEC"))
+    while (!AtEnd() && !Is(0, "ENDSEC")) {
         ++FPos;
+        Trim();
+    }
 }
 
 // ---- entities -----------------------------------------------------------------------------
@@ -992,30 +1390,31 @@ template <class TAttr> TAttr TReader::ReadAttribute(const TTags& T)
 {
     TAttr D;
     ReadTextData(T, D.TextData, D.pt0, 74);
-    D.TextData.shapefileobjhandle = StyleHandle(T.Str(7));
+    D.TextData.shapefileobjhandle =
+        CachedHandle(FStyleHandles, T.Find(7), [this](const String& N) { return StyleHandle(N); });
     D.tag = T.Str(2);
     D.attflag = uint8(T.Int(70));
     D.fieldwidth = int16(T.Int(73));
     return D;
 }
 
-TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int BlockIndex)
+TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
 {
     // Attributes of newer versions may carry an embedded multi-line text after code 101.
-    std::vector<const TRawTag*> Tags;
-    for (const TRawTag* R : All) {
-        if (R->Code == 101)
-            break;
-        Tags.push_back(R);
-    }
-    TTags T{Tags};
+    std::size_t Own = 0;
+    while (Own < All.size() && All[Own]->Code != 101)
+        ++Own;
+    const std::span<const TRawTag* const> Tags(All.data(), Own);
+    TTags T{Tags, *this};
     TDbEntity Ent;
     TEntityHeaderData& H = Ent.Header;
-    Ent.KindName = Tags[0]->Value;
+    Ent.KindName = KindNameOf(*Tags[0]);
     H.enthandle = HandleOf(Tags);
     H.ownerobjhandle = FDb->Blocks[std::size_t(BlockIndex)].ObjHandle;
-    H.entlayerobjhandle = LayerHandle(T.Str(8));
-    Ent.LineType = LineTypeHandle(T.Str(6));
+    H.entlayerobjhandle =
+        CachedHandle(FLayerHandles, T.Find(8), [this](const String& N) { return LayerHandle(N); });
+    Ent.LineType = CachedHandle(FLineTypeHandles, T.Find(6),
+                                [this](const String& N) { return LineTypeHandle(N); });
     H.entcolor = int16(T.Int(62, 256));
     H.TrueColor = T.Int(420, -1);
     H.LineWeight = int16(T.Int(370, -1));
@@ -1046,7 +1445,8 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         H.enttype = AD_ENT_TEXT;
         TTextRecData D;
         ReadTextData(T, D.TextData, D.pt0, 73);
-        D.TextData.shapefileobjhandle = StyleHandle(T.Str(7));
+        D.TextData.shapefileobjhandle = CachedHandle(
+            FStyleHandles, T.Find(7), [this](const String& N) { return StyleHandle(N); });
         D.textstr = T.Str(1);
         Ent.Data = D;
     } else if (K == QLatin1String("ATTDEF")) {
@@ -1076,7 +1476,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         Ent.Data = D;
         const String Block = CanonicalBlockName(T.Str(2));
         if (Block.isEmpty())
-            Fail(Tags[0]->Where, QStringLiteral("an insert without a block name"));
+            Fail(WhereOf(*Tags[0]), QStringLiteral("an insert without a block name"));
         FPendingInserts.push_back(
             {BlockIndex, FDb->Blocks[std::size_t(BlockIndex)].Entities.size(), Block});
     } else if (K == QLatin1String("POLYLINE")) {
@@ -1189,10 +1589,11 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         D.linespacingstyle = int16(T.Int(73, 1));
         D.linespacingfactor = T.Real(44, 1);
         D.boxht = T.Real(43);
-        D.shapefileobjhandle = StyleHandle(T.Str(7));
+        D.shapefileobjhandle = CachedHandle(FStyleHandles, T.Find(7),
+                                            [this](const String& N) { return StyleHandle(N); });
         for (const TRawTag* R : Tags)
             if (R->Code == 3)
-                D.FullTextStr += R->Value;
+                D.FullTextStr += ValueOf(*R);
         D.FullTextStr += T.Str(1);
         Ent.Data = D;
     } else if (K == QLatin1String("HATCH")) {
@@ -1211,7 +1612,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
         auto Val = [&](int Code) {
             const TRawTag* R = Next(Code);
             if (!R)
-                Fail(Tags[0]->Where, QStringLiteral("a hatch lacks group code %1").arg(Code));
+                Fail(WhereOf(*Tags[0]), QStringLiteral("a hatch lacks group code %1").arg(Code));
             return RealOf(R);
         };
         auto Peek = [&] { return I < Tags.size() ? Tags[I]->Code : -1; };
@@ -1279,13 +1680,13 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             for (int Q = 0; Q < NB; ++Q) {
                 const TRawTag* R = Next(330);
                 if (R)
-                    B.Boundaries.push_back(HandleToStr(R->Value.toULongLong(nullptr, 16)));
+                    B.Boundaries.push_back(HandleToStr(HexOf(*R)));
             }
             D.Paths.push_back(B);
         }
         std::vector<const TRawTag*> Tail(Tags.begin() + long(std::min(I, Tags.size())), Tags.end());
         Tail.insert(Tail.begin(), Tags[0]);
-        TTags After{Tail};
+        TTags After{Tail, *this};
         D.Style = int16(After.Int(75));
         D.PatternType = int16(After.Int(76, 1));
         D.angle = After.Real(52) * DegToRad;
@@ -1362,7 +1763,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
             if (K == QLatin1String(KnownProxyNames[I]))
                 H.enttype = int16(AD_ENT_PROXY_KNOWN + int(I));
         for (const TRawTag* R : All)
-            Ent.ProxyTags.push_back({R->Code, R->Value});
+            Ent.ProxyTags.push_back({R->Code, ValueOf(*R)});
     }
     return Ent;
 }
@@ -1434,7 +1835,7 @@ void TReader::Finish()
         if (B.layoutobjhandle.isEmpty() || Db.FindLayoutByHandle(B.layoutobjhandle) < 0)
             B.layoutobjhandle = NullHandle();
     for (const TPendingInsert& P : FPendingInserts) {
-        int B = Db.FindBlockByName(P.Name);
+        int B = FBlockNames->Find(P.Name);
         if (B < 0) {
             Db.AddBlockRecord(P.Name, {});
             B = int(Db.Blocks.size()) - 1;
@@ -1451,29 +1852,34 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
     FDb->AcadVersion = AcadVerR12;
     const bool Binary = FBytes.size() >= 22 && FBytes[7] == ' ' &&
                         FBytes.mid(8, 14) == QByteArray("Binary DXF\r\n\x1a\0", 14);
-    if (Binary)
-        TokenizeBinary();
-    else
-        TokenizeAscii();
-    DecodeAndCheck();
-    // Every section ends before the next begins, so the handle claims and the readers of the
-    // sections see the same sections.
-    bool InSection = false;
-    for (const TRawTag& T : FTags) {
-        if (T.Code != 0)
-            continue;
-        if (T.Value == QLatin1String("SECTION")) {
-            if (InSection)
-                Fail(T.Where, QStringLiteral("a section begins inside another"));
-            InSection = true;
-        } else if (T.Value == QLatin1String("ENDSEC")) {
-            InSection = false;
-        }
+    FBlockNames.emplace(FDb->Blocks);
+    FBinary = Binary;
+    FTwoByteCodes = Binary && FBytes.size() > 23 && FBytes[22] == 0 && FBytes[23] == 0;
+    // The faults of the file come in this order: its form, its values, its sections, its
+    // handles, then what the reading of the drawing finds.
+    Scan();
+    if (FSectionFault || FHandleFault) {
+        CheckRemainingValues();
+        const auto& F = FSectionFault ? *FSectionFault : *FHandleFault;
+        Fail(F.first, F.second);
     }
-    ClaimHandles();
     FDb->MakeStructuralHandles();
+    try {
+        ReadSections();
+    } catch (const EOpenDWG&) {
+        if (!FValueFault)
+            CheckRemainingValues();
+        throw;
+    }
+    Finish();
+    return std::move(FDb);
+}
+
+void TReader::ReadSections()
+{
     bool Eof = false;
     while (!AtEnd()) {
+        Trim();
         if (Is(0, "EOF")) {
             Eof = true;
             break;
@@ -1484,9 +1890,8 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
         }
         Expect(0, "SECTION");
         if (AtEnd() || Cur().Code != 2)
-            Fail(AtEnd() ? FTags.back().Where : Cur().Where,
-                 QStringLiteral("a section without a name"));
-        const String Name = Cur().Value;
+            Fail(AtEnd() ? FLastWhere : WhereOf(Cur()), QStringLiteral("a section without a name"));
+        const String Name = ValueOf(Cur());
         ++FPos;
         if (Name == QLatin1String("HEADER"))
             Header();
@@ -1511,19 +1916,18 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
         } else if (Name == QLatin1String("OBJECTS"))
             Objects();
         else if (Name == QLatin1String("CLASSES"))
-            for (; !AtEnd() && !Is(0, "ENDSEC"); ++FPos)
-                FDb->Classes.push_back({Cur().Code, Cur().Value});
+            for (; !AtEnd() && !Is(0, "ENDSEC"); ++FPos) {
+                Trim();
+                FDb->Classes.push_back({Cur().Code, ValueOf(Cur())});
+            }
         else
             SkipSection();
         if (AtEnd())
-            Fail(FTags.empty() ? 0 : FTags.back().Where,
-                 QStringLiteral("the section %1 has no end").arg(Name));
+            Fail(FLastWhere, QStringLiteral("the section %1 has no end").arg(Name));
         Expect(0, "ENDSEC");
     }
     if (!Eof)
-        Fail(FTags.empty() ? 0 : FTags.back().Where, QStringLiteral("the file ends without EOF"));
-    Finish();
-    return std::move(FDb);
+        Fail(FLastWhere, QStringLiteral("the file ends without EOF"));
 }
 
 } // namespace
@@ -1563,4 +1967,18 @@ int CheckDxfStructure(const QByteArray& Bytes)
 std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName)
 {
     return TReader(Bytes, FileName).Read();
+}
+
+std::unique_ptr<TDxfDatabase> ReadDxfFile(QFile& File, const String& FileName)
+{
+    const qint64 Size = File.size();
+    uchar* Mapped = Size > 0 ? File.map(0, Size) : nullptr;
+    if (!Mapped)
+        return ReadDxf(File.readAll(), FileName);
+    struct TUnmap {
+        QFile& F;
+        uchar* P;
+        ~TUnmap() { F.unmap(P); }
+    } Unmap{File, Mapped};
+    return ReadDxf(QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size), FileName);
 }

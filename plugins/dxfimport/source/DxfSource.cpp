@@ -528,9 +528,8 @@ std::unique_ptr<TDxfSourceDocument> TDxfSourceDocument::Open(const String& AFile
     if (!F.open(QIODevice::ReadOnly))
         throw EInvalidDWGVersion(
             QStringLiteral("Cannot read \"%1\": %2").arg(AFileName, F.errorString()));
-    const QByteArray Bytes = F.readAll();
     try {
-        return std::make_unique<TDxfSourceDocument>(ReadDxf(Bytes, AFileName), AFileName);
+        return std::make_unique<TDxfSourceDocument>(ReadDxfFile(F, AFileName), AFileName);
     } catch (const EOpenDWG& E) {
         throw EInvalidDWGVersion(E.Message());
     }

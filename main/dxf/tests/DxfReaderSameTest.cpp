@@ -1,0 +1,221 @@
+// The reader against its reference (the reader as it was before its tags stayed in the file's
+// bytes): every DXF file of the sources' tests and LibreCAD's part library read alike, and files
+// cut short or spoilt fail with the same message.
+
+#include "DxfReferenceReader.h"
+
+#include "dxf/tests/DxfTestSupport.h"
+
+#include "dxf/DxfIO.h"
+#include "tests/testmain/TestSupport.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Empty when both databases hold the same, else the first thing that differs.
+std::string Difference(TDxfDatabase& A, TDxfDatabase& B)
+{
+    std::string Diff;
+    auto Same = [&](const char* What, const auto& X, const auto& Y) {
+        if (Diff.empty() && !(X == Y))
+            Diff = What;
+    };
+    Same("version", A.AcadVersion, B.AcadVersion);
+    Same("header", A.Header, B.Header);
+    Same("line types", A.LineTypes, B.LineTypes);
+    Same("layers", A.Layers, B.Layers);
+    Same("styles", A.Styles, B.Styles);
+    Same("views", A.Views, B.Views);
+    Same("UCSs", A.UCSs, B.UCSs);
+    Same("viewports", A.VPorts, B.VPorts);
+    Same("applications", A.AppIds, B.AppIds);
+    Same("dimension styles", A.DimStyles, B.DimStyles);
+    Same("layouts", A.Layouts, B.Layouts);
+    Same("classes", A.Classes, B.Classes);
+    Same("objects", A.Objects, B.Objects);
+    Same("dictionary entries", A.DictionaryEntries, B.DictionaryEntries);
+    Same("table handles", A.TableHandles, B.TableHandles);
+    Same("dictionaries",
+         std::tie(A.RootDictionary, A.GroupDictionary, A.LayoutDictionary, A.MLineStyleDictionary,
+                  A.StandardMLineStyle),
+         std::tie(B.RootDictionary, B.GroupDictionary, B.LayoutDictionary, B.MLineStyleDictionary,
+                  B.StandardMLineStyle));
+    Same("block count", A.Blocks.size(), B.Blocks.size());
+    for (std::size_t I = 0; Diff.empty() && I < A.Blocks.size(); ++I) {
+        const TDbBlock& X = A.Blocks[I];
+        const TDbBlock& Y = B.Blocks[I];
+        Same("entity count", X.Entities.size(), Y.Entities.size());
+        for (std::size_t E = 0; Diff.empty() && E < X.Entities.size(); ++E)
+            if (!(X.Entities[E] == Y.Entities[E]))
+                Diff = "entity " + std::to_string(E) + " (" + X.Entities[E].KindName.toStdString() +
+                       ")";
+        Same("block", X, Y);
+        if (!Diff.empty())
+            Diff += " of block " + X.Name.toStdString();
+    }
+    // What the handles read left free.
+    Same("next handle", A.NewHandle(), B.NewHandle());
+    return Diff;
+}
+
+// Empty when the reference and the reader read the bytes alike: the same database or the same
+// error.
+std::string ReadDifference(const QByteArray& Bytes, const String& Name)
+{
+    std::unique_ptr<TDxfDatabase> Old, New;
+    String OldError, NewError;
+    try {
+        Old = ReadDxfReference(Bytes, Name);
+    } catch (const Exception& E) {
+        OldError = E.Message();
+    }
+    try {
+        New = ReadDxf(Bytes, Name);
+    } catch (const Exception& E) {
+        NewError = E.Message();
+    }
+    if (OldError != NewError)
+        return "reference: \"" + OldError.toStdString() + "\", reader: \"" +
+               NewError.toStdString() + '"';
+    return Old ? Difference(*Old, *New) : std::string();
+}
+
+QByteArray Contents(const String& File)
+{
+    QFile F(File);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+QStringList DxfFilesUnder(const String& Folder)
+{
+    QStringList Files;
+    QDirIterator It(Folder, {QStringLiteral("*.dxf"), QStringLiteral("*.DXF")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Files << It.next();
+    Files.sort();
+    return Files;
+}
+
+QStringList TestDrawings()
+{
+    QStringList Files;
+    for (const char* Folder : {"main", "plugins", "tools", "fuzz", "tests", "data"})
+        Files << DxfFilesUnder(mrltest::SourceDir() + u'/' + QLatin1String(Folder));
+    return Files;
+}
+
+QByteArray Real(double D)
+{
+    return QByteArray(reinterpret_cast<const char*>(&D), 8);
+}
+
+// A binary DXF file of one line whose start's x is AX.
+QByteArray BinaryLine(double AX)
+{
+    auto Tag = [](qint16 Code, const QByteArray& Value) {
+        return QByteArray(reinterpret_cast<const char*>(&Code), 2) + Value;
+    };
+    auto Text = [](const char* S) { return QByteArray(S, qsizetype(std::strlen(S) + 1)); };
+    return QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + Tag(0, Text("SECTION")) +
+           Tag(2, Text("ENTITIES")) + Tag(0, Text("LINE")) + Tag(8, Text("0")) + Tag(10, Real(AX)) +
+           Tag(20, Real(2)) + Tag(30, Real(0)) + Tag(11, Real(1)) + Tag(21, Real(1)) +
+           Tag(31, Real(0)) + Tag(0, Text("ENDSEC")) + Tag(0, Text("EOF"));
+}
+
+} // namespace
+
+TEST(ReaderAgainstReference, EveryDrawingOfTheTests)
+{
+    const QStringList Files = TestDrawings();
+    ASSERT_GE(Files.size(), 20);
+    for (const String& File : Files)
+        EXPECT_EQ(ReadDifference(Contents(File), File), "") << File.toStdString();
+    // The drawings the writer makes of the sample, in both versions.
+    dxftest::TToolkitScope Toolkit;
+    for (int Version : {AcadVerR12, AcadVerR2000}) {
+        auto D = dxftest::BuildSampleDrawing(*Toolkit, Version);
+        QStringList Messages;
+        const QByteArray Bytes = WriteDxf(D->Database(), Version == AcadVerR12, Messages);
+        EXPECT_EQ(ReadDifference(Bytes, QStringLiteral("sample.dxf")), "") << Version;
+    }
+}
+
+// 1,335 drawings another program wrote: its part library and its hatch patterns.
+TEST(ReaderAgainstReference, LibreCadPartLibrary)
+{
+    const QStringList Files = DxfFilesUnder(QStringLiteral("/usr/share/librecad"));
+    ASSERT_GE(Files.size(), 1335) << "librecad-data is missing";
+    for (const String& File : Files)
+        EXPECT_EQ(ReadDifference(Contents(File), File), "") << File.toStdString();
+}
+
+// Files cut short, bytes changed one at a time and two at a time (an early and a late fault: the
+// order in which the faults are told), ASCII and binary.
+TEST(ReaderAgainstReference, SpoiltDrawingsFailAlike)
+{
+    const QStringList Files =
+        DxfFilesUnder(mrltest::SourceDir() + QStringLiteral("/main/dxf/tests/fixtures"));
+    ASSERT_FALSE(Files.isEmpty());
+    const char Spoils[] = {'x', '\n', '\0', '9', '-', ' ', char(0xC3), char(0xFF)};
+    for (const String& File : Files) {
+        const QByteArray Bytes = Contents(File);
+        const qsizetype N = Bytes.size();
+        const std::string Name = File.toStdString();
+        for (int Cut = 1; Cut < 40; ++Cut)
+            EXPECT_EQ(ReadDifference(Bytes.left(N * Cut / 40), File), "") << Name << " cut " << Cut;
+        for (int At = 0; At < 60; ++At) {
+            const qsizetype P = 24 + (N - 30) * At / 60;
+            QByteArray One = Bytes;
+            One[P] = Spoils[std::size_t(At) % sizeof Spoils];
+            EXPECT_EQ(ReadDifference(One, File), "") << Name << " byte " << P;
+            QByteArray Two = One;
+            const qsizetype Q = N - 1 - (N - 30) * At / 120;
+            Two[Q] = Spoils[std::size_t(At + 3) % sizeof Spoils];
+            EXPECT_EQ(ReadDifference(Two, File), "") << Name << " bytes " << P << ", " << Q;
+        }
+    }
+}
+
+// Reals of a binary file that no text form has, or only one the parser refuses.
+TEST(ReaderAgainstReference, BinaryRealsAtTheEdges)
+{
+    for (double X :
+         {0.0, -0.0, 1.5, 1e308, 1e-310, 5e-324, std::numeric_limits<double>::max(),
+          std::numeric_limits<double>::min(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(ReadDifference(BinaryLine(X), QStringLiteral("edge.dxf")), "") << X;
+}
+
+// Blocks are found by name without regard to case, a name outside ASCII too (the Kelvin sign is
+// a k), and the first of those that match.
+TEST(ReaderAgainstReference, BlockNamesWithoutRegardToCase)
+{
+    auto Block = [](const char* Name) {
+        return QByteArray("0\nBLOCK\n8\n0\n2\n") + Name +
+               "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31"
+               "\n0\n"
+               "0\nENDBLK\n8\n0\n";
+    };
+    auto Insert = [](const char* Name) {
+        return QByteArray("0\nINSERT\n8\n0\n2\n") + Name + "\n10\n0\n20\n0\n30\n0\n";
+    };
+    const QByteArray Bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                             "0\nSECTION\n2\nBLOCKS\n" +
+                             Block("\\U+212AEY") + Block("key") + Block("KEY") + Block("Sym") +
+                             Block("\\U+00C4RGER") + Block("\\U+00E4rger") +
+                             "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + Insert("Key") +
+                             Insert("kEY") + Insert("SYM") + Insert("\\U+00E4RGER") +
+                             Insert("none") + Insert("NONE") + "0\nENDSEC\n0\nEOF\n";
+    EXPECT_EQ(ReadDifference(Bytes, QStringLiteral("names.dxf")), "");
+    const auto Db = ReadDxf(Bytes, QStringLiteral("names.dxf"));
+    EXPECT_GE(Db->FindBlockByName(QStringLiteral("none")), 0);
+}
