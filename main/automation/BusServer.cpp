@@ -189,6 +189,31 @@ template <class F> void Reply(sd_bus_message* ACall, F&& AFill)
     sd_bus_message_unref(Answer);
 }
 
+// Runs the handling of a message from sd-bus: an exception must not go up through sd-bus's
+// frames and Qt's into the crash reporter. A call that threw is answered with its error (an
+// answer already sent makes a second one that the client passes over), the failure is logged,
+// and the program goes on.
+template <class F> bool Guarded(sd_bus_message* AMessage, F&& AHandle)
+{
+    QString Failure;
+    HResult Code = E_UNEXPECTED;
+    try {
+        return AHandle();
+    } catch (const std::exception& E) {
+        Code = HResultFromException(E, QString());
+        Failure = ErrorInfoDescription();
+    } catch (...) {
+        Failure = QStringLiteral("Unknown exception");
+    }
+    const QString Member = Text(sd_bus_message_get_interface(AMessage)) + u'.' +
+                           Text(sd_bus_message_get_member(AMessage));
+    LogMessage(QStringLiteral("The automation call %1 failed: %2").arg(Member, Failure));
+    std::uint8_t Type = 0;
+    if (sd_bus_message_get_type(AMessage, &Type) >= 0 && Type == SD_BUS_MESSAGE_METHOD_CALL)
+        bus::ReplyBusError(AMessage, Failed(Code) ? Code : E_UNEXPECTED, Failure, {});
+    return true;
+}
+
 void ReplyEmpty(sd_bus_message* ACall)
 {
     Reply(ACall, [](sd_bus_message*) {});
@@ -197,6 +222,28 @@ void ReplyEmpty(sd_bus_message* ACall)
 QString Signature(sd_bus_message* AMessage)
 {
     return Text(sd_bus_message_get_signature(AMessage, true));
+}
+
+// Writes out what waits for a connection, waiting at most ATimeoutMs on the client: one that
+// takes nothing meanwhile (stopped, hung) is cut off with a log line, and its end drops it.
+bool FlushClient(bus::TBusConnection& AConnection, int ATimeoutMs)
+{
+    if (!AConnection.IsOpen())
+        return false;
+    ucred Peer{};
+    socklen_t Size = sizeof(Peer);
+    const bool Known =
+        !AConnection.IsBus() &&
+        ::getsockopt(sd_bus_get_fd(AConnection.Bus()), SOL_SOCKET, SO_PEERCRED, &Peer, &Size) == 0;
+    bool TimedOut = false;
+    if (AConnection.Flush(ATimeoutMs, &TimedOut))
+        return true;
+    if (TimedOut)
+        LogMessage(QStringLiteral("The automation client on %1%2 took nothing it was sent in "
+                                  "time: it is dropped")
+                       .arg(AConnection.Name(),
+                            Known ? QStringLiteral(" (process %1)").arg(Peer.pid) : QString()));
+    return false;
 }
 
 void AppendPaths(sd_bus_message* AMessage, const QStringList& APaths)
@@ -285,7 +332,7 @@ void TBusServer::Serve(std::shared_ptr<bus::TBusConnection> AConnection)
     Served->Server = this;
     const auto Filter = [](sd_bus_message* AMessage, void* AUser, sd_bus_error*) -> int {
         auto* S = static_cast<TServed*>(AUser);
-        return S->Server->HandleMessage(AMessage, *S) ? 1 : 0;
+        return Guarded(AMessage, [&] { return S->Server->HandleMessage(AMessage, *S); }) ? 1 : 0;
     };
     sd_bus_add_filter(AConnection->Bus(), &Served->Filter, Filter, Served.get());
     TServed* Runs = Served.get();
@@ -337,7 +384,10 @@ bool TBusServer::Start(QString& AError)
         const char *Name = nullptr, *Old = nullptr, *New = nullptr;
         if (sd_bus_message_read(AMessage, "sss", &Name, &Old, &New) >= 0 && Name &&
             Name[0] == ':' && (!New || !*New))
-            S->Server->ReleaseOwner(S->Connection->Name() + u'|' + QString::fromUtf8(Name));
+            Guarded(AMessage, [&] {
+                S->Server->ReleaseOwner(S->Connection->Name() + u'|' + QString::fromUtf8(Name));
+                return true;
+            });
         return 0;
     };
     TServed& Served = *FServed[FSessionName];
@@ -442,8 +492,10 @@ void TBusServer::Stop()
                             bus::InstanceBusName(quint32(::getpid())).toUtf8().constData());
         sd_bus_release_name(Session->Bus(), bus::ProgramBusName().toUtf8().constData());
     }
-    for (auto& [Name, Served] : FServed)
+    for (auto& [Name, Served] : FServed) {
+        FlushClient(*Served->Connection, bus::PeerWaitLimitMs);
         Served->Connection->Close();
+    }
     FServed.clear();
     FAccept.reset();
     if (FListenSocket >= 0)
@@ -603,11 +655,11 @@ bool TBusServer::HandleHost(sd_bus_message* AMessage, TServed& AServed)
         // A tool's window takes messages as the signal only (it serves no objects): a sent one
         // is the posted one, written out before the call returns, as the program may be ending.
         Remote.Send = [Post = Remote.Post, Weak](std::uint32_t AToken, std::uint32_t AMsg,
-                                                 std::int64_t W, std::int64_t L, int) {
+                                                 std::int64_t W, std::int64_t L, int ATimeoutMs) {
             if (!Post(AToken, AMsg, W, L))
                 return false;
             const auto Connection = Weak.lock();
-            return Connection && Connection->IsOpen() && sd_bus_flush(Connection->Bus()) >= 0;
+            return Connection && FlushClient(*Connection, ATimeoutMs);
         };
         const std::uint32_t Token = std::uint32_t(
             RegisterRemoteReceiver(std::move(Remote), Text(ClassName), Text(Caption)));
@@ -799,6 +851,9 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
         });
     } catch (const std::exception& E) {
         ReplyError(AMessage, E, Wrapper->ProgID());
+    } catch (...) {
+        bus::ReplyBusError(AMessage, E_UNEXPECTED, QStringLiteral("Unknown exception"),
+                           Wrapper->ProgID());
     }
     return true;
 }
@@ -856,7 +911,8 @@ void TBusServer::EmitQuitEvent(IUnknownK* AApplication)
             continue;
         sd_bus_emit_signal(Connection->Bus(), Path.toUtf8().constData(), Interface.constData(),
                            "QuitEvent", nullptr);
-        sd_bus_flush(Connection->Bus());
+        if (!FlushClient(*Connection, bus::PeerWaitLimitMs))
+            continue;
         // Through the bus a round trip after the signal: the daemon has routed it before the
         // program goes on ending (a peer has it in its socket once it is written). The bus's
         // own default bound, not a short one: on a loaded machine the answer can take seconds.

@@ -23,6 +23,9 @@
 
 #include <map>
 #include <optional>
+#include <typeinfo>
+
+#include <dlfcn.h>
 
 namespace kvn {
 
@@ -144,17 +147,57 @@ const TKvnHostServices* PluginHostServices()
     return &Services;
 }
 
+namespace {
+
+// The images (load addresses) of the plug-in libraries loaded now, with their modules' count.
+std::map<const void*, int>& LoadedPluginImages()
+{
+    static std::map<const void*, int> Images;
+    return Images;
+}
+
+const void* ImageOf(const void* AAddress)
+{
+    Dl_info Info{};
+    return AAddress && ::dladdr(AAddress, &Info) ? Info.dli_fbase : nullptr;
+}
+
+} // namespace
+
 TPluginModule::TPluginModule(KvnPtr<kvn::IPlugIn> APlugIn, std::unique_ptr<TSharedLibrary> ALibrary)
     : FPlugIn(std::move(APlugIn)), FPlugInU(FPlugIn.Query<kvn::IPlugInU>()),
       FLibrary(std::move(ALibrary))
-{}
+{
+    if (FLibrary)
+        for (const char* Entry : {"LoadKorvanePlugin2", "LoadKorvanePluginU", "LoadKorvanePlugin"})
+            if (const void* Image = ImageOf(FLibrary->Procedure(Entry))) {
+                FImage = Image;
+                ++LoadedPluginImages()[Image];
+                break;
+            }
+}
 
 TPluginModule::~TPluginModule()
 {
     // The plug-in's code lives in the library: every reference goes before it is unloaded.
     FPlugInU.Reset();
     FPlugIn.Reset();
+    if (FImage && --LoadedPluginImages()[FImage] <= 0)
+        LoadedPluginImages().erase(FImage);
     FLibrary.reset();
+}
+
+bool IsPluginObject(const QObject* AObject)
+{
+    if (LoadedPluginImages().empty())
+        return false;
+    // The window or a widget in it is of a class of a plug-in library: the type's information
+    // lies in that library (plug-ins are built with hidden symbols), also for a class without
+    // a meta object of its own.
+    for (const QObject* O = AObject; O; O = O->parent())
+        if (LoadedPluginImages().count(ImageOf(&typeid(*O))))
+            return true;
+    return false;
 }
 
 safe::IPlugInU TPluginModule::PluginInterface() const

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class QObject;
+
 namespace kvn {
 
 MRL_DECLARE_EXCEPTION(EPluginObsolete, Exception)
@@ -48,9 +50,14 @@ private:
     KvnPtr<kvn::IPlugIn> FPlugIn;
     KvnPtr<kvn::IPlugInU> FPlugInU;
     std::unique_ptr<TSharedLibrary> FLibrary;
+    const void* FImage = nullptr; // the library's load address
     // Set by SetUIInteractive(false): Execute then runs as a caller without user interface.
     bool FRunWithoutUser = false;
 };
+
+// Whether an object is, or lies in, a widget of a class of a plug-in library loaded now: a
+// plug-in's window, whose keys are the plug-in's own.
+bool IsPluginObject(const QObject* AObject);
 
 // Whether a library may be loaded: an absolute path in the program folder (or below it) or named
 // in the plug-in list ([Plugins]).

@@ -12,6 +12,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/LogMessages.h"
 #include "mainwindow/AutomationStartup.h"
+#include "mainwindow/MainForm.h"
 #include "mainwindow/ToolsMenu.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
@@ -145,6 +146,7 @@ void RegisterAutomation()
 {
     kvn::InstallErrorInfoReader();
     SetCmdMsgTransport(kvn::ReceiverTransport());
+    SetPluginWindowTest(kvn::IsPluginObject);
     kvn::SetPluginRunner([](const String& AModule, const String& AMif, const String& AParams) {
         return kvn::RunPluginModule(AModule, AMif, AParams, kvn::AutomationApplication());
     });

@@ -841,6 +841,10 @@ struct TToolApplicationWait {
 void SetToolApplicationWait(TToolApplicationWait AWait);
 const TToolApplicationWait& ToolApplicationWait();
 
+// Whether a key's object belongs to a plug-in's window; the loader's library registers it. The
+// program's test-crash key stays off such windows: a plug-in has its own.
+void SetPluginWindowTest(std::function<bool(const QObject*)> ATest);
+
 // A plug-in entry of the plug-in list as the pop-up menu binds it.
 struct TPopupPlugin {
     String Caption;

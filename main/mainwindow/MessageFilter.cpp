@@ -86,6 +86,21 @@ const TToolApplicationWait& ToolApplicationWait()
     return ToolWait();
 }
 
+namespace {
+
+std::function<bool(const QObject*)>& PluginWindowTest()
+{
+    static std::function<bool(const QObject*)> Test;
+    return Test;
+}
+
+} // namespace
+
+void SetPluginWindowTest(std::function<bool(const QObject*)> ATest)
+{
+    PluginWindowTest() = std::move(ATest);
+}
+
 bool TMainForm::IdleLockInput(QEvent* AEvent)
 {
     // The click never reaches the document: it asks whether to stop waiting (with Ctrl and
@@ -117,7 +132,8 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
     if (!AOverride) {
         QToolTip::hideText();
         if (AKey->key() == Qt::Key_F12 &&
-            Mods == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+            Mods == (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) &&
+            !(PluginWindowTest() && PluginWindowTest()(AWatched))) {
             // The test crash goes to the crash reporter as an unhandled exception would.
             ReportUnhandledException(QStringLiteral("User activated error"));
             return true;

@@ -202,8 +202,11 @@ void TCustomPlugin::Set_KvnApplication(IKvnApplication* application)
         return;
     const safe::IKvnApplicationPreferences preferences(
         safe::IKvnApplication(FKvnApplication).Get_Preferences());
-    const String home = preferences.Get_LibraryFolder(-2);
-    const String system = preferences.Get_LibraryFolder(-1);
+    // A folder the host gave stays: only the missing one comes from the application.
+    const String home =
+        FHomeDirectory.isEmpty() ? preferences.Get_LibraryFolder(-2) : FHomeDirectory;
+    const String system =
+        FSystemDirectory.isEmpty() ? preferences.Get_LibraryFolder(-1) : FSystemDirectory;
     SetDirectories(system, home);
 }
 

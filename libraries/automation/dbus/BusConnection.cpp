@@ -8,11 +8,17 @@
 #include <systemd/sd-bus.h>
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace kvn::bus {
 
@@ -35,6 +41,68 @@ std::uint64_t MonotonicNowUs()
     timespec Now{};
     ::clock_gettime(CLOCK_MONOTONIC, &Now);
     return std::uint64_t(Now.tv_sec) * 1000000u + std::uint64_t(Now.tv_nsec) / 1000u;
+}
+
+// The bus's own bound on a wait for the daemon.
+constexpr int DaemonWaitLimitMs = 25000;
+
+// sd_bus_flush waits without a bound while the other end takes nothing: a watcher thread shuts
+// the socket when the flush has not returned in time, which ends the flush with a broken pipe.
+class TFlushWatch {
+public:
+    TFlushWatch(int AFd, int ATimeoutMs)
+        : FThread([this, AFd, ATimeoutMs] {
+              std::unique_lock Lock(FMutex);
+              if (!FDone.wait_for(Lock, std::chrono::milliseconds(ATimeoutMs),
+                                  [this] { return FFinished; })) {
+                  ::shutdown(AFd, SHUT_RDWR);
+                  FShut = true;
+              }
+          })
+    {}
+    TFlushWatch(const TFlushWatch&) = delete;
+    TFlushWatch& operator=(const TFlushWatch&) = delete;
+    // True when the watcher cut the socket off.
+    bool Finish()
+    {
+        {
+            const std::lock_guard Lock(FMutex);
+            FFinished = true;
+        }
+        FDone.notify_one();
+        FThread.join();
+        return FShut;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    bool FShut = false;
+    std::thread FThread;
+};
+
+enum class TFlushed {
+    Written,
+    Closed,
+    TimedOut
+};
+
+TFlushed FlushWithin(sd_bus* ABus, int ATimeoutMs)
+{
+    const int Events = sd_bus_get_events(ABus);
+    if (Events < 0)
+        return TFlushed::Closed;
+    // Nothing queued: sd_bus_send wrote it already.
+    if (!(Events & POLLOUT))
+        return TFlushed::Written;
+    const int Limit =
+        sd_bus_is_bus_client(ABus) > 0 ? std::max(ATimeoutMs, DaemonWaitLimitMs) : ATimeoutMs;
+    TFlushWatch Watch(sd_bus_get_fd(ABus), Limit);
+    const int R = sd_bus_flush(ABus);
+    if (Watch.Finish())
+        return TFlushed::TimedOut;
+    return R < 0 ? TFlushed::Closed : TFlushed::Written;
 }
 
 } // namespace
@@ -115,7 +183,9 @@ TBusConnection::~TBusConnection()
 {
     FSubscriptions.clear();
     DropNotifiers();
-    sd_bus_flush_close_unref(FBus);
+    if (FBus && sd_bus_is_open(FBus) > 0)
+        FlushWithin(FBus, PeerWaitLimitMs);
+    sd_bus_close_unref(FBus);
 }
 
 QString TBusConnection::SessionName()
@@ -312,8 +382,27 @@ void TBusConnection::Close()
     FSubscriptions.clear();
     DropNotifiers();
     FEnded = true;
-    sd_bus_flush(FBus);
+    FlushWithin(FBus, PeerWaitLimitMs);
     sd_bus_close(FBus);
+}
+
+bool TBusConnection::Flush(int ATimeoutMs, bool* ATimedOut)
+{
+    if (ATimedOut)
+        *ATimedOut = false;
+    if (!IsOpen())
+        return false;
+    const TFlushed Result = FlushWithin(FBus, ATimeoutMs);
+    if (Result == TFlushed::Written)
+        return true;
+    if (ATimedOut)
+        *ATimedOut = Result == TFlushed::TimedOut;
+    // The socket is cut off: the connection's end runs from the event loop.
+    if (FTimer)
+        FTimer->start(0);
+    else
+        Ended();
+    return false;
 }
 
 bool TBusConnection::WaitUntil(const std::function<bool()>& ADone)

@@ -74,6 +74,11 @@ public:
     }
     void Close();
 
+    // Writes out what waits to be sent, waiting at most ATimeoutMs on the other end (the bus
+    // daemon at least the bus's own bound): a peer that takes nothing in that time is cut off
+    // and the connection ends, so no client holds the thread. True when all was written.
+    bool Flush(int ATimeoutMs, bool* ATimedOut = nullptr);
+
     // Runs the connection until ADone holds or the connection ends; false when it ended first.
     bool WaitUntil(const std::function<bool()>& ADone);
 
@@ -111,6 +116,9 @@ private:
     std::map<int, std::unique_ptr<TSubscription>> FSubscriptions;
     int FNextSubscription = 0;
 };
+
+// How long a connection waits on its other end to take what it was sent, at most.
+constexpr int PeerWaitLimitMs = 3000;
 
 // Appends plain arguments as CallRaw takes them; false for a value of another type.
 bool AppendPlain(sd_bus_message* AMessage, const QVariant& AValue);

@@ -630,7 +630,10 @@ TDocWindow& TKvnSelectStatus::Window() const
 
 KvnPtr<IUnknownK> TKvnSelectStatus::Current(const char* AClassName, TMainObject* AObject)
 {
-    return MakeWrapper(QString::fromLatin1(AClassName), AObject, &Window(), Application());
+    TDocWindow& W = Window();
+    // Nothing current is nil, never a wrapper around nothing.
+    return AObject ? MakeWrapper(QString::fromLatin1(AClassName), AObject, &W, Application())
+                   : nullptr;
 }
 
 KvnPtr<kvn::IKvnSelectionArea> TKvnSelectStatus::S_Get_CurArea()
@@ -641,14 +644,12 @@ KvnPtr<kvn::IKvnSelectionArea> TKvnSelectStatus::S_Get_CurArea()
 
 KvnPtr<kvn::IKvnSymbol> TKvnSelectStatus::S_Get_CurSymbol()
 {
-    TGdrSymbol* Symbol = Window().SelectStatus()->CurSymbol;
-    return Symbol ? Current("TKvnSymbol", Symbol).Query<kvn::IKvnSymbol>() : nullptr;
+    return Current("TKvnSymbol", Window().SelectStatus()->CurSymbol).Query<kvn::IKvnSymbol>();
 }
 
 KvnPtr<kvn::IKvnLine> TKvnSelectStatus::S_Get_CurLine()
 {
-    TGdrLine* Line = Window().SelectStatus()->CurLine;
-    return Line ? Current("TKvnLine", Line).Query<kvn::IKvnLine>() : nullptr;
+    return Current("TKvnLine", Window().SelectStatus()->CurLine).Query<kvn::IKvnLine>();
 }
 
 KvnPtr<kvn::IKvnText> TKvnSelectStatus::S_Get_CurText()

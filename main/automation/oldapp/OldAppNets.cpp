@@ -278,7 +278,7 @@ bool TApp::S_HighLightNet(std::int32_t PageNo, std::int32_t SymbolHandle,
             Netgen::CollectNetLines(true, W->Drawing(), Start.Found.Page, Start.Pin);
         if (!Lines)
             return false;
-        const TColor Color = PenColor(TPenColorHardcodedColors(AColor));
+        const TColor Color = HighlightPenColor(AColor);
         for (TGdrLine* L : Lines->Lines) {
             L->SelectAllPoints();
             L->HighLight(W->DrawControl(), false, Color);

@@ -7,6 +7,7 @@
 #include "editing/MainUndoList.h"
 #include "foundation/HandleTable.h"
 #include "foundation/LogMessages.h"
+#include "foundation/PenColors.h"
 #include "libraries/automation/abi/KvnSafe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/SysUtils.h"
@@ -222,6 +223,12 @@ TDocPage* FoundPage()
 TMainObject* FoundObject()
 {
     return State().FoundObject;
+}
+
+TColor HighlightPenColor(std::int32_t AColor)
+{
+    return AColor >= 0 && AColor < PenColorCount ? PenColor(TPenColorHardcodedColors(AColor))
+                                                 : TColor(AColor);
 }
 
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage)

@@ -4,6 +4,7 @@
 // handle, a page by index, a symbol by handle on a page or, for a negative page number, wherever
 // it lies (through the handle table and a remembered page, never a scan of every page).
 
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
 #include <QStringList>
@@ -60,6 +61,10 @@ std::int32_t SymbolHandle(TGdrSymbol* ASymbol, TDocPage* APage);
 
 TDocPage* FoundPage();
 TMainObject* FoundObject();
+
+// The colour of a highlight's pen AColor: the pen colour table's slot, or for a number past
+// the slots the colour itself (plug-ins highlight with 255, red).
+TColor HighlightPenColor(std::int32_t AColor);
 
 // Whether APage is the page the window shows now.
 bool IsShownPage(TDocWindow* AWindow, const TDocPage* APage);

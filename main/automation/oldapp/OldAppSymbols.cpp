@@ -438,7 +438,7 @@ bool TApp::S_HighLightSymbol(std::int32_t PageNo, std::int32_t SymbolHandle, std
         if (!F || !IsShownPage(F.Window, F.Page))
             return true;
         const TColor Old = PenColor(co_HighLight);
-        SetPenColor(co_HighLight, PenColor(TPenColorHardcodedColors(AColor)));
+        SetPenColor(co_HighLight, HighlightPenColor(AColor));
         try {
             F.Symbol->HighLight(F.Window->DrawControl());
         } catch (const std::exception&) {

@@ -3,9 +3,11 @@
 // strings, a failing Execute, undeclared module parameters and a library from elsewhere.
 
 #include "automation/PluginModule.h"
+#include "automation/AutomationServices.h"
 #include "commandcontrol/tests/ControlTestSupport.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
 #include "model/tests/ModelTestSettings.h"
 #include "platform/rtl/Classes.h"
 #include "uicore/Dialogs.h"
@@ -38,8 +40,8 @@ struct PluginLoader : ::testing::Test {
     void SetUp() override
     {
         TStringList List;
-        for (const char* Name :
-             {"plug_new", "plug_both", "plug_oldu", "plug_oldbad", "plug_ansi", "plug_none"})
+        for (const char* Name : {"plug_new", "plug_both", "plug_oldu", "plug_oldbad", "plug_ansi",
+                                 "plug_none", "plug_folders"})
             List.Add(QString::fromLatin1(Name) + u'=' + PluginFile(Name));
         Defs()->WritePluginsSection(&List);
         SetDialogAnswerer([this](TDialogRequest& R) {
@@ -130,6 +132,28 @@ TEST_F(PluginLoader, AnsiPluginsGetCutStringsAndNoProgressWidePluginsWholeOnes)
     EXPECT_FALSE(Ansi->OnProgress().Function);
     Ansi->SetDirectories(String(300, u'a'), QStringLiteral("/h"));
     EXPECT_TRUE(Log().contains(QStringLiteral("SetDirectories ansi 255")));
+}
+
+TEST_F(PluginLoader, AFolderTheHostGaveStaysWhenTheApplicationComes)
+{
+    // Only the missing folder is taken from the application, in either order.
+    const String Given = Dir.File(QStringLiteral("given"));
+    const String Written = Dir.File(QStringLiteral("folders.txt"));
+    for (const bool GivenIsHome : {true, false}) {
+        SCOPED_TRACE(GivenIsHome ? "home given" : "system given");
+        std::unique_ptr<TPluginModule> Plugin = LoadPluginModule(PluginFile("plug_folders"));
+        ASSERT_TRUE(Plugin);
+        Plugin->SetDirectories(GivenIsHome ? String() : Given, GivenIsHome ? Given : String());
+        Plugin->SetKvnApplication(AutomationApplication());
+        Plugin->SetParamString(QStringLiteral("Log=%1").arg(Written));
+        ASSERT_TRUE(Plugin->Execute()) << Plugin->GetLastError().toStdString();
+        QFile File(Written);
+        ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+        const QStringList Folders = QString::fromUtf8(File.readAll()).split(u'\n');
+        ASSERT_GE(Folders.size(), 2);
+        EXPECT_EQ(Folders[GivenIsHome ? 1 : 0], Given);
+        EXPECT_EQ(Folders[GivenIsHome ? 0 : 1], GivenIsHome ? ProgramFolder() : HomeFolder());
+    }
 }
 
 TEST_F(PluginLoader, FailuresNameTheirCause)

@@ -63,6 +63,18 @@ class ProgramScript(unittest.TestCase):
         return process, name
 
     @classmethod
+    def start_logged(cls, project=None):
+        """The program with its log lines written to cls.log in the work folder."""
+        cls.log = os.path.join(cls.work, "program.log")
+        with open(cls.log, "wb") as log:
+            cls.process, cls.name = cls.start(project, log=log)
+
+    def logged(self, text):
+        """The program's log lines holding the text."""
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            return [line for line in f if text in line]
+
+    @classmethod
     def tearDownClass(cls):
         if cls.process.poll() is None:
             cls.process.kill()

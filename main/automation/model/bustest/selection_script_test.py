@@ -80,7 +80,11 @@ class SelectionScript(ProgramScript):
         self.call(status, "IKvnSelectStatus", "Clear")
         area = self.obj(self.call(status, "IKvnSelectStatus", "Get_CurArea"))
         self.assertTrue(self.call(area, "IKvnSelectionArea", "Get_IsEmpty"))
-        self.assertEqual(self.call(status, "IKvnSelectStatus", "Get_CurLine"), "/")
+        # Nothing current: nil, not a wrapper around nothing.
+        for member in ["Get_CurLine", "Get_CurSymbol", "Get_CurText", "Get_CurArc",
+                       "Get_CurConnection"]:
+            with self.subTest(member):
+                self.assertEqual(self.call(status, "IKvnSelectStatus", member), "/")
 
     def test_2_filter_selection_heard_and_one_undo_step(self):
         doc = self.active()

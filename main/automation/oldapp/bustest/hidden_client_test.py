@@ -33,9 +33,7 @@ class HiddenClient(ProgramScript):
     def setUpClass(cls):
         # The program on no project, its log kept.
         cls.prepare()
-        cls.log = os.path.join(cls.work, "program.log")
-        with open(cls.log, "wb") as log:
-            cls.process, cls.name = cls.start(log=log)
+        cls.start_logged()
         cls.application = dbus.Interface(cls.bus.get_object(cls.name, "/Application"),
                                          PREFIX + "IKvnApplication")
         cls.app = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")

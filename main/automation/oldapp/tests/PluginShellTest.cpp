@@ -10,6 +10,8 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Version.h"
+#include "mainwindow/CrashReport.h"
+#include "mainwindow/MainForm.h"
 #include "platform/automation/OleErrors.h"
 #include "platform/rtl/Classes.h"
 
@@ -161,6 +163,47 @@ TEST_F(PluginShell, TheWindowGetsTheProgramsMessagesAndKeysWhileItIsOpen)
     EXPECT_TRUE(Window.isNull());
     CmdCtrl()->SendExtSelectCmd(1, 4712);
     QCoreApplication::sendPostedEvents();
+    Module.reset();
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(PluginShell, TheTestCrashKeyOverThePluginsWindowIsNotTheProgramsOwn)
+{
+    // As the program's start registers it.
+    SetPluginWindowTest(kvn::IsPluginObject);
+    QStringList Shown;
+    ResetCrashReportedForTests();
+    SetCrashDialogPresenter([&](const String& AMessage, const String&) {
+        Shown << AMessage;
+        return cc_Continue;
+    });
+    NewProject("Shell.PRO");
+    std::shared_ptr<void> Module = Run("modeless");
+    ASSERT_NE(Module, nullptr);
+    QPointer<QWidget> Window = TopLevels(QStringLiteral("ProbeForm")).value(0);
+    ASSERT_TRUE(Window);
+    auto* Edit = Window->findChild<QLineEdit*>(QStringLiteral("ProbeEdit"));
+    ASSERT_TRUE(Edit);
+    const auto ErrorKey = [](QWidget* ATarget) {
+        QKeyEvent Key(QEvent::KeyPress, Qt::Key_F12,
+                      Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        QCoreApplication::sendEvent(ATarget, &Key);
+        // The application keeps the modifiers of the last key press.
+        QKeyEvent Plain(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(ATarget, &Plain);
+    };
+    ErrorKey(Edit);
+    ErrorKey(Window);
+    EXPECT_TRUE(Shown.isEmpty());
+    // Over the program's own window it stays the program's test crash.
+    ErrorKey(Form.get());
+    EXPECT_EQ(Shown, QStringList{QStringLiteral("User activated error")});
+    SetCrashDialogPresenter({});
+    ResetCrashReportedForTests();
+    SetProgramErrorState(false);
+    SetPluginWindowTest({});
+    Window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Module.reset();
     QCoreApplication::sendPostedEvents();
 }

@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""IApp members on the sample in the real program, over a private session bus: a page title set
+through IApp is the one IKvnPage reads, and a highlight in a colour past the pen table (the
+plug-ins' 255) draws without a failure in the log. Arguments: the program."""
+
+import os
+import shutil
+import sys
+import unittest
+
+import dbus
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model",
+                                "bustest"))
+from program_script import PREFIX, ProgramScript  # noqa: E402
+
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "data",
+                      "Samples", "MotorStarter.PRO")
+
+
+class AppMembers(ProgramScript):
+    PROGRAM = sys.argv[1]
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prepare()
+        project = os.path.join(cls.work, "MotorStarter.PRO")
+        shutil.copy(SAMPLE, project)
+        cls.start_logged(project)
+        cls.app = cls.bus.get_object(cls.name, "/Application")
+        cls.iapp = dbus.Interface(cls.bus.get_object(cls.name, "/App"), PREFIX + "IApp")
+
+    def page(self, index):
+        doc = self.active()
+        drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+        pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
+        return self.obj(self.call(pages, "Collection", "Range", index, 1)[0])
+
+    def test_page_title_set_is_the_title_read(self):
+        page = self.page(0)
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        self.iapp.SetPageTitle(0, "Motor supply")
+        self.assertEqual(str(self.call(page, "IKvnFigure", "Get_Title")), "Motor supply")
+        self.call(page, "IKvnFigure", "Set_Title", "Set through the page")
+        self.iapp.SetPageTitle(0, "")
+        self.assertEqual(str(self.call(page, "IKvnFigure", "Get_Title")), "")
+
+    def test_highlight_past_the_pen_table_draws(self):
+        doc = self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        wired = None
+        for shown in range(int(self.iapp.GetPageCount())):
+            for k in range(int(self.iapp.GetSymbolCount(shown))):
+                handle = int(self.iapp.GetSymbolHandle(shown, k))
+                if int(self.iapp.GetSymbolConnectionCount(shown, handle)) > 0:
+                    wired = handle
+                    break
+            if wired is not None:
+                break
+        self.assertIsNotNone(wired, "the sample has no symbol with connections")
+        self.call(doc, "IKvnDocument", "Set_ActivePage", self.page(shown))
+        self.assertEqual(int(self.iapp.GetCurrentPageIndex()), shown)
+        for connection in [0, -1]:
+            with self.subTest(connection=connection):
+                self.iapp.HighLightNet(shown, wired, connection, 255)
+        self.assertTrue(bool(self.iapp.HighLightSymbol(shown, wired, 255)))
+        # A round trip: what the members logged is written.
+        self.iapp.GetPageCount()
+        self.assertEqual(self.logged("pen colour slot"), [])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
