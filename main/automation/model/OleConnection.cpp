@@ -31,6 +31,22 @@ TConnections* ConnectionsOf(TMainObject* AOwner)
 
 // --- one pin
 
+class TKvnConnectionPointView final
+    : public TPlainPointView<srv::IKvnJoinPoint, TKvnConnection, TKvnConnectionBase> {
+public:
+    TKvnConnectionPointView(TKvnConnection& AOwner, IUnknownK* AIdentity)
+        : TPlainPointView(AOwner, AIdentity), FConnection(AOwner)
+    {}
+    void S_Set_Position(const TKvnPoint3D& Value) override { FConnection.S_Set_Position(Value); }
+    void S_SetXYZ(std::int32_t X, std::int32_t Y, std::int32_t Z) override
+    {
+        FConnection.S_Set_Position(MakeKvnPoint3D(X, Y, Z));
+    }
+
+private:
+    TKvnConnection& FConnection;
+};
+
 TKvnConnection::TKvnConnection(TConnection* AConnection, TMainObject* AOwner, TDocWindow* ADocument,
                                TDrawing* ADrawing, KvnPtr<IKvnApplication> AApplication)
     : TWithPlainPointView(AConnection, ADocument, ADrawing, std::move(AApplication)),

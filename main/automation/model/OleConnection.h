@@ -18,8 +18,9 @@ TConnections* ConnectionsOf(TMainObject* AOwner);
 
 class TKvnConnection;
 using TKvnConnectionBase = TKvnJoinPointT<srv::IKvnConnection2>;
-using TKvnConnectionPointView =
-    TPlainPointView<srv::IKvnJoinPoint, TKvnConnection, TKvnConnectionBase>;
+// The join point's and status point's members of a connection (their own behaviour, but a
+// position put carries the pin texts).
+class TKvnConnectionPointView;
 
 class TKvnConnection final : public TWithPlainPointView<TKvnConnectionBase, srv::IKvnJoinPoint> {
 public:
@@ -38,14 +39,15 @@ public:
     // The pin name's visibility; a pin without texts reads false and refuses a put.
     bool S_Get_Visible() override;
     void S_Set_Visible(bool Value) override;
-    // The pin texts (and a reference that is not fixed) move along; joined lines stay.
+    // The pin texts (and a reference that is not fixed) move along; joined lines stay. Mended:
+    // SetXYZ, and a position put through IKvnStatusPoint or IKvnJoinPoint, left the texts behind.
     void S_Set_Position(const TKvnPoint3D& Value) override
     {
         ConnectionRef()->SetPosition(FromKvnPoint3D(Value));
     }
     void S_SetXYZ(std::int32_t X, std::int32_t Y, std::int32_t Z) override
     {
-        TKvnConnectionBase::S_Set_Position(MakeKvnPoint3D(X, Y, Z));
+        S_Set_Position(MakeKvnPoint3D(X, Y, Z));
     }
     void S_MoveTo(const TKvnPoint3D& Position, const KvnPtr<kvn::IKvnPage>& Page,
                   bool& Success) override;

@@ -37,6 +37,30 @@ class DrawingScript(ProgramScript):
                       dbus.String("MoveLinePoint 999 0 0 1 1", variant_level=1))
         self.assertIn("Error in SysCmd", str(syscmd.exception))
 
+    def test_1b_a_pin_moved_as_a_status_point_takes_its_texts(self):
+        pin = text = None
+        pages = self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages"))
+        for page in self.call(pages, "Collection", "Range", 0, 1000):
+            symbols = self.obj(self.call(self.obj(page), "IKvnPage", "Get_Symbols"))
+            for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
+                pins = self.obj(self.call(self.obj(symbol), "IKvnSymbol", "Get_Connections"))
+                for candidate in self.call(pins, "Collection", "Range", 0, 1000):
+                    texts = self.obj(self.call(self.obj(candidate), "IKvnConnection", "Get_Texts"))
+                    name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
+                    if name != "/":
+                        pin, text = self.obj(candidate), self.obj(name)
+                        break
+                if pin:
+                    break
+            if pin:
+                break
+        self.assertIsNotNone(pin, "the sample has no pin with texts")
+        x, y, z = self.call(pin, "IKvnStatusPoint", "GetXYZ")
+        tx, ty, tz = self.call(text, "IKvnStatusPoint", "GetXYZ")
+        self.call(pin, "IKvnStatusPoint", "SetXYZ", x + 1000, y, z)
+        self.assertEqual(list(self.call(pin, "IKvnStatusPoint", "GetXYZ")), [x + 1000, y, z])
+        self.assertEqual(list(self.call(text, "IKvnStatusPoint", "GetXYZ")), [tx + 1000, ty, tz])
+
     def test_2_changes_saved_and_read_by_a_fresh_program(self):
         doc = self.active()
         d = self.drawing(doc)

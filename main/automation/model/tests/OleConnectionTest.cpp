@@ -138,7 +138,7 @@ TEST_P(Pins, APinWithoutTextsGetsThemFromItsName)
     EXPECT_EQ(C(Layer.Object(), "IKvnLayer", "Get_Index").Value().toInt(), 0);
 }
 
-TEST_P(Pins, PositionCarriesThePinTextsOnlyThroughTheConnection)
+TEST_P(Pins, PositionCarriesThePinTextsThroughEveryInterface)
 {
     const TRef Pin = AddPin(1000, "A1");
     TConnection* Model = ModelType()->Connections()->GetItem(0);
@@ -148,16 +148,22 @@ TEST_P(Pins, PositionCarriesThePinTextsOnlyThroughTheConnection)
     EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500));
     ASSERT_EQ(P(Pin, "SetXYZ", {2000, 0, 0}).Code, S_OK);
     EXPECT_EQ(Model->Position(), (T3DLongPoint{2000, 0, 0}));
-    EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500));
+    EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(1000));
+    std::int32_t X = 3000;
     for (const char* Plain : {"IKvnJoinPoint", "IKvnStatusPoint"}) {
-        ASSERT_EQ(C(Pin, Plain, "Set_Position", {QVariant(QVariantList{3000, 0, 0})}).Code, S_OK)
+        ASSERT_EQ(C(Pin, Plain, "Set_Position", {QVariant(QVariantList{X, 0, 0})}).Code, S_OK)
             << Plain;
-        EXPECT_EQ(Model->Position(), (T3DLongPoint{3000, 0, 0})) << Plain;
-        EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(500)) << Plain;
+        EXPECT_EQ(Model->Position(), (T3DLongPoint{X, 0, 0})) << Plain;
+        EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(X - 1000)) << Plain;
+        X += 500;
+        ASSERT_EQ(C(Pin, Plain, "SetXYZ", {X, 0, 0}).Code, S_OK) << Plain;
+        EXPECT_EQ(Model->PinTexts()->PinNameText()->Position(), Shifted(X - 1000)) << Plain;
+        // The plain points' MoveTo moves nothing and answers false.
         const TAnswer Moved = C(Pin, Plain, "MoveTo", {QVariantList{0, 0, 0}, Arg(TRef{})});
         EXPECT_EQ(Moved.Code, S_OK) << Plain;
         EXPECT_FALSE(Moved.Value().toBool()) << Plain;
-        EXPECT_EQ(Model->Position(), (T3DLongPoint{3000, 0, 0})) << Plain;
+        EXPECT_EQ(Model->Position(), (T3DLongPoint{X, 0, 0})) << Plain;
+        X += 500;
     }
 }
 
