@@ -6,6 +6,7 @@
 #include "plugins/dxfimport/core/KvnContext.h"
 
 #include "ToolTexts.h"
+#include "foundation/LogMessages.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
@@ -29,9 +30,11 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
-// The log is opened for the first warning of a silent run, so none is lost.
+// A silent run's warning goes to the program's log and to the import's log file, which is
+// opened for the first one, so none is lost.
 void LogImportWarning(const String& AText)
 {
+    LogMessage(AText);
     if (!LogStarted())
         StartLog();
     WriteLog(AText);

@@ -6,12 +6,18 @@
 
 #include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
+#include "plugins/base/ToolUtil.h"
 
+#include "plugins/dxfimport/core/tests/DxfText.h"
 #include "plugins/dxfimport/core/tests/HostWindow.h"
 #include "plugins/dxfimport/core/tests/ViewFixtures.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QWidget>
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -120,6 +126,51 @@ TEST_F(GuiRunHost, ViewsLandOnPagesOfTheirOwnFittedToTheirFormats)
             << "fitted to a paper format";
         EXPECT_FALSE(P.Get_IsEmpty()) << "the view's part of the drawing, page " << I;
     }
+}
+
+// A silent run opens no window of its own, neither progress nor warnings; its warnings go to
+// the log.
+TEST_F(GuiRunHost, ASilentRunShowsNoWindowAndLogsItsWarnings)
+{
+    mrltest::TempDir State;
+    const mrltest::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    // An ellipse tilted out of its plane is drawn with a warning at every log level.
+    dxftest::TDxfText Dxf = dxftest::TDxfText().WithEntities(
+        "0\nELLIPSE\n8\n0\n10\n50\n20\n50\n30\n0\n11\n10\n21\n0\n31\n5\n40\n0.5\n"
+        "41\n0\n42\n6.283185307179586\n" +
+        dxftest::TDxfText::Line("0", 0, 0, 100, 50));
+    Home.Write(QStringLiteral("tilted.dxf"), Dxf.Bytes());
+    struct TShown : QObject {
+        QStringList Titles;
+        bool eventFilter(QObject* AObject, QEvent* AEvent) override
+        {
+            auto* W = qobject_cast<QWidget*>(AObject);
+            if (AEvent->type() == QEvent::Show && W && W->isWindow())
+                Titles << W->windowTitle();
+            return false;
+        }
+    } Shown;
+    const auto Drawing = Host->NewDrawing(1);
+    TDwgImportRunX Run;
+    TImportRequest R;
+    R.FileName = Home.File(QStringLiteral("tilted.dxf"));
+    R.Application = Host->Application();
+    R.Drawing = Drawing;
+    R.Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+    R.Interactive = false;
+    ASSERT_TRUE(Run.Prepare(R.FileName, false, R.MapFile, R.Views));
+    TLoadedDrawingInfo Info;
+    qApp->installEventFilter(&Shown);
+    const bool Done = Run.Run(R, Info);
+    qApp->removeEventFilter(&Shown);
+    ASSERT_TRUE(Done);
+    // The host's own windows may come up meanwhile.
+    for (const char* Own : {"DWG/DXF import", "Warnings while importing"})
+        EXPECT_FALSE(Shown.Titles.contains(QLatin1String(Own)))
+            << Shown.Titles.join(u'|').toStdString();
+    QFile Log(LogFileName());
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly)) << LogFileName().toStdString();
+    EXPECT_TRUE(Log.readAll().contains("Arcs rotated around X or Y axis is not supported"));
 }
 
 } // namespace
