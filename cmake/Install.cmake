@@ -144,9 +144,10 @@ set(CPACK_PACKAGE_VENDOR "mrlcad")
 set(CPACK_PACKAGE_CONTACT "mrlcad developers <mrlcad@mrlcad.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CAD for electrical and automation documentation")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Projects of ordered diagram pages drawn from library symbols, wires, texts and data\n fields, with the electrical meaning kept: components, reference designations, pins, nets,\n wire numbers, terminals, cables, PLC points and cross-references. Generated lists,\n design checks, printing, PDF and DXF export, plug-ins and an automation interface.")
+    "Projects of ordered diagram pages drawn from library symbols, wires, texts\nand data fields, with the electrical meaning kept: components, reference\ndesignations, pins, nets, wire numbers, terminals, cables, PLC points and\ncross-references. Generated lists, design checks, printing, PDF and DXF\nexport, plug-ins and an automation interface.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 # The install code sees DESTDIR and leaves the caches to the package system.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
