@@ -23,13 +23,30 @@ namespace {
 struct TTypeRow {
     const char* Ext;
     const char* Kind;
-    const char* Icon; // the kind's document icon
+    const char* Icon;  // the kind's document icon
+    const char* Magic; // the first line's start (after a byte order mark), or none
 };
 
-constexpr TTypeRow TypeRows[AssFileTypeCount] = {
-    {"PRO", "project", "project"},      {"SYM", "symbol", "symbol"},
-    {"STD", "template", "template"},    {"~PR", "project-backup", "project"},
-    {"~SY", "symbol-backup", "symbol"}, {"~ST", "template-backup", "template"}};
+// A template's and a backup's first line is a project's or symbol's: only the extension tells
+// them, so only projects and symbols are known by their first line.
+constexpr TTypeRow TypeRows[AssFileTypeCount] = {{"PRO", "project", "project", ".KvnCADProject"},
+                                                 {"SYM", "symbol", "symbol", ".KvnCADSymbol"},
+                                                 {"STD", "template", "template", nullptr},
+                                                 {"~PR", "project-backup", "project", nullptr},
+                                                 {"~SY", "symbol-backup", "symbol", nullptr},
+                                                 {"~ST", "template-backup", "template", nullptr}};
+
+// The installed form's names: the desktop id's stem, the program as the search path finds it.
+const char* const InstalledStem = "org.mrlcad.Mrlcad";
+const char* const InstalledProgram = "mrlcad";
+const char* const InstalledTitle = "Mrlcad";
+
+// Command files are known to the desktop but never registered as the user's default: opening
+// one runs it.
+const char* const CommandMimeType = "application/x-mrlcad-commands";
+const char* const CommandWords[] = {"FILEOPEN ",  "FILESAVE",       "FILECLOSE", "FILEPRINT",
+                                    "FILEEXIT",   "VIEWSELECTPAGE", "VIEWZOOM",  "LISTSUPDATE",
+                                    "CURSORMOVE", "CURSORCLICK"};
 
 const int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
@@ -203,6 +220,15 @@ bool IsSymbolFileType(TAssFileType AType)
     return AType == as_SYM || AType == as_SY;
 }
 
+String AssDescription(TAssFileType AType)
+{
+    String Text = GetLanguageText(IsSymbolFileType(AType)             ? 1758
+                                  : AType == as_STD || AType == as_ST ? 4278
+                                                                      : 1759);
+    Text.remove(u'|');
+    return Text;
+}
+
 TDesktopTools DefaultDesktopTools()
 {
     return {QStandardPaths::findExecutable(QStringLiteral("xdg-mime")),
@@ -318,6 +344,133 @@ String RewriteMimeAppsList(const String& AText, const String& AMimeType, const S
     return Out.join(u'\n') + u'\n';
 }
 
+String MimePackageText(const QList<TAssFileType>& ATypes, const String& AIconStem,
+                       bool ACommandFiles)
+{
+    // A first line may follow a byte order mark; globs ignore case and weigh above the generic
+    // "*.pro" of other project formats.
+    const auto Magic = [](const QStringList& AStarts, const char* AOffset) {
+        String Text = QStringLiteral("    <magic priority=\"60\">\n");
+        for (const String& Start : AStarts)
+            Text += QStringLiteral("      <match type=\"string\" offset=\"%1\" value=\"%2\"/>\n")
+                        .arg(QLatin1String(AOffset), XmlEscape(Start));
+        return Text + QStringLiteral("    </magic>\n");
+    };
+    String Text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n");
+    for (const TAssFileType Type : ATypes) {
+        const TTypeRow& Row = TypeRows[Type];
+        Text += QStringLiteral("  <mime-type type=\"%1\">\n").arg(AssMimeType(Type));
+        Text += QStringLiteral("    <comment>%1</comment>\n").arg(XmlEscape(AssDescription(Type)));
+        Text += QStringLiteral("    <sub-class-of type=\"text/plain\"/>\n");
+        Text +=
+            QStringLiteral("    <icon name=\"%1-%2\"/>\n").arg(AIconStem, QLatin1String(Row.Icon));
+        if (Row.Magic)
+            Text += Magic({QLatin1String(Row.Magic)}, "0:3");
+        Text += QStringLiteral("    <glob pattern=\"*.%1\" weight=\"60\"/>\n")
+                    .arg(String::fromLatin1(Row.Ext).toLower());
+        Text += QStringLiteral("  </mime-type>\n");
+    }
+    if (ACommandFiles) {
+        QStringList Words;
+        for (const char* Keyword : CommandWords)
+            Words << QLatin1String(Keyword);
+        Text += QStringLiteral("  <mime-type type=\"%1\">\n").arg(QLatin1String(CommandMimeType));
+        Text += QStringLiteral("    <comment>Mrlcad command file</comment>\n");
+        Text += QStringLiteral("    <sub-class-of type=\"text/plain\"/>\n");
+        Text += QStringLiteral("    <generic-icon name=\"text-x-script\"/>\n");
+        Text += Magic(Words, "0");
+        Text += QStringLiteral("    <glob pattern=\"*.cmd\"/>\n");
+        Text += QStringLiteral("  </mime-type>\n");
+    }
+    return Text + QStringLiteral("</mime-info>\n");
+}
+
+QList<TDesktopFile> DesktopEntryTexts(const TDesktopEntryForm& AForm,
+                                      const QList<TAssFileType>& ATypes)
+{
+    QStringList ProjectTypes, SymbolTypes;
+    bool ProjectNew = false, SymbolNew = false;
+    for (const TAssFileType T : ATypes) {
+        (IsSymbolFileType(T) ? SymbolTypes : ProjectTypes) << AssMimeType(T);
+        ProjectNew = ProjectNew || T == as_PRO || T == as_STD;
+        SymbolNew = SymbolNew || T == as_SYM;
+    }
+    const auto Exec = [&](const QStringList& ASwitches, const String& AField) {
+        return DesktopExecValue(AForm.Program + QStringList{QStringLiteral("/e")} + ASwitches,
+                                AField);
+    };
+    const auto Entry = [&](const String& AName, const String& AExec, const QStringList& AMimeTypes,
+                           bool ANoDisplay, const String& AAction) {
+        if (AMimeTypes.isEmpty())
+            return String();
+        String Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.4\n");
+        Text += QStringLiteral("Name=") + EscapeValue(AName) + u'\n';
+        Text += QStringLiteral("GenericName=Electrical CAD\n");
+        Text += QStringLiteral("Comment=Draw electrical and automation documentation\n");
+        Text += QStringLiteral("Exec=") + AExec + u'\n';
+        Text += QStringLiteral("Icon=") + AForm.Stem + u'\n';
+        Text += QStringLiteral("Terminal=false\n");
+        if (ANoDisplay)
+            Text += QStringLiteral("NoDisplay=true\n");
+        Text += QStringLiteral("Categories=Graphics;Engineering;\n");
+        Text += QStringLiteral("Keywords=CAD;electrical;schematic;wiring;PLC;\n");
+        Text += QStringLiteral("MimeType=") + AMimeTypes.join(u';') + QStringLiteral(";\n");
+        if (!AForm.ProgramCommand.isEmpty())
+            Text += QStringLiteral("X-Mrlcad-Program=") + EscapeValue(AForm.ProgramCommand) + u'\n';
+        if (!AAction.isEmpty())
+            Text += QStringLiteral("Actions=new;\n\n[Desktop Action new]\nName=") +
+                    EscapeValue(GetLanguageTextNoHotkey(1761)) + QStringLiteral("\nExec=") +
+                    AAction + u'\n';
+        return Text;
+    };
+    return {
+        {AForm.Stem + QStringLiteral(".desktop"),
+         Entry(AForm.Title, Exec({}, QStringLiteral("%f")), ProjectTypes, false,
+               ProjectNew ? Exec({QStringLiteral("/FileNew")}, {}) : String())},
+        {AForm.Stem + QStringLiteral("-symbol.desktop"),
+         Entry(AForm.Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(137),
+               Exec({QStringLiteral("/SymbolEdit")}, QStringLiteral("%f")), SymbolTypes, false,
+               SymbolNew ? Exec({QStringLiteral("/SymbolNew")}, {}) : String())},
+        {AForm.Stem + QStringLiteral("-print.desktop"),
+         Entry(AForm.Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(1762),
+               Exec({QStringLiteral("/Print")}, QStringLiteral("%f")), ProjectTypes, true, {})},
+        {AForm.Stem + QStringLiteral("-place.desktop"),
+         Entry(AForm.Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(1838),
+               Exec({QStringLiteral("/GetSymbol")}, QStringLiteral("%f")), SymbolTypes, true, {})},
+    };
+}
+
+QList<TDesktopFile> InstalledDesktopFiles()
+{
+    QList<TAssFileType> All;
+    for (int I = 0; I < AssFileTypeCount; ++I)
+        All << TAssFileType(I);
+    const String Stem = QLatin1String(InstalledStem);
+    // The open and symbol entries only: nothing makes an installed entry the default, so the
+    // desktop takes any entry of the type, and the print entry must never be the one.
+    QList<TDesktopFile> Files =
+        DesktopEntryTexts(
+            {Stem, {QLatin1String(InstalledProgram)}, QLatin1String(InstalledTitle), {}}, All)
+            .mid(0, 2);
+    Files << TDesktopFile{Stem + QStringLiteral(".xml"), MimePackageText(All, Stem, true)};
+    return Files;
+}
+
+bool IsInstalledEntryOf(const String& AEntryFile, const String& ASystemDirectory)
+{
+    // <prefix>/share/applications/org.mrlcad.Mrlcad*.desktop for <prefix>/lib/mrlcad/.
+    const QFileInfo Entry(AEntryFile);
+    if (!Entry.fileName().startsWith(QLatin1String(InstalledStem)))
+        return false;
+    const String Folder = QDir::cleanPath(ASystemDirectory);
+    if (!Folder.endsWith(QStringLiteral("/lib/mrlcad")))
+        return false;
+    const String Prefix = Folder.left(Folder.size() - int(qstrlen("/lib/mrlcad")));
+    return QDir::cleanPath(Entry.absolutePath()) == Prefix + QStringLiteral("/share/applications");
+}
+
 // --- TFileAssociation ------------------------------------------------------------------------
 
 TFileAssociation::TFileAssociation(bool AUseParamStr)
@@ -388,6 +541,8 @@ int TFileAssociation::CheckFileAssociation(TAssFileType AType) const
     if (Entry.isEmpty())
         return 1;
     const String Program = DesktopEntryValue(Entry, QStringLiteral("X-Mrlcad-Program"));
+    if (Program.isEmpty() && IsInstalledEntryOf(Entry, FSystemDirectory))
+        return FIsWorkStation ? 3 : 0; // the installed entry starts the program without "/N:"
     if (Program.isEmpty())
         return 2;
     if (Program.compare(GetProgCommand(), Qt::CaseInsensitive) != 0)
@@ -395,24 +550,10 @@ int TFileAssociation::CheckFileAssociation(TAssFileType AType) const
     return Registered(AType) ? 0 : 1;
 }
 
-bool TFileAssociation::MakeAssociation(TAssFileType AType, const String& ADescription)
+bool TFileAssociation::MakeAssociation(TAssFileType AType)
 {
     const TTypeRow& Row = TypeRows[AType];
-    String Comment = ADescription;
-    Comment.remove(u'|');
-    const String Package =
-        QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-            "  <mime-type type=\"%1\">\n"
-            "    <comment>%2</comment>\n"
-            "    <icon name=\"%3\"/>\n"
-            "    <glob pattern=\"*.%4\" weight=\"60\"/>\n"
-            "  </mime-type>\n"
-            "</mime-info>\n")
-            .arg(AssMimeType(AType), XmlEscape(Comment), FStem + u'-' + QLatin1String(Row.Icon),
-                 String::fromLatin1(Row.Ext).toLower());
-    if (!WriteTextFile(MimePackageFile(AType), Package))
+    if (!WriteTextFile(MimePackageFile(AType), MimePackageText({AType}, FStem, false)))
         return false;
     InstallIcon(FSystemDirectory, "mrlcad", "apps", FStem);
     InstallIcon(FSystemDirectory, Row.Icon, "mimetypes", FStem + u'-' + QLatin1String(Row.Icon));
@@ -433,71 +574,21 @@ bool TFileAssociation::MakeAssociation(TAssFileType AType, const String& ADescri
 
 bool TFileAssociation::WriteDesktopEntries()
 {
-    QStringList ProjectTypes, SymbolTypes;
-    bool ProjectNew = false, SymbolNew = false;
-    for (int I = 0; I < AssFileTypeCount; ++I) {
-        const auto T = TAssFileType(I);
-        if (!Registered(T))
-            continue;
-        (IsSymbolFileType(T) ? SymbolTypes : ProjectTypes) << AssMimeType(T);
-        ProjectNew = ProjectNew || T == as_PRO || T == as_STD;
-        SymbolNew = SymbolNew || T == as_SYM;
-    }
+    QList<TAssFileType> Types;
+    for (int I = 0; I < AssFileTypeCount; ++I)
+        if (Registered(TAssFileType(I)))
+            Types << TAssFileType(I);
     QStringList Program{FExeFileName};
     if (FIsWorkStation)
         Program << QStringLiteral("/N:") + FHomeDirectory;
-    const auto Exec = [&](const QStringList& ASwitches, const String& AField) {
-        return DesktopExecValue(Program + QStringList{QStringLiteral("/e")} + ASwitches, AField);
-    };
-    const String Title = ProgramTitle().isEmpty() ? QStringLiteral("Mrlcad") : ProgramTitle();
-    const auto Entry = [&](const String& AName, const String& AExec, const QStringList& ATypes,
-                           bool ANoDisplay, const String& AAction) {
-        String Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.4\n");
-        Text += QStringLiteral("Name=") + EscapeValue(AName) + u'\n';
-        Text += QStringLiteral("Exec=") + AExec + u'\n';
-        Text += QStringLiteral("Icon=") + FStem + u'\n';
-        Text += QStringLiteral("Terminal=false\n");
-        if (ANoDisplay)
-            Text += QStringLiteral("NoDisplay=true\n");
-        Text += QStringLiteral("Categories=Graphics;Engineering;\n");
-        Text += QStringLiteral("MimeType=") + ATypes.join(u';') + QStringLiteral(";\n");
-        Text += QStringLiteral("X-Mrlcad-Program=") + EscapeValue(GetProgCommand()) + u'\n';
-        if (!AAction.isEmpty())
-            Text += QStringLiteral("Actions=new;\n\n[Desktop Action new]\nName=") +
-                    EscapeValue(GetLanguageTextNoHotkey(1761)) + QStringLiteral("\nExec=") +
-                    AAction + u'\n';
-        return Text;
-    };
-    struct TOut {
-        String Id;
-        String Text;
-        bool Wanted;
-    };
-    const TOut Files[] = {
-        {FStem + QStringLiteral(".desktop"),
-         Entry(Title, Exec({}, QStringLiteral("%f")), ProjectTypes, false,
-               ProjectNew ? Exec({QStringLiteral("/FileNew")}, {}) : String()),
-         !ProjectTypes.isEmpty()},
-        {FStem + QStringLiteral("-symbol.desktop"),
-         Entry(Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(137),
-               Exec({QStringLiteral("/SymbolEdit")}, QStringLiteral("%f")), SymbolTypes, false,
-               SymbolNew ? Exec({QStringLiteral("/SymbolNew")}, {}) : String()),
-         !SymbolTypes.isEmpty()},
-        {FStem + QStringLiteral("-print.desktop"),
-         Entry(Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(1762),
-               Exec({QStringLiteral("/Print")}, QStringLiteral("%f")), ProjectTypes, true, {}),
-         !ProjectTypes.isEmpty()},
-        {FStem + QStringLiteral("-place.desktop"),
-         Entry(Title + QStringLiteral(" - ") + GetLanguageTextNoHotkey(1838),
-               Exec({QStringLiteral("/GetSymbol")}, QStringLiteral("%f")), SymbolTypes, true, {}),
-         !SymbolTypes.isEmpty()},
-    };
+    const String Title = ProgramTitle().isEmpty() ? QLatin1String(InstalledTitle) : ProgramTitle();
     bool Ok = true;
-    for (const TOut& File : Files)
-        Ok = (File.Wanted ? WriteTextFile(ApplicationsFolder() + File.Id, File.Text)
-                          : RemoveFile(ApplicationsFolder() + File.Id)) &&
+    for (const TDesktopFile& File :
+         DesktopEntryTexts({FStem, Program, Title, GetProgCommand()}, Types))
+        Ok = (File.Text.isEmpty() ? RemoveFile(ApplicationsFolder() + File.Name)
+                                  : WriteTextFile(ApplicationsFolder() + File.Name, File.Text)) &&
              Ok;
-    if (ProjectTypes.isEmpty() && SymbolTypes.isEmpty())
+    if (Types.isEmpty())
         RemoveIcon("apps", FStem);
     return Ok;
 }
@@ -512,14 +603,14 @@ bool TFileAssociation::MakePROFileAssociation(const String& ATopic, TAssFileType
 {
     if (IsSymbolFileType(AType))
         return false;
-    return MakeAssociation(AType, GetLanguageText(AType == as_STD || AType == as_ST ? 4278 : 1759));
+    return MakeAssociation(AType);
 }
 
 bool TFileAssociation::MakeSYMFileAssociation(const String& ATopic, TAssFileType AType)
 {
     if (!IsSymbolFileType(AType))
         return false;
-    return MakeAssociation(AType, GetLanguageText(1758));
+    return MakeAssociation(AType);
 }
 
 int TFileAssociation::RemoveFileAssociation(TAssFileType AType)

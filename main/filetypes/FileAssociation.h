@@ -29,6 +29,8 @@ String AssFileExt(TAssFileType AType);
 // -template-backup.
 String AssMimeType(TAssFileType AType);
 bool IsSymbolFileType(TAssFileType AType);
+// Text 1759, 1758 or 4278 without "|": the type's comment on the desktop.
+String AssDescription(TAssFileType AType);
 
 // The outside programs the registration runs; an empty name is a program not installed (the
 // default is each one found on the search path). Tests and benchmarks replace them.
@@ -87,7 +89,7 @@ public:
 
 private:
     void Setup(const String& AExeFileName, const String& AHomeDirectory, bool AFromParams);
-    bool MakeAssociation(TAssFileType AType, const String& ADescription);
+    bool MakeAssociation(TAssFileType AType);
     bool WriteDesktopEntries();
     bool Registered(TAssFileType AType) const;
     void UpdateCaches() const;
@@ -119,3 +121,31 @@ String RewriteMimeAppsList(const String& AText, const String& AMimeType, const S
 // The Exec value of a desktop entry for the items (an item with a reserved character quoted
 // after the entry rules, "%" doubled) followed by the field codes as they stand.
 String DesktopExecValue(const QStringList& AItems, const String& AFieldCodes);
+
+// One source for the desktop files of both forms: the installed one (data/desktop, which
+// cmake/Install.cmake installs: the program by its bare name, the installed icon names, every
+// type) and a user's registration above (the program command, icons named by its stem, the
+// types registered).
+struct TDesktopFile {
+    String Name; // the file name: a desktop id or the MIME package's
+    String Text; // empty: the entry has no types and is not wanted
+};
+struct TDesktopEntryForm {
+    String Stem;           // the start of the desktop ids and the icon names
+    QStringList Program;   // the program and its settings switch
+    String Title;          // the entries' names
+    String ProgramCommand; // X-Mrlcad-Program; empty: the installed entries carry none
+};
+// A shared-mime-info package of the types (comment, icon AIconStem + "-" + the kind's, first
+// line and glob), with ACommandFiles also the command files' type.
+String MimePackageText(const QList<TAssFileType>& ATypes, const String& AIconStem,
+                       bool ACommandFiles);
+// The open, symbol, print and place entries of the types.
+QList<TDesktopFile> DesktopEntryTexts(const TDesktopEntryForm& AForm,
+                                      const QList<TAssFileType>& ATypes);
+// The installed form: org.mrlcad.Mrlcad.desktop, org.mrlcad.Mrlcad-symbol.desktop and the
+// package org.mrlcad.Mrlcad.xml.
+QList<TDesktopFile> InstalledDesktopFiles();
+// Whether the entry file is an installed entry of the installation whose program folder is
+// ASystemDirectory (<prefix>/lib/mrlcad/ and <prefix>/share/applications/).
+bool IsInstalledEntryOf(const String& AEntryFile, const String& ASystemDirectory);

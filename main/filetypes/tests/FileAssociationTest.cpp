@@ -3,6 +3,7 @@
 #include "filetypes/tests/DesktopSandbox.h"
 #include "foundation/Language.h"
 #include "foundation/ProcessServices.h"
+#include "foundation/ProgramState.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -274,4 +275,55 @@ TEST_F(FileAssociationTest, AnOddProgramPathSurvivesTheEntry)
     EXPECT_EQ(SplitCommandLine(
                   OpenCommandForFileAs(Desktop.File(QStringLiteral("x.pro")), AssMimeType(as_PRO))),
               (QStringList{Exe, QStringLiteral("/e"), Desktop.File(QStringLiteral("x.pro"))}));
+}
+
+// The installed desktop files in data/desktop are what the registration's own code writes for
+// the installed form, in English; MRL_UPDATE_GOLDEN=1 writes them anew.
+TEST(InstalledDesktopFiles, AreWhatTheRegistrationWrites)
+{
+    const QString OldProgram = ProgramFolder();
+    mrltest::TempDir Settings; // no Language.ini: English
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+    ReloadLanguage(Settings.Path());
+    const QString Folder =
+        qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/desktop/");
+    const QList<TDesktopFile> Files = InstalledDesktopFiles();
+    SetProgramFolder(OldProgram);
+    UnloadLanguageLibraries();
+    ASSERT_EQ(Files.size(), 3);
+    for (const TDesktopFile& File : Files) {
+        SCOPED_TRACE(File.Name.toStdString());
+        ASSERT_FALSE(File.Text.isEmpty()) << "every type is listed";
+        QFile Shipped(Folder + File.Name);
+        if (qEnvironmentVariableIntValue("MRL_UPDATE_GOLDEN") == 1) {
+            ASSERT_TRUE(Shipped.open(QIODevice::WriteOnly));
+            Shipped.write(File.Text.toUtf8());
+            continue;
+        }
+        ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly))
+            << "not shipped (MRL_UPDATE_GOLDEN=1 writes it)";
+        EXPECT_EQ(QString::fromUtf8(Shipped.readAll()).toStdString(), File.Text.toStdString());
+    }
+}
+
+// The installed entry as the default: this installation's own (0), the same program with
+// another settings folder (3), another installation's program (2).
+TEST_F(FileAssociationTest, TheInstalledEntryIsTheInstallationsOwn)
+{
+    const QString Prefix = Desktop.File(QStringLiteral("prefix"));
+    mrltest::ScopedEnv DataDirs("XDG_DATA_DIRS", Prefix + QStringLiteral("/share"));
+    for (const TDesktopFile& File : InstalledDesktopFiles())
+        if (File.Name.endsWith(QStringLiteral(".desktop")))
+            Desktop.Write(QStringLiteral("prefix/share/applications/") + File.Name,
+                          File.Text.toUtf8());
+    Desktop.Write(
+        QStringLiteral("config/mimeapps.list"),
+        "[Default Applications]\napplication/x-mrlcad-project=org.mrlcad.Mrlcad.desktop;\n");
+    const QString Folder = Prefix + QStringLiteral("/lib/mrlcad");
+    QDir().mkpath(Folder);
+    const QString Exe = Folder + QStringLiteral("/mrlcad");
+    EXPECT_EQ(TFileAssociation(Exe, Folder).CheckFileAssociation(as_PRO), 0);
+    EXPECT_EQ(TFileAssociation(Exe, Home()).CheckFileAssociation(as_PRO), 3);
+    EXPECT_EQ(TFileAssociation(Program(), Home()).CheckFileAssociation(as_PRO), 2);
+    EXPECT_EQ(TFileAssociation(Exe, Folder).CheckFileAssociation(as_SYM), 1);
 }
