@@ -10,7 +10,8 @@
 #   the test main and its mrltest helpers to the test program, which links them last.
 #
 # mrl_tests(<target> SOURCES <files...> DEPS <targets...> [GUI] [FIXTURE <fixture>] [LOCK <name>])
-#   A GoogleTest program run by CTest; GUI tests get a QApplication, others a QCoreApplication.
+#   A GoogleTest program run by CTest, a test per suite (mrl_test_suites); GUI tests get a
+#   QApplication, others a QCoreApplication.
 #   Every test program links the program's libraries through one shared library, mrl_testlibs
 #   (mrl_test_libraries(), called once all libraries are declared): each test program reaches
 #   every library through the start-up registration, so linked statically each carried all of
@@ -78,8 +79,7 @@ endfunction()
 function(mrl_tests name)
   cmake_parse_arguments(ARG "GUI" "FIXTURE;LOCK" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # mrl_testlibs first: its definitions keep the static libraries after it out of the program.
-  target_link_libraries(${name} PRIVATE mrl_testlibs)
+  mrl_test_program(${name})
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain_gui)
     mrl_precompile(${name} GUI TEST)
@@ -88,21 +88,56 @@ function(mrl_tests name)
     mrl_precompile(${name} TEST)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # One variable only: test discovery splits a list of them into property names. The test main
-  # sets QT_QPA_PLATFORM, MRL_SOURCE_DIR and MRL_PROGRAM_DIR itself.
-  # FIXTURE: a CTest fixture every test of the program needs (a server started once per run).
-  set(fixture)
-  if(ARG_FIXTURE)
-    set(fixture FIXTURES_REQUIRED ${ARG_FIXTURE})
-  endif()
-  # LOCK: the program's tests run one at a time (they share names a server keeps per schema).
-  if(ARG_LOCK)
-    list(APPEND fixture RESOURCE_LOCK ${ARG_LOCK})
-  endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${fixture} ENVIRONMENT
+  mrl_test_suites(${name} FIXTURE ${ARG_FIXTURE} LOCK ${ARG_LOCK})
+endfunction()
+
+# mrl_test_program(<target>): a program of the tests (a test program, a bus client, a helper a
+#   test starts) that reaches the program's libraries through mrl_testlibs. Called right after
+#   add_executable: the shared library comes first on the link line, where its definitions keep
+#   the static libraries named after it out of the program (linked statically, a bus client or
+#   helper that reaches the start-up carried 0.2 to 1.3 GB under the sanitizers).
+function(mrl_test_program name)
+  target_link_libraries(${name} PRIVATE mrl_testlibs)
+endfunction()
+
+# mrl_test_suites(<target> [FIXTURE <fixture>] [LOCK <name>])
+#   The CTest tests of a GoogleTest program: one per test suite, <target>.<suite>, running the
+#   suite's cases in one process (cmake/MrlTestSuites.cmake lists them once the program is
+#   linked). The test main sets QT_QPA_PLATFORM, MRL_SOURCE_DIR and MRL_PROGRAM_DIR itself.
+#   FIXTURE: a CTest fixture every test of the program needs (a server started once per run).
+#   LOCK: the program's tests run one at a time (they share names a server keeps per schema).
+function(mrl_test_suites name)
+  cmake_parse_arguments(ARG "" "FIXTURE;LOCK" "" ${ARGN})
+  set(props ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  if(ARG_FIXTURE)
+    list(APPEND props FIXTURES_REQUIRED ${ARG_FIXTURE})
+  endif()
+  if(ARG_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  set(quoted)
+  foreach(p IN LISTS props)
+    string(APPEND quoted " [==[${p}]==]")
+  endforeach()
+  set(suites ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS ${suites}
+    COMMAND ${CMAKE_COMMAND} -D TEST_TARGET=${name} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}>
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${suites}
+            -D TEST_DISCOVERY_TIMEOUT=60 -P ${CMAKE_SOURCE_DIR}/cmake/MrlTestSuites.cmake
+    VERBATIM)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS \"${suites}\")\n"
+    "  include(\"${suites}\")\n"
+    "  if(${name}_SUITES)\n"
+    "    set_tests_properties(\${${name}_SUITES} PROPERTIES${quoted})\n"
+    "  endif()\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # The shared library of every declared library for the test programs (see mrl_tests). Each static

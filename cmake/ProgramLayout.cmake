@@ -9,8 +9,10 @@
 # sections (one per object file and one per inline function), which move whole. A stale or
 # missing entry only costs memory: the linker places what it finds and is silent about the rest.
 #
-# Relative relocations are packed (DT_RELR) in every build: the loader reads a bitmap instead of
-# 24 bytes per pointer to fix, and the first segment of the program file shrinks by 1.2 MB.
+# Relative relocations are packed (DT_RELR) in every build and every program and shared library:
+# the loader reads a bitmap instead of 24 bytes per pointer to fix. The program's first segment
+# shrinks by 1.2 MB; under the sanitizers, whose check data holds pointers, the test library sheds
+# 460 MB of its 2 GB.
 #
 # mrl_program_layout(<target> ORDER <file>): the program <target> linked so.
 
@@ -38,6 +40,9 @@ endif()
 
 include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" MRL_LINKER_PACKS_RELOCS)
+if(MRL_LINKER_PACKS_RELOCS)
+  add_link_options("LINKER:-z,pack-relative-relocs")
+endif()
 
 function(mrl_program_layout target)
   cmake_parse_arguments(ARG "" "ORDER" "" ${ARGN})
@@ -45,7 +50,5 @@ function(mrl_program_layout target)
     target_link_options(${target} PRIVATE ${MRL_LLD_OPTIONS} "LINKER:-z,pack-relative-relocs"
                         "LINKER:--symbol-ordering-file=${ARG_ORDER}" "LINKER:--no-warn-symbol-ordering")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${ARG_ORDER})
-  elseif(MRL_LINKER_PACKS_RELOCS)
-    target_link_options(${target} PRIVATE "LINKER:-z,pack-relative-relocs")
   endif()
 endfunction()

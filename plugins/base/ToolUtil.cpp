@@ -111,6 +111,8 @@ QStringList ToolArguments()
 void SetToolArguments(const QStringList& arguments)
 {
     ArgumentsOverride() = arguments;
+    // The batch log belonged to the old command line; its folder may be gone.
+    Log() = TLogState();
     ResetPlanGlobals();
 }
 

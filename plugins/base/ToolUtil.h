@@ -26,7 +26,7 @@ MRL_DECLARE_EXCEPTION(ETools, Exception)
 // The command line the tools read (without the program); by default the running program's. A
 // plug-in runs in the host's process, so this is the host's.
 QStringList ToolArguments();
-// Replaces it (tests, tool programs that parse their own); the globals are made anew from it.
+// Replaces it (tests, tool programs that parse their own): the globals and the log begin anew.
 void SetToolArguments(const QStringList& arguments);
 // True when the code runs inside a plug-in library (the plug-in object sets it).
 bool ToolRunsInLibrary();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/RegisterAll.h"
+#include "tests/testmain/RunTests.h"
 
 #include <cstdlib>
 
@@ -16,5 +17,5 @@ int main(int argc, char** argv)
     // Tests see the libraries as the program does; a test that needs other answers replaces a
     // hook and restores it.
     RegisterAll();
-    return RUN_ALL_TESTS();
+    return mrltest::RunTests();
 }

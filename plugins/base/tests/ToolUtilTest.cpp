@@ -320,6 +320,10 @@ TEST_F(ToolUtilTest, BatchDialogsAnswerCancelAndLogOneLineEach)
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(LogFileName()).absolutePath() + u'/' +
                                   QFileInfo(LogFileName()).completeBaseName() +
                                   QStringLiteral(".~log")));
+    // A new command line ends the log: its folder may be gone, and a box must still show.
+    SetToolArguments({});
+    EXPECT_FALSE(LogStarted());
+    EXPECT_NO_THROW(WriteLog(QStringLiteral("after the run")));
 }
 
 TEST_F(ToolUtilTest, ProgramsRunWithArgumentsNeverThroughAShell)

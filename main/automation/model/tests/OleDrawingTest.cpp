@@ -618,6 +618,14 @@ TEST_P(Designations, DeleteRefusesAUsedOneAndFreesAnUnusedOne)
 
 struct WindowDrawing : ModelTransportTest, MainWindowFixture {
     TRef D;
+    // Over the bus a call runs the events, so a window still being placed or laid out would move
+    // between the answer and the check: it is shown and its events run first.
+    void ShowForm()
+    {
+        Form->show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     void SetUp() override
     {
         ModelTransportTest::SetUp();
@@ -851,7 +859,7 @@ TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
 // screen, the text and whether all of it fits; a control nobody sees is an error.
 TEST_P(WindowDrawing, ControlsAnswerTheirPlaceAndTheirShownText)
 {
-    Form->show();
+    ShowForm();
     auto* Panel = Form->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
     ASSERT_TRUE(Panel && Panel->isVisible());
     const TAnswer Rect = Dr("Get_SystemVariable", {"controlrect StatusBarPanel1"});
@@ -881,7 +889,7 @@ TEST_P(WindowDrawing, ControlsAnswerTheirPlaceAndTheirShownText)
 // sees it, and nothing for a cell out of sight or a request that names no cell.
 TEST_P(WindowDrawing, GridsAndTabSetsAnswerWhereTheirCellsAndTabsShow)
 {
-    Form->show();
+    ShowForm();
     auto* Grid = new QTableWidget(40, 3, Form.get());
     Grid->setObjectName(QStringLiteral("GridUnderTest"));
     Grid->setGeometry(10, 60, 300, 200);
