@@ -802,6 +802,25 @@ void TComponentSort::GetComponents(TMainObject* APage, bool CheckExists, bool Me
     }
 }
 
+// A parts list counts devices, not symbols: the symbols of one full name and group (coil,
+// contacts, a layout symbol of the same designation) are one device, and so are the drawings of
+// one numbered terminal. A terminal without a number and a symbol without a name have nothing to
+// share.
+String TComponentSort::DeviceKey(const TGdrSymbol* S)
+{
+    const TSymbolTexts* Texts = S ? S->SymbolTexts() : nullptr;
+    if (!Texts)
+        return String();
+    String Full;
+    if (S->SymbolType1() != st_Terminal)
+        Texts->GetFullName(Full);
+    else if (!IsBlank(Texts->StringSubName()))
+        Texts->GetFullNameSubName(Full, true);
+    if (IsBlank(Full))
+        return String();
+    return Full + u'\x1f' + String::number(S->MainGroupIndex());
+}
+
 void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool Mechanical,
                                      TMainObject* O, bool JumpersOnly,
                                      const TStringList* GroupLayers, bool& DidAllreadyExist)
@@ -876,10 +895,21 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
             return;
         if (FMecLoad && S && S->SymbolType1() == st_Terminal && Group == 0)
             Index = -1;
+        // A component list merges by name already; only its strip terminals add up.
+        const String Device = FPartList || Terminal ? DeviceKey(S) : String();
         if (Index < 0) {
             Entry = InsertCompData(APage, Mechanical, O, Status, Quantity, false);
+            if (!Device.isEmpty())
+                Entry->FDeviceQuantities.insert(Device, Quantity);
         } else {
             DidAllreadyExist = true;
+            if (!Device.isEmpty()) {
+                // Only what a device's symbol gives beyond its earlier symbols counts.
+                double& Counted = Items(Index)->FDeviceQuantities[Device];
+                const double Given = Quantity;
+                Quantity = std::max(0.0, Given - Counted);
+                Counted = std::max(Counted, Given);
+            }
             Entry = UpdateCompData(APage, Index, Mechanical, O, Quantity, Terminal);
         }
         if (S)

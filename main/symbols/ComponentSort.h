@@ -201,6 +201,8 @@ private:
     std::unordered_set<const TMainObject*> FPageSet;
     Integer FSeparationCount = 0;
     std::vector<TGdrSymbol*> FSubSymbols;
+    // Parts list: the quantity each device (name and group) has given the entry so far.
+    QHash<String, double> FDeviceQuantities;
     String FXDataStr1;
     String FXDataStr2;
     std::vector<TAccessMecs> FAccessoryProcessedSymbols;
@@ -378,6 +380,7 @@ private:
     Integer PlaceOf(const TCompData* AEntry) const;
     // The layer test: the list holds the layer or "0" (all); none without a list.
     static bool LayerListed(Integer ALay, const TStringList* GroupLayers);
+    static String DeviceKey(const TGdrSymbol* S);
     void InsertExtraArticles(TMainObject* APage, bool Mechanical, TGdrSymbol* S, TCompData* AEntry,
                              bool& DidAllreadyExist);
     bool IgnoredForMecLoad(const String& AArticle);

@@ -68,6 +68,51 @@ TEST_F(ComponentSortTest, PartsAndComponentListsAddUp)
     EXPECT_TRUE(Comps.AnyTerminals());
 }
 
+TEST_F(ComponentSortTest, PartsListCountsADeviceOnce)
+{
+    // A contactor drawn as coil, contacts and a layout symbol is one device: its quantity is the
+    // largest its symbols give, however many of them there are and on whichever page.
+    TTestPage* P1 = F.NewPage();
+    TTestPage* P2 = F.NewPage();
+    P1->Add(Symbol("K1", "A", 1));
+    P1->Add(Symbol("K1", "A", 1));
+    P2->Add(Symbol("K1", "A", 1));
+    P2->Add(Symbol("K2", "A", 1));
+    P2->Add(Symbol("K2", "A", 3));
+    P2->Add(Symbol("K3", "A", 1, 1));
+    P2->Add(Symbol("K3", "A", 1, 2));
+    // A terminal drawn on a schematic, a terminal diagram and a layout is one terminal; terminals
+    // without a number of their own each count.
+    for (const char* Sub : {"1", "1", "1", "2", "", ""}) {
+        TGdrSymbol* T = Symbol("X1", "T", 1, 0, st_Terminal);
+        T->SymbolTexts()->SetStringNameSubName(QString::fromLatin1(Sub));
+        P2->Add(T);
+    }
+    TComponentSort Parts(&Document);
+    Collect(Parts, P1, tt_SymbolArticle, tt_None);
+    Collect(Parts, P2, tt_SymbolArticle, tt_None);
+    ASSERT_EQ(Parts.Count(), 2);
+    // K1 once, K2 with its largest quantity 3, K3 once per group: 1 + 3 + 2.
+    EXPECT_EQ(Parts[0]->Quantity(), 6);
+    EXPECT_EQ(Parts[0]->PageList(), (std::vector<TMainObject*>{P1, P2}));
+    EXPECT_EQ(Parts[1]->Quantity(), 4);
+
+    // A new fill counts again.
+    Parts.DisposeComps();
+    Collect(Parts, P1, tt_SymbolArticle, tt_None);
+    ASSERT_EQ(Parts.Count(), 1);
+    EXPECT_EQ(Parts[0]->Quantity(), 1);
+
+    // A component list counts a terminal drawn twice once, too.
+    TComponentSort Comps(&Document);
+    Comps.UseCompFinder();
+    Comps.SetPartList(false);
+    Collect(Comps, P2, tt_SymbolName, tt_SymbolArticle);
+    ASSERT_EQ(Comps.Count(), 5);
+    EXPECT_EQ(Comps[4]->StringCmpName(), "X1");
+    EXPECT_EQ(Comps[4]->Quantity(), 4);
+}
+
 TEST_F(ComponentSortTest, WhichSymbolsTakePart)
 {
     TTestPage* P = F.NewPage();
@@ -187,7 +232,8 @@ TEST_F(ComponentSortTest, AccessoriesAdditionalsAndIgnoredArticles)
     EXPECT_EQ(S.PartFindComponent("ACC", "", 0, false, st_Normal), -1)
         << "accessory entries never take others";
 
-    // Additionals X1;X2 for article A of quantity 3, the second unknown to the database.
+    // Additionals X1;X2 for article A of quantity 3 (the component K1 once, K2 twice), the second
+    // unknown to the database.
     Database.Articles["A"] = {{"ADD", "X1;X2"}};
     Database.Articles["X1"] = {{"TYPE", "T1"}, {"FUNC", "F1"}};
     Database.Fields = {{dbf_Additionals, "ADD"}, {dbf_MecSymbol, "MEC"}};
@@ -196,11 +242,11 @@ TEST_F(ComponentSortTest, AccessoriesAdditionalsAndIgnoredArticles)
     Collect(Parts, P, tt_SymbolArticle, tt_None);
     Parts.InsertAdditionals(true, false);
     ASSERT_EQ(Parts.Count(), 3);
-    EXPECT_EQ(Parts[0]->Quantity(), 4);
+    EXPECT_EQ(Parts[0]->Quantity(), 3);
     for (int I : {1, 2}) {
         SCOPED_TRACE(I);
         EXPECT_EQ(Parts[I]->Status(), cd_ExtraArticle);
-        EXPECT_EQ(Parts[I]->Quantity(), 4);
+        EXPECT_EQ(Parts[I]->Quantity(), 3);
         EXPECT_EQ(Parts[I]->StringCmpName(), "K1");
     }
     EXPECT_EQ(Parts[1]->CmpType(), "T1");
@@ -220,7 +266,7 @@ TEST_F(ComponentSortTest, AccessoriesAdditionalsAndIgnoredArticles)
     EXPECT_TRUE(Detail[0]->Status() & cd_NotListed);
     EXPECT_EQ(Detail[1]->CmpArticle(), "X1");
     EXPECT_EQ(Detail[1]->Quantity(), 1);
-    EXPECT_EQ(Detail[2]->Quantity(), 4);
+    EXPECT_EQ(Detail[2]->Quantity(), 3);
     EXPECT_EQ(Percent.front(), 0);
     EXPECT_EQ(Percent.back(), 100);
 
