@@ -71,6 +71,7 @@ void TDocWindow::CreatePageTabs()
     FHistoryForwardBtn = MakeButton(30, 20, Qt::RightArrow, &TDocWindow::ViewHistoryForwardClick);
 
     FPageTabSet = new TKvnTabSet(FPageTabsPanel);
+    FPageTabSet->setObjectName(QStringLiteral("PageTabs"));
     FPageTabSet->SetTabPosition(tpBottom);
     FPageTabSet->SetStyle(tsOwnerDraw);
     FPageTabSet->SetStartMargin(50);
