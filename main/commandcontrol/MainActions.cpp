@@ -404,10 +404,6 @@ const std::vector<TMainMenuDef> MenuDefs = {
     {"HelpMenu", "", 233},
 };
 
-// The headings whose hot keys are recomputed after their rows, in this order.
-constexpr const char* HotKeyMenus[] = {"FileMenu",      "EditMenu",  "ViewMenu",
-                                       "FunctionsMenu", "ListsMenu", "RouterMenu"};
-
 constexpr std::array<int, 10> Headings = {ci_File,  ci_Edit,    ci_View,   ci_Insert, ci_Functions,
                                           ci_Lists, ci_Options, ci_Router, ci_PLC,    ci_Tools};
 
@@ -443,34 +439,70 @@ bool AnyMenuItemVisible(const QWidget* AForm, std::initializer_list<const char*>
     return false;
 }
 
-// Recomputes the "&" hot keys of a menu's items: items that have none get the first letter not
-// yet taken in the menu.
-void RecomputeHotKeys(QMenu* AMenu)
+// The position of the "&" that marks AText's hot key, -1 without one ("&&" is a plain "&").
+qsizetype HotKeyAt(const String& AText)
 {
-    if (!AMenu)
-        return;
-    QSet<QChar> Taken;
-    const QList<QAction*> Items = AMenu->actions();
-    for (QAction* Item : Items) {
-        const String Text = Item->text();
-        const int Amp = Text.indexOf(u'&');
-        if (Amp >= 0 && Amp + 1 < Text.size() && Text[Amp + 1] != u'&')
-            Taken.insert(Text[Amp + 1].toUpper());
-    }
-    for (QAction* Item : Items) {
-        String Text = Item->text();
-        if (Item->isSeparator() || Text.contains(u'&'))
+    for (qsizetype I = 0; I + 1 < AText.size(); ++I) {
+        if (AText[I] != u'&')
             continue;
-        for (int I = 0; I < Text.size(); ++I) {
+        if (AText[I + 1] != u'&')
+            return I;
+        ++I;
+    }
+    return -1;
+}
+
+// Gives every item a hot key of its own among AItems (with AShownOnly, among the shown ones, the
+// hidden left as they are): an item keeps its "&" letter while no item before it holds that
+// letter; any other gets the first letter or digit of its caption (before a tab, which the
+// shortcut follows) that is still free. An item whose letters are all taken (a menu of more
+// items than keys) keeps none.
+void GiveHotKeys(const QList<QAction*>& AItems, bool AShownOnly)
+{
+    QSet<QChar> Taken;
+    QList<QAction*> Without;
+    for (QAction* Item : AItems) {
+        if (Item->isSeparator() || (AShownOnly && !Item->isVisible()))
+            continue;
+        const String Text = Item->text();
+        const qsizetype At = HotKeyAt(Text);
+        if (At >= 0 && !Taken.contains(Text[At + 1].toUpper())) {
+            Taken.insert(Text[At + 1].toUpper());
+            continue;
+        }
+        Without << Item;
+    }
+    for (QAction* Item : Without) {
+        String Text = Item->text();
+        if (const qsizetype At = HotKeyAt(Text); At >= 0)
+            Text.remove(At, 1);
+        const qsizetype Tab = Text.indexOf(u'\t');
+        const qsizetype End = Tab < 0 ? Text.size() : Tab;
+        for (qsizetype I = 0; I < End; ++I) {
+            if (Text[I] == u'&') {
+                ++I; // a plain "&"
+                continue;
+            }
             const QChar Letter = Text[I].toUpper();
             if (Letter.isLetterOrNumber() && !Taken.contains(Letter)) {
                 Taken.insert(Letter);
                 Text.insert(I, u'&');
-                Item->setText(Text);
                 break;
             }
         }
+        if (Text != Item->text())
+            Item->setText(Text);
     }
+}
+
+void GiveHotKeysToMenu(QMenu* AMenu)
+{
+    if (!AMenu)
+        return;
+    GiveHotKeys(AMenu->actions(), false);
+    for (QAction* Item : AMenu->actions())
+        if (Item->menu() && Item->menu() != AMenu)
+            GiveHotKeysToMenu(Item->menu());
 }
 
 } // namespace
@@ -526,6 +558,7 @@ void CreateMainActionsAndMenus(QMainWindow* AForm)
         }
         Menu->setObjectName(Name);
         Menu->menuAction()->setObjectName(Name + QStringLiteral("Item"));
+        GiveHotKeysAsShown(Menu);
     }
     for (const TMainActionDef& Def : ActionDefs) {
         auto* Action = new QAction(QString::fromLatin1(Def.Name), AForm);
@@ -571,8 +604,26 @@ void LoadMainCaptions(QWidget* AForm)
     if (QAction* Item = AForm->findChild<QAction*>(QStringLiteral("ViewGotoSelectSymbol")))
         if (QAction* Action = FindMainAction(AForm, QStringLiteral("ActViewGotoSelectSymbol")))
             Item->setText(Action->text());
-    for (const char* Menu : HotKeyMenus)
-        RecomputeHotKeys(FindMainMenu(AForm, QString::fromLatin1(Menu)));
+    // After every caption, as each menu's items recompute their hot keys.
+    GiveMenuHotKeys(AForm);
+}
+
+void GiveHotKeysAsShown(QMenu* AMenu)
+{
+    // Captions change with the program's state and items come and go: the shown items get their
+    // hot keys again before the menu shows (after the fills connected before).
+    QObject::connect(AMenu, &QMenu::aboutToShow, AMenu,
+                     [AMenu] { GiveHotKeys(AMenu->actions(), true); });
+}
+
+void GiveMenuHotKeys(QWidget* AForm)
+{
+    const QMenuBar* Bar = AForm ? AForm->findChild<QMenuBar*>() : nullptr;
+    if (!Bar)
+        return;
+    GiveHotKeys(Bar->actions(), false);
+    for (QAction* Top : Bar->actions())
+        GiveHotKeysToMenu(Top->menu());
 }
 
 namespace {

@@ -46,6 +46,12 @@ bool MenuItemVisible(const QWidget* AForm, const String& AItemName);
 
 // The captions of the actions and menus from the language texts.
 void LoadMainCaptions(QWidget* AForm);
+// Every heading of the form's menu bar and every item of its menus and sub-menus gets a hot key
+// unique in its menu (kept where it has one that is), as LoadMainCaptions does after the texts.
+void GiveMenuHotKeys(QWidget* AForm);
+// From now on AMenu's shown items get their hot keys whenever it is about to show, after what its
+// own handlers connected before fill in.
+void GiveHotKeysAsShown(QMenu* AMenu);
 
 // What RegisterCommands reads besides the form.
 struct TRegisterCommandsContext {

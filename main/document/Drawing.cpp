@@ -24,6 +24,7 @@
 #include "symbols/ExtObj.h"
 #include "symbols/LibType.h"
 #include "symbols/MecComps.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -32,6 +33,21 @@
 Q_LOGGING_CATEGORY(lcDrawing, "mrl.document.drawing")
 
 namespace {
+
+// A project's file gives its default name texts as name texts of their owners; a new project's
+// are made so too, so that a part line drawn before the first save names itself as it does
+// after the project is opened again.
+void GiveNameTexts(TDefTexts& ATexts)
+{
+    for (const auto& [Type, Owner] :
+         {std::pair{tt_SymbolName, ot_Symbol}, std::pair{tt_LineName, ot_Line}}) {
+        const TGdrText* Text = ATexts.GetText(Type);
+        if (!Text || dynamic_cast<const TNameText*>(Text))
+            continue;
+        const std::unique_ptr<TNameText> Name(NameTextLike(*Text, Owner));
+        ATexts.SetText(Name.get());
+    }
+}
 
 TDatabaseDataFactory& DatabaseDataFactory()
 {
@@ -123,6 +139,7 @@ TDrawing::TDrawing(const TStrings* AProjectAskData, const TStrings* ALocalAskDat
     FPageHeaders1 = std::make_unique<TStringList>();
     FPageHeaders2 = std::make_unique<TStringList>();
     FDefTexts.reset(D && D->Texts() ? D->Texts()->CopyDefTexts() : new TDefTexts());
+    GiveNameTexts(*FDefTexts);
     VisibleTexts.fill(true);
     // A new project shows every layer, layer 1 active, as a new drawing context does; a loaded
     // one reads its own.

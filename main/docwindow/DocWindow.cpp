@@ -9,6 +9,7 @@
 #include "document/DrawingEvents.h"
 #include "document/PageDataLink.h"
 #include "document/PageHistory.h"
+#include "docwindow/ClickWatch.h"
 #include "docwindow/DocCommandServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"

@@ -765,6 +765,13 @@ public:
     void FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AButtons, int X, int Y);
     void FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers AShift, int X, int Y);
     void FormClick();
+    // From a left press to its release: what the press and the click draw into the back buffer
+    // and what the drawing was at the press, so that a click that changed nothing of the drawing
+    // shows only what it drew instead of the page drawn again.
+    struct TClickWatch;
+    void StartClickWatch();
+    void EndClickWatch();
+    void ShowClick();
     void FormDblClick(Qt::KeyboardModifiers AShift);
     void FormMouseEnter();
     void FormMouseLeave();
@@ -1148,6 +1155,8 @@ private:
     bool FFormActivationInProcess = false;
     bool FDrawingNeedToBeRePainted = false;
     bool FCHOff = true;
+    // The pointer went out of the window: the cross-hair waits for it to come back.
+    bool FPointerOutside = false;
     TCrshrFunction CrossHairSt = ch_Off;
     int FDragginCursorOn = 2;
     int FDragginCursorOff = 1;
@@ -1251,6 +1260,7 @@ private:
     TLongRect FHighlightZoom{};
     TPoint FHighlightWindow{};
     std::unique_ptr<TCrossHair> FCrossHair;
+    std::unique_ptr<TClickWatch> FClickWatch;
     T3DLongPoint FLastClickPos;
     TPoint FDragStartPos{};
     T3DLongPoint FSweepStartPos;

@@ -3,6 +3,7 @@
 
 #include "commandcontrol/Cursors.h"
 #include "document/DocPage.h"
+#include "docwindow/ClickWatch.h"
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/InputTiming.h"
@@ -163,7 +164,7 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
     }
     if (CHFunc != ch_Off) {
         CrossHairSt = ch_On;
-        if ((!D || D->CrossHair()) && !FAreaBoxValid &&
+        if ((!D || D->CrossHair()) && !FAreaBoxValid && !FPointerOutside &&
             !(FSearchData && FSearchData->CursorIsOn())) {
             SetCrossHairArrows();
             FCrossHair->Draw(*C, APoint, Max);
@@ -455,6 +456,8 @@ void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShif
     }
     qCDebug(lcInput, "press at %d,%d, button %d, command %d, mode %d", X, Y, int(AButton),
             int(FCurCommand), int(FCommandMode));
+    if (AButton == mbLeft)
+        StartClickWatch();
     IDocWindowHost* Host = DocWindowHost();
     if (Host)
         Host->ReleaseHintWindow();
@@ -519,6 +522,9 @@ void TDocWindow::FormMouseDown(TMouseButton AButton, Qt::KeyboardModifiers AShif
 
 void TDocWindow::FormMouseUp(TMouseButton AButton, Qt::KeyboardModifiers, int X, int Y)
 {
+    // The click, when there was one, has shown what it drew.
+    if (AButton == mbLeft)
+        EndClickWatch();
     if (AButton == mbLeft)
         TakeObjectSnap();
     if (AButton == mbMiddle && GMiddlePanning) {
@@ -612,7 +618,47 @@ void TDocWindow::FormClick()
     qCDebug(lcInput, "click, mode %d, panning %d", int(FCommandMode), DocPanningMode());
     if (FCommandMode == M_Normal && !DocPanningMode())
         HandleCommand(cf_Click, FLastButton);
-    RepaintFormAndCursor();
+    ShowClick();
+}
+
+void TDocWindow::StartClickWatch()
+{
+    EndClickWatch();
+    FClickWatch = std::make_unique<TClickWatch>();
+    FClickWatch->Page = FCurPage;
+    FClickWatch->Zoom = FDrawControl->CurZoom;
+    FClickWatch->Draws = FPaintCount;
+    FBackBuffer->Canvas().WatchTouched(&FClickWatch->Touched);
+}
+
+void TDocWindow::EndClickWatch()
+{
+    const std::unique_ptr<TClickWatch> Watch = std::move(FClickWatch);
+    // A canvas made anew meanwhile (a resize) was never watched. What was drawn shows.
+    if (Watch && FBackBuffer->Canvas().Touched() == &Watch->Touched) {
+        FBackBuffer->Canvas().WatchTouched(nullptr);
+        if (!Watch->Touched.Empty())
+            update(Watch->Touched.Region(rect()));
+    }
+}
+
+void TDocWindow::ShowClick()
+{
+    // A click that changed the drawing, the page or the view has the page drawn again, as do a
+    // click without its press and one whose press's drawing could not be watched.
+    const bool Watched = FClickWatch && FBackBuffer->Canvas().Touched() == &FClickWatch->Touched;
+    if (!Watched || FClickWatch->Revisions != TClickWatch::DrawingRevisions() ||
+        FClickWatch->Page != FCurPage || !(FClickWatch->Zoom == FDrawControl->CurZoom) ||
+        FBufferStale) {
+        EndClickWatch();
+        RepaintFormAndCursor();
+        return;
+    }
+    // Drawn again already by the handlers (the whole buffer shows), or only marked: the marks are
+    // in the buffer and show where they were drawn.
+    if (FPaintCount != FClickWatch->Draws)
+        update();
+    EndClickWatch();
 }
 
 void TDocWindow::FormDblClick(Qt::KeyboardModifiers AShift)
@@ -625,6 +671,7 @@ void TDocWindow::FormDblClick(Qt::KeyboardModifiers AShift)
 
 void TDocWindow::FormMouseEnter()
 {
+    FPointerOutside = false;
     if (!FDrawControl || FDestroying)
         return;
     if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
@@ -650,14 +697,18 @@ void TDocWindow::FormMouseLeave()
         return;
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
         FDrawingNeedToBeRePainted = true;
-    // The cross-hair is not left behind where the pointer went out.
+    // The cross-hair is not left behind where the pointer went out, nor drawn there again (an
+    // undo by the keys or a menu) until the pointer is back.
     HandleCrossHair(ch_Off);
     FCHOff = false;
+    FPointerOutside = true;
 }
 
 void TDocWindow::mouseMoveEvent(QMouseEvent* AEvent)
 {
     const QPoint P = AEvent->position().toPoint();
+    if (rect().contains(P))
+        FPointerOutside = false;
     FormMouseMove(AEvent->modifiers(), AEvent->buttons(), P.x(), P.y());
     QWidget::mouseMoveEvent(AEvent);
 }

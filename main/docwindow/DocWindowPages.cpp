@@ -147,11 +147,7 @@ void TDocWindow::SetActiveLayer(Byte ALay)
     if (!FDrawControl)
         return;
     HandlePageAndLayShift(false);
-    // The layer left stays visible, the new one is drawn as active.
-    TLayControl& Lays = FDrawControl->LayControl;
-    Lays.LaysModes[Lays.ActiveLay] = Byte((Lays.LaysModes[Lays.ActiveLay] | 2) & ~1);
-    Lays.ActiveLay = ALay;
-    Lays.LaysModes[ALay] = Byte((Lays.LaysModes[ALay] & ~2) | 1);
+    MakeLayerActive(FDrawControl->LayControl, ALay);
     if (FDrawing)
         FDrawing->LayControl.ActiveLay = ALay;
     Redraw();

@@ -230,6 +230,7 @@ void TDocWindow::Draw(bool)
     if (FClosing)
         return;
     ++FPaintCount;
+    TInputTiming::PageDrawn(this);
     // The fresh paint takes the cursor layer with it; it is put back on top afterwards.
     const bool LayerOn = CrossHairSt == ch_On;
     ForgetCursorLayer();
@@ -408,7 +409,10 @@ void TDocWindow::paintEvent(QPaintEvent* AEvent)
         FFirstPageShown = true;
         qCInfo(lcFirstPage).noquote() << "first page painted:" << FCurPage->PageNumber();
     }
-    TInputTiming::Painted(this);
+    qint64 Pixels = 0;
+    for (const QRect& R : AEvent->region())
+        Pixels += qint64(R.width()) * R.height();
+    TInputTiming::Painted(this, Pixels);
 }
 
 void TDocWindow::FormResize()

@@ -19,6 +19,7 @@ struct TRecord {
     quint64 Server = 0;
     double Delivered = 0;
     double PaintEnd = -1;
+    std::int64_t PaintedPixels = 0;
 };
 
 TRecord Record;
@@ -74,6 +75,8 @@ TInputTiming::TScope::TScope(const QWidget* AWindow, const QMouseEvent& AEvent)
     Record.Server = AEvent.timestamp();
     Record.Delivered = Delivered;
     Record.PaintEnd = -1;
+    Record.PaintedPixels = 0;
+    FPageDraws = 0;
     FSerial = ++Record.Serial;
 }
 
@@ -87,9 +90,10 @@ TInputTiming::TScope::~TScope()
         Write();
 }
 
-void TInputTiming::PaintEnded()
+void TInputTiming::PaintEnded(std::int64_t APixels)
 {
     Record.PaintEnd = MonotonicMs();
+    Record.PaintedPixels = APixels;
     if (!Record.Handling)
         Write();
 }
@@ -101,9 +105,11 @@ void TInputTiming::Write()
     const QString Painted =
         Record.PaintEnd >= 0 ? QString::number(Record.PaintEnd, 'f', 3) : QStringLiteral("none");
     qCInfo(lcInputTiming).noquote()
-        << QStringLiteral("%1 button=%2 server=%3 delivered=%4 painted=%5")
+        << QStringLiteral("%1 button=%2 server=%3 delivered=%4 painted=%5 pixels=%6 pages=%7")
                .arg(QLatin1String(Record.Kind), ButtonName(Record.Button))
                .arg(Record.Server)
                .arg(Record.Delivered, 0, 'f', 3)
-               .arg(Painted);
+               .arg(Painted)
+               .arg(Record.PaintedPixels)
+               .arg(FPageDraws);
 }

@@ -469,12 +469,10 @@ void TAreaConnector::ConnectPinToWire(TGdrSymbol* S, TConnection* C)
         FStep.AddUndoItem(uf_Remove, FPage, L, nullptr);
         TConnection* C1 = nullptr;
         TConnection* C2 = nullptr;
-        // A piece that runs between two pins of the symbol is the symbol's body: it goes.
-        if (FJoined.size() > 1 && Between(L, C1, C2)) {
-            FJoined.erase(std::remove(FJoined.begin(), FJoined.end(), C1), FJoined.end());
-            FJoined.erase(std::remove(FJoined.begin(), FJoined.end(), C2), FJoined.end());
+        // A piece that runs between two pins of the symbol is the symbol's body: it goes. The
+        // pins stay joined ones: a middle pin ends the pieces on both of its sides.
+        if (FJoined.size() > 1 && Between(L, C1, C2))
             Dropped.push_back(L);
-        }
     }
     FStep.AddUndoItem(uf_Place, FPage, HitLine, new TDrawOrderData(Index));
     // Recorded, so the groups the piece leaves come back with it.

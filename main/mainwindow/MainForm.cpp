@@ -348,6 +348,7 @@ void TMainForm::BindActions()
         Item->setMenu(Namesakes);
         connect(Namesakes, &QMenu::aboutToShow, this,
                 [this, Namesakes] { FillGotoSelectMenu(*Namesakes); });
+        GiveHotKeysAsShown(Namesakes);
     }
     // The program's own commands that exist already.
     connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);

@@ -63,6 +63,16 @@ inline bool LayerHasMode4(Byte Mode)
 {
     return Mode & 4;
 }
+// Makes ALay the active layer, drawn in the active pass only; the layer it replaces becomes a
+// visible one of the other pass.
+inline void MakeLayerActive(TLayControl& ALays, Byte ALay)
+{
+    Byte& Old = ALays.LaysModes[ALays.ActiveLay];
+    Old = Byte((Old | 2) & ~1);
+    ALays.ActiveLay = ALay;
+    Byte& New = ALays.LaysModes[ALay];
+    New = Byte((New & ~2) | 1);
+}
 
 // The checking views that colour objects by a property.
 enum TObjectMark {

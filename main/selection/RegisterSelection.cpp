@@ -5,8 +5,10 @@
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/SelectionFacts.h"
 #include "editing/MainUndoList.h"
+#include "model/DrawControl.h"
 #include "model/GdrText.h"
 #include "model/Line.h"
+#include "platform/graphics/Canvas.h"
 #include "selection/SelectFigur.h"
 #include "selection/SelectStatus.h"
 #include "selection/SelectionFactsFill.h"
@@ -153,8 +155,9 @@ void RegisterSelection()
         const bool WasOn = S.HighLightOn;
         S.UnHighLight(AWindow.DrawControl());
         S.FreeSelectFigur();
-        // The exclusive-or drawing went into the back buffer.
-        if (WasOn)
+        // The exclusive-or drawing went into the back buffer; a click that is watched shows it
+        // where it went.
+        if (WasOn && !AWindow.DrawControl()->Canvas()->Touched())
             AWindow.update();
     };
     Sel.Clear = [](TSelectStatus& S) { S.Clear(false); };

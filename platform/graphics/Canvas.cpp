@@ -306,8 +306,68 @@ bool TCanvas::PrepareDraw(bool WithBrush)
 
 QPainter& TCanvas::Painter()
 {
+    if (FTouched)
+        FTouched->AddEverything();
     PrepareDraw(true);
     return FPainter;
+}
+
+void TTouchedPixels::Add(const QRect& ABox)
+{
+    if (FEverything || ABox.isEmpty())
+        return;
+    for (QRect& B : FBoxes)
+        if (B.contains(ABox))
+            return;
+    if (FBoxes.size() < MaxBoxes) {
+        FBoxes.push_back(ABox);
+        return;
+    }
+    // Past the few boxes one holds them all.
+    QRect All = ABox;
+    for (const QRect& B : FBoxes)
+        All |= B;
+    FBoxes.assign(1, All);
+}
+
+QRegion TTouchedPixels::Region(const QRect& AAll) const
+{
+    if (FEverything)
+        return QRegion(AAll);
+    QRegion Result;
+    for (const QRect& B : FBoxes)
+        Result += B & AAll;
+    return Result;
+}
+
+void TCanvas::TouchBox(Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, bool WithPen)
+{
+    // Half the pen each way, and a pixel for rounding and the round caps.
+    const Int64 Margin = (WithPen ? std::max<Int64>(FPen.Width(), 1) / 2 : 0) + 2;
+    const auto Clamp = [](Int64 V) {
+        return int(std::clamp<Int64>(V, -(Int64(1) << 30), Int64(1) << 30));
+    };
+    const Int64 L = std::min(X1, X2) - Margin, R = std::max(X1, X2) + Margin;
+    const Int64 T = std::min(Y1, Y2) - Margin, B = std::max(Y1, Y2) + Margin;
+    FTouched->Add(QRect(QPoint(Clamp(L), Clamp(T)), QPoint(Clamp(R), Clamp(B))));
+}
+
+void TCanvas::TouchPoints(const TPoint* From, const TPoint* Points, Integer Count, bool WithPen)
+{
+    if (!FTouched || Count < 1)
+        return;
+    Int64 L = Points[0].X, R = L, T = Points[0].Y, B = T;
+    const auto Take = [&](const TPoint& P) {
+        L = std::min<Int64>(L, P.X);
+        R = std::max<Int64>(R, P.X);
+        T = std::min<Int64>(T, P.Y);
+        B = std::max<Int64>(B, P.Y);
+    };
+    for (Integer I = 1; I < Count; ++I)
+        Take(Points[I]);
+    if (From)
+        Take(*From);
+    TouchBox(L, T, R, B, WithPen);
 }
 
 void TCanvas::LineTo(Integer X, Integer Y)
@@ -316,6 +376,7 @@ void TCanvas::LineTo(Integer X, Integer Y)
     FPenPos = TPoint{X, Y};
     if (!DrawsWithPen())
         return;
+    Touch(From.X, From.Y, X, Y, true);
     if (From.X == X && From.Y == Y) {
         // A wide pen draws a line of no length as a round dot of its width, each pixel once; a
         // thin one draws nothing.
@@ -944,7 +1005,39 @@ TCanvas::TThinPolyline TCanvas::ThinPolyline() const
     Thin.FWalk = LineWalker(FPen.Mode());
     Thin.FStamp = Thin.FWalk ? PixelStamps[FPen.Mode()] : nullptr;
     Thin.FColor = RasterColor(FPen.Color());
+    Thin.FTouched = FTouched;
     return Thin;
+}
+
+void TCanvas::TThinPolyline::TouchWalk(const TPoint* Points, Integer Count) const
+{
+    if (Count < 1)
+        return;
+    int L = Points[0].X, R = L, T = Points[0].Y, B = T;
+    for (Integer I = 1; I < Count; ++I) {
+        L = std::min(L, int(Points[I].X));
+        R = std::max(R, int(Points[I].X));
+        T = std::min(T, int(Points[I].Y));
+        B = std::max(B, int(Points[I].Y));
+    }
+    FTouched->Add(QRect(QPoint(L - 1, T - 1), QPoint(R + 1, B + 1)));
+}
+
+void TCanvas::TThinPolyline::TouchStamp(Integer AY, const std::int32_t* AOffsets,
+                                        std::size_t ACount) const
+{
+    if (ACount == 0 || FRaster.Stride <= 0)
+        return;
+    const auto [Lo, Hi] = std::minmax_element(AOffsets, AOffsets + ACount);
+    // An offset is a row and a column either side of the stamp's corner: the rows are found to
+    // one, the columns not, so the rows are taken whole.
+    const auto Row = [this](Int64 AOffset) {
+        return AOffset >= 0 ? AOffset / FRaster.Stride
+                            : -((-AOffset + FRaster.Stride - 1) / FRaster.Stride);
+    };
+    const Int64 Top = Int64(AY) + Row(*Lo), Bottom = Int64(AY) + Row(*Hi) + 1;
+    FTouched->Add(QRect(QPoint(int(FRaster.Left), int(std::max<Int64>(Top, FRaster.Top))),
+                        QPoint(int(FRight), int(std::min<Int64>(Bottom, FBottom)))));
 }
 
 void TCanvas::ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
@@ -978,6 +1071,8 @@ void TCanvas::ThinPixels(const TPoint* APoints, const std::uint32_t* ACounts,
 
 void TCanvas::Polyline(const TPoint* Points, Integer Count)
 {
+    if (Count >= 2 && DrawsWithPen())
+        TouchPoints(nullptr, Points, Count, true);
     if (Count < 2 || !DrawsWithPen() || FastPolyline(nullptr, Points, Count) || !PrepareDraw(false))
         return;
     FPoints.resize(size_t(Count));
@@ -992,6 +1087,8 @@ void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
         return;
     const TPoint From = FPenPos;
     FPenPos = Points[Count - 1];
+    if (DrawsWithPen())
+        TouchPoints(&From, Points, Count, true);
     if (!DrawsWithPen() || FastPolyline(&From, Points, Count) || !PrepareDraw(false))
         return;
     FPoints.resize(size_t(Count) + 1);
@@ -1003,6 +1100,8 @@ void TCanvas::PolylineTo(const TPoint* Points, Integer Count)
 
 void TCanvas::Polygon(const TPoint* Points, Integer Count)
 {
+    if (Count >= 2)
+        TouchPoints(nullptr, Points, Count, DrawsWithPen());
     if (Count < 2 || !PrepareDraw(true) || XorPolygonFromPattern(Points, Count))
         return;
     FPoints.resize(size_t(Count));
@@ -1085,6 +1184,7 @@ static QRect OutlineBox(Integer X1, Integer Y1, Integer X2, Integer Y2, bool Wit
 
 void TCanvas::Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
+    Touch(X1, Y1, X2, Y2, DrawsWithPen());
     if (!PrepareDraw(true))
         return;
     FPainter.drawRect(OutlineBox(X1, Y1, X2, Y2, DrawsWithPen()));
@@ -1094,6 +1194,7 @@ void TCanvas::FillRect(const TRect& R)
 {
     if (!FPainter.isActive() || FBrush.Style() == bsClear)
         return;
+    Touch(R.Left, R.Top, R.Right, R.Bottom, false);
     // A solid fill of an image's pixels sets each to the colour, as the painter does; a large
     // one (the sheet under a page) goes row by row on the band pool.
     const QColor Fill = ToQColor(FBrush.Color());
@@ -1124,6 +1225,7 @@ void TCanvas::FillRect(const TRect& R)
 
 void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2)
 {
+    Touch(X1, Y1, X2, Y2, DrawsWithPen());
     if (!PrepareDraw(true))
         return;
     FPainter.drawEllipse(OutlineBox(X1, Y1, X2, Y2, DrawsWithPen()));
@@ -1132,7 +1234,10 @@ void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2)
 void TCanvas::Arc(Integer X1, Integer Y1, Integer X2, Integer Y2, Integer X3, Integer Y3,
                   Integer X4, Integer Y4)
 {
-    if (!DrawsWithPen() || !PrepareDraw(false))
+    if (!DrawsWithPen())
+        return;
+    Touch(X1, Y1, X2, Y2, true);
+    if (!PrepareDraw(false))
         return;
     const QRect Box = OutlineBox(X1, Y1, X2, Y2, true);
     const double CX = (double(X1) + X2) / 2.0, CY = (double(Y1) + Y2) / 2.0;
@@ -1158,6 +1263,7 @@ TColor TCanvas::Pixel(Integer X, Integer Y) const
 
 void TCanvas::SetPixel(Integer X, Integer Y, TColor C)
 {
+    Touch(X, Y, X, Y, false);
     // Straight into the bits the painter writes too: grids set tens of thousands of dots.
     if (FRasterStride != 0) {
         const Int64 AX = Int64(X) - FArea.Left, AY = Int64(Y) - FArea.Top;
@@ -1198,6 +1304,11 @@ void TCanvas::TextOut(Integer X, Integer Y, const String& Text)
         DY = -FM.descent();
     else
         DY = FM.ascent();
+    if (FTouched && FFont.Orientation() != 0)
+        FTouched->AddEverything();
+    else
+        Touch(Int64(X) + DX, Int64(Y) + DY - FM.ascent(), Int64(X) + DX + W,
+              Int64(Y) + DY + FM.descent(), false);
     FPainter.save();
     FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter.translate(X, Y);
@@ -1226,6 +1337,7 @@ void TCanvas::StretchDraw(const TRect& R, const QImage& Picture)
 {
     if (!FPainter.isActive() || Picture.isNull())
         return;
+    Touch(R.Left, R.Top, R.Right, R.Bottom, false);
     const QPainter::CompositionMode Old = FPainter.compositionMode();
     FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter.drawImage(QRect(R.Left, R.Top, R.Width(), R.Height()), Picture);

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,24 @@ struct TCanvasRaster {
     Int64 Height;
     Int64 Left = 0;
     Int64 Top = 0;
+};
+
+// The pixels a canvas drew into while it was watched (TCanvas::WatchTouched): a few boxes that
+// hold them, merged into one beyond that, or all of the canvas once a drawing call could not
+// tell where it drew (the painter handed out, a turned text).
+class TTouchedPixels {
+public:
+    void Add(const QRect& ABox);
+    void AddEverything() { FEverything = true; }
+    bool Everything() const { return FEverything; }
+    bool Empty() const { return !FEverything && FBoxes.empty(); }
+    // Within AAll, all of it for everything.
+    QRegion Region(const QRect& AAll) const;
+
+private:
+    static constexpr std::size_t MaxBoxes = 16;
+    std::vector<QRect> FBoxes;
+    bool FEverything = false;
 };
 
 // Draws on a QImage, a printer or a PDF writer. The paint device must outlive the canvas; the
@@ -86,6 +105,8 @@ public:
         explicit operator bool() const { return FWalk != nullptr; }
         void operator()(const TPoint* Points, Integer Count) const
         {
+            if (FTouched)
+                TouchWalk(Points, Count);
             FWalk(FRaster, nullptr, Points, Count, FColor);
         }
         // Whether pixels that ThinPixels recorded may be laid on in place of the walk: the pen
@@ -103,6 +124,8 @@ public:
         // one inside the image).
         void Stamp(Integer AX, Integer AY, const std::int32_t* AOffsets, std::size_t ACount) const
         {
+            if (FTouched)
+                TouchStamp(AY, AOffsets, ACount);
             FStamp(FCorner + Int64(AY) * FRaster.Stride + AX, AOffsets, ACount, FColor);
         }
 
@@ -116,6 +139,9 @@ public:
         QRgb FColor = 0;
         TWalk FWalk = nullptr;
         TStamp FStamp = nullptr;
+        TTouchedPixels* FTouched = nullptr;
+        void TouchWalk(const TPoint* Points, Integer Count) const;
+        void TouchStamp(Integer AY, const std::int32_t* AOffsets, std::size_t ACount) const;
     };
     TThinPolyline ThinPolyline() const;
     // The pixels that the thin walk sets for APolylines polylines (ACounts[i] points each, one
@@ -155,12 +181,25 @@ public:
     // The painter in its current tool state, for drawing that the canvas does not offer.
     QPainter& Painter();
 
+    // Every drawing call from now on adds the pixels it may change to ATouched (nil: none);
+    // the caller keeps ATouched alive while it is watched.
+    void WatchTouched(TTouchedPixels* ATouched) { FTouched = ATouched; }
+    TTouchedPixels* Touched() const { return FTouched; }
+
 private:
     // The screen rules' painter state, once the painter is open.
     void SetUpPainter();
     // The raster of the fast lines, from the bits, stride and size once they are known.
     void SetUpRaster();
     bool PrepareDraw(bool WithBrush);
+    // While watched: the box from (X1, Y1) to (X2, Y2) (either order), widened by the pen.
+    void Touch(Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, bool WithPen)
+    {
+        if (FTouched)
+            TouchBox(X1, Y1, X2, Y2, WithPen);
+    }
+    void TouchBox(Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, bool WithPen);
+    void TouchPoints(const TPoint* From, const TPoint* Points, Integer Count, bool WithPen);
     // The one-pixel walker of a pen mode for this canvas's area; nil where the painter draws.
     TThinPolyline::TWalk LineWalker(TPenMode AMode) const;
     // The lines between the points (from *From to the first one too, when given) as solid lines
@@ -219,6 +258,7 @@ private:
     Integer FRasterHeight = 0;
     // The raster and its bounds as ThinPolyline hands them out, made once.
     TThinPolyline FThin;
+    TTouchedPixels* FTouched = nullptr;
 };
 
 // An image in memory with its own canvas.

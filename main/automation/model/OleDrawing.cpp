@@ -278,7 +278,7 @@ void TKvnDrawing::S_Set_ActiveLayer(const KvnPtr<kvn::IKvnLayer>& Value)
     if (TDocWindow* W = OwnerDocumentRef(); W && W->DrawControl())
         W->SetActiveLayer(Byte(Index));
     else
-        Drawing().LayControl.ActiveLay = Byte(Index);
+        MakeLayerActive(Drawing().LayControl, Byte(Index));
 }
 
 QString TKvnDrawing::S_Get_ProjectUserData(std::int32_t Index)

@@ -91,9 +91,10 @@ void TKvnLayer::S_Set_Name(const QString& Value)
     Names->SetStrings(FLayerIndex, Value);
 }
 
+// The active layer shows in the active pass, which its mode marks instead of the visible bit.
 bool TKvnLayer::S_Get_Visible()
 {
-    return Mode() & LayerVisibleBit;
+    return LayerModeActive(Mode());
 }
 
 void TKvnLayer::S_Set_Visible(bool Value)

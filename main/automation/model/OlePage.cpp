@@ -268,6 +268,9 @@ QString TKvnPage::S_Get_PageNumber()
 void TKvnPage::S_Set_PageNumber(const QString& Value)
 {
     Page().SetPageNumber(Value);
+    // A tool renumbering the project writes page after page: the tabs follow each.
+    if (TDocWindow* W = OwnerDocumentRef(); W && W->Drawing() == Page().Drawing())
+        W->UpdatePageTabset();
 }
 
 KvnPtr<kvn::IKvnPageSetup> TKvnPage::S_Get_PageSetup()

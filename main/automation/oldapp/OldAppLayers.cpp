@@ -111,11 +111,7 @@ void TApp::S_ChangeLay(std::int32_t Layer)
     if (!Lays || Layer < 0 || Layer > 255 || Layer == Lays->ActiveLay)
         return;
     try {
-        Byte& Old = Lays->LaysModes[Lays->ActiveLay];
-        Old = Byte((Old | ShownMark) & ~ActiveMark);
-        Byte& New = Lays->LaysModes[Layer];
-        New = Byte((New & ~ShownMark) | ActiveMark);
-        Lays->ActiveLay = Byte(Layer);
+        MakeLayerActive(*Lays, Byte(Layer));
         Win->HandlePageAndLayShift(false);
         RedrawWindow(Win);
         if (IDocWindowHost* Host = DocWindowHost())

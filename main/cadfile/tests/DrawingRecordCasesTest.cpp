@@ -92,6 +92,17 @@ protected:
         return drawing;
     }
     TDocPage* Page(const TDrawing& ADrawing) const { return ADrawing.Pages()->Page(0); }
+    // A part line -W1 on the first page, made with the project's default texts.
+    TGdrLine* AddPartLine(TDrawing& ADrawing) const
+    {
+        auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+        line->AddLinePoint({0, 0, 0});
+        line->AddLinePoint({5000, 0, 0});
+        line->PartLineSwitch(ADrawing.DefTexts(), 1.0);
+        line->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("-W1"));
+        Page(ADrawing)->InsertLine(line);
+        return line;
+    }
     TGdrLibType* AddType(TDrawing& ADrawing)
     {
         return ADrawing.LibTypes()->InsertLibType(
@@ -1342,12 +1353,7 @@ TEST_F(DrawingRecordCasesTest, ObjectsTheLoadDropsLeaveTheirJoinGroups)
 TEST_F(DrawingRecordCasesTest, BlankPartLineTextsAreLeftOutAsTheReaderMakesThem)
 {
     auto drawing = PageProject();
-    auto* line = new TGdrLine(2, ls_Solid, 250, 0, 0);
-    line->AddLinePoint({0, 0, 0});
-    line->AddLinePoint({5000, 0, 0});
-    line->PartLineSwitch(drawing->DefTexts(), 1.0);
-    line->LineTexts()->SetLineString(tt_SymbolName, QStringLiteral("-W1"));
-    Page(*drawing)->InsertLine(line);
+    TGdrLine* line = AddPartLine(*drawing);
     QByteArray file = Save(*drawing, QStringLiteral("line.pro"));
     EXPECT_EQ(CountLines(file, ".LName "), 1);
     for (const char* code : {".LType ", ".LArticle ", ".LFunc "})
@@ -1362,6 +1368,31 @@ TEST_F(DrawingRecordCasesTest, BlankPartLineTextsAreLeftOutAsTheReaderMakesThem)
     const TGdrLine* read = Page(*loaded)->Lines()->Line(0);
     ASSERT_TRUE(read->PartLine());
     EXPECT_EQ(read->LineTexts()->GetSymbText(tt_SymbolFunction)->Origin(), to_LB);
+    EXPECT_EQ(Save(*loaded, QStringLiteral("line.pro")).toStdString(), file.toStdString());
+}
+
+// A part line drawn in a new project names itself as it does once the project is reopened:
+// with a name text of a line, as the reader makes the defaults' and the line's.
+TEST_F(DrawingRecordCasesTest, APartLineOfANewProjectHasTheNameTextOfAReopenedOne)
+{
+    auto drawing = PageProject();
+    const auto NameOf = [](const TGdrLine* ALine) {
+        return dynamic_cast<const TNameText*>(ALine->LineTexts()->NameText());
+    };
+    TGdrLine* line = AddPartLine(*drawing);
+    const TNameText* drawn = NameOf(line);
+    ASSERT_TRUE(drawn) << "a plain text";
+    EXPECT_EQ(drawn->OwnerType(), ot_Line);
+    const QByteArray file = Save(*drawing, QStringLiteral("line.pro"));
+    auto loaded = PageProject();
+    Load(*loaded, QStringLiteral("line.pro"));
+    const TNameText* read = NameOf(Page(*loaded)->Lines()->Line(0));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->OwnerType(), drawn->OwnerType());
+    for (const TMainTextType type : {tt_SymbolName, tt_LineName}) {
+        EXPECT_TRUE(dynamic_cast<const TNameText*>(loaded->DefTexts()->GetText(type))) << type;
+        EXPECT_TRUE(dynamic_cast<const TNameText*>(drawing->DefTexts()->GetText(type))) << type;
+    }
     EXPECT_EQ(Save(*loaded, QStringLiteral("line.pro")).toStdString(), file.toStdString());
 }
 

@@ -196,76 +196,151 @@ TEST_F(DocWindowInputTest, TheCrossHairFollowsThePointerAndLeavesNothingBehind)
     EXPECT_EQ(Host.Positions, Before);
 }
 
-// Collects the regions the window is painted in.
-class TPaintRegions : public QObject {
+// Once the pointer has left, what puts the cursor layer back (an undo by the keys or the menu,
+// a repaint) leaves the cross-hair off until the pointer comes back.
+TEST_F(DocWindowInputTest, TheCrossHairWaitsForThePointerThatLeft)
+{
+    Move(QPoint(300, 200));
+    ASSERT_TRUE(Window->CrossHairDrawn());
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(Window.get(), &Leave);
+    EXPECT_FALSE(Window->CrossHairDrawn());
+    Window->HandleCrossHair(ch_Off);
+    Window->HandleCrossHair(ch_On);
+    EXPECT_FALSE(Window->CrossHairDrawn());
+    Window->RepaintFormAndCursor();
+    EXPECT_FALSE(Window->CrossHairDrawn());
+    EXPECT_EQ(Pixel(300, 100), clWhite);
+    EXPECT_EQ(Pixel(100, 200), clWhite);
+    Move(QPoint(320, 210));
+    EXPECT_TRUE(Window->CrossHairDrawn());
+    EXPECT_NE(Pixel(320, 100), clWhite);
+}
+
+// The window shown, the regions it is painted in collected, and its drawing area's pixels as
+// the backing store (offscreen: an image at the window's origin) and the back buffer hold them.
+class TShownWindow : public QObject {
 public:
+    explicit TShownWindow(TDocWindow& AWindow) : FWindow(AWindow)
+    {
+        AWindow.show();
+        for (int I = 0; I < 100 && !AWindow.windowHandle()->isExposed(); ++I)
+            QCoreApplication::processEvents();
+        const TPoint Pixels = AWindow.DrawControl()->WinPixels;
+        Drawing = QRect(0, 0, Pixels.X, Pixels.Y);
+        AWindow.installEventFilter(this);
+    }
+    ~TShownWindow() override { FWindow.removeEventFilter(this); }
     bool eventFilter(QObject*, QEvent* AEvent) override
     {
         if (AEvent->type() == QEvent::Paint)
-            Regions.push_back(static_cast<QPaintEvent*>(AEvent)->region());
+            FRegions.push_back(static_cast<QPaintEvent*>(AEvent)->region());
         return false;
     }
-    std::vector<QRegion> Regions;
-};
-
-TEST_F(DocWindowInputTest, ALayerMoveRepaintsOnlyWhatItChangedAndTheWindowShowsTheBuffer)
-{
-    Window->show();
-    for (int I = 0; I < 100 && !Window->windowHandle()->isExposed(); ++I)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(Window->windowHandle()->isExposed());
-    TPaintRegions Paints;
-    Window->installEventFilter(&Paints);
-    // The drawing area's pixels in the backing store (offscreen: an image at the window's
-    // origin) and in the back buffer.
-    const TPoint Pixels = Window->DrawControl()->WinPixels;
-    const QRect Drawing(0, 0, Pixels.X, Pixels.Y);
-    ASSERT_GT(Drawing.width() * Drawing.height(), 0);
-    const auto Shown = [&] {
-        QPaintDevice* Device = Window->backingStore()->paintDevice();
+    bool Exposed() const { return FWindow.windowHandle()->isExposed(); }
+    // What was painted since the last call, once the waiting events ran: at least one paint
+    // with AOne, else all that a hundred rounds of events bring.
+    QRegion Painted(bool AOne = true)
+    {
+        for (int I = 0; I < 100 && (!AOne || FRegions.empty()); ++I)
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(!AOne || !FRegions.empty());
+        QRegion All;
+        for (const QRegion& R : FRegions)
+            All += R;
+        FRegions.clear();
+        return All;
+    }
+    QImage Shown() const
+    {
+        QPaintDevice* Device = FWindow.backingStore()->paintDevice();
         EXPECT_EQ(Device->devType(), int(QInternal::Image));
         return static_cast<QImage*>(Device)->copy(Drawing);
-    };
-    const auto Painted = [&] {
-        Paints.Regions.clear();
-        for (int I = 0; I < 100 && Paints.Regions.empty(); ++I)
-            QCoreApplication::processEvents();
-        EXPECT_FALSE(Paints.Regions.empty());
-        QRegion All;
-        for (const QRegion& R : Paints.Regions)
-            All += R;
-        return All;
-    };
-    const auto Area = [](const QRegion& R) {
+    }
+    QImage Buffer() const { return FWindow.BackBuffer().Image().copy(Drawing); }
+    qint64 Whole() const { return qint64(Drawing.width()) * Drawing.height(); }
+    static qint64 Area(const QRegion& R)
+    {
         qint64 A = 0;
         for (const QRect& Rect : R)
             A += qint64(Rect.width()) * Rect.height();
         return A;
-    };
-    Painted(); // the first paint of the shown window
-    const auto Buffer = [&] { return Window->BackBuffer().Image().copy(Drawing); };
-    const qint64 Whole = qint64(Drawing.width()) * Drawing.height();
+    }
+
+    QRect Drawing;
+
+private:
+    TDocWindow& FWindow;
+    std::vector<QRegion> FRegions;
+};
+
+TEST_F(DocWindowInputTest, ALayerMoveRepaintsOnlyWhatItChangedAndTheWindowShowsTheBuffer)
+{
+    TShownWindow W(*Window);
+    ASSERT_TRUE(W.Exposed());
+    ASSERT_GT(W.Whole(), 0);
+    W.Painted(); // the first paint of the shown window
 
     // Cross-hair moves: the old and the new lines, a few rows and columns of the window.
     for (const QPoint P : {QPoint(300, 200), QPoint(400, 250), QPoint(401, 250), QPoint(5, 5)}) {
         Move(P);
-        const QRegion R = Painted();
-        EXPECT_LT(Area(R), Whole / 20) << P.x() << "," << P.y();
-        EXPECT_EQ(Shown(), Buffer()) << P.x() << "," << P.y();
+        const QRegion R = W.Painted();
+        EXPECT_LT(W.Area(R), W.Whole() / 20) << P.x() << "," << P.y();
+        EXPECT_EQ(W.Shown(), W.Buffer()) << P.x() << "," << P.y();
     }
     // The zoom box grows and shrinks with the pointer; what it leaves goes from the window too.
     Settings->SetMouseMiddleButtonFunction(0);
     Press(QPoint(100, 100), Qt::MiddleButton);
     for (const QPoint P : {QPoint(104, 100), QPoint(300, 250), QPoint(200, 150)}) {
         Move(P, Qt::MiddleButton);
-        Painted();
-        EXPECT_EQ(Shown(), Buffer()) << P.x() << "," << P.y();
+        W.Painted();
+        EXPECT_EQ(W.Shown(), W.Buffer()) << P.x() << "," << P.y();
     }
     EXPECT_TRUE(Window->AreaBoxOn());
     // The release zooms: the window is painted whole at once.
     Release(QPoint(200, 150), Qt::MiddleButton);
-    EXPECT_EQ(Shown(), Buffer());
-    Window->removeEventFilter(&Paints);
+    EXPECT_EQ(W.Shown(), W.Buffer());
+}
+
+// A click that changes nothing of the drawing draws the page no more: the window is painted
+// where the click's own marks went, the rest is as the back buffer holds it already.
+TEST_F(DocWindowInputTest, AClickRepaintsOnlyWhatItsHandlerDrew)
+{
+    Window->SetCurCommand(c_Symbol);
+    TShownWindow W(*Window);
+    ASSERT_TRUE(W.Exposed());
+    W.Painted();
+    // The click's handler marks the spot as a selection does: in exclusive or, into the buffer.
+    const QRect Mark(200, 150, 30, 20);
+    for (int K = 0; K < DocHandlerKindCount; ++K)
+        SetCommandHandler(TDocHandlerKind(K),
+                          [&](TDocWindow& AWindow, const std::optional<T3DLongPoint>&,
+                              TCommFunc AFunc, TMouseButton) {
+                              if (AFunc != cf_Click)
+                                  return;
+                              TCanvas* C = AWindow.DrawControl()->Canvas();
+                              C->Pen().SetMode(pmXor);
+                              C->Pen().SetColor(clWhite);
+                              C->Brush().SetStyle(bsClear);
+                              C->Rectangle(Mark.left(), Mark.top(), Mark.right(), Mark.bottom());
+                              C->Pen().SetMode(pmCopy);
+                          });
+    for (const bool Marks : {true, false}) {
+        SCOPED_TRACE(Marks ? "a click that marks" : "a click on nothing");
+        if (!Marks)
+            for (int K = 0; K < DocHandlerKindCount; ++K)
+                SetCommandHandler(TDocHandlerKind(K), {});
+        Move(QPoint(215, 160));
+        W.Painted(false);
+        const int Draws = Window->PaintCount();
+        Press(QPoint(215, 160));
+        Release(QPoint(215, 160));
+        const QRegion R = W.Painted(false);
+        EXPECT_EQ(Window->PaintCount(), Draws) << "the page was drawn again";
+        EXPECT_LT(W.Area(R), W.Whole() / 20);
+        EXPECT_TRUE(!Marks || (QRegion(Mark.adjusted(0, 0, -1, -1)) - R).isEmpty());
+        EXPECT_EQ(W.Shown(), W.Buffer());
+    }
 }
 
 TEST_F(DocWindowInputTest, PointerModesSendTheirFunctionAndMarkTheChange)
@@ -388,10 +463,13 @@ TEST_F(DocWindowInputTest, TheTimingLogWritesALinePerPressAndReleaseOnceItsPaint
     Mouse(QEvent::MouseButtonPress, QPoint(220, 200), 5000);
     PaintAfter(1);
     ASSERT_EQ(Lines.size(), 1);
+    // A release that changed nothing on the screen is written with the first paint after it.
     Mouse(QEvent::MouseButtonRelease, QPoint(220, 200), 5060);
+    PaintAfter(2);
     ASSERT_EQ(Lines.size(), 2);
     Mouse(QEvent::MouseButtonPress, QPoint(240, 200), 7000);
     Mouse(QEvent::MouseButtonRelease, QPoint(240, 200), 7060);
+    PaintAfter(4);
     ASSERT_EQ(Lines.size(), 4);
     Timing.SwitchOn(false);
     Mouse(QEvent::MouseButtonPress, QPoint(260, 200), 9000);
@@ -400,7 +478,8 @@ TEST_F(DocWindowInputTest, TheTimingLogWritesALinePerPressAndReleaseOnceItsPaint
     EXPECT_EQ(Lines.size(), 4);
 
     const QRegularExpression Form(QStringLiteral(
-        R"(^(press|release) button=left server=(\d+) delivered=(\d+\.\d{3}) painted=(\S+)$)"));
+        R"(^(press|release) button=left server=(\d+) delivered=(\d+\.\d{3}) painted=(\S+) )"
+        R"(pixels=(\d+) pages=(\d+)$)"));
     const struct {
         const char* Kind;
         const char* Server;

@@ -1199,6 +1199,29 @@ TEST_F(RecordersTest, APastedSymbolAcrossAWireCutsThePieceBetweenItsPins)
     ExpectUndoRedo(Start, Print());
 }
 
+// The middle pin splits the piece the first pin left; both pieces under the body go.
+TEST_F(RecordersTest, APastedThreePinSymbolAcrossAWireCutsEveryPieceBetweenItsPins)
+{
+    AddWire(*P1, {{0, 0, 0}, {20000, 0, 0}});
+    const std::string Start = Print();
+    auto* S = new TGdrSymbol(
+        symtest::MakeLibType("S3", st_Normal,
+                             {{{-2000, 0, 0}, "1"}, {{0, 0, 0}, "2"}, {{2000, 0, 0}, "3"}}),
+        true, true);
+    S->SetPosition({10000, 0, 0});
+    PasteAndConnect(History, Drawing.get(), P1, {}, {S});
+    ASSERT_EQ(P1->Lines()->Count(), 2) << "only the wire's outer pieces stay";
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(0)), (std::vector<T3DLongPoint>{{0, 0, 0}, {8000, 0, 0}}));
+    EXPECT_EQ(PointsOf(P1->Lines()->Line(1)),
+              (std::vector<T3DLongPoint>{{12000, 0, 0}, {20000, 0, 0}}));
+    for (int K : {0, 2}) {
+        const TJoin* G = S->Connections()->GetItem(K)->JointTo();
+        ASSERT_NE(G, nullptr) << K;
+        EXPECT_EQ(G->Count(), 2) << K;
+    }
+    ExpectUndoRedo(Start, Print());
+}
+
 TEST_F(RecordersTest, APastedSymbolJoinsThePinsItMeets)
 {
     struct TRow {

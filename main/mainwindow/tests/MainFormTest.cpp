@@ -32,6 +32,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,7 +40,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+
+#include <functional>
 
 using namespace controltest;
 
@@ -126,7 +130,8 @@ TEST_F(MainWindowTest, CreationBindsTheCommandsAndGivesEnglishCaptions)
               QStringLiteral("&File"));
     EXPECT_EQ(Action("ActFileNew")->text(), QStringLiteral("&New"));
     EXPECT_EQ(Action("ActFileSave")->text(), GetLanguageText(219));
-    EXPECT_EQ(Action("ActFilePrintSetup")->text(), QStringLiteral("Print Set&up..."));
+    // "Open &Unit" holds the U before it.
+    EXPECT_EQ(Action("ActFilePrintSetup")->text(), QStringLiteral("P&rint Setup..."));
     EXPECT_EQ(StripHotkey(Action("ActRouterAngled")->text()), GetLanguageText(1765));
     EXPECT_TRUE(Form->Timer1()->isActive());
     EXPECT_FALSE(Form->CheckLoadBusy());
@@ -415,6 +420,84 @@ TEST_F(MainWindowTest, SwitchingTheLanguageTwiceEqualsAFreshStart)
     Form->ChangeLanguage();
     Form->ChangeLanguage();
     EXPECT_EQ(Captions(), Fresh);
+}
+
+// Every shown heading of the menu bar and every shown item of its menus and sub-menus has a hot
+// key of its own in its menu (unless every letter and digit of its caption is taken there: some
+// menus hold more items than there are keys), the same after the language is switched; no
+// heading's Alt key takes an action's shortcut.
+TEST_F(MainWindowTest, EveryMenuItemHasAHotKeyOfItsOwn)
+{
+    const auto HotKey = [](const QString& AText) {
+        for (qsizetype I = 0; I + 1 < AText.size(); ++I) {
+            if (AText[I] != u'&')
+                continue;
+            if (AText[I + 1] != u'&')
+                return AText[I + 1].toUpper();
+            ++I;
+        }
+        return QChar();
+    };
+    QStringList Faults;
+    int Items = 0;
+    const auto Check = [&](const QList<QAction*>& AItems, const QString& APath) {
+        QHash<QChar, QString> Holder;
+        QList<const QAction*> Without;
+        for (const QAction* Item : AItems) {
+            if (Item->isSeparator() || !Item->isVisible())
+                continue;
+            ++Items;
+            const QString Text = Item->text();
+            const QChar Key = HotKey(Text);
+            if (Key.isNull())
+                Without << Item;
+            else if (Holder.contains(Key))
+                Faults << APath + u'"' + Text + QStringLiteral("\" shares ") + Key +
+                              QStringLiteral(" with \"") + Holder[Key] + u'"';
+            else
+                Holder.insert(Key, Text);
+        }
+        for (const QAction* Item : Without) {
+            const QString Caption = Item->text().section(u'\t', 0, 0);
+            for (const QChar C : Caption)
+                if (C.isLetterOrNumber() && !Holder.contains(C.toUpper())) {
+                    Faults << APath + u'"' + Caption + QStringLiteral("\" has no hot key, ") +
+                                  C.toUpper() + QStringLiteral(" is free");
+                    break;
+                }
+        }
+        return Holder;
+    };
+    const std::function<void(QMenu*, const QString&)> Walk = [&](QMenu* AMenu,
+                                                                 const QString& APath) {
+        // As the user sees it: the menu about to show.
+        Q_EMIT AMenu->aboutToShow();
+        Check(AMenu->actions(), APath);
+        for (const QAction* Item : AMenu->actions())
+            if (Item->menu())
+                Walk(Item->menu(), APath + StripHotkey(Item->text()) + QStringLiteral(" > "));
+    };
+    for (int Round = 0; Round < 2; ++Round) {
+        SCOPED_TRACE(Round == 0 ? "at start" : "after switching the language");
+        Faults.clear();
+        Items = 0;
+        const QMenuBar* Bar = Form->menuBar();
+        const QHash<QChar, QString> Headings = Check(Bar->actions(), QString());
+        for (const QAction* Top : Bar->actions())
+            if (Top->menu())
+                Walk(Top->menu(), StripHotkey(Top->text()) + QStringLiteral(" > "));
+        EXPECT_GT(Items, 100);
+        EXPECT_TRUE(Faults.isEmpty()) << Faults.size() << " faults:\n"
+                                      << Faults.join(u'\n').toStdString();
+        for (const QAction* Action : Form->findChildren<QAction*>()) {
+            const QKeySequence Keys = Action->shortcut();
+            const bool AltLetter =
+                Keys.count() == 1 && Keys[0].keyboardModifiers() == Qt::AltModifier;
+            EXPECT_FALSE(AltLetter && Headings.contains(QChar(char16_t(Keys[0].key()))))
+                << Action->objectName().toStdString() << " " << Keys.toString().toStdString();
+        }
+        Form->ChangeLanguage();
+    }
 }
 
 TEST_F(MainWindowTest, PageNamesAndEditMenuTextsComeFromTheLanguage)

@@ -170,12 +170,13 @@ private:
         TextCollection(Page.Get_SymbolTexts(), TTextTypeContainer::tcSymbolTexts);
         TextCollection(Page.Get_Texts(), TTextTypeContainer::tcTexts);
 
-        // The virtual symbols follow the page's own in the list with virtuals.
+        // The virtual symbols follow the page's own in the list with virtuals; their places are
+        // those in that list, so none names a place of the page's own symbols.
         const S::IKvnSymbols Own(Page.Get_Symbols());
         const int OwnCount = Own.Get_Count();
         const S::IKvnSymbols WithVirtuals(Page.Get_SymbolsWithVirtuals());
         for (int I = OwnCount, N = WithVirtuals.Get_Count(); I < N; ++I)
-            Symbol(WithVirtuals.Get_Item(I), I - OwnCount, false);
+            Symbol(WithVirtuals.Get_Item(I), I, false);
         if (const kvn::KvnPtr<kvn::IKvnSymbol> Header = Page.Get_PageHeader())
             Symbol(Header, -1, true);
         for (int I = 0; I < OwnCount; ++I)
@@ -497,7 +498,11 @@ void TProjectText::ExecuteTextLink(kvn::IKvnDocument* ADoc)
     if (O.Page() && O.Page()->PageIndex() >= 0 && O.Page()->PageIndex() < Pages.Get_Count()) {
         Page = Pages.Get_Item(O.Page()->PageIndex());
         Doc.Set_ActivePage(Page);
-        if (O.Symbol()) {
+        if (dynamic_cast<const TProjectOriginPageheaderSymbol*>(O.Symbol())) {
+            // Its place is no place among the page's symbols.
+            if (const kvn::KvnPtr<kvn::IKvnSymbol> Header = S::IKvnPage(Page).Get_PageHeader())
+                Doc.GotoObject(GotoTarget(Header), 4);
+        } else if (O.Symbol()) {
             const S::IKvnSymbols Symbols(S::IKvnPage(Page).Get_Symbols());
             const int I = O.Symbol()->SymbolIndex();
             if (I >= 0 && I < Symbols.Get_Count())

@@ -691,6 +691,46 @@ TEST_P(WindowDrawing, TheActiveLayerIsTheWindows)
     EXPECT_EQ(Number(), 3);
 }
 
+// The layer made active shows, in its window or not, and the one it replaces stays shown.
+TEST_P(WindowDrawing, TheLayerMadeActiveStaysVisible)
+{
+    for (const bool Shown : {true, false}) {
+        SCOPED_TRACE(Shown ? "shown" : "not shown");
+        const TRef Drawing =
+            Shown ? D : Share(TKvnDrawing::GetOleWrapper(Second->Drawing(), nullptr, nullptr));
+        const auto Visible = [&](int ALayer) {
+            const TAnswer Layers =
+                Call(Drawing, QStringLiteral("IKvnDrawing3"), QStringLiteral("Get_Layers"));
+            const TAnswer Layer = Call(Layers.Object(), QStringLiteral("IKvnLayers"),
+                                       QStringLiteral("Item"), {ALayer});
+            const TAnswer V =
+                Call(Layer.Object(), QStringLiteral("IKvnLayer"), QStringLiteral("Get_Visible"));
+            EXPECT_EQ(V.Code, S_OK) << V;
+            return V.Value().toBool();
+        };
+        const auto MakeActive = [&](int ALayer) {
+            const TAnswer Layers =
+                Call(Drawing, QStringLiteral("IKvnDrawing3"), QStringLiteral("Get_Layers"));
+            const TAnswer Layer = Call(Layers.Object(), QStringLiteral("IKvnLayers"),
+                                       QStringLiteral("Item"), {ALayer});
+            ASSERT_EQ(Call(Drawing, QStringLiteral("IKvnDrawing3"),
+                           QStringLiteral("Set_ActiveLayer"), {Arg(Layer.Object())})
+                          .Code,
+                      S_OK);
+        };
+        MakeActive(4);
+        EXPECT_TRUE(Visible(4));
+        MakeActive(6);
+        EXPECT_TRUE(Visible(6));
+        EXPECT_TRUE(Visible(4));
+        const TLayControl& Lays =
+            Shown ? Second->DrawControl()->LayControl : Second->Drawing()->LayControl;
+        EXPECT_EQ(Lays.ActiveLay, 6);
+        EXPECT_TRUE(LayerIsActive(Lays.LaysModes[6]));
+        EXPECT_FALSE(LayerIsActive(Lays.LaysModes[4]));
+    }
+}
+
 TEST_P(WindowDrawing, UndoStepsAndScreenPointsAreReadOnly)
 {
     const TAnswer Steps = Dr("Get_SystemVariable", {"UndoSteps"});

@@ -17,6 +17,7 @@
 #include "printing/tests/PdfTestSupport.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uikit/TabSet.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -63,6 +64,22 @@ struct PageTest : ModelTransportTest, MainWindowFixture {
             ASSERT_EQ(Call(Pages, "IKvnPages", "Add", {0, QString()}).Code, S_OK);
     }
 };
+
+// A tool that renumbers writes one page's number after the other: the window's page tabs show
+// each number as it is written.
+TEST_P(PageTest, ThePageTabsShowANumberWrittenAtOnce)
+{
+    Grow(4);
+    ASSERT_TRUE(Second->PageTabSet());
+    const char* Numbers[] = {"1", "2", "4", "5"};
+    for (int I = 0; I < 4; ++I) {
+        ASSERT_EQ(
+            Call(Item(I), "IKvnPage", "Set_PageNumber", {QString::fromLatin1(Numbers[I])}).Code,
+            S_OK);
+        EXPECT_EQ(Second->PageTabSet()->Tabs().value(I), QString::fromLatin1(Numbers[I]));
+    }
+    EXPECT_EQ(Second->PageTabSet()->Tabs(), (QStringList{"1", "2", "4", "5"}));
+}
 
 TEST_P(PageTest, ItemsAreCheckedAndTwoWrappersOfAPageAreTheSameObject)
 {

@@ -11,6 +11,13 @@
 
 #include "main/automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
+#include "main/document/DocPage.h"
+#include "main/document/DocPages.h"
+#include "main/document/Drawing.h"
+#include "main/symbols/ContactRef.h"
+#include "main/symbols/Reference.h"
+#include "main/symbols/Symbol.h"
+#include "main/symbols/SymbolList.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "platform/rtl/Exceptions.h"
@@ -113,6 +120,52 @@ TEST_F(ProjectWalk, SampleProjectIsCollectedFilteredAndWalkedAlikeTwice)
     TProjectTexts Again;
     Again.AddTextsFromProject(Doc.Get(), nullptr);
     EXPECT_TRUE(TProjectTexts::IsEqualTexts(T.AllTexts(), Again, true));
+}
+
+// A symbol's place is one number per page: the virtual symbols (a relay's contact figure) count
+// on after the page's own in the list with virtuals, every text's place holds its symbol there,
+// and a page header's text (place 0) never shows the page's first symbol.
+TEST_F(ProjectWalk, VirtualSymbolsAndPageHeadersHavePlacesOfTheirOwn)
+{
+    const std::int32_t Handle = NewProject("walk.pro");
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc =
+        S::IKvnApplication(kvn::AutomationApplication()).Get_ActiveDocument();
+    const S::IKvnPage Page(PageOf(Doc, 0));
+    const QString Symbols = mrltest::SourceDir() + QStringLiteral("/data/Symbols/");
+    const S::IKvnSymbol Relay(Page.PlaceSymbol(50000, 50000, 0, Symbols + "IEC_CO.SYM"));
+    TDrawing* Drawing = DrawingOf(Handle);
+    TGdrSymbol* Coil = Drawing->Pages()->Page(0)->Symbols()->Symbol(0);
+    Coil->SetSymbolType(st_Relay, st_None);
+    Drawing->ContactRef()->SetContactRefOn(true);
+    {
+        const TCurrentContactRefSwitch Own(Drawing->ContactRef());
+        Coil->ReCreateRelayReference();
+    }
+    ASSERT_TRUE(Coil->Reference() && Coil->Reference()->RefContactListObject());
+    const S::IKvnSymbols Own(Page.Get_Symbols());
+    const S::IKvnSymbols WithVirtuals(Page.Get_SymbolsWithVirtuals());
+    ASSERT_GT(WithVirtuals.Get_Count(), Own.Get_Count());
+
+    TProjectTexts All;
+    All.AddTextsFromProject(Doc.Get(), nullptr);
+    for (int I = 0; I < All.Count(); ++I) {
+        const translation::TTextOrigin& O = All.GetProjectText(I)->Origin();
+        if (!O.Symbol() || dynamic_cast<const TProjectOriginPageheaderSymbol*>(O.Symbol()))
+            continue;
+        const int Index = O.Symbol()->SymbolIndex();
+        ASSERT_GE(Index, 0);
+        ASSERT_LT(Index, WithVirtuals.Get_Count());
+        EXPECT_EQ(S::IKvnSymbol(WithVirtuals.Get_Item(Index)).Get_Name(), O.Symbol()->Name())
+            << "place " << Index;
+    }
+    // A page header's place is 0, which the page's first symbol holds too.
+    TProjectText Header;
+    Header.Origin().SetPage(Page.Get_PageNumber(), 0, false);
+    Header.Origin().SetPageheaderSymbol(QStringLiteral("HEADER"));
+    const S::IKvnSelectStatus Selection(S::IKvnDocument(Doc).Get_SelectStatus());
+    Header.ExecuteTextLink(Doc.Get());
+    const kvn::KvnPtr<kvn::IKvnSymbol> Selected = Selection.Get_CurSymbol();
+    EXPECT_FALSE(Selected && S::IKvnSymbol(Selected).Get_Handle() == Relay.Get_Handle());
 }
 
 TEST_F(ProjectWalk, PageTextsDividersAndLocksAsCollected)
