@@ -1129,12 +1129,11 @@ void TDataDialog::FormActivate()
         ConnsGrid->editItem(ConnsGrid->item(MarkedRow, MarkedCol));
         ActivateRemember = false;
     } else if (!FormActivateRunned && DataMode == dm_Change && ActivateRemember) {
-        const int Box = ReadIniInteger(UserIniFile(), QStringLiteral("LastUsed"),
-                                       QStringLiteral("LastUsedDataDlgTextBox"), -1);
-        const std::array<TMrlEdit*, 4> Boxes{NameBox, TypeBox, ArticleBox, FunctionBox};
-        if (Box >= 0 && Box < 4 && CanFocus(Boxes[std::size_t(Box)])) {
-            Boxes[std::size_t(Box)]->setFocus();
-            Boxes[std::size_t(Box)]->setCursorPosition(int(Boxes[std::size_t(Box)]->text().size()));
+        // Always the name, not the box used last: the user opening the next symbol types its
+        // name at once, and it must not land in that symbol's function.
+        if (CanFocus(NameBox)) {
+            NameBox->setFocus();
+            NameBox->setCursorPosition(int(NameBox->text().size()));
         }
         ActivateRemember = false;
     }

@@ -700,3 +700,18 @@ TEST_F(DataDialogTest, TheUsedButtonPicksANameOfTheProject)
         EXPECT_EQ(F.GlobalNameMode, gs_Same);
     });
 }
+
+TEST_F(DataDialogTest, ItOpensWithTheFocusInTheNameWhateverBoxWasUsedLast)
+{
+    // The box used last (the function) is still stored, but the next symbol's name must not be
+    // typed into it.
+    QFile Ini(datadlg::UserIniFile());
+    ASSERT_TRUE(Ini.open(QIODevice::WriteOnly | QIODevice::Append));
+    Ini.close();
+    ASSERT_TRUE(WriteIniInteger(datadlg::UserIniFile(), QStringLiteral("LastUsed"),
+                                QStringLiteral("LastUsedDataDlgTextBox"), 3));
+    Run(ot_Symbol, dm_Change, true, [](TDataDialog& F) {
+        EXPECT_EQ(F.focusWidget(), F.NameBox);
+        EXPECT_EQ(F.NameBox->cursorPosition(), int(F.NameBox->text().size()));
+    });
+}

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -180,7 +181,15 @@ void Apply(QWidget* form, const TRect& rect, bool resize)
         const int extraH = form->frameGeometry().height() - form->height();
         form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
     }
-    form->move(rect.Left, rect.Top);
+    const QPoint place(rect.Left, rect.Top);
+    QWindow* window = form->isWindow() ? form->windowHandle() : nullptr;
+    const bool framed = form->frameGeometry() != form->geometry();
+    form->move(place);
+    // Not framed yet (a new window before it is mapped): the move put the client area at the
+    // place and the window manager would add its title bar above it, so that each opening moved
+    // the window up by that bar. The window system is told the place is the frame's.
+    if (window && !framed)
+        window->setFramePosition(place);
 }
 
 void ApplyState(QWidget* form, Integer state)

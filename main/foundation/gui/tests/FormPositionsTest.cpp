@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,26 @@ TEST_F(FormPositionsTest, NoSettingsFolderNothingWritten)
     SaveFormPos(&FDialog, pos);
     EXPECT_TRUE(FormsIniFileName().isEmpty());
     EXPECT_FALSE(QFile::exists(Ini()));
+}
+
+TEST_F(FormPositionsTest, DialogReopensWhereItWas)
+{
+    // Each opening is a new dialog, as the program makes them; the frame comes back to the same
+    // place however high the window manager's title bar is.
+    static TFormPos pos;
+    QPoint first;
+    for (int opening = 0; opening < 4; ++opening) {
+        QDialog dialog;
+        dialog.setObjectName(QStringLiteral("ReopenedDialog"));
+        dialog.resize(200, 100);
+        RememberFormPos(&dialog, pos);
+        dialog.show();
+        while (!dialog.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (opening == 0)
+            first = dialog.frameGeometry().topLeft();
+        EXPECT_EQ(dialog.frameGeometry().topLeft(), first) << "opening " << opening;
+        dialog.hide();
+    }
+    EXPECT_EQ(QPoint(pos.Left, pos.Top), first);
 }
