@@ -725,6 +725,9 @@ public:
     // True when editing protected content may go on (the save password given).
     bool CheckSavePassword(bool ASetKnown, bool ASilent);
     void DoAutoSave();
+    // The recovery copy of a changed project from the fatal-signal handler: no message, no
+    // gauge of the window, whatever the error state.
+    void RescueRecoveryCopy();
     bool AutoSaved() const { return FAutoSaved; }
     const String& RecoveryFile() const { return FRecoveryFile; }
     int AutoSaveCount() const { return FAutoSaveCount; }

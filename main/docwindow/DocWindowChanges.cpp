@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -172,7 +173,10 @@ void TDocWindow::CheckAutoSave()
         ++FAutoSaveCount;
     TDefsObject* D = Defs();
     const int Interval = D ? int(D->AutoSaveInterval()) : 0;
-    if (FInDesignSymbol || !FCanAutoSave || Interval <= 0 || FAutoSaveCount < Interval ||
+    // The copy follows a change within a minute whatever the interval: a killed or crashed
+    // program loses no more than that.
+    const int Due = std::min(Interval, 1);
+    if (FInDesignSymbol || !FCanAutoSave || Interval <= 0 || FAutoSaveCount < Due ||
         FDrawing->Saved() || ProjectFileBusy())
         return;
     FRequestAutoSave = true;
@@ -180,6 +184,18 @@ void TDocWindow::CheckAutoSave()
     const bool Inactive = Host && Host->InactiveCycles() > 1;
     if (Inactive && FChangedSinceAutoSave && !(Host && Host->InIdle()))
         DoAutoSave();
+}
+
+void TDocWindow::RescueRecoveryCopy()
+{
+    const auto& Save = ProjectFileServices().SaveRecover;
+    if (!Save || FInDesignSymbol || !FDrawing || FDrawing->Saved() || !FChangedSinceAutoSave)
+        return;
+    FDrawing->SwopPassWords();
+    try {
+        Save(FDrawing->FileName, *FDrawing, true);
+    } catch (...) {
+    }
 }
 
 void TDocWindow::DoAutoSave()

@@ -25,7 +25,10 @@
 #include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+
+#include <map>
 
 namespace {
 
@@ -65,6 +68,53 @@ bool IsSerious(const std::exception& E)
 }
 
 TPageFunction GNewFilePageFunction = pf_Normal;
+
+// The project file as this window last read or wrote it: a save notices when another program
+// replaced it meanwhile.
+struct TDiskStamp {
+    String Name;
+    qint64 Size = -1;
+    QDateTime Modified;
+};
+
+TDiskStamp StampOf(const String& AName)
+{
+    const QFileInfo Info(ResolveFileName(AName));
+    return {AName, Info.exists() ? Info.size() : -1,
+            Info.exists() ? Info.lastModified() : QDateTime()};
+}
+
+std::map<const TDocWindow*, TDiskStamp>& DiskStamps()
+{
+    static std::map<const TDocWindow*, TDiskStamp> Stamps;
+    return Stamps;
+}
+
+void KeepDiskStamp(TDocWindow& AWindow, const String& AName)
+{
+    auto& Stamps = DiskStamps();
+    if (Stamps.find(&AWindow) == Stamps.end()) {
+        const TDocWindow* Key = &AWindow;
+        QObject::connect(&AWindow, &QObject::destroyed, [Key] { DiskStamps().erase(Key); });
+    }
+    Stamps[&AWindow] = StampOf(AName);
+}
+
+// False when the file was replaced by another program since and the user keeps it.
+bool MayReplaceOnDisk(TDocWindow& AWindow, const String& AName)
+{
+    const auto It = DiskStamps().find(&AWindow);
+    if (It == DiskStamps().end() || It->second.Name != AName)
+        return true;
+    const TDiskStamp Now = StampOf(AName);
+    if (Now.Size < 0 || (Now.Size == It->second.Size && Now.Modified == It->second.Modified))
+        return true;
+    return AskYesNo(ProgramTitle(),
+                    QStringLiteral("The file %1 was changed by another program after it was "
+                                   "opened or saved here.&&Replace it with this project?")
+                        .arg(AName),
+                    mtWarning, false, 2) == 1;
+}
 
 constexpr Word txEmptyProjectFile = 65452;
 
@@ -171,6 +221,8 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
     UpdateMenusAndSpeedBars();
     FPrjIsSaved = FDrawing->Saved();
     FPrjIsNewFile = FDrawing->NewFile();
+    if (Loaded && AFileType == ls_Project)
+        KeepDiskStamp(*this, Name);
     return Loaded;
 }
 
@@ -212,6 +264,8 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     }
     const Integer OldFileTime = FDrawing->FileTime();
     String Name = FDrawing->FileName;
+    if (AFileType == ls_Project && !MayReplaceOnDisk(*this, Name))
+        return; // the project stays unsaved
     const bool Written = Files.Save(Name, *FDrawing, FCurPage, FSilentSave);
     const bool Export = ExportKindOfName(Name) != 0;
     if (Export) {
@@ -223,6 +277,8 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     if (!Written)
         return; // the history stays: the drawing is still unsaved
     FDrawing->FileName = Name;
+    if (AFileType == ls_Project)
+        KeepDiskStamp(*this, Name);
     FDrawing->SetPagesSaved(OldFileTime);
     if (IsProjectFileName(Name, false)) {
         FAutoSaveCount = 0;

@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -1037,9 +1038,19 @@ void TMainForm::FileSaveClick(QObject* Sender)
     if (FSaving)
         return;
     TFlagGuard Busy(FSaving);
-    if (!DoStandardOnClick(ci_FileSave, Sender))
+    TDocWindow* Doc = DocOf(ActiveSub(FMdiArea));
+    if (!DoStandardOnClick(ci_FileSave, Sender)) {
+        // A save that cannot run says so: a silent one looked like a save.
+        if (Doc) {
+            const String Why = QStringLiteral("%1 was not saved: the save command is not "
+                                              "available now")
+                                   .arg(Doc->Drawing()->FileName);
+            LogMessage(Why);
+            statusBar()->showMessage(Why, 10000);
+        }
         return;
-    if (TDocWindow* Doc = DocOf(ActiveSub(FMdiArea)))
+    }
+    if (Doc)
         Doc->FileSaveClick(FInDesignSymbolMode ? ls_Symbol : ls_Project);
 }
 
@@ -1366,8 +1377,12 @@ bool TMainForm::OfferRecoveryFiles()
         if (File.isEmpty() || Offered.contains(File))
             break;
         Offered << File;
-        if (AskTwoButtons(ProgramTitle(), Format(Text(757), {GetFileNamePart(0, File)}), Text(2677),
-                          Text(2678), mtInformation, true) == 1) {
+        // The copy's name carries a mark of the project's folder after "~": the question names
+        // the project.
+        String Project = GetFileNamePart(0, File);
+        Project.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
+        if (AskTwoButtons(ProgramTitle(), Format(Text(757), {Project}), Text(2677), Text(2678),
+                          mtInformation, true) == 1) {
             if (OpenFile(File, ls_Recover, false, false, false))
                 Opened = true;
         }

@@ -53,6 +53,11 @@ TPickFiles::TPickFiles(QWidget* AOwner, const String& AFileName, int ALimit, QMe
 
 TPickFiles::~TPickFiles()
 {
+    Store();
+}
+
+void TPickFiles::Store() const
+{
     QSaveFile File(FSetupFile);
     if (!File.open(QIODevice::WriteOnly))
         return;
@@ -99,6 +104,8 @@ void TPickFiles::InsertFile(const String& AFileName)
             FFiles.Delete(FFiles.Count() - 1);
     }
     UpdateMenu();
+    // At once: a program that is killed or crashes still leaves the list with this file.
+    Store();
 }
 
 void TPickFiles::RemoveFile(int AIndex)

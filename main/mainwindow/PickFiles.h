@@ -20,9 +20,11 @@ public:
     // the entry clicked. The owner's font measures the captions.
     TPickFiles(QWidget* AOwner, const String& AFileName, int ALimit, QMenu* AMenu,
                std::function<void(int AIndex)> AOnClick);
-    // Writes the list (UTF-16 LE with mark, CR LF) when the file can be written; silent
-    // otherwise. The menu entries stay with the menu.
+    // Stores the list. The menu entries stay with the menu.
     ~TPickFiles();
+    // Writes the list (UTF-16 LE with mark, CR LF) when the file can be written; silent
+    // otherwise. Also each time a file becomes the most recent.
+    void Store() const;
     TPickFiles(const TPickFiles&) = delete;
     TPickFiles& operator=(const TPickFiles&) = delete;
 

@@ -69,6 +69,15 @@ private:
     }
 };
 
+// From the fatal-signal handler: a crash loses no more than the changes since the last step.
+void RescueChangedProjects()
+{
+    if (TMainForm* Form = TheMainForm())
+        for (IDocumentWindow* Doc : Form->DocWindows())
+            if (auto* Window = dynamic_cast<TDocWindow*>(Doc))
+                Window->RescueRecoveryCopy();
+}
+
 int SignalPipe[2] = {-1, -1};
 
 void OnSignal(int)
@@ -272,6 +281,7 @@ int RunProgram(int argc, char** argv, void (*ARegisterAll)())
                 HomeFolder() +
                 QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                 QStringLiteral(".elf"));
+            SetFatalSignalRescue(&RescueChangedProjects);
             auto Form = std::make_unique<TMainForm>();
             Form->FormCreate();
             if (Defs() && Defs()->TreeViewWindowOn())

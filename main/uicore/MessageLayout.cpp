@@ -179,8 +179,9 @@ TMessageBoxLayout LayoutMessageBox(const TMessageBoxInput& AInput)
                             ? 0
                             : *std::max_element(AInput.LineWidths.begin(), AInput.LineWidths.end());
     const int n = std::clamp(AInput.ButtonCount, 0, 4);
+    const int ButtonWidth = std::max(MessageButtonWidth, AInput.ButtonTextWidth + 24);
     L.W = std::max({Longest + 20 + L.IconSpace, AInput.CaptionWidth + 20,
-                    n * MessageButtonWidth + (n - 1) * 20 + 20});
+                    n * ButtonWidth + (n - 1) * 20 + 20});
     L.ClientWidth = L.W + L.IconSpace;
     L.LineHeight = int(std::lround(16 * AInput.ScaleFactor));
     const int Count = int(AInput.LineWidths.size());
@@ -197,10 +198,10 @@ TMessageBoxLayout LayoutMessageBox(const TMessageBoxInput& AInput)
                       AInput.CheckBoxTextWidth + MessageCheckBoxHeight, MessageCheckBoxHeight};
     else
         L.ClientHeight -= 30;
-    int Left = (L.W - n * MessageButtonWidth - (n - 1) * 20 + L.IconSpace) / 2;
-    for (int k = 0; k < n; ++k, Left += MessageButtonWidth + 20)
+    int Left = (L.W - n * ButtonWidth - (n - 1) * 20 + L.IconSpace) / 2;
+    for (int k = 0; k < n; ++k, Left += ButtonWidth + 20)
         L.Buttons.push_back(
-            {Left, MessageButtonTop + L.ExtraHeight, MessageButtonWidth, MessageButtonHeight});
+            {Left, MessageButtonTop + L.ExtraHeight, ButtonWidth, MessageButtonHeight});
     if (AInput.DefaultButton >= 1 && AInput.DefaultButton <= n)
         L.Focus = AInput.DefaultButton;
     else

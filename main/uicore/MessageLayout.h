@@ -38,7 +38,8 @@ struct TMessageBoxInput {
     int IconWidth = 0; // 0: no icon (type 4)
     int IconHeight = 0;
     int CaptionWidth = 0;
-    int ButtonCount = 0; // 0..4
+    int ButtonCount = 0;     // 0..4
+    int ButtonTextWidth = 0; // the widest button caption: the buttons widen to show it whole
     int DefaultButton = 0;
     bool ShowCheckBox = false;
     int CheckBoxTextWidth = 0;

@@ -128,6 +128,10 @@ void TMessageDialog::Build(const TDialogRequest& R)
     }
     In.CaptionWidth = fontMetrics().horizontalAdvance(R.Caption);
     In.ButtonCount = R.ButtonCount;
+    for (int k = 0; k < std::min(R.ButtonCount, 4); ++k)
+        In.ButtonTextWidth =
+            std::max(In.ButtonTextWidth,
+                     fontMetrics().horizontalAdvance(String(R.Buttons[size_t(k)]).remove(u'&')));
     In.DefaultButton = R.DefaultButton;
     In.ShowCheckBox = R.ShowCheckBox;
     In.CheckBoxTextWidth = fontMetrics().horizontalAdvance(R.CheckBoxText);

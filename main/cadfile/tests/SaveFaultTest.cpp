@@ -13,7 +13,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +68,33 @@ protected:
         return names;
     }
     void SetBackups(bool AOn) { FSettings->SetFileBackUps(lt_Project, AOn); }
+    // AWork run in a child process (its limits and namespaces stay there); what it answers,
+    // after the child ended normally.
+    QByteArray InChild(const std::function<QByteArray()>& AWork)
+    {
+        int result[2];
+        if (::pipe(result) != 0)
+            return "no pipe";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(result[0]);
+            const QByteArray report = AWork();
+            if (::write(result[1], report.constData(), size_t(report.size())) < 0)
+                ::_exit(2);
+            ::_exit(0);
+        }
+        ::close(result[1]);
+        QByteArray report;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, qsizetype(n));
+        ::close(result[0]);
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            return "the child failed";
+        return report;
+    }
 };
 
 } // namespace
@@ -135,33 +165,15 @@ TEST_F(SaveFaultTest, AFullDiskAtCloseLeavesFileAndBackupAsTheyWere)
         const QByteArray backup = Bytes(GetBackupFileName(Project()));
         auto third = LargeProject(4, 400, QStringLiteral("third"));
         third->SetSaved(false);
-        int result[2];
-        ASSERT_EQ(::pipe(result), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(result[0]);
+        const QByteArray report = InChild([&] {
             ::signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{rlim_t(file.size() / 2), rlim_t(file.size() / 2)};
             ::setrlimit(RLIMIT_FSIZE, &limit);
             FMessages.clear();
             const bool saved = TrySave(*third, QStringLiteral("plant.PRO"));
-            const QByteArray report = QByteArray(saved ? "1" : "0") +
-                                      QByteArray(third->Saved() ? "1" : "0") +
-                                      FMessages.join(u'\n').toUtf8();
-            if (::write(result[1], report.constData(), size_t(report.size())) < 0)
-                ::_exit(2);
-            ::_exit(0);
-        }
-        ::close(result[1]);
-        QByteArray report;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(result[0], buffer, sizeof buffer)) > 0;)
-            report.append(buffer, qsizetype(n));
-        ::close(result[0]);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return QByteArray(saved ? "1" : "0") + QByteArray(third->Saved() ? "1" : "0") +
+                   FMessages.join(u'\n').toUtf8();
+        });
         ASSERT_GE(report.size(), 2);
         EXPECT_EQ(report.left(2), "00") << "the save failed and the project stays unsaved";
         EXPECT_TRUE(QString::fromUtf8(report.mid(2)).contains(Project())) << report.toStdString();
@@ -252,4 +264,99 @@ TEST_F(SaveFaultTest, AReadOnlyTargetIsNotTouched)
     EXPECT_EQ(FMessages.first(), GetLanguageText(1026) + "&&" + Project());
     QFile::setPermissions(Project(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(Bytes(Project()), file);
+}
+
+namespace {
+
+// In a child of its own: a user and mount namespace with a small file system at AFolder, as a
+// full or read-only disk is; false where the machine allows no namespaces.
+bool SmallDiskAt(const QString& AFolder, int AKiloBytes)
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return false;
+    auto write = [](const char* AFile, const QByteArray& AText) {
+        QFile file(QString::fromLatin1(AFile));
+        return file.open(QIODevice::WriteOnly) && file.write(AText) == AText.size();
+    };
+    if (!write("/proc/self/setgroups", "deny") ||
+        !write("/proc/self/uid_map",
+               QByteArray::number(uid) + " " + QByteArray::number(uid) + " 1") ||
+        !write("/proc/self/gid_map",
+               QByteArray::number(gid) + " " + QByteArray::number(gid) + " 1"))
+        return false;
+    QDir().mkpath(AFolder);
+    const QByteArray options = "size=" + QByteArray::number(AKiloBytes) + "k";
+    return ::mount("tmpfs", QFile::encodeName(AFolder).constData(), "tmpfs", 0,
+                   options.constData()) == 0;
+}
+
+} // namespace
+
+// A save onto a disk that fills up, and onto one that is read-only: a message names the file
+// and the cause, the old file stays as it was, the project stays unsaved, and a save into
+// another folder then works.
+TEST_F(SaveFaultTest, AFullOrReadOnlyDiskKeepsTheOldFileAndASaveElsewhereWorks)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "full");
+        // The reader-writer's names are inside the test's folder.
+        const QString sub = readOnly ? QStringLiteral("ro") : QStringLiteral("full");
+        const QString folder = FDir.File(sub);
+        const QString name = sub + QStringLiteral("/plant.PRO");
+        const QString target = FDir.File(name);
+        const QString elsewhere = sub + QStringLiteral(".PRO");
+        const QByteArray report = InChild([&] {
+            QByteArray answer;
+            if (!SmallDiskAt(folder, 256)) {
+                answer = "skip";
+            } else {
+                auto old = LargeProject(1, 3, QStringLiteral("old"));
+                const bool first = TrySave(*old, name);
+                const QByteArray before = Bytes(target);
+                if (readOnly)
+                    ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr,
+                            MS_REMOUNT | MS_RDONLY, nullptr);
+                auto large =
+                    LargeProject(readOnly ? 1 : 60, readOnly ? 3 : 400, QStringLiteral("new"));
+                large->SetSaved(false);
+                FMessages.clear();
+                const bool saved = TrySave(*large, name);
+                answer = QByteArray(first ? "1" : "0") + (saved ? "1" : "0") +
+                         (large->Saved() ? "1" : "0") + (Bytes(target) == before ? "1" : "0");
+                const QString messages = FMessages.join(u'\n');
+                FMessages.clear();
+                answer += TrySave(*large, elsewhere) && large->Saved() ? "1" : "0";
+                answer += messages.toUtf8();
+            }
+            return answer;
+        });
+        if (report == "skip")
+            GTEST_SKIP() << "no user namespaces here";
+        ASSERT_GE(report.size(), 5);
+        EXPECT_EQ(report.left(5), "10011")
+            << "first save, failed save, still unsaved, old file kept, saved elsewhere";
+        const QString messages = QString::fromUtf8(report.mid(5));
+        EXPECT_TRUE(messages.contains(target)) << messages.toStdString();
+        // The cause in the program's words: no space left, or the file cannot be written.
+        const QString cause = readOnly ? QStringLiteral("read-only") : QStringLiteral("space");
+        EXPECT_TRUE(messages.contains(cause, Qt::CaseInsensitive))
+            << cause.toStdString() << " in " << messages.toStdString();
+    }
+}
+
+// A folder whose name holds letters beyond Latin-1 and blanks keeps what was saved there.
+TEST_F(SaveFaultTest, AFolderOfNonLatinLettersAndBlanksKeepsTheProject)
+{
+    const QString name = QStringLiteral("Ä Ł 日本 Projekt/Anlage Ä.PRO");
+    ASSERT_TRUE(QDir().mkpath(FDir.File(QStringLiteral("Ä Ł 日本 Projekt"))));
+    auto project = LargeProject(2, 5, QStringLiteral("drawn"));
+    ASSERT_TRUE(TrySave(*project, name));
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(u'\n').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(FDir.File(name)));
+    auto loaded = LoadProject(name, String());
+    ASSERT_EQ(loaded->Pages()->Count(), 2);
+    EXPECT_EQ(loaded->Pages()->Page(1)->PageComments()->Strings(4),
+              QStringLiteral("drawn note 4 of page 1"));
 }

@@ -208,6 +208,38 @@ TEST_F(DocWindowFilesTest, AFailedSaveKeepsTheUndoHistoryAndTheDrawingUnsaved)
     EXPECT_EQ(UndoClears, 2);
 }
 
+// Another program replaced the project file after it was saved here: the save asks and keeps
+// that file when told so, the project staying unsaved. A file deleted meanwhile is written again.
+TEST_F(DocWindowFilesTest, ASaveOverAFileAnotherProgramReplacedAsksFirst)
+{
+    SaveAs("Plant.PRO");
+    ASSERT_TRUE(Drawing().Saved());
+    const QByteArray Theirs = "written by another program\r\n";
+    Dir.Write(QStringLiteral("Plant.PRO"), Theirs);
+    Drawing().Comments()->Add(QStringLiteral("changed"));
+    Window->FileHasChanged();
+    Messages.clear();
+    Answer = 2;
+    Window->FileSaveClick(ls_Project);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages.first().contains(QStringLiteral("another program")));
+    EXPECT_TRUE(Messages.first().contains(Path("Plant.PRO")));
+    EXPECT_FALSE(Drawing().Saved());
+    EXPECT_EQ(Dir.Read(QStringLiteral("Plant.PRO")), Theirs);
+    Answer = 1;
+    Window->FileSaveClick(ls_Project);
+    EXPECT_TRUE(Drawing().Saved());
+    EXPECT_NE(Dir.Read(QStringLiteral("Plant.PRO")), Theirs);
+
+    Messages.clear();
+    ASSERT_TRUE(QFile::remove(Path("Plant.PRO")));
+    Window->FileHasChanged();
+    Window->FileSaveClick(ls_Project);
+    EXPECT_TRUE(Drawing().Saved());
+    EXPECT_TRUE(QFileInfo::exists(Path("Plant.PRO")));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+}
+
 TEST_F(DocWindowFilesTest, AnExportAnswersItsOwnResultAndTheWindowKeepsItsProject)
 {
     SaveAs("Plant.PRO");
@@ -368,18 +400,20 @@ TEST_F(DocWindowFilesTest, PasswordsAreAskedUntilRightOrCancelled)
     EXPECT_TRUE(Typed.empty());
 }
 
-TEST_F(DocWindowFilesTest, TheRecoveryCopyComesAtTheThirdCheckAtOnceOnlyWhenTheUserIsAway)
+// The recovery copy comes at the first check (a minute) after a change whatever the interval,
+// at once when the user is away, else with the next change: a kill after 30 minutes of work lost
+// all of it with the default interval.
+TEST_F(DocWindowFilesTest, TheRecoveryCopyComesAtTheFirstCheckAtOnceOnlyWhenTheUserIsAway)
 {
-    Settings->SetAutoSaveInterval(3);
+    Settings->SetAutoSaveInterval(30);
     for (const int Inactive : {2, 0}) {
         SCOPED_TRACE(Inactive);
         Host.Inactive = Inactive;
         TDocWindow W;
         W.Drawing()->FileName = Path("Plant.PRO");
+        W.CheckAutoSave();
+        EXPECT_FALSE(W.AutoSaved()) << "nothing changed";
         W.FileHasChanged();
-        W.CheckAutoSave();
-        W.CheckAutoSave();
-        EXPECT_FALSE(W.AutoSaved());
         W.CheckAutoSave();
         EXPECT_EQ(W.AutoSaved(), Inactive >= 2);
         EXPECT_EQ(W.RequestAutoSavePending(), Inactive < 2);

@@ -249,6 +249,8 @@ void WriteAll(int AFd, const char* AData, size_t ALength)
     }
 }
 
+std::atomic<void (*)()> GRescue{nullptr};
+
 void FatalSignal(int ASignal)
 {
     // Only async-signal-safe calls: no allocation, no lock.
@@ -265,6 +267,10 @@ void FatalSignal(int ASignal)
         const int Count = ::backtrace(Frames, 64);
         ::backtrace_symbols_fd(Frames, Count, GSignalFd);
         ::fsync(GSignalFd);
+    }
+    if (void (*Rescue)() = GRescue.exchange(nullptr)) {
+        ::alarm(30);
+        Rescue();
     }
     // The handler was reset on entry: the signal ends the process as it would have.
     ::raise(ASignal);
@@ -286,6 +292,11 @@ void InstallFatalSignalHandlers(const String& AReportFile)
     Action.sa_flags = SA_RESETHAND;
     for (int Signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
         ::sigaction(Signal, &Action, nullptr);
+}
+
+void SetFatalSignalRescue(void (*ARescue)())
+{
+    GRescue.store(ARescue);
 }
 
 void SetCrashStateBlock(const QByteArray& AText)

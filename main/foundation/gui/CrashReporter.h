@@ -51,6 +51,10 @@ void ResetCrashReportedForTests();
 // Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGABRT): a file opened now and the state block are
 // written by the handler with a back trace, then the signal is raised again.
 void InstallFatalSignalHandlers(const String& AReportFile);
+// Runs in the handler after the report, before the signal ends the process: the recovery
+// copies of changed projects. It is not signal-safe, so it gets a time limit (an alarm ends a
+// process that hangs in it) and a second fault in it ends the process as before.
+void SetFatalSignalRescue(void (*ARescue)());
 // The state block the handler (and the freeze watchdog) writes; cut to 4 KB.
 void SetCrashStateBlock(const QByteArray& AText);
 

@@ -162,9 +162,25 @@ TEST_F(CrashReportTest, AFrozenMainThreadLeavesAFreezeReport)
     EXPECT_TRUE(ReadAll(File).contains(QStringLiteral("Frozen for")));
 }
 
+namespace {
+
+String GRescueMark;
+
+// What the program's rescue does: write the recovery copies (here a mark).
+void WriteRescueMark()
+{
+    QFile Mark(GRescueMark);
+    if (Mark.open(QIODevice::WriteOnly))
+        Mark.write("rescued");
+}
+
+} // namespace
+
+// The fault leaves its report and then the rescue runs (the recovery copies of changed projects).
 TEST_F(CrashReportTest, ASegmentationFaultLeavesTheStateAndATrace)
 {
     mrltest::TempDir Dir;
+    GRescueMark = Dir.File(QStringLiteral("rescued"));
     const String File = Dir.File(QStringLiteral("mrlcad.elf"));
     UpdateCrashStateBlock(nullptr);
     void* Warm[1];
@@ -173,6 +189,7 @@ TEST_F(CrashReportTest, ASegmentationFaultLeavesTheStateAndATrace)
     ASSERT_GE(Child, 0);
     if (Child == 0) {
         InstallFatalSignalHandlers(File);
+        SetFatalSignalRescue(&WriteRescueMark);
         ::raise(SIGSEGV);
         ::_exit(0);
     }
@@ -186,6 +203,7 @@ TEST_F(CrashReportTest, ASegmentationFaultLeavesTheStateAndATrace)
     const int Trace = Report.indexOf(QStringLiteral("Back trace:\n"));
     ASSERT_GE(Trace, 0);
     EXPECT_GT(Report.size(), Trace + 20);
+    EXPECT_EQ(ReadAll(GRescueMark), QStringLiteral("rescued"));
 }
 
 TEST(CrashReportTexts, EverySlotHasAText)

@@ -129,6 +129,15 @@ TEST_F(MainFormFilesTest, OpeningLocksTheProjectAndClosingFreesIt)
     EXPECT_EQ(GetProjectLockState(Plant), fl_LockedByMe);
     EXPECT_EQ(Win->FilePath(), Dir.Path() + u'/');
     EXPECT_EQ(Form->PickFiles()->GetFiles(0), Plant);
+    {
+        // The recent list is on disk at once: a killed program still lists the project.
+        QFile Recent(Form->PickFiles()->SetupFile());
+        ASSERT_TRUE(Recent.open(QIODevice::ReadOnly));
+        const QByteArray Bytes = Recent.readAll().mid(2);
+        EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()),
+                                       Bytes.size() / 2)
+                        .contains(Plant));
+    }
     EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
     CloseAll();
     EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(Plant)));
@@ -528,7 +537,9 @@ TEST_F(MainFormFilesTest, ARecoveryCopyIsOfferedAtStartAndTheLastProjectComesBac
     ASSERT_EQ(Captions().size(), 1);
     auto* Win = AsDocWindow(Form->MdiArea()->subWindowList().first()->widget());
     EXPECT_FALSE(Win->Drawing()->Saved());
-    EXPECT_EQ(Questions.size(), 1);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions.first().contains(QStringLiteral("\"Plant\"")))
+        << "the project, not the copy's name: " << Questions.first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(Copy)) << "moved out of the way";
     CloseAll();
 

@@ -73,6 +73,22 @@ TEST(MessageBoxLayout, ALongCaptionWidensTheBox)
     EXPECT_EQ(LayoutMessageBox(In).ClientWidth, 520);
 }
 
+// A caption wider than the standard button widens every button and the box: the recovery
+// question's "Open the copy" showed as "pen the cop".
+TEST(MessageBoxLayout, AWideButtonCaptionShowsWhole)
+{
+    TMessageBoxInput In = Input({10}, 32, 2);
+    In.ButtonTextWidth = 150;
+    const TMessageBoxLayout L = LayoutMessageBox(In);
+    ASSERT_EQ(L.Buttons.size(), 2u);
+    for (const TBoxRect& B : L.Buttons)
+        EXPECT_GE(B.Width, 150 + 16);
+    EXPECT_LE(L.Buttons[1].Left + L.Buttons[1].Width, L.ClientWidth);
+    EXPECT_GE(L.Buttons[1].Left, L.Buttons[0].Left + L.Buttons[0].Width);
+    In.ButtonTextWidth = 40;
+    EXPECT_EQ(LayoutMessageBox(In).Buttons[0].Width, MessageButtonWidth) << "narrow: as before";
+}
+
 TEST(MessageBoxLayout, ThreeButtonsSpan283CentredWithTheDefaultFocused)
 {
     TMessageBoxInput In = Input({10}, 32, 3);

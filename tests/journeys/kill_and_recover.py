@@ -1,0 +1,64 @@
+#!/usr/bin/python3
+"""Journey: lamps placed on the terminal-diagram page of the sample until the program has written
+its recovery copy (within about a minute of a change, whatever the auto-save interval); the
+program is then killed (SIGKILL). The next start offers the copy, Return opens it, and the page
+holds every lamp placed up to the copy."""
+
+import glob
+import time
+
+import journey
+
+
+def place_lamp(j, spot):
+    before = j.symbol_names()
+    j.take_from_browser("IEC_LAMP")
+    j.glide(*j.drawing_spot(spot - 0.02, 0.60))
+    j.click(*j.drawing_spot(spot, 0.62))
+    j.expect(lambda: len(j.symbols()), len(before) + 1, "the lamp placed")
+    j.key("Escape")
+
+
+def steps(j):
+    j.go_to_page("4")
+    copies = lambda: glob.glob(j.path("settings", "*.$PR"))
+    j.check(not copies(), "a recovery copy before any change: %r" % copies())
+    spot = 0.30
+    while not copies():
+        j.check(spot < 0.9, "no recovery copy after %d lamps" % round((spot - 0.30) / 0.04))
+        place_lamp(j, spot)
+        spot += 0.04
+        try:
+            journey.wait_for(copies, "the recovery copy", limit=15)
+        except journey.JourneyFailure:
+            pass
+    placed = sorted(j.symbol_names())
+    j.release_objects()
+    j.process.kill()
+    j.process.wait()
+    j.process = None
+
+    # The next start: the question offers the copy before anything else.
+    j.log = open(j.path("program.log"), "ab")
+    j.process = journey.subprocess.Popen(
+        [j.program, "/N" + j.path("settings")], env=j.env, stdout=j.log,
+        stderr=journey.subprocess.STDOUT, preexec_fn=journey.end_with_parent)
+    j.processes.append(j.process)
+    j.name = "org.mrlcad.Mrlcad.p%d" % j.process.pid
+    journey.wait_for(lambda: j.process.poll() is not None or j.bus.name_has_owner(j.name),
+                     "the program's bus name")
+    j.app = j.obj("/Application")
+    # The question is a box titled as the program, the main window behind it titled so too.
+    journey.wait_for(lambda: j.active() in j.windows("^MrlCAD$"), "the recovery question")
+    time.sleep(0.2)
+    j.key("Return")
+    j.main_window = j.wait_window("^MrlCAD - ")
+    journey.wait_for(lambda: j.call(j.app, "IKvnApplication", "Get_ActiveDocument") != "/",
+                     "the recovered project")
+    j.go_to_page("4")
+    recovered = sorted(j.symbol_names())
+    j.check(recovered == placed,
+            "the recovered page holds %r, not %r" % (recovered, placed))
+
+
+journey.run(steps)
