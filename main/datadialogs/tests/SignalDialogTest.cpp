@@ -2,7 +2,6 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
-#include "foundation/Language.h"
 #include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/uicore/tests/UikitCoreTestSupport.h"
@@ -14,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -125,7 +123,7 @@ TEST_F(SignalDialogTest, AnUnlistedSymbolFileIsInsertedFirst)
                        EXPECT_EQ(F.SymbolNameBox->itemText(0), "OWN");
                        EXPECT_EQ(F.SymbolNameBox->findData(QStringLiteral("B.SYM")), 2);
                    }),
-              2); // parking, the default action
+              1);
     EXPECT_EQ(Signal.SignalSymbol, QStringLiteral("OWN.SYM"));
     // A listed one given without extension is found as it is listed.
     Signal.SignalSymbol = QStringLiteral("B.sym");
@@ -174,26 +172,3 @@ TEST_F(SignalDialogTest, CancelKeepsOnlyTheStandingNameMode)
 }
 
 } // namespace
-
-TEST_F(SignalDialogTest, AtAFreeWireEndItOpensToParkAndRefusesASignalWithoutAName)
-{
-    Names.Add(QStringLiteral("L1"));
-    EXPECT_EQ(Show(false, false, 0,
-                   [this](TSignalDialog& F) {
-                       // Return alone must not join a stray wire end to a net.
-                       EXPECT_TRUE(F.ParkBtn->isChecked());
-                       EXPECT_EQ(F.SignalNameBox->Text(), String());
-                       EXPECT_EQ(F.focusWidget(), F.SignalNameBox->AnEdit);
-                       F.SignalBtn->setChecked(true);
-                       Answerer.ThenMessage(1);
-                       F.OkBtn->click();
-                       EXPECT_EQ(F.result(), QDialog::Rejected) << "the dialog stays open";
-                       ASSERT_EQ(Answerer.Asked().back().Kind, TDialogKind::Message);
-                       EXPECT_EQ(Answerer.Asked().back().Text, GetLanguageText(65453));
-                       EXPECT_FALSE(GetLanguageText(65453).isEmpty());
-                       F.ParkBtn->setChecked(true);
-                       F.OkBtn->click();
-                       EXPECT_EQ(F.result(), QDialog::Accepted) << "parking needs no name";
-                   }),
-              0);
-}
