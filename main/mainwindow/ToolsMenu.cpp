@@ -520,8 +520,13 @@ void TMainForm::ToolsToolClick(QObject* ASender)
 {
     int Index = -1;
     if (auto* Item = qobject_cast<QAction*>(ASender)) {
-        if (FTools.MenuNames)
-            Index = FTools.MenuNames->IndexOf(Item->text());
+        // The menu gives its items hot keys of its own, so the names are compared without them.
+        if (FTools.MenuNames) {
+            const String Caption = StripHotkey(Item->text());
+            for (int I = 0; I < FTools.MenuNames->Count() && Index < 0; ++I)
+                if (StripHotkey(FTools.MenuNames->Strings(I)) == Caption)
+                    Index = I;
+        }
     } else if (ASender) {
         Index = qAbs(ASender->property("ToolTag").toInt()) - 1;
     }

@@ -468,7 +468,7 @@ void SetPageHeaderOnEveryPage(TGiContext& AContext, const KvnPtr<IKvnPage>&)
         if (safe::IKvnLayer(ALayer).Get_Index() == 0)
             return false;
         const std::optional<int32_t> Flags = LayerModeFlags(ALayer);
-        return !Flags || (*Flags & LayerModeVisible);
+        return !Flags || (*Flags & (LayerModeVisible | LayerModeActiveBit));
     });
     if (DecodedAppIdOf(AContext) != ap_Elprocad)
         return;

@@ -19,6 +19,8 @@ namespace dxfimport {
 
 class TGiContext;
 
+// The active layer is drawn by its own pass: its mode marks it active (1), not visible (2).
+constexpr int32_t LayerModeActiveBit = 1;
 constexpr int32_t LayerModeVisible = 2;
 constexpr int32_t LayerModeKept = 128;
 

@@ -237,7 +237,8 @@ TEST_F(PageStepsHost, LayerModeFlagsComeFromTheHost)
     const safe::IKvnLayers Layers(safe::IKvnDrawing(Drawing).Get_Layers());
     const std::optional<int32_t> Flags = LayerModeFlags(Layers.Item(1));
     ASSERT_TRUE(Flags.has_value());
-    EXPECT_EQ(bool(*Flags & LayerModeVisible), safe::IKvnLayer(Layers.Item(1)).Get_Visible());
+    EXPECT_EQ(bool(*Flags & (LayerModeVisible | LayerModeActiveBit)),
+              safe::IKvnLayer(Layers.Item(1)).Get_Visible());
 }
 
 } // namespace
