@@ -124,7 +124,7 @@ void TApp::S_SetPageTitle(std::int32_t PageNo, const QString& ATitle)
 {
     Quietly("SetPageTitle", [&] {
         if (TDocPage* Page = CurrentPage(PageNo))
-            Page->SetTitle(ATitle);
+            Page->SetTitleFormat1(ATitle);
     });
 }
 

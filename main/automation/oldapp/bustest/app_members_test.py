@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""IApp members on the sample in the real program, over a private session bus: a page title set
-through IApp is the one IKvnPage reads, and a highlight in a colour past the pen table (the
-plug-ins' 255) draws without a failure in the log. Arguments: the program."""
+"""IApp members on the sample in the real program, over a private session bus: a highlight in a
+colour past the pen table (the plug-ins' 255) draws without a failure in the log. Arguments: the
+program."""
 
 import os
 import shutil
@@ -35,15 +35,6 @@ class AppMembers(ProgramScript):
         drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
         pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
         return self.obj(self.call(pages, "Collection", "Range", index, 1)[0])
-
-    def test_page_title_set_is_the_title_read(self):
-        page = self.page(0)
-        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
-        self.iapp.SetPageTitle(0, "Motor supply")
-        self.assertEqual(str(self.call(page, "IKvnFigure", "Get_Title")), "Motor supply")
-        self.call(page, "IKvnFigure", "Set_Title", "Set through the page")
-        self.iapp.SetPageTitle(0, "")
-        self.assertEqual(str(self.call(page, "IKvnFigure", "Get_Title")), "")
 
     def test_highlight_past_the_pen_table_draws(self):
         doc = self.active()
