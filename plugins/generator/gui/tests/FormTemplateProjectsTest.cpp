@@ -35,6 +35,9 @@ public:
     {
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
+            // Between two windows none is modal: the same dialog shown again is a new question.
+            if (!modal)
+                FLast = nullptr;
             if (!modal || modal == FLast || FAnswers.empty())
                 return;
             FLast = modal;
