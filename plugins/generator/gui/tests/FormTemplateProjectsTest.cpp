@@ -144,7 +144,11 @@ TEST_F(FormTemplateProjectsTest, ADatabaseFileShowsTheProjectIdentifiers)
     EXPECT_EQ(Form->CmbInputlist->toolTip(), QStringLiteral("/defs/projects.xls"));
 }
 
-TEST_F(FormTemplateProjectsTest, NoToTheOverwriteQuestionAsksForAnotherFile)
+// A suite of its own, so a process of its own: under load the file dialogs of the cases before
+// it, with their file-information threads, kept its save dialog from taking the chosen file.
+class FormTemplateProjectsSaveTest : public FormTemplateProjectsTest {};
+
+TEST_F(FormTemplateProjectsSaveTest, NoToTheOverwriteQuestionAsksForAnotherFile)
 {
     Home.Write(QStringLiteral("old.xlsx"), "x");
     const String existing = Home.File(QStringLiteral("old.xlsx"));
