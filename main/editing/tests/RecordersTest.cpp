@@ -42,6 +42,16 @@ protected:
             delete L;
         }
     }
+    // A T on the cleared first page: two wires in a row and a stem joined at their meeting
+    // point; answers the stem.
+    TGdrLine* AddTee()
+    {
+        TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
+        TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
+        TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
+        JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+        return C;
+    }
     THistoryDriver Driver() { return {History, P1, Drawing.get()}; }
     // Undo and redo three times over: each undo gives ABefore, each redo AAfter.
     void ExpectUndoRedo(const std::string& ABefore, const std::string& AAfter)
@@ -61,10 +71,7 @@ TEST_F(RecordersTest, RemovingTheMiddleWireOfAThreeWayNode)
     for (bool FromArea : {false, true}) {
         SCOPED_TRACE(FromArea ? "from an area" : "alone");
         ClearFirstPage();
-        TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
-        TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
-        TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
-        JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+        TGdrLine* C = AddTee();
         const std::string Start = Print();
         History.RemoveLine(nullptr, C, Drawing.get(), P1, nullptr, FromArea);
         const std::string Removed = Print();
@@ -81,10 +88,7 @@ TEST_F(RecordersTest, AStemOfATBroughtBackByUndoRejoinsItsNode)
     for (bool FromArea : {false, true}) {
         SCOPED_TRACE(FromArea ? "from an area" : "alone");
         ClearFirstPage();
-        TGdrLine* A = AddWire(*P1, {{0, 0, 0}, {10000, 0, 0}});
-        TGdrLine* B = AddWire(*P1, {{10000, 0, 0}, {20000, 0, 0}});
-        TGdrLine* C = AddWire(*P1, {{10000, 0, 0}, {10000, 8000, 0}});
-        JoinAll(*P1, {A->LastPoint(), B->FirstPoint(), C->FirstPoint()});
+        TGdrLine* C = AddTee();
         History.RemoveLine(nullptr, C, Drawing.get(), P1, nullptr, FromArea);
         const auto ExpectNode = [this](const char* AWhen) {
             SCOPED_TRACE(AWhen);

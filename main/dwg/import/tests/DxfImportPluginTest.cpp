@@ -28,6 +28,7 @@
 
 // Needs the test framework first.
 #include "automation/model/tests/ModelWindowFixture.h"
+#include "dwg/import/tests/ImportPluginFolder.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ class DxfImportPlugin : public ::testing::Test {
 protected:
     DxfImportPlugin() : Log("MRL_DXFIMPORT_RUN_LOG", Dir.File(QStringLiteral("run.log")))
     {
-        const QDir Built(QString::fromLocal8Bit(qgetenv("MRL_PROGRAM_DIR")));
-        for (const QString& Entry : Built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-            if (Entry != QStringLiteral("Brask.so"))
-                QFile::link(Built.filePath(Entry), Program.File(Entry));
-        SetProgramFolder(Program.File(QString()) + QLatin1Char('/'));
-        QFile::remove(DwgImportModuleFileName());
-        EXPECT_TRUE(
-            QFile::copy(QStringLiteral(MRL_DXFIMPORT_TEST_PLUGIN), DwgImportModuleFileName()));
+        EXPECT_TRUE(InstallImportPlugin(Program, QStringLiteral(MRL_DXFIMPORT_TEST_PLUGIN)));
         Dir.Write(QStringLiteral("plan.dxf"), "0\nEOF\n");
     }
     ~DxfImportPlugin() override { FreeDwgImportModule(); }

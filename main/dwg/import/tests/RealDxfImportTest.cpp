@@ -35,20 +35,9 @@
 
 // Needs the test framework first.
 #include "automation/model/tests/ModelWindowFixture.h"
+#include "dwg/import/tests/ImportPluginFolder.h"
 
 namespace {
-
-// A program folder of the test's own with the real plug-in as its "Brask.so".
-void InstallRealPlugin(mrltest::TempDir& AProgram)
-{
-    const QDir Built(QString::fromLocal8Bit(qgetenv("MRL_PROGRAM_DIR")));
-    for (const QString& Entry : Built.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
-        if (Entry != QStringLiteral("Brask.so"))
-            QFile::link(Built.filePath(Entry), AProgram.File(Entry));
-    SetProgramFolder(AProgram.File(QString()) + QLatin1Char('/'));
-    QFile::remove(DwgImportModuleFileName());
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MRL_DXFIMPORT_PLUGIN), DwgImportModuleFileName()));
-}
 
 struct RealDxfImport : modeltest::MainWindowFixture, ::testing::Test {
     modeltest::TTestSettings Settings;
@@ -59,7 +48,7 @@ struct RealDxfImport : modeltest::MainWindowFixture, ::testing::Test {
     void SetUp() override
     {
         Start();
-        InstallRealPlugin(Program);
+        ASSERT_TRUE(InstallImportPlugin(Program, QStringLiteral(MRL_DXFIMPORT_PLUGIN)));
     }
     void TearDown() override
     {
@@ -245,7 +234,7 @@ struct SampleRoundTrip : cadtest::ProjectFileTest, modeltest::MainWindowFixture 
     void SetUp() override
     {
         Start();
-        InstallRealPlugin(Program);
+        ASSERT_TRUE(InstallImportPlugin(Program, QStringLiteral(MRL_DXFIMPORT_PLUGIN)));
         SetHomeFolder(FDir.Path() + u'/');
     }
     void TearDown() override
