@@ -58,6 +58,8 @@ TVersionInfo::TVersionInfo(const String& fileName)
         FValues.insert(QStringLiteral("fileversion"), FFixed.BuildStr());
         FValues.insert(QStringLiteral("productversion"), FFixed.BuildStr());
         FValues.insert(QStringLiteral("productname"), QStringLiteral(MRL_PRODUCT_NAME));
+        FValues.insert(QStringLiteral("companyname"), QStringLiteral(MRL_COMPANY_NAME));
+        FValues.insert(QStringLiteral("legalcopyright"), QStringLiteral(MRL_LEGAL_COPYRIGHT));
         return;
     }
     String sidecar;

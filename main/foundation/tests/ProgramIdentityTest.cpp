@@ -88,6 +88,9 @@ TEST(ProgramIdentity, VersionInfoComesFromTheSidecarFile)
     const TVersionInfo self(QCoreApplication::applicationFilePath());
     EXPECT_TRUE(self.VersionInfoFound());
     EXPECT_EQ(self.FixedFileVersionBuildStr(), ProgramVersionText());
+    // The About box's copyright row reads it.
+    EXPECT_TRUE(self.LegalCopyright().contains("mrlcad developers"));
+    EXPECT_FALSE(self.Value("CompanyName").isEmpty());
 }
 
 TEST(ProgramIdentity, EditionControlLoadsTheEditionLibrary)
