@@ -1,6 +1,7 @@
 #include "mainwindow/FileDialogs.h"
 
 #include "uicore/Dialogs.h"
+#include "uikit/FileDialogFilters.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -40,24 +41,6 @@ void SetFileDialogRunner(TFileDialogRunner ARunner)
     Runner() = std::move(ARunner);
 }
 
-QStringList QtNameFilters(const String& AFilter)
-{
-    const QStringList Parts = AFilter.split(u'|');
-    QStringList Result;
-    for (int I = 0; I + 1 < Parts.size(); I += 2) {
-        QString Masks = Parts.at(I + 1);
-        Masks.replace(u';', u' ');
-        // A description that names its masks already ("Projects (*.PRO;*.STD)") loses that
-        // part: Qt shows the masks it is given after the description.
-        QString Description = Parts.at(I).trimmed();
-        if (Description.endsWith(u')'))
-            if (const qsizetype Open = Description.lastIndexOf(u'('); Open > 0)
-                Description = Description.left(Open).trimmed();
-        Result << QStringLiteral("%1 (%2)").arg(Description, Masks.simplified());
-    }
-    return Result;
-}
-
 bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent)
 {
     ASetup.Files.clear();
@@ -78,6 +61,7 @@ bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent)
         if (ASetup.FilterIndex >= 1 && ASetup.FilterIndex <= Filters.size())
             Dialog.selectNameFilter(Filters.at(ASetup.FilterIndex - 1));
         Dialog.setDefaultSuffix(ASetup.DefaultExt);
+        HideProjectLockFiles(Dialog);
         if (!ASetup.FileName.isEmpty() && !ASetup.FileName.contains(u'*'))
             Dialog.selectFile(ASetup.FileName);
         QRadioButton* LinkBox = nullptr;

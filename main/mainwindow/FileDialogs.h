@@ -3,6 +3,7 @@
 // file, run by the platform's file dialog, or by a runner that tests and automation register.
 
 #include "platform/rtl/Types.h"
+#include "uikit/FileDialogFilters.h"
 
 #include <QStringList>
 
@@ -38,7 +39,3 @@ void SetFileDialogRunner(TFileDialogRunner ARunner);
 // Runs the dialog modally; the chosen name gets the default extension when it has none. For a
 // caller without user interface (TDialogsWithoutUser) nothing runs: false, as if cancelled.
 bool RunFileDialog(TFileDialogSetup& ASetup, QWidget* AParent);
-
-// "a|b|c|d" pairs as Qt's name filters: "a (b)", masks separated by ";" become blanks; a mask
-// list in parentheses at the end of a description is dropped, so each shows once.
-QStringList QtNameFilters(const String& AFilter);

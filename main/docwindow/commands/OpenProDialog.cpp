@@ -14,6 +14,7 @@
 #include "model/DrawControl.h"
 #include "platform/graphics/Canvas.h"
 #include "symbols/SelectArea.h"
+#include "uikit/FileDialogFilters.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -263,11 +264,7 @@ bool RunOpenProDialog(const String& ATitle, const String& AInitialDir, const Str
     Dialog.setWindowTitle(ATitle);
     if (!AInitialDir.isEmpty())
         Dialog.setDirectory(AInitialDir);
-    const QStringList Parts = AFilter.split(u'|');
-    QStringList Filters;
-    for (int I = 0; I + 1 < Parts.size(); I += 2)
-        Filters << Parts[I] + QStringLiteral(" (") + QString(Parts[I + 1]).replace(u';', u' ') +
-                       u')';
+    const QStringList Filters = QtNameFilters(AFilter);
     if (!Filters.isEmpty())
         Dialog.setNameFilters(Filters);
     if (!AFileName.contains(u'*') && !AFileName.isEmpty())
@@ -275,6 +272,7 @@ bool RunOpenProDialog(const String& ATitle, const String& AInitialDir, const Str
     Dialog.setFileMode(AMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     Dialog.SetViewMode(AViewMode);
     Dialog.SetShowPictures(AShowPictures);
+    HideProjectLockFiles(Dialog);
     const bool Chosen = Dialog.Execute();
     AViewMode = Dialog.viewMode() == QFileDialog::Detail ? 1 : AViewMode == 1 ? 3 : AViewMode;
     if (Chosen)
