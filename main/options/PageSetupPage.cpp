@@ -52,6 +52,9 @@ constexpr Integer MinSnap = 1;
 // within the coordinate range.
 constexpr int MinPageScale = 1;
 constexpr int MaxPageScale = 1000;
+// What AcceptablePageLength takes: 10 mm to 10 m.
+constexpr Integer MinPageLength = 10000;
+constexpr Integer MaxPageLength = 10000000;
 
 // A label's caption without its colon, to name the field in a message.
 String FieldName(const QLabel* ALabel)
@@ -694,6 +697,13 @@ bool TPageSetupPage::CheckEntries(TOptionsDialog& ADialog)
     for (const auto& L : Lengths)
         if (const String P = LengthProblem(L.Edit, L.Label, L.Min, MaxGrid); !P.isEmpty())
             return Refuse(P, L.Edit);
+    // A user size the page cannot take is refused, not dropped on leaving the box.
+    if (UserPaperSizeChk->isChecked())
+        for (QComboBox* Box : {PageWidthBox, PageHeightBox})
+            if (const String P =
+                    LengthProblem(Box->lineEdit(), PaperSizeLbl, MinPageLength, MaxPageLength);
+                !P.isEmpty())
+                return Refuse(P, Box);
     return true;
 }
 

@@ -505,11 +505,9 @@ TEST_F(DataPagesTest, PageSetupTypeAngleCornerListAndUserSize)
         P->DisplayTextCorner->setValue(2);
         P->WithListChk->setChecked(true);
         P->ListTypeGrp->SetItemIndex(1);
-        // A user size: a small width is ignored, the height taken.
+        // A user size: the width kept, the height taken.
         P->UserPaperSizeChk->setChecked(true);
         P->PaperSizeChkClick();
-        P->PageWidthBox->setEditText("9");
-        P->PageWidthBoxExit();
         P->PageHeightBox->setEditText("200");
         P->PageHeightBoxExit();
         P->VerticalChk->setChecked(true);
@@ -541,6 +539,7 @@ TEST_F(DataPagesTest, PageSetupOkRefusesEntriesOutOfTheirRange)
         const char* Grid;
         const char* NormalSnap;
         const char* Said;
+        const char* PaperWidth = nullptr; // a user size of this width and 200 mm high
     } Cases[] = {
         {"huge scale", "999999999999", "5mm", "2.5mm",
          "Scale 1: enter a whole number from 1 to 1000."},
@@ -549,6 +548,10 @@ TEST_F(DataPagesTest, PageSetupOkRefusesEntriesOutOfTheirRange)
         {"grid beyond a metre", "2", "1001mm", "2.5mm", " to 1000.000mm."},
         {"snap 0", "2", "5mm", "0", "Normal snap: enter a length from 0.001mm to 1000.000mm."},
         {"all good", "2", "5mm", "2.5mm", nullptr},
+        {"paper width 0", "2", "5mm", "2.5mm", "enter a length from 10.000mm to 10000.000mm.", "0"},
+        {"negative paper width", "2", "5mm", "2.5mm", " to 10000.000mm.", "-420mm"},
+        {"paper width 9 mm", "2", "5mm", "2.5mm", "from 10.000mm", "9"},
+        {"user paper size", "2", "5mm", "2.5mm", nullptr, "420mm"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -563,6 +566,14 @@ TEST_F(DataPagesTest, PageSetupOkRefusesEntriesOutOfTheirRange)
             P->NormalSnapEdit->setText(C.NormalSnap);
             P->NormalSnapEditExit();
             GridShown = P->GridEdit->text();
+            if (C.PaperWidth) {
+                P->UserPaperSizeChk->setChecked(true);
+                P->PaperSizeChkClick();
+                P->PageWidthBox->setEditText(C.PaperWidth);
+                P->PageWidthBoxExit();
+                P->PageHeightBox->setEditText("200mm");
+                P->PageHeightBoxExit();
+            }
             if (C.Said)
                 Answerer.ThenMessage(1, [&](TDialogRequest& R) { Said << R.Text; });
             Dlg.setResult(QDialog::Rejected);
