@@ -751,16 +751,17 @@ void TMainForm::SetSaveDir(TLoadSaveFile AFileType, const String& ADir, const St
         D.FilterIndex = 1;
     };
     const String Dir = ADir.trimmed();
+    // No DWG among the save filters: the program writes no DWG and would refuse the choice.
     switch (AFileType) {
     case ls_Symbol:
-        Set(SymbDirectory, NameWith("SYM"), Filter({1937, 1933, 1934}), QStringLiteral("SYM"));
+        Set(SymbDirectory, NameWith("SYM"), Filter({1937, 1934}), QStringLiteral("SYM"));
         break;
     case ls_Project:
         Set(!OverRidePrjDir.isEmpty() ? OverRidePrjDir : (Dir.isEmpty() ? PrjDirectory : ADir),
-            NameWith("PRO"), Filter({126, 1933, 1934, 2744}), QStringLiteral("PRO"));
+            NameWith("PRO"), Filter({126, 1934, 2744}), QStringLiteral("PRO"));
         break;
     case ls_Standard:
-        Set(StdDirectory, NameWith("PRO"), Filter({126, 1933, 1934}), QStringLiteral("PRO"));
+        Set(StdDirectory, NameWith("PRO"), Filter({126, 1934}), QStringLiteral("PRO"));
         break;
     case ls_Template:
         Set(ADir, NameWith("STD"), Filter({1942}), QStringLiteral("STD"));

@@ -415,6 +415,12 @@ TEST_F(MainFormFilesTest, TheDialogsOfEachKindPickTheirFolderFilterAndExtension)
     EXPECT_EQ(Save.InitialDir, QStringLiteral("/import/"));
     EXPECT_EQ(Save.FileName, QStringLiteral("a.PRO"));
     Form->OverRidePrjDir.clear();
+    // What a save would refuse is not offered.
+    for (TLoadSaveFile Kind : {ls_Project, ls_Symbol, ls_Standard}) {
+        Form->SetSaveDir(Kind, QString(), QStringLiteral("a"));
+        EXPECT_FALSE(Save.Filter.contains(QStringLiteral("DWG"))) << Save.Filter.toStdString();
+        EXPECT_TRUE(Save.Filter.contains(QStringLiteral("*.DXF")));
+    }
 
     // A folder chosen for a symbol is where the next symbol dialog starts.
     Form->SetSaveDir(ls_Symbol, QString(), QStringLiteral("s"));
