@@ -37,7 +37,7 @@ template <class T> std::unique_ptr<T> CloneOf(const std::unique_ptr<T>& APart)
 
 String Kvn(Word AId)
 {
-    return GetKvnString(AId);
+    return HostCaption(AId);
 }
 
 String KvnInBrackets(Word AId)
@@ -46,6 +46,14 @@ String KvnInBrackets(Word AId)
 }
 
 } // namespace
+
+String HostCaption(Word AId)
+{
+    String Text = GetKvnString(AId);
+    Text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    Text.remove(u'&');
+    return Text.replace(u'\x01', u'&');
+}
 
 String HostTextTypeName(int ATextType)
 {

@@ -66,6 +66,9 @@ enum class TTextFilter {
 
 // The key names of the host text types 0 to 15 ("none", "freetext", ...).
 String HostTextTypeName(int ATextType);
+// A text of the host as a caption shown as it is (a tree, a grid, the exchange file): the menu
+// texts lose their hot-key marks, "&&" stays one "&".
+String HostCaption(Word AId);
 // The host text type of a key name, without regard to case; 0 for a name not in the table.
 int HostTextTypeByName(const String& AName);
 // The key name of an origin kind ("unknown", "normal", ...); Exception "Incorrect

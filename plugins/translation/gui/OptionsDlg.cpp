@@ -2,6 +2,7 @@
 
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
+#include "plugins/translation/core/ProjectText.h"
 #include "plugins/translation/gui/DictionariesWindow.h"
 
 #include "platform/rtl/Exceptions.h"
@@ -25,13 +26,10 @@ namespace {
 constexpr int NodeRole = Qt::UserRole;
 constexpr int StateRole = Qt::UserRole + 1;
 
-// A tree shows captions as they are: the menu texts lose their accelerator marks.
+// A tree shows captions as they are.
 String Kvn(Word AId)
 {
-    String Text = GetKvnString(AId);
-    Text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    Text.remove(u'&');
-    return Text.replace(u'\x01', u'&');
+    return HostCaption(AId);
 }
 
 String Tool(Word AId)

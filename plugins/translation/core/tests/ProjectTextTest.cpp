@@ -66,6 +66,18 @@ TEST_F(ProjectTextTest, OriginTextsForTheUser)
     EXPECT_EQ(Bare.ToStringLC(QStringLiteral(", ")), String());
     EXPECT_EQ(Bare.TextTypeStringLC(), GetKvnString(32) + u' ' + GetKvnString(176));
     EXPECT_EQ(Bare.TextTypeString2(), String());
+    // Kinds named by menu texts show without their hot-key marks.
+    for (TOriginTextType Kind :
+         {TOriginTextType::ottPageNumberNotChapter, TOriginTextType::ottProjectDataDefs}) {
+        TTextOrigin Named;
+        Named.OriginTextType = Kind;
+        EXPECT_FALSE(Named.TextTypeStringLC().contains(u'&'))
+            << Named.TextTypeStringLC().toStdString();
+    }
+    ASSERT_TRUE(GetKvnString(169).contains(u'&'));
+    TTextOrigin PageNumber;
+    PageNumber.OriginTextType = TOriginTextType::ottPageNumberChapter;
+    EXPECT_EQ(PageNumber.TextTypeStringLC(), String(GetKvnString(169)).remove(u'&'));
 
     TTextOrigin Field;
     SymbolOrigin(Field, QString(), 3);
