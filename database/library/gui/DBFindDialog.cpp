@@ -71,6 +71,11 @@ TDBFindDialog::TDBFindDialog(QWidget* AParent) : QDialog(AParent)
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
     chkOption->hide();
+    // A label shows its hot key, not an "&", only with a buddy; the key then leads to the box.
+    FindLbl->setBuddy(FindBox);
+    ReplaceLbl->setBuddy(ReplaceBox);
+    FieldsLbl->setBuddy(FieldsBox);
+    SearchDirLbl->setBuddy(SearchDirBox);
     FindNextBtn->setDefault(true);
     FindBox->setMaxLength(255);
     ReplaceBox->setMaxLength(255);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -210,6 +211,12 @@ TEST_F(HollinGuiHost, RecordEditorEditsAndViews)
                 // Ctrl+R: find and replace.
                 WhenShown("DBFindDialog", [&, ADialog, type](QWidget* AFind) {
                     Screenshot(AFind, "dblib_find_replace");
+                    // No label shows a hot key's "&": each has the box its key leads to.
+                    for (QLabel* Label : AFind->findChildren<QLabel*>()) {
+                        if (Label->text().remove(QStringLiteral("&&")).contains(u'&')) {
+                            EXPECT_NE(Label->buddy(), nullptr) << Label->text().toStdString();
+                        }
+                    }
                     Click(AFind, "CloseBtn");
                     // A typed change asks before closing; the second answer drops it.
                     QTimer::singleShot(0, ADialog, [&, ADialog, type] {
