@@ -329,6 +329,16 @@ String InsertSysDirMacro(const String& path)
     return QStringLiteral("%SYSDIR%") + path.mid(folder.size());
 }
 
+String UserFilesFolder(const String& folder)
+{
+    if (QDir(folder) != QDir(ProgramFolder()))
+        return folder;
+    const String documents = GetSpecialFolderPath(0x05);
+    if (documents.isEmpty())
+        return folder;
+    return documents.endsWith(u'/') ? documents : documents + u'/';
+}
+
 String GetSpecialFolderPath(int csidl)
 {
     auto writable = [](QStandardPaths::StandardLocation location) {

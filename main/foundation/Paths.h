@@ -64,3 +64,8 @@ String InsertSysDirMacro(const String& path);
 // data home, 35 common application data -> the first system data folder, 5 documents, 0/16
 // desktop, 40 the home folder, ...; empty for a folder that has no counterpart.
 String GetSpecialFolderPath(int csidl);
+
+// Where a file dialog for the user's own files starts: the folder given, unless it is the
+// program folder (the settings name no folder of their own), which holds no user's files and is
+// seldom writable; then the documents folder (with a trailing separator).
+String UserFilesFolder(const String& folder);

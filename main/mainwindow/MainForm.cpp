@@ -418,11 +418,11 @@ void TMainForm::FormCreate()
     // 20
     if (TDefsObject* Settings = Defs()) {
         UseFileLock = Settings->FileLock();
-        PrjDirectory = Settings->GetLibraries(lt_Project);
+        PrjDirectory = UserFilesFolder(Settings->GetLibraries(lt_Project));
         SymbDirectory = Settings->GetLibraries(lt_Symbol);
         UnitDirectory = Settings->GetLibraries(lt_Units);
         StdDirectory = Settings->GetLibraries(lt_Standard);
-        PDFDirectory = Settings->GetLibraries(lt_PDF);
+        PDFDirectory = UserFilesFolder(Settings->GetLibraries(lt_PDF));
         ListDirectory = Settings->GetLibraries(lt_List);
         AutoChangeCommand = Settings->AutoChangeCmd();
         StatusPanel("StatusTime")->setVisible(YScreen > 480 && Settings->ShowTime() != 0);

@@ -217,6 +217,14 @@ TEST(Paths, SpecialFoldersFollowXdg)
     EXPECT_EQ(GetSpecialFolderPath(35), "/usr/local/share");
     EXPECT_EQ(GetSpecialFolderPath(40), QDir::homePath());
     EXPECT_EQ(GetSpecialFolderPath(0x24), ""); // the Windows folder has no counterpart
+
+    // A file dialog for the user's files starts in the documents, not in the program folder.
+    const String documents = GetSpecialFolderPath(5);
+    ASSERT_FALSE(documents.isEmpty());
+    const String own = ProgramFolder();
+    EXPECT_EQ(UserFilesFolder(own), documents + u'/');
+    EXPECT_EQ(UserFilesFolder(own.chopped(1)), documents + u'/');
+    EXPECT_EQ(UserFilesFolder(dir.File("jobs") + u'/'), dir.File("jobs") + u'/');
 }
 
 } // namespace
