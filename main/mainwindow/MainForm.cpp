@@ -350,6 +350,8 @@ void TMainForm::BindActions()
                 [this, Namesakes] { FillGotoSelectMenu(*Namesakes); });
         GiveHotKeysAsShown(Namesakes);
     }
+    if (QMenu* Window = FindMainMenu(this, QStringLiteral("WindowMenu")))
+        connect(Window, &QMenu::aboutToShow, this, [this, Window] { FillWindowList(*Window); });
     // The program's own commands that exist already.
     connect(Action("ActFileExit"), &QAction::triggered, this, &QWidget::close);
 }

@@ -285,6 +285,8 @@ public:
     // selected symbol's state.
     void FillObjGrpMenu(QMenu& AMenu);
     void FillGotoSelectMenu(QMenu& AMenu);
+    // The Window menu's list of the open windows below its commands, the active one checked.
+    void FillWindowList(QMenu& AMenu);
     void UpdateBranchStateItems(QMenu& AMenu);
     void AddToObjGrpListClick(QObject* ASender);
     void InsertViewWindow();

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QStyle>
 #include <QToolBar>
@@ -245,6 +246,35 @@ void TMainForm::ActEditInsertCharExecute(QObject* ASender)
     if (!Aborted) {
         QKeyEvent Press(QEvent::KeyPress, 0, Qt::NoModifier, String(Char));
         QCoreApplication::sendEvent(Edit, &Press);
+    }
+}
+
+void TMainForm::FillWindowList(QMenu& AMenu)
+{
+    const char* const Entry = "mrlWindowListEntry";
+    for (QAction* Old : AMenu.actions())
+        if (Old->property(Entry).toBool()) {
+            AMenu.removeAction(Old);
+            Old->deleteLater();
+        }
+    if (!FMdiArea)
+        return;
+    const QList<QMdiSubWindow*> Windows = FMdiArea->subWindowList();
+    if (Windows.isEmpty())
+        return;
+    AMenu.addSeparator()->setProperty(Entry, true);
+    for (qsizetype I = 0; I < Windows.size(); ++I) {
+        QMdiSubWindow* Window = Windows[I];
+        // The digits are the entries' hot keys, as the window lists of other programs have them.
+        const String Number = I < 9 ? u'&' + String::number(I + 1) : String::number(I + 1);
+        QAction* Item = AMenu.addAction(Number + u' ' + Window->windowTitle());
+        Item->setProperty(Entry, true);
+        Item->setCheckable(true);
+        Item->setChecked(Window == FMdiArea->activeSubWindow());
+        connect(Item, &QAction::triggered, this, [this, Target = QPointer<QMdiSubWindow>(Window)] {
+            if (Target && FMdiArea)
+                FMdiArea->setActiveSubWindow(Target);
+        });
     }
 }
 

@@ -135,6 +135,41 @@ TEST_F(WindowCommandsTest, TileAndCascadeArrangeTheWindows)
     EXPECT_GE(Subs[1]->height(), Form->MdiArea()->viewport()->height() * 2 / 3);
 }
 
+// The Window menu lists the open windows as it opens, the active one checked; an entry brings
+// its window to the front, and a closed window leaves the list.
+TEST_F(WindowCommandsTest, TheWindowMenuListsTheOpenWindows)
+{
+    Form->NewDocWindow();
+    Form->NewDocWindow();
+    QMdiArea* Area = Form->MdiArea();
+    const QList<QMdiSubWindow*> Subs = Area->subWindowList();
+    ASSERT_EQ(Subs.size(), 2);
+    Subs[0]->setWindowTitle(QStringLiteral("Plant.PRO"));
+    Subs[1]->setWindowTitle(QStringLiteral("Pump.PRO"));
+    Area->setActiveSubWindow(Subs[1]);
+    QMenu* Window = Form->findChild<QMenu*>(QStringLiteral("WindowMenu"));
+    ASSERT_NE(Window, nullptr);
+    const auto Listed = [Window] {
+        QStringList Items;
+        for (QAction* A : Window->actions())
+            if (A->property("mrlWindowListEntry").toBool() && !A->isSeparator())
+                Items << A->text() + (A->isChecked() ? QStringLiteral(" *") : QString());
+        return Items;
+    };
+    emit Window->aboutToShow();
+    EXPECT_EQ(Listed(),
+              (QStringList{QStringLiteral("&1 Plant.PRO"), QStringLiteral("&2 Pump.PRO *")}));
+    emit Window->aboutToShow(); // opened again: listed once
+    ASSERT_EQ(Listed().size(), 2);
+    for (QAction* A : Window->actions())
+        if (A->text() == u"&1 Plant.PRO")
+            A->trigger();
+    EXPECT_EQ(Area->activeSubWindow(), Subs[0]);
+    delete Subs[1];
+    emit Window->aboutToShow();
+    EXPECT_EQ(Listed(), (QStringList{QStringLiteral("&1 Plant.PRO *")}));
+}
+
 TEST_F(WindowCommandsTest, PanningEndsTheZoomAndFullViewRepaintsOnceAtTheEnd)
 {
     TDocWindow* Doc = Form->NewDocWindow();
