@@ -471,9 +471,16 @@ void TDocWindow::FileSaveClick(TLoadSaveFile AFileType)
         FileSaveAs(AFileType, String(), false);
     } else {
         switch (FLockedStatus) {
+        case fl_ReadOnly:
+            // Why the name is asked for.
+            MessageDlgOk(ProgramTitle(),
+                         Format(QStringLiteral("%s&&%s&&%s"),
+                                {FDrawing->FileName, GetLanguageText(1026), GetLanguageText(1533)}),
+                         mtInformation);
+            FileSaveAs(AFileType, String(), false);
+            break;
         case fl_Locked:
         case fl_LockedByMe:
-        case fl_ReadOnly:
             FileSaveAs(AFileType, String(), false);
             break;
         default:

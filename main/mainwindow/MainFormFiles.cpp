@@ -644,9 +644,18 @@ bool TMainForm::CheckOpenLocked(const String& AFileName, TFileLockType& ALockSta
                    {AFileName, Text(1530), GetProjectLockInfo(AFileName), Text(1531) + u'?'});
         return AskYesNo(ProgramTitle(), Question, mtConfirmation, true, 1) == 1;
     };
+    // Said at once: the save would otherwise turn into Save As without a word.
+    auto SayReadOnly = [&] {
+        MessageDlgOk(ProgramTitle(),
+                     Format(QStringLiteral("%s&&%s&&%s"), {AFileName, Text(1026), Text(1533)}),
+                     mtInformation);
+    };
     switch (ALockStatus) {
     case fl_Locked:
         return AskLocked();
+    case fl_ReadOnly:
+        SayReadOnly();
+        return true;
     case fl_NotLocked:
         if (GetFileNamePart(1, AFileName).toUpper() == u".PRO") {
             if (CreateProjectLockFile(AFileName)) {
@@ -655,6 +664,11 @@ bool TMainForm::CheckOpenLocked(const String& AFileName, TFileLockType& ALockSta
                 // Someone else took the lock between the check and ours.
                 ALockStatus = fl_Locked;
                 return AskLocked();
+            } else if (!QFileInfo(QFileInfo(ResolveFileName(AFileName)).absolutePath())
+                            .isWritable()) {
+                // A folder that takes no lock file takes no saved project either.
+                ALockStatus = fl_ReadOnly;
+                SayReadOnly();
             }
         }
         return true;

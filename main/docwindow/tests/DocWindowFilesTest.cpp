@@ -305,9 +305,15 @@ TEST_F(DocWindowFilesTest, SaveAsksForANameWhenTheNameOrTheLockSaysSo)
         W.Drawing()->SetNewFile(false);
         W.SetLockedStatus(Case.Lock);
         Saved.clear();
+        Messages.clear();
         Host.SaveDialogs = 0;
         W.FileSaveClick(ls_Project);
         EXPECT_EQ(Host.SaveDialogs, Case.AsksForName ? 1 : 0);
+        // A read-only file says why its name is asked for.
+        EXPECT_EQ(Messages.size(), Case.Lock == fl_ReadOnly ? 1 : 0);
+        if (Case.Lock == fl_ReadOnly) {
+            EXPECT_TRUE(Messages.value(0).contains(GetLanguageText(1026)));
+        }
         EXPECT_EQ(Saved.size(), Case.AsksForName ? 0 : 1) << "the dialog was cancelled";
     }
 }

@@ -182,9 +182,9 @@ TEST_F(MainFormFilesTest, TheLockStateDecidesWhatOpeningAsksAndWrites)
         {"our own lock shown nowhere", "c.PRO",
          [](MainFormFilesTest&, const QString& F) { CreateProjectLockFile(F); }, 1, true,
          fl_NotLocked, fl_LockedByMe, false},
-        {"read-only", "d.PRO",
+        {"read-only, said at once", "d.PRO",
          [](MainFormFilesTest&, const QString& F) { QFile::setPermissions(F, QFile::ReadOwner); },
-         1, true, fl_ReadOnly, fl_None, false},
+         1, true, fl_ReadOnly, fl_None, true},
         {"a standard", "e.STD", [](MainFormFilesTest&, const QString&) {}, 1, true, fl_NotLocked,
          fl_None, false},
         {"a service edition", "f.PRO", [](MainFormFilesTest&, const QString&) { SetOemType(4); }, 1,
@@ -204,7 +204,9 @@ TEST_F(MainFormFilesTest, TheLockStateDecidesWhatOpeningAsksAndWrites)
         }
         EXPECT_EQ(Questions.size(), Case.Asked ? 1 : 0);
         if (Case.Asked) {
-            EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1530)));
+            EXPECT_TRUE(Questions.value(0).contains(
+                GetLanguageText(Case.Status == fl_ReadOnly ? 1026 : 1530)));
+            EXPECT_TRUE(Questions.value(0).contains(File));
         }
         if (Case.LockAfter == fl_None) {
             EXPECT_FALSE(QFileInfo::exists(GetProjectLockFileName(File)));
