@@ -7,12 +7,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cstdio>
 
 namespace {
-
-const char* const DefaultCode = "dk";
 
 [[noreturn]] void CannotRead(const String& file, const String& detail)
 {
@@ -33,6 +32,19 @@ TLanguageTexts ReadScript(const String& file)
 
 } // namespace
 
+String DefaultLauncherLanguageCode()
+{
+    // QLocale() is the system's unless a test set another.
+    switch (QLocale().language()) {
+    case QLocale::Danish:
+        return QStringLiteral("dk");
+    case QLocale::Polish:
+        return QStringLiteral("pl");
+    default:
+        return QStringLiteral("uk");
+    }
+}
+
 String LauncherLanguageFileName(const String& folder, const String& code)
 {
     return FileInFolder(folder, QStringLiteral("Language/Dresmo_%1.rc").arg(code));
@@ -45,7 +57,7 @@ TLauncherTexts::TLauncherTexts(const String& launcherFolder) : FFolder(launcherF
 
 void TLauncherTexts::ReadLanguageIni(const String& folder)
 {
-    FCode = QLatin1String(DefaultCode);
+    FCode = DefaultLauncherLanguageCode();
     FUseRCFile = false;
     const String file = FileInFolder(folder, QStringLiteral("Language.ini"));
     if (QFileInfo(file).isFile()) {

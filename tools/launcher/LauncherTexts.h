@@ -17,13 +17,18 @@ MRL_DECLARE_EXCEPTION(ELauncherLanguageError, Exception)
 // The language script that stands for the library "Dresmo_" + code + ".dll" in folder.
 String LauncherLanguageFileName(const String& folder, const String& code);
 
+// The language without a "Language.ini": the user's own where it is one of the shipped ones
+// (Danish "dk", Polish "pl"), else English ("uk"), so no user gets a language not asked for.
+String DefaultLauncherLanguageCode();
+
 class TLauncherTexts {
 public:
     // Reads "Language.ini" of the launcher's folder, as the program does when it loads.
     explicit TLauncherTexts(const String& launcherFolder);
 
-    // Replaces code and UseRCFile with those of "Language.ini" in folder, the defaults ("dk",
-    // off) when it has none. Raises ELauncherLanguageError for a code that could name a path.
+    // Replaces code and UseRCFile with those of "Language.ini" in folder, the defaults
+    // (DefaultLauncherLanguageCode, off) when it has none. Raises ELauncherLanguageError for a code
+    // that could name a path.
     void ReadLanguageIni(const String& folder);
 
     const String& Code() const { return FCode; }

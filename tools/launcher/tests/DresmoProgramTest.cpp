@@ -29,6 +29,10 @@ TDresmoRun RunDresmo(const QStringList& arguments, const QString& argsFile)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     environment.insert("MRL_ARGS_FILE", argsFile);
+    // An English user, whatever the machine's own setting.
+    environment.insert("LC_ALL", "C.UTF-8");
+    environment.insert("LANG", "C.UTF-8");
+    environment.insert("LANGUAGE", "");
     process.setProcessEnvironment(environment);
     process.start(ProgramDir() + "/dresmo", arguments);
     EXPECT_TRUE(process.waitForFinished(mrltest::WaitLimitMs));
@@ -56,19 +60,20 @@ TEST(DresmoProgram, WithoutADisplayMessagesGoToTheErrorOutput)
     const TDresmoRun run = RunDresmo({"/N" + dir.File("home"), "/FILEx"}, dir.File("args.txt"));
     EXPECT_EQ(run.ExitCode, 1);
     dir.Write("home/.keep", ""); // the folder did not exist: text 9
-    const TLanguageTexts danish = LoadLanguageRcFile(LauncherLanguageFileName(ProgramDir(), "dk"));
-    EXPECT_TRUE(run.ErrorOutput.contains(danish.Text(9) + '\n')) << run.ErrorOutput.toStdString();
+    // In English: no language file says otherwise.
+    const TLanguageTexts english = LoadLanguageRcFile(LauncherLanguageFileName(ProgramDir(), "uk"));
+    EXPECT_TRUE(run.ErrorOutput.contains(english.Text(9) + '\n')) << run.ErrorOutput.toStdString();
 
     const TDresmoRun noId = RunDresmo({"/N" + dir.File("home"), "/FILEx"}, dir.File("args.txt"));
     EXPECT_EQ(noId.ExitCode, 1);
-    EXPECT_TRUE(noId.ErrorOutput.contains(danish.Text(10) + '\n'))
+    EXPECT_TRUE(noId.ErrorOutput.contains(english.Text(10) + '\n'))
         << noId.ErrorOutput.toStdString();
 
     // Nothing to search with: the program is not found.
     const TDresmoRun noSearch =
         RunDresmo({"/IDcalc", "/N" + dir.File("home"), "/FILEx"}, dir.File("args.txt"));
     EXPECT_EQ(noSearch.ExitCode, 1);
-    EXPECT_TRUE(noSearch.ErrorOutput.contains(danish.Text(8) + "CALC\n"))
+    EXPECT_TRUE(noSearch.ErrorOutput.contains(english.Text(8) + "CALC\n"))
         << noSearch.ErrorOutput.toStdString();
 }
 

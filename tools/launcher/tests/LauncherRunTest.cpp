@@ -1,4 +1,5 @@
 #include "tools/launcher/LauncherRun.h"
+#include "tools/launcher/LauncherTexts.h"
 
 #include "LauncherTestHelpers.h"
 
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
@@ -44,6 +46,8 @@ protected:
 
     void SetUp() override
     {
+        // The fixture's script is the Danish one, the language of a Danish user.
+        QLocale::setDefault(QLocale(QLocale::Danish, QLocale::Denmark));
         FOldProgramFolder = ProgramFolder();
         FOldHomeFolder = HomeFolder();
         FOldHomeDiffers = HomeDiffers();
@@ -51,6 +55,7 @@ protected:
 
     void TearDown() override
     {
+        QLocale::setDefault(QLocale::system());
         SetProgramFolder(FOldProgramFolder);
         SetHomeFolder(FOldHomeFolder);
         SetHomeDiffers(FOldHomeDiffers);
@@ -361,7 +366,7 @@ TEST_F(LauncherRunTest, TheSettingsFoldersLanguageWinsAndAScriptMayReplaceTheLib
     FDir.Write("prog/Language.ini", "[Language]\nLangCode=pl\n");
 
     // The launcher's own choice serves the usage text; a run with arguments reads the settings
-    // folder's, whose absence means the default, dk.
+    // folder's, whose absence means the default, the user's language (here Danish).
     EXPECT_EQ(RunLauncher({}, FDir.File("prog/dresmo"), FUI, FRegistry), 0);
     EXPECT_EQ(FUI.Messages.value(0).split("\r\n").value(2), "PL12");
     FUI.Messages.clear();
@@ -400,4 +405,22 @@ TEST_F(LauncherRunTest, AnyOtherErrorGoesToTheStandardOutputByItsTypeName)
     const std::string output = testing::internal::GetCapturedStdout();
     EXPECT_EQ(output.rfind("EIniFileException: ", 0), 0u) << output;
     EXPECT_EQ(QFile(FArgsFile).exists(), false);
+}
+
+TEST(LauncherLanguage, WithoutALanguageFileTheUsersLanguageOrEnglishIsUsed)
+{
+    const struct {
+        QLocale::Language Language;
+        const char* Code;
+    } Cases[] = {{QLocale::Danish, "dk"},
+                 {QLocale::Polish, "pl"},
+                 {QLocale::English, "uk"},
+                 {QLocale::German, "uk"}};
+    for (const auto& C : Cases) {
+        QLocale::setDefault(QLocale(C.Language));
+        EXPECT_EQ(DefaultLauncherLanguageCode(), QString::fromLatin1(C.Code)) << C.Code;
+        mrltest::TempDir Dir;
+        EXPECT_EQ(TLauncherTexts(Dir.Path()).Code(), QString::fromLatin1(C.Code));
+    }
+    QLocale::setDefault(QLocale::system());
 }
