@@ -72,6 +72,16 @@ String MainManualFileName()
     return LanguageManualName(MainManualBase());
 }
 
+String MainHelpFileName()
+{
+    // Without a manual of the language the program's own help page serves Help > Contents.
+    const String Manual = MainManualFileName();
+    if (Exists(Manual))
+        return Manual;
+    const String Page = ProgramFolder() + QStringLiteral("Help/index.html");
+    return Exists(Page) ? Page : Manual;
+}
+
 String NewsFileName()
 {
     return LanguageManualName(NewsBase());
@@ -79,7 +89,7 @@ String NewsFileName()
 
 void TMainForm::UpdateHelpActions()
 {
-    Action("ActHelpIndex")->setEnabled(Exists(MainManualFileName()));
+    Action("ActHelpIndex")->setEnabled(Exists(MainHelpFileName()));
     Action("ActHelpNews")->setVisible(Exists(NewsFileName()));
     Action("ActToolHelp")->setVisible(Exists(ToolManualFileName()));
     Action("ActConnPlanHelp")->setVisible(Exists(ConnPlanManualFileName()));
@@ -105,15 +115,19 @@ bool TMainForm::RunHelpCommand(QAction* AAction)
 {
     const String Name = AAction->objectName();
     const auto Manual = [this](const String& AFile) {
-        if (!ShellOpen(AFile))
+        if (ShellOpen(AFile))
+            return;
+        if (AFile.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
             AskForAdobeDownload();
+        else
+            MessageDlgOk(ProgramTitle(), Format(GetLanguageText(1), {AFile}), mtWarning);
     };
     const auto Page = [](TKvnKey AKey) {
         if (Defs() && !Defs()->GetStr(AKey).trimmed().isEmpty())
             ShellOpen(Defs()->GetStr(AKey).trimmed());
     };
     if (Name == u"ActHelpIndex" || Name == u"ActHelpTopicHelp")
-        Manual(MainManualFileName());
+        Manual(MainHelpFileName());
     else if (Name == u"ActHelpNews")
         Manual(NewsFileName());
     else if (Name == u"ActToolHelp")

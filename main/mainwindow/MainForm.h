@@ -820,6 +820,9 @@ String ToolManualFileName();
 String ConnPlanManualFileName();
 String ProGenManualFileName();
 String MainManualFileName();
+// What Help > Contents opens: the main manual, else the help page "Help/index.html" of the
+// program folder.
+String MainHelpFileName();
 String NewsFileName();
 // Dotted version texts compared part by part as numbers: negative, 0 or positive.
 int CompareVersionTexts(const String& A, const String& B);

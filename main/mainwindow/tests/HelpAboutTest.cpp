@@ -89,6 +89,30 @@ TEST_F(HelpAboutTest, ManualsFallBackToTheConfiguredLanguage)
     EXPECT_EQ(Opened, QStringList{QStringLiteral("https://example.org/b")});
 }
 
+// Help > Contents: the manual of the language when there is one, else the program's help page;
+// with neither it is disabled.
+TEST_F(HelpAboutTest, ContentsOpenTheManualOrElseTheHelpPage)
+{
+    mrltest::TempDir Program;
+    const String Old = ProgramFolder();
+    SetProgramFolder(Program.Path() + u'/');
+    Form->UpdateHelpActions();
+    EXPECT_FALSE(Form->Action("ActHelpIndex")->isEnabled());
+    Program.Write(QStringLiteral("Help/index.html"), "<html></html>");
+    Form->UpdateHelpActions();
+    ASSERT_TRUE(Form->Action("ActHelpIndex")->isEnabled());
+    Form->RunHelpCommand(Form->Action("ActHelpIndex"));
+    EXPECT_EQ(Opened, QStringList{Program.File(QStringLiteral("Help/index.html"))});
+    Opened.clear();
+    Program.Write(QFileInfo(MainManualFileName()).fileName(), "%PDF-1.4\n");
+    Form->RunHelpCommand(Form->Action("ActHelpIndex"));
+    EXPECT_EQ(Opened, QStringList{MainManualFileName()});
+    EXPECT_TRUE(Questions.isEmpty());
+    SetProgramFolder(Old);
+    // The shipped page is there.
+    EXPECT_TRUE(QFileInfo(qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Help/index.html").isFile());
+}
+
 // The About box: four pages, the system log newest first (values cut to 255, a line without
 // "=" as it stands), the system page names the home folder and Qt.
 TEST_F(HelpAboutTest, TheAboutBoxShowsTheLogAndTheSystem)
