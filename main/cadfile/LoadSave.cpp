@@ -785,17 +785,8 @@ void TIoCadFile::AfterProjectLoad()
     }
     const String field = defs ? defs->MechLoadDBField() : String();
     const TDocPages* pages = FDrawing->Pages();
-    for (int i = 0; i < pages->Count(); ++i) {
-        TDocPage* page = pages->Page(i);
-        if (page->PageType() != pt_GroundPlane)
-            continue;
-        if (!page->ApplicationData())
-            page->SetApplicationData(new TApplicationData());
-        TApplicationData* pageData = page->ApplicationData();
-        // Only where the page has none: an empty field is the page's own, as it was saved.
-        if (!pageData->KeyExists(QStringLiteral("[MechLoad]"), QStringLiteral("DBField")))
-            pageData->WriteString(QStringLiteral("[MechLoad]"), QStringLiteral("DBField"), field);
-    }
+    for (int i = 0; i < pages->Count(); ++i)
+        pages->Page(i)->GiveMechLoadDBField(field);
 }
 
 // --- Finding a file ---------------------------------------------------------------------------

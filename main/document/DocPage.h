@@ -491,6 +491,9 @@ public:
     String MechLoadDBField() const;
     // Empty erases the whole "[MechLoad]" section.
     void SetMechLoadDBField(const String& Value);
+    // A layout page without a mechanical field of its own gets AField (the settings'), as a
+    // load and a newly made page give it.
+    void GiveMechLoadDBField(const String& AField);
     String MechLoadSearchStr() const;
     void SetMechLoadSearchStr(const String& Value);
     // The mechanical symbol of the component database's current record.

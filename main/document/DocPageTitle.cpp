@@ -202,6 +202,17 @@ void TDocPage::SetMechLoadDBField(const String& Value)
         ApplicationData()->WriteString(MechLoadSection, "DBField", Value);
 }
 
+void TDocPage::GiveMechLoadDBField(const String& AField)
+{
+    if (PageType() != pt_GroundPlane)
+        return;
+    if (!ApplicationData())
+        SetApplicationData(new TApplicationData());
+    // Only where the page has none: an empty field is the page's own, as it was saved.
+    if (!ApplicationData()->KeyExists(MechLoadSection, QStringLiteral("DBField")))
+        ApplicationData()->WriteString(MechLoadSection, QStringLiteral("DBField"), AField);
+}
+
 String TDocPage::MechLoadSearchStr() const
 {
     return ApplicationData()->ReadString(MechLoadSection, "SearchStr", String());

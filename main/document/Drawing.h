@@ -428,6 +428,9 @@ public:
                               Integer AGrid, Integer AISOangle, int APageNo,
                               const TPageReference* APageRef, const String& NewPageNumber,
                               bool SuffixAdd);
+    // The settings' defaults that a load completes a page with (the mechanical field of a
+    // layout page), given to a page made here.
+    static void GiveNewPageDefaults(TDocPage& APage);
     void InsertPageAt(TDocPage* NewPage, int APageIndex, bool KeepPageNo, bool KeepProjectPageNos);
     // NewPages keeps its entries: release it with FreeKeepObjects.
     void InsertPages(TDocPages* NewPages, bool KeepPageNos);

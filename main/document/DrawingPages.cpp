@@ -7,6 +7,8 @@
 #include "document/PageDataLink.h"
 #include "document/PageReference.h"
 #include "foundation/Counters.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/TextUtils.h"
 #include "model/Line.h"
 #include "model/Lines.h"
@@ -135,8 +137,16 @@ TDocPage* TDrawing::InsertNewPage(const String& ASizeName, TDocPageType APageTyp
     auto* P =
         new TDocPage(Number, ASizeName, APageType, AScale, static_cast<signed char>(ATextCorner),
                      AGrid, static_cast<int16_t>(AISOangle), FLocalAskData->Count(), APageRef);
+    GiveNewPageDefaults(*P);
     AddPage(P);
     return P;
+}
+
+void TDrawing::GiveNewPageDefaults(TDocPage& APage)
+{
+    // What a load would complete: a page saved in this session reads back as it was saved.
+    TDefsObject* D = Defs();
+    APage.GiveMechLoadDBField(D ? D->MechLoadDBField() : String());
 }
 
 TDocPage* TDrawing::InsertNewPageAt(const String& ASizeName, TDocPageType APageType,
@@ -157,6 +167,7 @@ TDocPage* TDrawing::InsertNewPageAt(const String& ASizeName, TDocPageType APageT
         Number, ASizeName, APageType, AScale, static_cast<signed char>(ATextCorner), AGrid,
         static_cast<int16_t>(AISOangle), FLocalAskData->Count(), APageRef);
     P->SetPageFunction(APageFunction);
+    GiveNewPageDefaults(*P);
     InsertPage(APageNo - 1, P.get());
     TDocPage* R = P.release();
     if (!SuffixAdd && !Divider)

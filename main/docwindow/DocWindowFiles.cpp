@@ -100,6 +100,9 @@ void KeepDiskStamp(TDocWindow& AWindow, const String& AName)
     Stamps[&AWindow] = StampOf(AName);
 }
 
+constexpr Word txEmptyProjectFile = 65452;
+constexpr Word txReplacedOnDisk = 65453;
+
 // False when the file was replaced by another program since and the user keeps it.
 bool MayReplaceOnDisk(TDocWindow& AWindow, const String& AName)
 {
@@ -109,14 +112,9 @@ bool MayReplaceOnDisk(TDocWindow& AWindow, const String& AName)
     const TDiskStamp Now = StampOf(AName);
     if (Now.Size < 0 || (Now.Size == It->second.Size && Now.Modified == It->second.Modified))
         return true;
-    return AskYesNo(ProgramTitle(),
-                    QStringLiteral("The file %1 was changed by another program after it was "
-                                   "opened or saved here.&&Replace it with this project?")
-                        .arg(AName),
-                    mtWarning, false, 2) == 1;
+    return AskYesNo(ProgramTitle(), Format(GetLanguageText(txReplacedOnDisk), {AName}), mtWarning,
+                    false, 2) == 1;
 }
-
-constexpr Word txEmptyProjectFile = 65452;
 
 } // namespace
 

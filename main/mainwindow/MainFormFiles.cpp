@@ -60,6 +60,8 @@
 
 namespace {
 
+constexpr int txNotSavedNow = 65454;
+
 String Text(int ANumber)
 {
     return GetLanguageText(Word(ANumber));
@@ -1057,9 +1059,7 @@ void TMainForm::FileSaveClick(QObject* Sender)
     if (!DoStandardOnClick(ci_FileSave, Sender)) {
         // A save that cannot run says so: a silent one looked like a save.
         if (Doc) {
-            const String Why = QStringLiteral("%1 was not saved: the save command is not "
-                                              "available now")
-                                   .arg(Doc->Drawing()->FileName);
+            const String Why = Format(Text(txNotSavedNow), {Doc->Drawing()->FileName});
             LogMessage(Why);
             statusBar()->showMessage(Why, 10000);
         }

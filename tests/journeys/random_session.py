@@ -6,9 +6,10 @@ keys, Undo and Redo, copy, cut and paste, select all, the page tabs and page key
 menus opened by mouse with a harmless item. A dialog that comes gets Esc or Return at random (a
 file or printer dialog always Esc). Nothing exits, opens files, prints or starts another program.
 
-Every 200 actions and at the end: Ctrl+S saves the project, the program runs, the bus answers
-and the log holds no sanitizer report. Then a new process opens the saved file and saves it
-under another name: the two files hold the same records, dates aside.
+Every 200 actions and at the end: Ctrl+S saves the project (a changed project's file is written
+anew, or the program says why it was not saved), the program runs, the bus answers and the log
+holds no sanitizer report. Then a new process opens the saved file and saves it under another
+name: the two files hold the same records, dates aside.
 
 The undo session: the edits, then Ctrl+Z until nothing is left to undo, Ctrl+S, a new process
 on the saved file: every page holds what the sample held.
@@ -64,6 +65,7 @@ KEYS = [(6, "Escape"), (3, "Return"), (3, "Delete"), (1, "Left"), (1, "Right"), 
         (2, "r"), (1, "m"), (2, "Next"), (2, "Prior"), (1, "ctrl+Home"), (1, "KP_Add"),
         (1, "KP_Subtract"), (2, "alt+Return")]
 TAB_WIDTH = 18  # about the width of a page tab with a short number
+NOT_SAVED = 65454  # the program's text for a save command that cannot run now
 
 
 class Session:
@@ -76,6 +78,7 @@ class Session:
         self.known = set(j.windows("."))
         self.menus = set(j.windows(""))
         self.longest_answer = 0.0
+        self.not_saved = None
 
     def note(self, text):
         self.log.write("%d:%d %s\n" % (self.seed, self.action, text))
@@ -369,7 +372,7 @@ class Session:
 
     def check(self, save=True):
         """Ctrl+S saves (save), the program runs, the bus answers, the log holds no sanitizer
-        report."""
+        report. With save: what the program said when it did not save, else None."""
         j = self.j
         self.quiet()
         started = time.monotonic()
@@ -383,19 +386,39 @@ class Session:
         if not save:
             self.note("check: %d undo steps" % j.undo_steps()[0])
             return
-        saved = os.stat(j.project).st_mtime_ns
+        before = file_state(j.project)
         changed = not bool(j.call(j.document(), "IKvnDocument", "Get_Saved"))
         self.note("check: Ctrl+S (%s, %d undo steps)" % ("changed" if changed else "unchanged",
                                                           j.undo_steps()[0]))
+        log_from = os.path.getsize(j.path("program.log"))
         j.key("ctrl+s")
         self.settle(random.Random("%d:save" % self.seed))
-        j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
-                 "Ctrl+S at action %d to save the project" % self.action)
-        if changed:
-            j.expect(lambda: os.stat(j.project).st_mtime_ns != saved, True,
-                     "Ctrl+S at action %d to write the file" % self.action)
+
+        def outcome():
+            why = self.said_not_saved(log_from)
+            if why:
+                return why
+            if not j.call(j.document(), "IKvnDocument", "Get_Saved"):
+                return None
+            return "saved" if not changed or file_state(j.project) != before else None
+        result = journey.wait_for(outcome, "Ctrl+S at action %d to save the %s project or say "
+                                  "why not" % (self.action, "changed" if changed else "unchanged"))
+        if result != "saved":
+            self.note("check: the program said: " + result)
+            print("action %d: Ctrl+S did not save, the program said: %s" % (self.action, result))
         self.sanitizer_free()
         self.alive()
+        return None if result == "saved" else result
+
+    def said_not_saved(self, offset):
+        """The program's word since offset of its log that the save command cannot run now."""
+        if self.not_saved is None:
+            self.not_saved = re.compile(re.escape(program_text(self.j, NOT_SAVED)).replace(
+                "%s", ".*"))
+        with open(self.j.path("program.log"), "rb") as f:
+            f.seek(offset)
+            found = self.not_saved.search(f.read().decode(errors="replace"))
+        return found.group(0) if found else None
 
     def sanitizer_free(self):
         with open(self.j.path("program.log"), "rb") as f:
@@ -404,6 +427,23 @@ class Session:
         if found:
             raise journey.JourneyFailure("a sanitizer report by action %d: %s" %
                                          (self.action, text[found.start():found.start() + 400]))
+
+
+def file_state(path):
+    """What tells a write of the file: its time and its bytes."""
+    with open(path, "rb") as f:
+        return os.stat(path).st_mtime_ns, f.read()
+
+
+def program_text(j, number):
+    """Text number of the program's English text table."""
+    with open(j.program_file("Language", "mrlcad_uk.rc"), encoding="utf-8",
+              errors="replace") as f:
+        for line in f:
+            found = re.match(r'\s*S_%d, "(.*)"\s*$' % number, line)
+            if found:
+                return found.group(1).replace('""', '"')
+    raise journey.JourneyFailure("the text table has no text %d" % number)
 
 
 def records(path):
@@ -484,7 +524,9 @@ def main():
                         print(line)
                 raise
             minutes = (time.monotonic() - started) / 60
-            session.check()
+            why = session.check()
+            # What follows reads the saved file back.
+            j.check(why is None, "the last Ctrl+S did not save: %s" % why)
             print("%d actions in %.1f min: %.0f actions per minute; the bus answered a check "
                   "within %.1f s" % (last - first + 1, minutes, (last - first + 1) / minutes,
                                      session.longest_answer))

@@ -31,6 +31,7 @@
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 using namespace cadtest;
 using cadtest::ProjectFileTest;
@@ -620,6 +621,41 @@ TEST_F(RoundTripTest, NonNormalProjectIsStableAfterOneLoad)
     EXPECT_NE(normal, raw);
     auto twice = LoadProject(QStringLiteral("n.PRO"), String());
     EXPECT_EQ(SaveProject(*twice, QStringLiteral("n.PRO")), normal);
+}
+
+// A layout page made while the project is open is saved as its reopening saves it: it has the
+// mechanical field the load would give it, whether appended or inserted.
+TEST_F(RoundTripTest, ANewLayoutPageIsSavedAsItsReopeningSavesIt)
+{
+    FSettings->SetMechLoadDBField(QStringLiteral("Article"));
+    SetSaveClock([] { return At(14, 30); });
+    const std::vector<std::pair<const char*, std::function<void(TDrawing&)>>> makers = {
+        {"appended",
+         [](TDrawing& D) {
+             D.InsertNewPage(QStringLiteral("A3"), pt_GroundPlane, 1.0, 0, 2500, 0, nullptr, true);
+         }},
+        {"inserted",
+         [](TDrawing& D) {
+             D.InsertNewPageAt(QStringLiteral("A3"), pt_GroundPlane, pf_Normal, 1.0, 0, 2500, 0, 1,
+                               nullptr, String(), false);
+         }},
+    };
+    for (const auto& [how, make] : makers) {
+        auto project = NewDrawing();
+        project->AddPage(new TDocPage(QStringLiteral("1"), QStringLiteral("A3"), pt_Schematic, 1.0,
+                                      0, 2500, 0, 0, nullptr));
+        project->SetPageIndex(1);
+        // Opened from a file, as a session's project is: the load completed what it lacked.
+        (void)SaveProject(*project, QStringLiteral("o.PRO"));
+        auto opened = LoadProject(QStringLiteral("o.PRO"), String());
+        make(*opened);
+        const QByteArray saved = SaveProject(*opened, QStringLiteral("m.PRO"));
+        EXPECT_TRUE(saved.contains(".AppData DBField=Article")) << how;
+        auto reopened = LoadProject(QStringLiteral("m.PRO"), String());
+        EXPECT_EQ(QString::fromUtf8(SaveProject(*reopened, QStringLiteral("m.PRO"))).toStdString(),
+                  QString::fromUtf8(saved).toStdString())
+            << how;
+    }
 }
 
 // A layout page whose mechanical field was emptied keeps it empty through load and save: the

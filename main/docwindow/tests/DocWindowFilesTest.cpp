@@ -90,10 +90,13 @@ protected:
     QString Path(const char* AName) const { return Dir.File(QString::fromUtf8(AName)); }
     // Saves the window's project under AName without the dialog.
     void SaveAs(const char* AName) { Window->FileSaveAs(ls_Project, Path(AName), true); }
-    // A message holds the text of that number (up to its first argument).
+    // A message holds the text of that number (up to its first argument); a number the text
+    // table lacks is never said.
     bool Said(int ANumber) const
     {
         const QString Text = GetLanguageText(Word(ANumber)).section(u'%', 0, 0);
+        if (Text.isEmpty())
+            return false;
         for (const QString& Message : Messages)
             if (Message.contains(Text))
                 return true;
@@ -222,8 +225,8 @@ TEST_F(DocWindowFilesTest, ASaveOverAFileAnotherProgramReplacedAsksFirst)
     Answer = 2;
     Window->FileSaveClick(ls_Project);
     ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages.first(), Format(GetLanguageText(65453), {Path("Plant.PRO")}));
     EXPECT_TRUE(Messages.first().contains(QStringLiteral("another program")));
-    EXPECT_TRUE(Messages.first().contains(Path("Plant.PRO")));
     EXPECT_FALSE(Drawing().Saved());
     EXPECT_EQ(Dir.Read(QStringLiteral("Plant.PRO")), Theirs);
     Answer = 1;

@@ -38,6 +38,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +46,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolButton>
 
 #include <sys/wait.h>
@@ -245,6 +247,25 @@ TEST_F(MainFormFilesTest, ARefusedSaveNameIsExplained)
     EXPECT_TRUE(Questions.first().contains(Plant));
     EXPECT_TRUE(Form->CheckSaveLocked(Path("new.PRO")));
     QFile::setPermissions(Plant, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A save that the command control refuses now writes nothing and says why, naming the project:
+// a silent one looked like a save.
+TEST_F(MainFormFilesTest, ASaveThatCannotRunNowSaysWhy)
+{
+    const QString Plant = MakeProject("Plant.PRO");
+    TDocWindow* Win = Form->OpenFile(Plant, ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr);
+    Win->FileHasChanged();
+    const QDateTime Written = QFileInfo(Plant).lastModified();
+    CmdCtrl()->SetEnabled(ci_FileSave, false);
+    Form->FileSaveClick(nullptr);
+    CmdCtrl()->SetEnabled(ci_FileSave, true);
+    EXPECT_FALSE(Win->Drawing()->Saved());
+    EXPECT_EQ(QFileInfo(Plant).lastModified(), Written);
+    const QString Why = Form->statusBar()->currentMessage();
+    EXPECT_TRUE(Why.startsWith(Plant + QStringLiteral(" was not saved"))) << Why.toStdString();
+    EXPECT_EQ(Why, Format(GetLanguageText(65454), {Plant}));
 }
 
 // Two processes of two users open one project at once: one takes the lock, the other is asked
