@@ -2,6 +2,7 @@
 
 #include "database/library/core/DBLanguage.h"
 #include "database/library/gui/DBLibraryGui.h"
+#include "foundation/HelpSwitch.h"
 #include "foundation/Paths.h"
 #include "foundation/RegisterFoundation.h"
 #include "foundation/SingleInstance.h"
@@ -45,10 +46,22 @@ int LockBatchRuns()
     return fd;
 }
 
+const TProgramUsage Usage{
+    "kvndb [switches] [database[;table]] [import file or folder] [database folder]",
+    "Opens the component database (and its table) for editing, or imports into it.",
+    {{"/N:<folder>", "the settings folder to use instead of the user's own"},
+     {"/A", "updates the database from the zip archives of the folder given and ends"},
+     {"/X", "closes after the import of the file given"},
+     {"/R", "opens the database read-only"},
+     {"/T", "shows the times the import took"},
+     {"/D", "starts without the start-up picture"}}};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (AnswerHelpSwitch(argc, argv, Usage))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kvndb"));
     RegisterFoundation();

@@ -2,6 +2,7 @@
 
 #include "tools/launcher/LauncherDialogs.h"
 
+#include "foundation/HelpSwitch.h"
 #include "foundation/Paths.h"
 #include "foundation/RegisterFoundation.h"
 
@@ -11,8 +12,25 @@
 
 #include <memory>
 
+namespace {
+
+const TProgramUsage Usage{
+    "dresmo [switches]",
+    "Finds an outside program by its stored path, a registry value or a search, and starts it.",
+    {{"/ID<name>", "the program's key in Dresmo.ini"},
+     {"/REGPATH<root\\key>", "the registry key that holds the program's path"},
+     {"/REGKEY<value>", "the registry value that holds the program's path"},
+     {"/FILE<name>", "the program's file name, searched for when not found otherwise"},
+     {"/PARM<text>", "the arguments of the program ('' for a double quote)"},
+     {"/OPERATION<verb>", "how to start it: open (the default) or EUROLINK"},
+     {"/N<folder>", "the settings folder to use instead of the user's own"}}};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (AnswerHelpSwitch(argc, argv, Usage))
+        return 0;
     // Without a display a GUI application cannot start, so the launcher then runs without
     // windows and reports on the error output.
     const bool windows = LauncherHasDisplay();

@@ -4,6 +4,7 @@
 #include "tools/mapeditor/core/NordeckCommandLine.h"
 #include "tools/mapeditor/gui/FormNordeck.h"
 
+#include "foundation/HelpSwitch.h"
 #include "foundation/RegisterFoundation.h"
 #include "foundation/SingleInstance.h"
 #include "platform/rtl/Classes.h"
@@ -18,8 +19,25 @@
 
 using namespace mapeditor;
 
+namespace {
+
+const TProgramUsage Usage{
+    "nordeck [switches] [mapping file]",
+    "Edits a mapping file of the DWG/DXF import.",
+    {{"/MAP:<file>", "the mapping file to open (a file given without switch wins)"},
+     {"/DRAWING:<file>", "the drawing whose names are loaded into the lists"},
+     {"/WINDOWHANDLE:<number>", "the window of the program told which mapping file was saved"},
+     {"/EXPORT", "edits the mapping in export mode"},
+     {"/HELP", "shows the syntax in a message box (also /?)"},
+     {"/N:<folder>", "the settings folder to use instead of the user's own"},
+     {"/IGNORELANGUAGEERRORS", "shows a missing text as its number instead of stopping"}}};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (AnswerHelpSwitch(argc, argv, Usage))
+        return 0;
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nordeck"));
     RegisterFoundation();
