@@ -55,6 +55,14 @@ KvnPtr<kvn::IKvnText2> TKvnText::GetOleWrapper(TGdrText* AText, TFigurObject* AP
                                                           AutomationApplication());
 }
 
+void TKvnText::S_Set_Text(const QString& Value)
+{
+    if (FMake && !KvnObject())
+        if (TGdrText* Made = FMake())
+            SetKvnObject(Made);
+    TKvnTextT::S_Set_Text(Value);
+}
+
 TGdrText* TKvnText::CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue)
 {
     auto* Text = new TGdrText(AValue, 0, 100, 0, to_LB, PenColor(Co_Black), APosition);

@@ -15,6 +15,7 @@
 #include "symbols/DataFields.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 class TDataField;
@@ -148,6 +149,14 @@ public:
                                                 TDrawing* AOwnerDrawing, TDocWindow* ADocument);
     // A new free text: pen 0, anchor left bottom, direction 0, height 100, width 0, layer 1.
     static TGdrText* CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue);
+
+    // A wrapper of a place its owner has no text in (a signal's article text) reads as empty;
+    // writing makes the text with AMake and then sets it.
+    void MakeOnWrite(std::function<TGdrText*()> AMake) { FMake = std::move(AMake); }
+    void S_Set_Text(const QString& Value) override;
+
+private:
+    std::function<TGdrText*()> FMake;
 };
 
 class TKvnTexts final : public TKvnCollection<srv::IKvnTexts> {
