@@ -64,7 +64,8 @@ template <class I> TSymbolTexts* TKvnSymbolTextsT<I>::Set() const
 template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::TextWrapper(TGdrText* AText)
 {
     return TKvnText::GetOleWrapper(AText, nullptr, this->OwnerDrawingRef(),
-                                   this->OwnerDocumentRef());
+                                   this->OwnerDocumentRef(),
+                                   dynamic_cast<TStatusObject*>(this->KvnObject()));
 }
 
 // A placed symbol without a type or article text (a signal) is given one when the client
@@ -194,9 +195,13 @@ template <class I> KvnPtr<kvn::IKvnNameText> TKvnSymbolTextsT<I>::S_Get_NameText
     TGdrText* Entry = Texts->Count() > 0 ? Texts->Items(0) : nullptr;
     if (Entry && !dynamic_cast<TNameText*>(Entry))
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    return MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(
+    KvnPtr<kvn::IKvnNameText> Wrapper = MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(
         static_cast<TNameText*>(Entry), nullptr, this->OwnerDocumentRef(), this->OwnerDrawingRef(),
         this->Application());
+    if (Wrapper)
+        static_cast<TKvnNameText*>(TKvnAutoObject::FromInterface(Wrapper.Get()))
+            ->HeldBy(dynamic_cast<TStatusObject*>(this->KvnObject()));
+    return Wrapper;
 }
 
 // The last entry of that type (its low byte), nil when none.

@@ -47,6 +47,65 @@ class DocumentScript(ProgramScript):
             self.call(doc, "IKvnDocument", "Select", dbus.ObjectPath("/"), dbus.ObjectPath("/"), "")
         self.assertIn("Page cannot be NULL", str(nil.exception))
 
+    def wired_symbol_texts(self, doc):
+        """A pin's name text and a wire's name text of the sample's page 2."""
+        drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+        pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
+        page = self.obj(self.call(pages, "Collection", "Range", 1, 1)[0])
+        found = {}
+        symbols = self.obj(self.call(page, "IKvnPage", "Get_Symbols"))
+        for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
+            pins = self.obj(self.call(self.obj(symbol), "IKvnSymbol", "Get_Connections"))
+            for pin in self.call(pins, "Collection", "Range", 0, 1000):
+                texts = self.obj(self.call(self.obj(pin), "IKvnConnection", "Get_Texts"))
+                name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
+                if name != "/":
+                    found.setdefault("pin", self.obj(name))
+        lines = self.obj(self.call(page, "IKvnFigure", "Get_Lines"))
+        for line in self.call(lines, "Collection", "Range", 0, 1000):
+            texts = self.call(self.obj(line), "IKvnLine", "Get_LineTexts")
+            if texts != "/":
+                found.setdefault("wire", self.obj(self.call(self.obj(texts), "IKvnSymbolTexts",
+                                                            "Get_NameText")))
+        return found
+
+    def test_3b_undo_takes_back_pin_and_wire_texts_set_in_the_bracket(self):
+        doc = self.active()
+        texts = self.wired_symbol_texts(doc)
+        self.assertEqual(sorted(texts), ["pin", "wire"])
+        for kind, text in texts.items():
+            with self.subTest(kind=kind):
+                before = self.call(text, "IKvnText", "Get_Text")
+                self.call(doc, "IKvnDocument", "BeginUndo", "Script")
+                try:
+                    self.call(text, "IKvnText", "Set_Text", "SCRIPTED")
+                finally:
+                    self.call(doc, "IKvnDocument", "EndUndo")
+                self.assertEqual(self.call(text, "IKvnText", "Get_Text"), "SCRIPTED")
+                self.call(doc, "IKvnDocument", "Undo")
+                self.assertEqual(self.call(text, "IKvnText", "Get_Text"), before)
+
+    def test_3c_an_undo_the_command_table_refuses_is_an_error(self):
+        doc = self.active()
+        iapp = dbus.Interface(self.obj("/App"), PREFIX + "IApp")
+        undo = int(iapp.GetFunctionID("EditUndo"))
+        self.assertGreater(undo, 0)
+        text = self.wired_symbol_texts(doc)["pin"]
+        before = self.call(text, "IKvnText", "Get_Text")
+        self.call(doc, "IKvnDocument", "BeginUndo", "Script")
+        self.call(text, "IKvnText", "Set_Text", "KEPT")
+        self.call(doc, "IKvnDocument", "EndUndo")
+        iapp.FunctionEnable(undo, False)
+        try:
+            with self.assertRaises(dbus.DBusException) as refused:
+                self.call(doc, "IKvnDocument", "Undo")
+            self.assertIn("undo", str(refused.exception).lower())
+            self.assertEqual(self.call(text, "IKvnText", "Get_Text"), "KEPT")
+        finally:
+            iapp.FunctionEnable(undo, True)
+        self.call(doc, "IKvnDocument", "Undo")
+        self.assertEqual(self.call(text, "IKvnText", "Get_Text"), before)
+
     def test_4_save_as_writes_a_copy_a_fresh_open_reads(self):
         doc = self.active()
         name = self.call(doc, "IKvnDocument", "Get_FileName")
