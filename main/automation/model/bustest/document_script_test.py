@@ -49,24 +49,14 @@ class DocumentScript(ProgramScript):
 
     def wired_symbol_texts(self, doc):
         """A pin's name text and a wire's name text of the sample's page 2."""
-        drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
-        pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
-        page = self.obj(self.call(pages, "Collection", "Range", 1, 1)[0])
-        found = {}
-        symbols = self.obj(self.call(page, "IKvnPage", "Get_Symbols"))
-        for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
-            pins = self.obj(self.call(self.obj(symbol), "IKvnSymbol", "Get_Connections"))
-            for pin in self.call(pins, "Collection", "Range", 0, 1000):
-                texts = self.obj(self.call(self.obj(pin), "IKvnConnection", "Get_Texts"))
-                name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
-                if name != "/":
-                    found.setdefault("pin", self.obj(name))
-        lines = self.obj(self.call(page, "IKvnFigure", "Get_Lines"))
-        for line in self.call(lines, "Collection", "Range", 0, 1000):
-            texts = self.call(self.obj(line), "IKvnLine", "Get_LineTexts")
+        page = self.pages(doc)[1]
+        found = {"pin": next(self.pin_name_texts(page))[1]}
+        for line in self.items(page, "IKvnFigure", "Get_Lines"):
+            texts = self.call(line, "IKvnLine", "Get_LineTexts")
             if texts != "/":
-                found.setdefault("wire", self.obj(self.call(self.obj(texts), "IKvnSymbolTexts",
-                                                            "Get_NameText")))
+                found["wire"] = self.obj(self.call(self.obj(texts), "IKvnSymbolTexts",
+                                                   "Get_NameText"))
+                break
         return found
 
     def test_3b_undo_takes_back_pin_and_wire_texts_set_in_the_bracket(self):

@@ -38,22 +38,8 @@ class DrawingScript(ProgramScript):
         self.assertIn("Error in SysCmd", str(syscmd.exception))
 
     def test_1b_a_pin_moved_as_a_status_point_takes_its_texts(self):
-        pin = text = None
-        pages = self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages"))
-        for page in self.call(pages, "Collection", "Range", 0, 1000):
-            symbols = self.obj(self.call(self.obj(page), "IKvnPage", "Get_Symbols"))
-            for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
-                pins = self.obj(self.call(self.obj(symbol), "IKvnSymbol", "Get_Connections"))
-                for candidate in self.call(pins, "Collection", "Range", 0, 1000):
-                    texts = self.obj(self.call(self.obj(candidate), "IKvnConnection", "Get_Texts"))
-                    name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
-                    if name != "/":
-                        pin, text = self.obj(candidate), self.obj(name)
-                        break
-                if pin:
-                    break
-            if pin:
-                break
+        pin, text = next((found for page in self.pages(self.active())
+                          for found in self.pin_name_texts(page)), (None, None))
         self.assertIsNotNone(pin, "the sample has no pin with texts")
         x, y, z = self.call(pin, "IKvnStatusPoint", "GetXYZ")
         tx, ty, tz = self.call(text, "IKvnStatusPoint", "GetXYZ")
@@ -62,12 +48,10 @@ class DrawingScript(ProgramScript):
         self.assertEqual(list(self.call(text, "IKvnStatusPoint", "GetXYZ")), [tx + 1000, ty, tz])
 
     def signals(self):
-        pages = self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages"))
-        for page in self.call(pages, "Collection", "Range", 0, 1000):
-            symbols = self.obj(self.call(self.obj(page), "IKvnPage", "Get_Symbols"))
-            for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
-                if self.call(self.obj(symbol), "IKvnSymbol", "Get_SymbolType1") == 10:
-                    yield self.obj(symbol)
+        for page in self.pages(self.active()):
+            for symbol in self.items(page, "IKvnPage", "Get_Symbols"):
+                if self.call(symbol, "IKvnSymbol", "Get_SymbolType1") == 10:
+                    yield symbol
 
     def test_1c_a_signal_takes_an_article_and_a_type_text(self):
         signal = next(self.signals(), None)
