@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """IApp members on the sample in the real program, over a private session bus: a highlight in a
-colour past the pen table (the plug-ins' 255) draws without a failure in the log. Arguments: the
+colour past the pen table (the plug-ins' 255) draws without a failure in the log; without a
+project chosen by the client the members follow the project the user switches to. Arguments: the
 program."""
 
 import os
@@ -59,6 +60,29 @@ class AppMembers(ProgramScript):
         self.iapp.GetPageCount()
         self.assertEqual(self.logged("pen colour slot"), [])
 
+    def test_without_a_chosen_project_the_members_follow_the_active_one(self):
+        sample = self.active()
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        other = self.obj(self.call(docs, "IKvnDocuments", "Add", "",
+                                   os.path.join(self.work, "Other.PRO")))
+        try:
+            projects = {}
+            for doc in [sample, other]:
+                drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+                pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
+                projects[self.call(doc, "IKvnDocument", "Get_FileName")] = (
+                    doc, int(self.call(pages, "IKvnPages", "Get_Count")))
+            self.assertEqual(len(set(count for _, count in projects.values())), 2)
+            self.iapp.GetActiveProject()
+            # Each switch as the project tree makes it, the other way round and back.
+            for name in list(projects) + list(projects):
+                doc, count = projects[name]
+                with self.subTest(project=name):
+                    self.call(self.app, "IKvnApplication", "Set_ActiveDocument", doc)
+                    self.assertEqual(str(self.iapp.GetProjectName()), name)
+                    self.assertEqual(int(self.iapp.GetPageCount()), count)
+        finally:
+            self.call(other, "IKvnDocument", "Close", False, "")
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
