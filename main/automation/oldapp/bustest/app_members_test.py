@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """IApp members on the sample in the real program, over a private session bus: a highlight in a
 colour past the pen table (the plug-ins' 255) draws without a failure in the log; without a
-project chosen by the client the members follow the project the user switches to. Arguments: the
+project chosen by the client the members follow the project the user switches to; a page title
+set by SetPageTitle is the title the page object reads. Arguments: the
 program."""
 
 import os
@@ -83,6 +84,19 @@ class AppMembers(ProgramScript):
                     self.assertEqual(int(self.iapp.GetPageCount()), count)
         finally:
             self.call(other, "IKvnDocument", "Close", False, "")
+    def test_the_page_object_reads_the_title_set_by_set_page_title(self):
+        self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        page = self.page(1)
+        self.iapp.SetPageTitle(1, "Set by the old interface")
+        self.assertEqual(self.call(page, "IKvnFigure", "Get_Title"), "Set by the old interface")
+        # And the page object's own put is what both read next.
+        self.call(page, "IKvnFigure", "Set_Title", "Set by the page object")
+        self.assertEqual(self.call(page, "IKvnFigure", "Get_Title"), "Set by the page object")
+        self.iapp.SetPageTitle(1, "Set again")
+        self.assertEqual(self.call(self.page(1), "IKvnFigure", "Get_Title"), "Set again")
+        self.iapp.GetActiveProject()
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
