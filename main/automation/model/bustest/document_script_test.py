@@ -5,6 +5,7 @@ collection interface; an undo bracket, the selection state, a copy written by Sa
 open reads, and the document of a closed window. Arguments: the program, the sample project."""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -112,6 +113,23 @@ class DocumentScript(ProgramScript):
         with self.assertRaises(dbus.DBusException) as closed:
             self.call(opened, "IKvnDocument", "Get_FileName")
         self.assertIn("Corresponding Kvn object is NIL", str(closed.exception))
+
+    def test_5_closing_a_tools_project_gives_back_the_one_active_before(self):
+        # A tool opens a project of its own, fails and closes it: the project the user worked
+        # in is active again, not the first one opened.
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        opened = []
+        for name in ["Worked.PRO", "Tool.PRO"]:
+            path = os.path.join(self.work, name)
+            shutil.copy(self.SAMPLE, path)
+            opened.append(self.obj(self.call(docs, "IKvnDocuments", "Open", path)))
+        worked, tool = opened
+        try:
+            self.call(tool, "IKvnDocument", "Close", False, "")
+            self.assertEqual(os.path.basename(self.call(self.active(), "IKvnDocument",
+                                                        "Get_FileName")), "Worked.PRO")
+        finally:
+            self.call(worked, "IKvnDocument", "Close", False, "")
 
 
 if __name__ == "__main__":
