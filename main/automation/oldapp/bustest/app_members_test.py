@@ -2,7 +2,8 @@
 """IApp members on the sample in the real program, over a private session bus: a highlight in a
 colour past the pen table (the plug-ins' 255) draws without a failure in the log; without a
 project chosen by the client the members follow the project the user switches to; a page title
-set by SetPageTitle is the title the page object reads. Arguments: the
+set by SetPageTitle is the title the page object reads; the search for the first signal of a net
+finds the signal that names it. Arguments: the
 program."""
 
 import os
@@ -84,6 +85,19 @@ class AppMembers(ProgramScript):
                     self.assertEqual(int(self.iapp.GetPageCount()), count)
         finally:
             self.call(other, "IKvnDocument", "Close", False, "")
+    def test_the_first_signal_of_a_net_is_the_one_that_names_it(self):
+        self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        names = {}
+        for k in range(int(self.iapp.GetSymbolCount(1))):
+            handle = int(self.iapp.GetSymbolHandle(1, k))
+            names[str(self.iapp.GetSymbolText(1, handle)[0])] = handle
+        # -Q1's first pin is on L1; a pin of a net without a signal finds none.
+        page, handle, pin = self.iapp.FindFirstNetSymbolType(10, 1, names["-Q1"], 0)
+        self.assertEqual((int(page), int(handle), int(pin)), (1, names["L1"], 0))
+        self.assertEqual(int(self.iapp.FindFirstNetSymbolType(10, 1, names["-Q1"], 1)[1]), 0)
+        self.iapp.GetActiveProject()
+
     def test_the_page_object_reads_the_title_set_by_set_page_title(self):
         self.active()
         self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
