@@ -221,12 +221,10 @@ bool TKvnAutoObject::LastUndoItemChanges(TMainObject* AObject) const
     return Last && Last->UndoFunction() == uf_Change && Last->UndoObject() == AObject;
 }
 
-namespace {
-
-// The page whose undo list restores the object: a symbol's page, a line's list owner, a text's
-// page or symbol page.
-TDocPage* PageOfVisibleObject(TStatusObject* AObject)
+TDocPage* PageOfObject(TStatusObject* AObject)
 {
+    if (auto* Connection = dynamic_cast<TConnection*>(AObject))
+        AObject = Connection->Symbol();
     if (auto* Symbol = dynamic_cast<TGdrSymbol*>(AObject))
         return dynamic_cast<TDocPage*>(Symbol->Page());
     if (auto* Line = dynamic_cast<TGdrLine*>(AObject))
@@ -239,17 +237,15 @@ TDocPage* PageOfVisibleObject(TStatusObject* AObject)
             return dynamic_cast<TDocPage*>(Symbol->Page());
         return dynamic_cast<TDocPage*>(Owner);
     }
-    return nullptr;
+    return dynamic_cast<TDocPage*>(AObject);
 }
-
-} // namespace
 
 void TKvnAutoObject::AddVisibleUndo(TStatusObject* AObject)
 {
     if (!AObject || !InUndoTransaction())
         return;
     // Objects the undo cannot toggle (no page) are left out rather than failing the caller.
-    if (TDocPage* Page = PageOfVisibleObject(AObject))
+    if (TDocPage* Page = PageOfObject(AObject))
         AddUndoItem(uf_Visible, Page, nullptr, AObject);
 }
 

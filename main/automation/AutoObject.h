@@ -39,6 +39,9 @@ String ServerName();
 [[noreturn]] void RaiseOleErrorFromException(const std::exception& E, const TKvnAutoObject* AObj);
 // "Argument cannot be NIL" (E_INVALIDARG) for a missing interface argument.
 void CheckArgumentNotNil(const void* AArgument);
+// The page that holds the object (a page itself, a symbol, a pin, a line, a text of a page,
+// symbol or pin); nullptr when none does.
+TDocPage* PageOfObject(TStatusObject* AObject);
 
 constexpr std::uint8_t bc_AllowInUndo = 1; // the change may run inside an undo transaction
 constexpr std::uint8_t bc_NoUndraw = 2;    // EndChange leaves the drawn object alone

@@ -743,6 +743,20 @@ bool TNets::FindFirstSymbolType(TSymbolType AType, TDocPage*& Pg, TJoinPoint*& P
     SymbolType = AType;
     ThrueTerminals = false;
     IncludeWireNumbers = false;
+    if (AType == st_Signal) {
+        // A signal names its net and is never one of its points, so the walk never stops at
+        // one: the whole net is built and the first signal that named it answers, at its pin.
+        std::unique_ptr<TNet> net = QueryNet(Pg, P, &TNets::BuildToFirstSymbolType);
+        TGdrSymbol* signal = net ? net->NetSymbol : nullptr;
+        TConnections* pins = signal ? signal->Connections() : nullptr;
+        auto* page = signal ? dynamic_cast<TDocPage*>(signal->Page()) : nullptr;
+        if (!page || !pins || pins->Count() == 0)
+            return false;
+        Pg = page;
+        S = signal;
+        P = pins->GetItem(0);
+        return true;
+    }
     std::unique_ptr<TNet> net = QueryNet(Pg, P, &TNets::BuildToFirstSymbolType);
     return TakeLastPoint(net.get(), net && net->Last() && TypeOf(net->Last()) == AType, Pg, P, S);
 }

@@ -188,6 +188,9 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent)
     setObjectName(QStringLiteral("MainForm"));
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MDIClient"));
+    // A closed window hands over to the one active before it (a tool's project closed after a
+    // failed run gives the user's back), not to the first one opened.
+    FMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(FMdiArea);
     CreateMainActionsAndMenus(this);
     FActionsById.assign(CmdIdCount, nullptr);

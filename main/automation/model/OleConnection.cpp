@@ -167,7 +167,7 @@ void TKvnConnection::S_Set_PinName(const QString& Value)
     if (!Name)
         RaiseOleError(QStringLiteral("Connection has no pin name text"), this, E_FAIL);
     const KvnPtr<kvn::IKvnText2> Text =
-        TKvnText::GetOleWrapper(Name, nullptr, OwnerDrawingRef(), OwnerDocumentRef());
+        TKvnText::GetOleWrapper(Name, nullptr, OwnerDrawingRef(), OwnerDocumentRef(), Connection);
     static_cast<TKvnText*>(TKvnAutoObject::FromInterface(Text.Get()))->S_Set_Text(Value);
 }
 
@@ -292,7 +292,7 @@ KvnPtr<kvn::IKvnText> TKvnConnectionTexts::PinText(Integer ATextType)
     if (!Texts)
         return {};
     return TKvnText::GetOleWrapper(Texts->GetPinText(ATextType), nullptr, OwnerDrawingRef(),
-                                   OwnerDocumentRef());
+                                   OwnerDocumentRef(), Connection);
 }
 
 // --- pin lists

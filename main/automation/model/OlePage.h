@@ -56,6 +56,11 @@ public:
     bool LateCall(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
                   QVariantList& AOut) override;
 
+    // IKvnFigure: a page's title is also what IApp.SetPageTitle set, which stays in the page's
+    // title format 1 (the project-options plug-in's overview page relies on that place).
+    QString S_Get_Title() override;
+    void S_Set_Title(const QString& Value) override;
+
     // IKvnPage
     KvnPtr<kvn::IKvnSymbols> S_Get_Symbols() override;
     QString S_Get_PageNumber() override;

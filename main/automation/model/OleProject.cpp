@@ -2,6 +2,7 @@
 
 #include "automation/AutomationServices.h"
 #include "automation/model/OleLayer.h"
+#include "commandcontrol/CmdCtrl.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -297,7 +298,16 @@ public:
         if (TMainUndoList* Undo = Window().MainUndoList())
             Undo->EndOleUndo();
     }
-    void S_Undo() override { EditUndoClick(Window(), nullptr); }
+    // A command table that refuses the undo (disabled, or never loaded) is the caller's error:
+    // the design returned as if the step had been undone.
+    void S_Undo() override
+    {
+        if (!Window().MainUndoList())
+            RaiseOleError(QStringLiteral("The document has no undo list"), &FDocument, E_FAIL);
+        if (CmdCtrl() && !CmdCtrl()->GetEnabled(ci_EditUndo))
+            RaiseOleError(QStringLiteral("The undo command is not enabled"), &FDocument, E_FAIL);
+        EditUndoClick(Window(), nullptr);
+    }
     void S_Select(const KvnPtr<kvn::IKvnPage>& Page, const KvnPtr<kvn::IKvnLayer>& Layer,
                   const QString& FilterString) override
     {

@@ -3,6 +3,9 @@
 #include "automation/AutomationServices.h"
 #include "automation/model/OleComponent.h"
 #include "automation/model/OleText.h"
+#include "document/Drawing.h"
+#include "foundation/Geometry.h"
+#include "model/DefTexts.h"
 #include "model/FigurObject.h"
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -16,6 +19,24 @@ namespace kvn {
 namespace {
 
 constexpr int FixedEntries = 4;
+
+// The program's default text of that type placed from the symbol's origin, else a copy of the
+// symbol's name text; empty, in the symbol's place of that type.
+TGdrText* MakeFixedText(TGdrSymbol& ASymbol, TSymbolTexts& ASet, const TDrawing* ADrawing,
+                        TMainTextType AType)
+{
+    const TGdrText* Def =
+        ADrawing && ADrawing->DefTexts() ? ADrawing->DefTexts()->GetText(AType) : nullptr;
+    const TGdrText* Model = Def ? Def : ASet.NameText();
+    TGdrText* Made = Model ? Model->Copy() : TKvnText::CreateNewKvnObject(ASymbol.Position(), {});
+    if (Def)
+        Made->SetPosition(Offset3DPointCopy(Def->Position(), true, ASymbol.Position()));
+    Made->SetTheText(String());
+    ASet.SetSymbText(AType, Made);
+    if (ASet.Owner())
+        Made->SetOwner(ASet.Owner());
+    return Made;
+}
 
 } // namespace
 
@@ -43,15 +64,37 @@ template <class I> TSymbolTexts* TKvnSymbolTextsT<I>::Set() const
 template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::TextWrapper(TGdrText* AText)
 {
     return TKvnText::GetOleWrapper(AText, nullptr, this->OwnerDrawingRef(),
-                                   this->OwnerDocumentRef());
+                                   this->OwnerDocumentRef(),
+                                   dynamic_cast<TStatusObject*>(this->KvnObject()));
 }
 
+// A placed symbol without a type or article text (a signal) is given one when the client
+// writes it: those two places always answer a text; the function text may be missing.
 template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::FixedText(int AEntry)
 {
     TSymbolTexts* Texts = Set();
     if (!Texts)
         return {};
-    return TextWrapper(Texts->GetSymbText(tt_SymbolName + AEntry));
+    const auto Type = TMainTextType(tt_SymbolName + AEntry);
+    TGdrText* Own = Texts->GetSymbText(Type);
+    KvnPtr<kvn::IKvnText> Wrapper = TextWrapper(Own);
+    auto* Symbol = dynamic_cast<TGdrSymbol*>(this->KvnObject());
+    if (Own || !Wrapper || !Symbol || (Type != tt_SymbolType && Type != tt_SymbolArticle))
+        return Wrapper;
+    const std::uint32_t SymbolRef = Symbol->AutomationHandle();
+    TDrawing* Drawing = this->OwnerDrawingRef();
+    static_cast<TKvnText*>(TKvnAutoObject::FromInterface(Wrapper.Get()))
+        ->MakeOnWrite([SymbolRef, Type, Drawing] {
+            auto* S =
+                dynamic_cast<TGdrSymbol*>(static_cast<TMainObject*>(Handles().Lookup(SymbolRef)));
+            TSymbolTexts* Set = S ? S->SymbolTexts() : nullptr;
+            if (!Set)
+                return static_cast<TGdrText*>(nullptr);
+            if (TGdrText* Made = Set->GetSymbText(Type))
+                return Made;
+            return MakeFixedText(*S, *Set, Drawing, Type);
+        });
+    return Wrapper;
 }
 
 template <class I> KvnPtr<kvn::IKvnText> TKvnSymbolTextsT<I>::S_Get_Item(std::int32_t Index)
@@ -152,9 +195,13 @@ template <class I> KvnPtr<kvn::IKvnNameText> TKvnSymbolTextsT<I>::S_Get_NameText
     TGdrText* Entry = Texts->Count() > 0 ? Texts->Items(0) : nullptr;
     if (Entry && !dynamic_cast<TNameText*>(Entry))
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    return MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(
+    KvnPtr<kvn::IKvnNameText> Wrapper = MakeAutomationObject<kvn::IKvnNameText, TKvnNameText>(
         static_cast<TNameText*>(Entry), nullptr, this->OwnerDocumentRef(), this->OwnerDrawingRef(),
         this->Application());
+    if (Wrapper)
+        static_cast<TKvnNameText*>(TKvnAutoObject::FromInterface(Wrapper.Get()))
+            ->HeldBy(dynamic_cast<TStatusObject*>(this->KvnObject()));
+    return Wrapper;
 }
 
 // The last entry of that type (its low byte), nil when none.

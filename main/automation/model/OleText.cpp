@@ -31,14 +31,7 @@ QString NormalizeTextValue(const QString& AValue)
 
 TDocPage* PageOfText(const TGdrText& AText)
 {
-    TStatusObject* Owner = AText.Owner();
-    if (auto* Page = dynamic_cast<TDocPage*>(Owner))
-        return Page;
-    if (auto* Connection = dynamic_cast<TConnection*>(Owner))
-        Owner = Connection->Symbol();
-    if (auto* Symbol = dynamic_cast<TGdrSymbol*>(Owner))
-        return dynamic_cast<TDocPage*>(Symbol->Page());
-    return nullptr;
+    return AText.Owner() ? PageOfObject(const_cast<TGdrText*>(&AText)) : nullptr;
 }
 
 std::int32_t CheckedRange(std::int64_t AValue, std::int64_t ALow, std::int64_t AHigh)
@@ -49,10 +42,22 @@ std::int32_t CheckedRange(std::int64_t AValue, std::int64_t ALow, std::int64_t A
 }
 
 KvnPtr<kvn::IKvnText2> TKvnText::GetOleWrapper(TGdrText* AText, TFigurObject* AParent,
-                                               TDrawing* AOwnerDrawing, TDocWindow* ADocument)
+                                               TDrawing* AOwnerDrawing, TDocWindow* ADocument,
+                                               TStatusObject* AHolder)
 {
-    return MakeAutomationObject<kvn::IKvnText2, TKvnText>(AText, AParent, ADocument, AOwnerDrawing,
-                                                          AutomationApplication());
+    KvnPtr<kvn::IKvnText2> Wrapper = MakeAutomationObject<kvn::IKvnText2, TKvnText>(
+        AText, AParent, ADocument, AOwnerDrawing, AutomationApplication());
+    if (Wrapper && AHolder)
+        static_cast<TKvnText*>(FromInterface(Wrapper.Get()))->HeldBy(AHolder);
+    return Wrapper;
+}
+
+void TKvnText::S_Set_Text(const QString& Value)
+{
+    if (FMake && !KvnObject())
+        if (TGdrText* Made = FMake())
+            SetKvnObject(Made);
+    TKvnTextT::S_Set_Text(Value);
 }
 
 TGdrText* TKvnText::CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue)

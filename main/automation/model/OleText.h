@@ -15,6 +15,7 @@
 #include "symbols/DataFields.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 class TDataField;
@@ -133,21 +134,35 @@ public:
 
     bool ExecuteByName(const String& AName, const QVariant& AParams, QVariant& AResult) override;
 
+    void HeldBy(TStatusObject* AHolder) { FHolderRef = AHolder ? AHolder->AutomationHandle() : 0; }
+
 protected:
     // Opens a change that inside an undo transaction is recorded as AFunction first.
     void BeginRecordedChange(TUndoFunction AFunction);
 
 private:
     std::uint32_t FParentRef = 0;
+    std::uint32_t FHolderRef = 0;
 };
 
 class TKvnText final : public TKvnTextT<> {
 public:
     using TKvnTextT::TKvnTextT;
+    // AHolder: the pin or line whose texts know no owner, so an undo transaction finds the
+    // text's page through it.
     static KvnPtr<kvn::IKvnText2> GetOleWrapper(TGdrText* AText, TFigurObject* AParent,
-                                                TDrawing* AOwnerDrawing, TDocWindow* ADocument);
+                                                TDrawing* AOwnerDrawing, TDocWindow* ADocument,
+                                                TStatusObject* AHolder = nullptr);
     // A new free text: pen 0, anchor left bottom, direction 0, height 100, width 0, layer 1.
     static TGdrText* CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue);
+
+    // A wrapper of a place its owner has no text in (a signal's article text) reads as empty;
+    // writing makes the text with AMake and then sets it.
+    void MakeOnWrite(std::function<TGdrText*()> AMake) { FMake = std::move(AMake); }
+    void S_Set_Text(const QString& Value) override;
+
+private:
+    std::function<TGdrText*()> FMake;
 };
 
 class TKvnTexts final : public TKvnCollection<srv::IKvnTexts> {
@@ -347,6 +362,9 @@ template <class... I> void TKvnTextT<I...>::BeginRecordedChange(TUndoFunction AF
         return;
     TGdrText* Text = TextRef();
     TDocPage* Page = PageOfText(*Text);
+    if (!Page && FHolderRef)
+        Page = PageOfObject(
+            dynamic_cast<TStatusObject*>(static_cast<TMainObject*>(Handles().Lookup(FHolderRef))));
     try {
         if (!Page)
             this->AddUndoItem(AFunction, nullptr, nullptr, Text);

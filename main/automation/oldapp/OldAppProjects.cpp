@@ -277,7 +277,7 @@ void TApp::S_SetProjectTextsVisible(std::int32_t ATexts, std::int32_t AVisible)
 void TApp::S_TransferLibType(std::int32_t SrcProjectNo, std::int32_t DstProjectNo,
                              const QString& AFilename)
 {
-    TDocWindow* Remembered = CurrentProject();
+    TDocWindow* Remembered = ChosenProject();
     try {
         oldapp::TransferLibType(WindowOfHandle(SrcProjectNo), WindowOfHandle(DstProjectNo),
                                 AFilename);

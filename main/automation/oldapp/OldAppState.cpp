@@ -96,7 +96,7 @@ TDocWindow* ActiveDocWindow()
     return Win && !Win->Closing() ? Win : nullptr;
 }
 
-TDocWindow* CurrentProject()
+TDocWindow* ChosenProject()
 {
     TState& S = State();
     if (S.Current) {
@@ -104,9 +104,15 @@ TDocWindow* CurrentProject()
         if (std::find(Open.begin(), Open.end(), S.Current.data()) == Open.end())
             S.Current = nullptr;
     }
-    if (!S.Current)
-        S.Current = ActiveDocWindow();
     return S.Current.data();
+}
+
+// The active window is asked each time, never kept: kept, the members went on answering for the
+// project shown before the user switched to another until a client asked for the active one.
+TDocWindow* CurrentProject()
+{
+    TDocWindow* Chosen = ChosenProject();
+    return Chosen ? Chosen : ActiveDocWindow();
 }
 
 void SetCurrentProject(TDocWindow* AWindow)

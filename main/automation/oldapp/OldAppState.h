@@ -29,9 +29,12 @@ std::vector<TDocWindow*> OpenDocWindows();
 // The active child of the main window when it is a document window.
 TDocWindow* ActiveDocWindow();
 
-// The current project by the rule: a set one that is no longer open is cleared, none is replaced
-// by the active document window. nullptr when there is none.
+// The current project by the rule: a set one that is no longer open is cleared, none means the
+// active document window at this call. nullptr when there is none.
 TDocWindow* CurrentProject();
+// The project a member set (nullptr when none is set or it closed since), to put back after a
+// member that sets another for a while.
+TDocWindow* ChosenProject();
 void SetCurrentProject(TDocWindow* AWindow);
 // The open document window of a project handle; nullptr for 0, an unknown id or a closed one.
 TDocWindow* WindowOfHandle(std::int32_t AHandle);

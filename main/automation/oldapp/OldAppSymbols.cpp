@@ -466,7 +466,7 @@ std::int32_t TApp::S_CopySymbol(std::int32_t SrcProjectNo, std::int32_t DstProje
                                 std::int32_t SrcSymbolHandle, std::int32_t AX, std::int32_t AY,
                                 std::int32_t AZ, std::int32_t ALayer)
 {
-    TDocWindow* Remembered = CurrentProject();
+    TDocWindow* Remembered = ChosenProject();
     struct TRestore {
         TDocWindow* W;
         ~TRestore() { SetCurrentProject(W); }

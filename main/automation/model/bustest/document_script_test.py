@@ -5,6 +5,7 @@ collection interface; an undo bracket, the selection state, a copy written by Sa
 open reads, and the document of a closed window. Arguments: the program, the sample project."""
 
 import os
+import shutil
 import sys
 import unittest
 
@@ -47,6 +48,55 @@ class DocumentScript(ProgramScript):
             self.call(doc, "IKvnDocument", "Select", dbus.ObjectPath("/"), dbus.ObjectPath("/"), "")
         self.assertIn("Page cannot be NULL", str(nil.exception))
 
+    def wired_symbol_texts(self, doc):
+        """A pin's name text and a wire's name text of the sample's page 2."""
+        page = self.pages(doc)[1]
+        found = {"pin": next(self.pin_name_texts(page))[1]}
+        for line in self.items(page, "IKvnFigure", "Get_Lines"):
+            texts = self.call(line, "IKvnLine", "Get_LineTexts")
+            if texts != "/":
+                found["wire"] = self.obj(self.call(self.obj(texts), "IKvnSymbolTexts",
+                                                   "Get_NameText"))
+                break
+        return found
+
+    def test_3b_undo_takes_back_pin_and_wire_texts_set_in_the_bracket(self):
+        doc = self.active()
+        texts = self.wired_symbol_texts(doc)
+        self.assertEqual(sorted(texts), ["pin", "wire"])
+        for kind, text in texts.items():
+            with self.subTest(kind=kind):
+                before = self.call(text, "IKvnText", "Get_Text")
+                self.call(doc, "IKvnDocument", "BeginUndo", "Script")
+                try:
+                    self.call(text, "IKvnText", "Set_Text", "SCRIPTED")
+                finally:
+                    self.call(doc, "IKvnDocument", "EndUndo")
+                self.assertEqual(self.call(text, "IKvnText", "Get_Text"), "SCRIPTED")
+                self.call(doc, "IKvnDocument", "Undo")
+                self.assertEqual(self.call(text, "IKvnText", "Get_Text"), before)
+
+    def test_3c_an_undo_the_command_table_refuses_is_an_error(self):
+        doc = self.active()
+        iapp = dbus.Interface(self.obj("/App"), PREFIX + "IApp")
+        undo = int(iapp.GetFunctionID("EditUndo"))
+        self.assertGreater(undo, 0)
+        text = self.wired_symbol_texts(doc)["pin"]
+        before = self.call(text, "IKvnText", "Get_Text")
+        self.call(doc, "IKvnDocument", "BeginUndo", "Script")
+        self.call(text, "IKvnText", "Set_Text", "KEPT")
+        self.call(doc, "IKvnDocument", "EndUndo")
+        iapp.FunctionEnable(undo, False)
+        try:
+            with self.assertRaises(dbus.DBusException) as refused:
+                self.call(doc, "IKvnDocument", "Undo")
+            self.assertIn("undo", str(refused.exception).lower())
+            self.assertEqual(self.call(text, "IKvnText", "Get_Text"), "KEPT")
+        finally:
+            iapp.FunctionEnable(undo, True)
+        self.call(doc, "IKvnDocument", "Undo")
+        self.assertEqual(self.call(text, "IKvnText", "Get_Text"), before)
+
     def test_4_save_as_writes_a_copy_a_fresh_open_reads(self):
         doc = self.active()
         name = self.call(doc, "IKvnDocument", "Get_FileName")
@@ -63,6 +113,23 @@ class DocumentScript(ProgramScript):
         with self.assertRaises(dbus.DBusException) as closed:
             self.call(opened, "IKvnDocument", "Get_FileName")
         self.assertIn("Corresponding Kvn object is NIL", str(closed.exception))
+
+    def test_5_closing_a_tools_project_gives_back_the_one_active_before(self):
+        # A tool opens a project of its own, fails and closes it: the project the user worked
+        # in is active again, not the first one opened.
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        opened = []
+        for name in ["Worked.PRO", "Tool.PRO"]:
+            path = os.path.join(self.work, name)
+            shutil.copy(self.SAMPLE, path)
+            opened.append(self.obj(self.call(docs, "IKvnDocuments", "Open", path)))
+        worked, tool = opened
+        try:
+            self.call(tool, "IKvnDocument", "Close", False, "")
+            self.assertEqual(os.path.basename(self.call(self.active(), "IKvnDocument",
+                                                        "Get_FileName")), "Worked.PRO")
+        finally:
+            self.call(worked, "IKvnDocument", "Close", False, "")
 
 
 if __name__ == "__main__":

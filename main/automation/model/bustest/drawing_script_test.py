@@ -38,28 +38,32 @@ class DrawingScript(ProgramScript):
         self.assertIn("Error in SysCmd", str(syscmd.exception))
 
     def test_1b_a_pin_moved_as_a_status_point_takes_its_texts(self):
-        pin = text = None
-        pages = self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages"))
-        for page in self.call(pages, "Collection", "Range", 0, 1000):
-            symbols = self.obj(self.call(self.obj(page), "IKvnPage", "Get_Symbols"))
-            for symbol in self.call(symbols, "Collection", "Range", 0, 1000):
-                pins = self.obj(self.call(self.obj(symbol), "IKvnSymbol", "Get_Connections"))
-                for candidate in self.call(pins, "Collection", "Range", 0, 1000):
-                    texts = self.obj(self.call(self.obj(candidate), "IKvnConnection", "Get_Texts"))
-                    name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
-                    if name != "/":
-                        pin, text = self.obj(candidate), self.obj(name)
-                        break
-                if pin:
-                    break
-            if pin:
-                break
+        pin, text = next((found for page in self.pages(self.active())
+                          for found in self.pin_name_texts(page)), (None, None))
         self.assertIsNotNone(pin, "the sample has no pin with texts")
         x, y, z = self.call(pin, "IKvnStatusPoint", "GetXYZ")
         tx, ty, tz = self.call(text, "IKvnStatusPoint", "GetXYZ")
         self.call(pin, "IKvnStatusPoint", "SetXYZ", x + 1000, y, z)
         self.assertEqual(list(self.call(pin, "IKvnStatusPoint", "GetXYZ")), [x + 1000, y, z])
         self.assertEqual(list(self.call(text, "IKvnStatusPoint", "GetXYZ")), [tx + 1000, ty, tz])
+
+    def signals(self):
+        for page in self.pages(self.active()):
+            for symbol in self.items(page, "IKvnPage", "Get_Symbols"):
+                if self.call(symbol, "IKvnSymbol", "Get_SymbolType1") == 10:
+                    yield symbol
+
+    def test_1c_a_signal_takes_an_article_and_a_type_text(self):
+        signal = next(self.signals(), None)
+        self.assertIsNotNone(signal, "the sample has no signal")
+        for member, value in [("Get_ArticleText", "ART-1"), ("Get_TypeText", "TYPE-1")]:
+            with self.subTest(member=member):
+                texts = self.obj(self.call(signal, "IKvnSymbol", "Get_SymbolTexts"))
+                text = self.obj(self.call(texts, "IKvnSymbolTexts", member))
+                self.assertEqual(self.call(text, "IKvnText", "Get_Text"), "")
+                self.call(text, "IKvnText", "Set_Text", value)
+                again = self.obj(self.call(texts, "IKvnSymbolTexts", member))
+                self.assertEqual(self.call(again, "IKvnText", "Get_Text"), value)
 
     def test_2_changes_saved_and_read_by_a_fresh_program(self):
         doc = self.active()

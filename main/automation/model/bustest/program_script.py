@@ -88,6 +88,24 @@ class ProgramScript(unittest.TestCase):
     def call(self, target, iface, member, *args):
         return getattr(dbus.Interface(target, PREFIX + iface), member)(*args)
 
+    def items(self, owner, iface, member):
+        """The objects of the collection that the owner's member answers (up to 1,000)."""
+        collection = self.obj(self.call(owner, iface, member))
+        return [self.obj(path) for path in self.call(collection, "Collection", "Range", 0, 1000)]
+
+    def pages(self, doc):
+        drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+        return self.items(drawing, "IKvnDrawing", "Get_Pages")
+
+    def pin_name_texts(self, page):
+        """(pin, its name text) for each pin of the page's symbols that has one."""
+        for symbol in self.items(page, "IKvnPage", "Get_Symbols"):
+            for pin in self.items(symbol, "IKvnSymbol", "Get_Connections"):
+                texts = self.obj(self.call(pin, "IKvnConnection", "Get_Texts"))
+                name = self.call(texts, "IKvnConnectionTexts", "Get_PinNameText")
+                if name != "/":
+                    yield pin, self.obj(name)
+
     def active(self, app=None, name=None):
         # The window opens after the bus name is taken: wait for the document.
         app = app or self.app

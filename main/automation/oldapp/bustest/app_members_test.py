@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """IApp members on the sample in the real program, over a private session bus: a highlight in a
-colour past the pen table (the plug-ins' 255) draws without a failure in the log. Arguments: the
+colour past the pen table (the plug-ins' 255) draws without a failure in the log; without a
+project chosen by the client the members follow the project the user switches to; a page title
+set by SetPageTitle is the title the page object reads; the search for the first signal of a net
+finds the signal that names it. Arguments: the
 program."""
 
 import os
@@ -58,6 +61,55 @@ class AppMembers(ProgramScript):
         # A round trip: what the members logged is written.
         self.iapp.GetPageCount()
         self.assertEqual(self.logged("pen colour slot"), [])
+
+    def test_without_a_chosen_project_the_members_follow_the_active_one(self):
+        sample = self.active()
+        docs = self.obj(self.call(self.app, "IKvnApplication", "Get_Documents"))
+        other = self.obj(self.call(docs, "IKvnDocuments", "Add", "",
+                                   os.path.join(self.work, "Other.PRO")))
+        try:
+            projects = {}
+            for doc in [sample, other]:
+                drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
+                pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
+                projects[self.call(doc, "IKvnDocument", "Get_FileName")] = (
+                    doc, int(self.call(pages, "IKvnPages", "Get_Count")))
+            self.assertEqual(len(set(count for _, count in projects.values())), 2)
+            self.iapp.GetActiveProject()
+            # Each switch as the project tree makes it, the other way round and back.
+            for name in list(projects) + list(projects):
+                doc, count = projects[name]
+                with self.subTest(project=name):
+                    self.call(self.app, "IKvnApplication", "Set_ActiveDocument", doc)
+                    self.assertEqual(str(self.iapp.GetProjectName()), name)
+                    self.assertEqual(int(self.iapp.GetPageCount()), count)
+        finally:
+            self.call(other, "IKvnDocument", "Close", False, "")
+    def test_the_first_signal_of_a_net_is_the_one_that_names_it(self):
+        self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        names = {}
+        for k in range(int(self.iapp.GetSymbolCount(1))):
+            handle = int(self.iapp.GetSymbolHandle(1, k))
+            names[str(self.iapp.GetSymbolText(1, handle)[0])] = handle
+        # -Q1's first pin is on L1; a pin of a net without a signal finds none.
+        page, handle, pin = self.iapp.FindFirstNetSymbolType(10, 1, names["-Q1"], 0)
+        self.assertEqual((int(page), int(handle), int(pin)), (1, names["L1"], 0))
+        self.assertEqual(int(self.iapp.FindFirstNetSymbolType(10, 1, names["-Q1"], 1)[1]), 0)
+        self.iapp.GetActiveProject()
+
+    def test_the_page_object_reads_the_title_set_by_set_page_title(self):
+        self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        page = self.page(1)
+        self.iapp.SetPageTitle(1, "Set by the old interface")
+        self.assertEqual(self.call(page, "IKvnFigure", "Get_Title"), "Set by the old interface")
+        # And the page object's own put is what both read next.
+        self.call(page, "IKvnFigure", "Set_Title", "Set by the page object")
+        self.assertEqual(self.call(page, "IKvnFigure", "Get_Title"), "Set by the page object")
+        self.iapp.SetPageTitle(1, "Set again")
+        self.assertEqual(self.call(self.page(1), "IKvnFigure", "Get_Title"), "Set again")
+        self.iapp.GetActiveProject()
 
 
 if __name__ == "__main__":
