@@ -13,6 +13,7 @@
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "plugins/base/shell/FormPosition.h"
 
 #include <benchmark/benchmark.h>
@@ -120,6 +121,8 @@ void BM_1000PositionReadsAndWrites(benchmark::State& state)
     form.resize(400, 300);
     const TMonitorRects monitors = {{0, 0, 1920, 1080}};
     for (auto _ : state) {
+        // One batch, so the file is written once, at its end.
+        TIniWriteBatch batch;
         for (int i = 0; i < 1000; ++i) {
             TFormPosition pos;
             ReadFormPosition(&form, pos, ini, TFormPositionBuild::Fixed, {}, monitors);
