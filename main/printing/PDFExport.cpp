@@ -784,6 +784,13 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             }
             CanvasOwner.reset();
         };
+        // What the symbols keep of their extents and layers is found before the runs read it:
+        // a symbol's library type serves pages of several runs.
+        for (int i = 0; i < Count; ++i)
+            if (TSymbols* Symbols = ADrawing.Pages()->Page(i)->Symbols())
+                for (int s = 0; s < Symbols->Count(); ++s)
+                    if (const TGdrSymbol* S = Symbols->Symbol(s))
+                        S->PrepareForBands();
         if (Pool)
             Pool->Run(int(Runs.size()), DrawRun);
         else
