@@ -567,9 +567,13 @@ void AskHints(TDocWindow* AWindow, const String& AEmptyInfo, TPageAnnotations& A
     A.LineAsks.clear();
 }
 
-// Pages that one writer draws, one after another; the pass joins the runs' files.
+// Pages that one writer draws, one after another; the pass joins the runs' files. A run after
+// the first draws the page before its own first, which the pass leaves out: a writer begins a
+// page in the painter's state that the page before left, so each page gets the bytes a single
+// writer gives it.
 struct TPageRun {
     int First = 0, Last = 0; // Last outside
+    int LeadIn = -1;         // the page drawn first and left out, -1: none
     std::unique_ptr<QTemporaryFile> File;
     std::unique_ptr<TPdfStreamPacker> Packer;
     std::unordered_map<const TObject*, TRect> DestRects;
@@ -640,7 +644,9 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             Count = i + 1;
             break;
         }
-    const int RunPages = std::max(MinRunPages, (Count + MaxRuns - 1) / MaxRuns);
+    const int RunPages = PagesPerWriter > 0
+                             ? PagesPerWriter
+                             : std::max(MinRunPages, (Count + MaxRuns - 1) / MaxRuns);
     TBandPool* Pool = DrawOnPool ? &TBandPool::Shared() : nullptr;
 
     const QFileInfo TargetInfo(Target);
@@ -654,6 +660,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         TPageRun& R = Runs[r];
         R.First = int(r) * RunPages;
         R.Last = std::min(Count, R.First + RunPages);
+        R.LeadIn = R.First - 1;
         R.File = std::make_unique<QTemporaryFile>(Template);
         Opened = Opened && R.File->open();
         R.File->close();
@@ -712,7 +719,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             Writer.setCreator(ProgramTitle());
             Writer.setTitle(ADrawing.Title());
             std::unique_ptr<TCanvas> CanvasOwner;
-            for (int i = R.First; i < R.Last; ++i) {
+            for (int i = R.LeadIn >= 0 ? R.LeadIn : R.First; i < R.Last; ++i) {
                 TDocPage* Page = ADrawing.Pages()->Page(i);
                 const QPageLayout Layout = PageLayout(*Page);
                 Writer.setPageLayout(Layout);
@@ -773,6 +780,8 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                 }
                 Page->DrawObjects(&DC, Prep);
                 DC.SetOnTextDrawn({});
+                if (i == R.LeadIn)
+                    continue;
 
                 TPageAnnotations& A = Drawn.Annots;
                 A.PageIndex = i;
@@ -819,6 +828,8 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             // The first rectangle of a destination is that of its first page.
             DestRects.merge(R.DestRects);
             for (TPageRun::TPage& Drawn : R.Pages) {
+                if (&Drawn == &R.Pages.front() && R.LeadIn >= 0)
+                    continue;
                 const int i = int(PagePixels.size());
                 TDocPage* Page = ADrawing.Pages()->Page(i);
                 if (OnProgress)
@@ -896,7 +907,7 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             }
             Popups(A.LineInfo);
         }
-        WritePdfExtras(Inputs, Final.fileName(), Extras, Packers);
+        WritePdfExtras(Inputs, Final.fileName(), Extras, Packers, true);
     } catch (const std::exception& Ex) {
         const Exception* E = dynamic_cast<const Exception*>(&Ex);
         MessageDlgOk(

@@ -71,6 +71,8 @@ public:
     // The pages are drawn on the band pool, runs of them into writers of their own that the PDF
     // pass joins; off, the same runs one after another on this thread (the same file).
     bool DrawOnPool = true;
+    // Pages a writer draws; 0: by the page count (at least 8, at most 32 writers).
+    int PagesPerWriter = 0;
     // Once per page with the page count and the page's number.
     std::function<void(int AMax, int APosition)> OnProgress;
 

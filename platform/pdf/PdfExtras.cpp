@@ -302,11 +302,12 @@ void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtra
 }
 
 void WritePdfExtras(const std::vector<String>& AInputs, const String& AOutput,
-                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked)
+                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked,
+                    bool ALeadIns)
 {
     TPackedOfAll Packed(APacked);
     String Error;
     if (!PassRoutines().WriteJoined(AInputs, AOutput, AExtras, APacked.empty() ? nullptr : &Packed,
-                                    Error))
+                                    ALeadIns, Error))
         throw Exception(Error);
 }

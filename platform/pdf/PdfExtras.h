@@ -173,6 +173,8 @@ void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtra
                     TPdfStreamPacker* APacked = nullptr);
 // The same over several inputs written one after another: the output holds the pages of each
 // after those of the inputs before it (AExtras by the joined page index). APacked holds the
-// packer of each input, or is empty.
+// packer of each input, or is empty. With ALeadIns the first page of every input after the
+// first is left out.
 void WritePdfExtras(const std::vector<String>& AInputs, const String& AOutput,
-                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked);
+                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked,
+                    bool ALeadIns = false);

@@ -16,8 +16,9 @@ struct TPdfPassRoutines {
     // WritePdfExtras; false with AError naming the input and the cause.
     bool (*WriteExtras)(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                         TPdfPackedStreams* APacked, String& AError) noexcept;
-    // The same over several inputs, the pages of each after those of the inputs before it.
+    // The same over several inputs, the pages of each after those of the inputs before it
+    // (with ALeadIns without the first page of every input after the first).
     bool (*WriteJoined)(const std::vector<String>& AInputs, const String& AOutput,
-                        const TPdfExtras& AExtras, TPdfPackedStreams* APacked,
+                        const TPdfExtras& AExtras, TPdfPackedStreams* APacked, bool ALeadIns,
                         String& AError) noexcept;
 };

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QHash>
 #include <QRegularExpression>
 
 using printtest::PdfObjects;
@@ -58,7 +59,8 @@ protected:
 };
 
 // What each page of a PDF holds as qpdf reads it: its content streams decoded and joined, then
-// its annotations' dictionaries.
+// its annotations' dictionaries, where a page is named by its number and any other object only
+// as a reference (the files number their objects each in their own way).
 QByteArrayList PdfPages(const QString& AFile)
 {
     const QJsonObject Doc =
@@ -72,8 +74,14 @@ QByteArrayList PdfPages(const QString& AFile)
     const auto Object = [&All](const QJsonValue& ARef) {
         return All.value(QStringLiteral("obj:") + ARef.toString()).toObject();
     };
+    const QJsonArray PageList = Doc.value(QStringLiteral("pages")).toArray();
+    QHash<QString, int> PageNumbers;
+    for (const QJsonValue& P : PageList)
+        PageNumbers.insert(P.toObject().value(QStringLiteral("object")).toString(),
+                           PageNumbers.size() + 1);
+    const QRegularExpression Ref(QStringLiteral("\"(\\d+ \\d+ R)\""));
     QByteArrayList Pages;
-    for (const QJsonValue& P : Doc.value(QStringLiteral("pages")).toArray()) {
+    for (const QJsonValue& P : PageList) {
         QByteArray Page;
         for (const QJsonValue& C : P.toObject().value(QStringLiteral("contents")).toArray())
             Page += QByteArray::fromBase64(Object(C)
@@ -88,8 +96,20 @@ QByteArrayList PdfPages(const QString& AFile)
         QJsonValue Annots = Dict.value(QStringLiteral("/Annots"));
         if (Annots.isString())
             Annots = Object(Annots).value(QStringLiteral("value"));
-        for (const QJsonValue& A : Annots.toArray())
-            Page += QJsonDocument(Object(A)).toJson(QJsonDocument::Compact);
+        for (const QJsonValue& A : Annots.toArray()) {
+            QString Text =
+                QString::fromUtf8(QJsonDocument(Object(A)).toJson(QJsonDocument::Compact));
+            QString Named;
+            qsizetype At = 0;
+            for (auto It = Ref.globalMatch(Text); It.hasNext();) {
+                const QRegularExpressionMatch M = It.next();
+                Named += Text.mid(At, M.capturedStart() - At);
+                const int Number = PageNumbers.value(M.captured(1));
+                Named += Number ? QStringLiteral("page %1").arg(Number) : QStringLiteral("ref");
+                At = M.capturedEnd();
+            }
+            Page += "\n" + (Named + Text.mid(At)).toUtf8();
+        }
         Pages << Page;
     }
     return Pages;
@@ -153,7 +173,7 @@ TEST(PDFExportScript, PopUpItemsAreEscaped)
         EXPECT_EQ(PdfPopUpScript(Lines), QString::fromUtf8(Script));
 }
 
-TEST_F(PDFExportTest, PagesDrawnOnThePoolGiveTheFileOfOneThread)
+TEST_F(PDFExportTest, PagesDrawnInRunsOnThePoolGiveTheBytesOfOneWriter)
 {
     modeltest::StrokeFont();
     // Runs of pages in writers of their own, references between pages of different runs.
@@ -171,26 +191,30 @@ TEST_F(PDFExportTest, PagesDrawnOnThePoolGiveTheFileOfOneThread)
     S.SymbolHint = [](TDocWindow*, TGdrSymbol*) { return QStringLiteral("Contactor\rCoil"); };
     S.LineHint = [](TDocWindow*, TGdrLine*) { return QStringLiteral("Wire"); };
     const TServicesScope Services(S);
-    QByteArrayList Pages[2];
-    QByteArray Texts[2];
-    for (const bool Pool : {false, true}) {
+    // One writer for all pages as the reference, then runs of pages one after another on this
+    // thread and on the pool.
+    QByteArrayList Pages[3];
+    QByteArray Texts[3];
+    for (int Way = 0; Way < 3; ++Way) {
         TPDFExport E;
         E.SetPaperSizeName(QStringLiteral("Automatic"));
         E.InsertLinks = E.InsertInfo = E.InsertLineInfo = true;
-        E.DrawOnPool = Pool;
-        const QString Path = Export(*D, E, Pool ? "pool.pdf" : "one.pdf");
+        E.PagesPerWriter = Way == 0 ? 1000 : 0;
+        E.DrawOnPool = Way == 2;
+        const QString Path = Export(*D, E, QStringLiteral("way%1.pdf").arg(Way));
         int Code = -1;
         const QByteArray Check =
             RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Path}, &Code);
         EXPECT_EQ(Code, 0) << Check.toStdString();
-        Pages[Pool] = PdfPages(Path);
-        Texts[Pool] = RunTool(QStringLiteral("pdftotext"), {Path, QStringLiteral("-")});
+        Pages[Way] = PdfPages(Path);
+        Texts[Way] = RunTool(QStringLiteral("pdftotext"), {Path, QStringLiteral("-")});
     }
-    ASSERT_EQ(Pages[0].size(), 20);
-    ASSERT_EQ(Pages[1].size(), 20);
+    for (int Way = 0; Way < 3; ++Way)
+        ASSERT_EQ(Pages[Way].size(), 20) << "way " << Way;
     for (int i = 0; i < 20; ++i) {
         EXPECT_GT(Pages[0][i].size(), 1000) << "page " << i + 1;
-        EXPECT_TRUE(Pages[0][i] == Pages[1][i]) << "page " << i + 1;
+        EXPECT_TRUE(Pages[1][i] == Pages[0][i]) << "page " << i + 1 << " in runs";
+        EXPECT_TRUE(Pages[2][i] == Pages[0][i]) << "page " << i + 1 << " on the pool";
     }
     // Go-to links and pop-ups on pages of the first and the last run.
     for (const auto& [From, To] : {std::pair{0, 8}, std::pair{16, 20}}) {
@@ -202,8 +226,9 @@ TEST_F(PDFExportTest, PagesDrawnOnThePoolGiveTheFileOfOneThread)
         EXPECT_GT(Links, 0) << "pages " << From + 1 << " to " << To;
         EXPECT_GT(Popups, 0) << "pages " << From + 1 << " to " << To;
     }
-    EXPECT_EQ(Texts[0], Texts[1]);
-    EXPECT_TRUE(Texts[1].contains("-K12") && Texts[1].contains("Text"))
+    EXPECT_EQ(Texts[1], Texts[0]);
+    EXPECT_EQ(Texts[2], Texts[0]);
+    EXPECT_TRUE(Texts[2].contains("-K12") && Texts[2].contains("Text"))
         << Texts[1].left(400).toStdString();
 }
 

@@ -442,10 +442,12 @@ void CompressFlateStreams(QPDF& Pdf, TPdfPackedStreams* APacked)
     DeflateAll(Jobs);
 }
 
-// Reads AInputs, the pages of each after those before, adds the extras and writes AOutput;
-// false with AError "<input>: <cause>".
+// Reads AInputs, the pages of each after those before (with ALeadIns without the first page of
+// each input after the first), adds the extras and writes AOutput; false with AError
+// "<input>: <cause>".
 bool WriteJoined(const std::vector<String>& AInputs, const String& AOutput,
-                 const TPdfExtras& AExtras, TPdfPackedStreams* APacked, String& AError) noexcept
+                 const TPdfExtras& AExtras, TPdfPackedStreams* APacked, bool ALeadIns,
+                 String& AError) noexcept
 {
     String Current = AInputs.empty() ? AOutput : AInputs.front();
     try {
@@ -462,8 +464,10 @@ bool WriteJoined(const std::vector<String>& AInputs, const String& AOutput,
             Current = AInputs[i];
             Others.push_back(std::make_unique<QPDF>());
             Others.back()->processFile(Current.toLocal8Bit().constData());
-            for (QPDFPageObjectHelper& P : QPDFPageDocumentHelper(*Others.back()).getAllPages())
-                Pages.addPage(P, false);
+            std::vector<QPDFPageObjectHelper> Theirs =
+                QPDFPageDocumentHelper(*Others.back()).getAllPages();
+            for (std::size_t p = ALeadIns ? 1 : 0; p < Theirs.size(); ++p)
+                Pages.addPage(Theirs[p], false);
         }
         Current = AInputs.front();
         Apply(Pdf, AExtras);
@@ -487,7 +491,7 @@ bool WriteJoined(const std::vector<String>& AInputs, const String& AOutput,
 bool WriteExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                  TPdfPackedStreams* APacked, String& AError) noexcept
 {
-    return WriteJoined({AInput}, AOutput, AExtras, APacked, AError);
+    return WriteJoined({AInput}, AOutput, AExtras, APacked, false, AError);
 }
 
 const TPdfPassRoutines Routines{PdfPassVersion, &WriteExtras, &WriteJoined};
