@@ -1,6 +1,7 @@
 // The plug-in shell in the main window: the modeless probe loaded, run and shown (and freed)
 // over a project; 100,000 program messages to its window's token; 1,000 window-position reads
-// and writes in a settings file.
+// and writes in a settings file; 1,000 of the program's form bounds stored and read back, each
+// call on its own and all in one write batch.
 
 #include "BenchMainForm.h"
 #include "BenchSupport.h"
@@ -10,9 +11,12 @@
 #include "commandcontrol/CmdCtrl.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/ProgramState.h"
+#include "foundation/gui/FormPositions.h"
 #include "libraries/automation/abi/KvnOleSvSafe.h"
 #include "mainwindow/MainForm.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
 #include "plugins/base/shell/FormPosition.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -120,6 +125,8 @@ void BM_1000PositionReadsAndWrites(benchmark::State& state)
     form.resize(400, 300);
     const TMonitorRects monitors = {{0, 0, 1920, 1080}};
     for (auto _ : state) {
+        // One batch, so the file is written once, at its end.
+        TIniWriteBatch batch;
         for (int i = 0; i < 1000; ++i) {
             TFormPosition pos;
             ReadFormPosition(&form, pos, ini, TFormPositionBuild::Fixed, {}, monitors);
@@ -153,5 +160,37 @@ void BM_1000PositionReads(benchmark::State& state)
     }
 }
 BENCHMARK(BM_1000PositionReads)->Unit(benchmark::kMillisecond);
+
+// The program's form positions ("KvnForms.ini" of the settings folder): the bounds of 50 kinds of
+// window stored and read back 1,000 times, each call on its own (argument 0) and in one batch (1).
+void BM_1000FormBoundsStoredAndRead(benchmark::State& state)
+{
+    BenchApplication("bench_plugin_shell");
+    QTemporaryDir home;
+    const String oldHome = HomeFolder();
+    SetHomeFolder(home.path() + u'/');
+    QWidget form;
+    form.resize(400, 300);
+    for (auto _ : state) {
+        std::optional<TIniWriteBatch> batch;
+        if (state.range(0) != 0)
+            batch.emplace();
+        for (int i = 0; i < 1000; ++i) {
+            form.setObjectName(QStringLiteral("Form%1").arg(i % 50));
+            form.move(100 + i % 500, 100 + i % 300);
+            TFormBounds stored;
+            SaveFormBounds(&form, stored);
+            TFormBounds read;
+            LoadFormBounds(&form, read);
+        }
+    }
+    SetHomeFolder(oldHome);
+    state.counters["target_ms"] = 100;
+}
+BENCHMARK(BM_1000FormBoundsStoredAndRead)
+    ->ArgName("batch")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

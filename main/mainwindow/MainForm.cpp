@@ -62,6 +62,7 @@
 #include "options/FileAssociationDialog.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "uicore/Dialogs.h"
 #include "uikit/EditMenus.h"
@@ -718,20 +719,24 @@ void TMainForm::FormDestroy()
         return;
     FDestroyed = true;
     FTimer1->stop();
-    ReleaseKeptPlugins();
-    // The tree window stores its place and goes while the projects it shows are still open.
-    if (ProjectTree())
-        CloseTreeViewWindow();
+    {
+        // The windows that go now store their places: each file is written once, at the end.
+        const TIniWriteBatch Places;
+        ReleaseKeptPlugins();
+        // The tree window stores its place and goes while the projects it shows are still open.
+        if (ProjectTree())
+            CloseTreeViewWindow();
+        try {
+            SaveMainFormPlacement(this);
+        } catch (...) {
+            LogMessage(QStringLiteral("The main window's place could not be saved"));
+        }
+    }
     if (Defs())
         FUpdateCommand =
             Defs()->GetStr(ws_Result == ws_SystemUpdate ? kk_SystemUpdate : kk_UpdateFile);
     // The internal clipboard is emptied at the end of the program.
     FPasteData = {};
-    try {
-        SaveMainFormPlacement(this);
-    } catch (...) {
-        LogMessage(QStringLiteral("The main window's place could not be saved"));
-    }
     int& Failed = FShutdownFailureStep;
     // The first block: a failing step ends it, the second block still runs.
     [&] {

@@ -12,6 +12,10 @@
 #include "model/DrawSwitches.h"
 #include "model/Line.h"
 #include "model/Lines.h"
+#include "model/Markers.h"
+#include "model/TextFont.h"
+#include "model/Texts.h"
+#include "platform/graphics/BandPool.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -40,6 +44,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -143,11 +148,22 @@ struct TRef {
     TObject* DestPage = nullptr;
     TObject* DestObj = nullptr;
 };
+// A hint asked on the export's thread once the pages are drawn: the services may need it.
+struct TSymbolAsk {
+    TGdrSymbol* Symbol = nullptr;
+    TRect Rect;
+};
+struct TLineAsk {
+    TGdrLine* Line = nullptr;
+    std::vector<TRect> Rects;
+};
 struct TPageAnnotations {
     int PageIndex = 0;
     std::vector<TInfo> SymbInfo, LineInfo;
     std::vector<TUrl> SymbUrls;
     std::vector<TRef> Refs;
+    std::vector<TSymbolAsk> SymbolAsks;
+    std::vector<TLineAsk> LineAsks;
     bool HasAnnots() const
     {
         return !SymbInfo.empty() || !LineInfo.empty() || !SymbUrls.empty() || !Refs.empty();
@@ -376,25 +392,32 @@ QPageLayout TPDFExport::PageLayout(const TDocPage& APage) const
     return QPageLayout(Size, Orientation, QMarginsF());
 }
 
-bool TPDFExport::DrawLogo(const QImage& APicture, Integer AKind, Integer ARotation,
-                          const TRect& ARect)
+bool TPDFExport::DrawLogo(TCanvas& ACanvas, const QImage& APicture, Integer AKind,
+                          Integer ARotation, const TRect& ARect)
 {
-    if (!FCanvas || APicture.isNull() || (AKind != 15 && AKind != 19) || ARotation % 900 != 0 ||
+    if (APicture.isNull() || (AKind != 15 && AKind != 19) || ARotation % 900 != 0 ||
         ARotation < 0 || ARotation > 2700)
         return false;
     const int Type = (AKind == 15 ? ltLogo : ltLogo2) + ARotation / 900;
     // One image per kind: the writer stores an image once however often it is drawn.
-    std::optional<QImage>& Logo = FLogos[std::size_t(Type)];
-    if (!Logo)
-        Logo = APicture;
-    QPainter* P = &FCanvas->Painter();
+    QImage Logo;
+    {
+        // Pages drawn at once meet here; each writer stores the image once.
+        static std::mutex Lock;
+        const std::lock_guard Guard(Lock);
+        std::optional<QImage>& Kept = FLogos[std::size_t(Type)];
+        if (!Kept)
+            Kept = APicture;
+        Logo = *Kept;
+    }
+    QPainter* P = &ACanvas.Painter();
     const QRectF Target(ARect.Left, ARect.Top, ARect.Width(), ARect.Height());
     P->save();
     P->translate(Target.center());
     P->rotate(-ARotation / 10.0);
     const bool Turned = ARotation == 900 || ARotation == 2700;
     const QSizeF S = Turned ? QSizeF(Target.height(), Target.width()) : Target.size();
-    P->drawImage(QRectF(-S.width() / 2, -S.height() / 2, S.width(), S.height()), *Logo);
+    P->drawImage(QRectF(-S.width() / 2, -S.height() / 2, S.width(), S.height()), Logo);
     P->restore();
     return true;
 }
@@ -484,13 +507,8 @@ struct TCollector {
                 if (!Url.isEmpty())
                     A.SymbUrls.push_back({Url, R, S->Lay()});
             }
-            if (E.InsertInfo && !NoInfo.Contains(S->SymbolType1()) &&
-                PrintingServices().SymbolHint) {
-                const String Hint = PrintingServices().SymbolHint(Window, S);
-                const String Trimmed = Hint.trimmed();
-                if (!Trimmed.isEmpty() && Trimmed.compare(EmptyInfo, Qt::CaseInsensitive) != 0)
-                    A.SymbInfo.push_back({SplitAtReturns(Hint), R, S->Lay()});
-            }
+            if (E.InsertInfo && !NoInfo.Contains(S->SymbolType1()) && PrintingServices().SymbolHint)
+                A.SymbolAsks.push_back({S, R});
             if (!E.InsertLinks)
                 continue;
             if (TReference* Ref = S->Reference())
@@ -518,17 +536,61 @@ struct TCollector {
             TGdrLine* Line = List->Line(i);
             if (!Line)
                 continue;
-            const String Hint = PrintingServices().LineHint(Window, Line);
-            if (Hint.isEmpty())
-                continue;
+            TLineAsk Ask{Line, {}};
             for (int s = 0; s < Line->SegmentCount(); ++s) {
                 TRect R;
                 if (Line->LineSegmentRect(&DC, s, R))
-                    A.LineInfo.push_back({SplitAtReturns(Hint), R, Line->Lay()});
+                    Ask.Rects.push_back(R);
             }
+            A.LineAsks.push_back(std::move(Ask));
         }
     }
 };
+
+// The hints of what the drawing threads collected, in the order they were collected.
+void AskHints(TDocWindow* AWindow, const String& AEmptyInfo, TPageAnnotations& A)
+{
+    for (const TSymbolAsk& Ask : A.SymbolAsks) {
+        const String Hint = PrintingServices().SymbolHint(AWindow, Ask.Symbol);
+        const String Trimmed = Hint.trimmed();
+        if (!Trimmed.isEmpty() && Trimmed.compare(AEmptyInfo, Qt::CaseInsensitive) != 0)
+            A.SymbInfo.push_back({SplitAtReturns(Hint), Ask.Rect, Ask.Symbol->Lay()});
+    }
+    for (const TLineAsk& Ask : A.LineAsks) {
+        const String Hint = PrintingServices().LineHint(AWindow, Ask.Line);
+        if (Hint.isEmpty())
+            continue;
+        for (const TRect& R : Ask.Rects)
+            A.LineInfo.push_back({SplitAtReturns(Hint), R, Ask.Line->Lay()});
+    }
+    A.SymbolAsks.clear();
+    A.LineAsks.clear();
+}
+
+// Pages that one writer draws, one after another; the pass joins the runs' files. A run after
+// the first draws the page before its own first, which the pass leaves out: a writer begins a
+// page in the painter's state that the page before left, so each page gets the bytes a single
+// writer gives it.
+struct TPageRun {
+    int First = 0, Last = 0; // Last outside
+    int LeadIn = -1;         // the page drawn first and left out, -1: none
+    std::unique_ptr<QTemporaryFile> File;
+    std::unique_ptr<TPdfStreamPacker> Packer;
+    std::unordered_map<const TObject*, TRect> DestRects;
+    struct TPage {
+        QSize Pixels;
+        std::vector<TPdfText> Texts;
+        TPageAnnotations Annots;
+    };
+    std::vector<TPage> Pages;
+};
+
+// At least this many pages a run (each writer embeds its own fonts and images), at most this
+// many runs; fixed by the page count alone, so the file is the same on one thread or many.
+constexpr int MinRunPages = 8;
+constexpr int MaxRuns = 32;
+// The deflating threads of a run's packer while runs are drawn at once.
+constexpr std::size_t RunDeflateThreads = 2;
 
 } // namespace
 
@@ -575,19 +637,40 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     if (InsertWireNumberInfo)
         NoInfo.Exclude(st_WireNumber);
 
+    // The last page: the one marked as the last used, else the project's last.
+    int Count = ADrawing.Pages()->Count();
+    for (int i = 0; i < Count; ++i)
+        if (ADrawing.Pages()->Page(i)->MarkedAsLastUsedPage()) {
+            Count = i + 1;
+            break;
+        }
+    const int RunPages = PagesPerWriter > 0
+                             ? PagesPerWriter
+                             : std::max(MinRunPages, (Count + MaxRuns - 1) / MaxRuns);
+    TBandPool* Pool = DrawOnPool ? &TBandPool::Shared() : nullptr;
+
     const QFileInfo TargetInfo(Target);
-    QTemporaryFile Raw(TargetInfo.absolutePath() + QStringLiteral("/.") + TargetInfo.fileName() +
-                       QStringLiteral(".XXXXXX"));
-    QTemporaryFile Final(Raw.fileTemplate());
-    if (!Raw.open() || !Final.open()) {
-        MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
-        return false;
-    }
-    Raw.close();
+    const String Template = TargetInfo.absolutePath() + QStringLiteral("/.") +
+                            TargetInfo.fileName() + QStringLiteral(".XXXXXX");
+    QTemporaryFile Final(Template);
+    std::vector<TPageRun> Runs(std::size_t(std::max(1, (Count + RunPages - 1) / RunPages)));
+    bool Opened = Final.open();
     Final.close();
-    // The page streams are packed for the pass while the next pages are drawn.
-    TPdfStreamPacker Packer(Raw.fileName());
-    if (!Packer.open(QIODevice::WriteOnly)) {
+    for (std::size_t r = 0; r < Runs.size(); ++r) {
+        TPageRun& R = Runs[r];
+        R.First = int(r) * RunPages;
+        R.Last = std::min(Count, R.First + RunPages);
+        R.LeadIn = R.First - 1;
+        R.File = std::make_unique<QTemporaryFile>(Template);
+        Opened = Opened && R.File->open();
+        R.File->close();
+        // The page streams are packed for the pass while the next pages are drawn; the runs
+        // drawn at once share the deflating threads.
+        R.Packer =
+            std::make_unique<TPdfStreamPacker>(R.File->fileName(), Pool ? RunDeflateThreads : 0);
+        Opened = Opened && R.Packer->open(QIODevice::WriteOnly);
+    }
+    if (!Opened) {
         MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
         return false;
     }
@@ -607,39 +690,47 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                 AWindow->Redraw();
             }
         }
-        const int Count = ADrawing.Pages()->Count();
         if (AWindow)
-            AWindow->StartGauge(2 * Count);
+            AWindow->StartGauge(2 * ADrawing.Pages()->Count());
 
-        TPdfExtras Extras;
-        Extras.Author = Defs() ? Defs()->UserName() : String();
-        std::vector<TPageAnnotations> AnnotList;
-        std::unordered_map<const TObject*, TRect> DestRects;
-        std::vector<QSize> PagePixels;
-        std::vector<std::vector<TPdfText>> PageTexts;
-        int Chapter = -1; // the outline entry of the current chapter page
-        {
+        // Every run draws with this thread's switches, and with a text renderer and markers of
+        // its own that start as this thread's are now.
+        const TDrawSwitchValues Switches = TDrawSwitchValues::Current();
+        TTextFont* SharedFont = TextFont();
+        std::vector<std::unique_ptr<TTextFont>> RunFonts;
+        for (std::size_t r = 0; SharedFont && r < Runs.size(); ++r)
+            RunFonts.push_back(SharedFont->BandCopy());
+        TMarkers* const SharedMarkers = Markers();
+        std::vector<TMarkers> RunMarkers(SharedMarkers ? Runs.size() : 0,
+                                         SharedMarkers ? *SharedMarkers : TMarkers());
+        // What draws under the objects (headers, rulers, watermark) reads shared styles and
+        // settings: one page at a time. The objects of different pages are drawn at once.
+        std::mutex UnderObjects;
+
+        const std::function<void(int)> DrawRun = [&](int ARun) {
+            TPageRun& R = Runs[std::size_t(ARun)];
+            Switches.Apply();
+            const TBandTextFont Font(SharedFont ? RunFonts[std::size_t(ARun)].get() : nullptr);
+            const TBandMarkers Marks(SharedMarkers ? &RunMarkers[std::size_t(ARun)] : nullptr);
             // The pass deflates the page streams anew: the writer's deflate only needs speed.
             const TPdfWriterDeflate QuickDeflate(PdfWriterDeflateLevel);
-            QPdfWriter Writer(&Packer);
+            QPdfWriter Writer(R.Packer.get());
             Writer.setResolution(FInputRes);
             Writer.setCreator(ProgramTitle());
             Writer.setTitle(ADrawing.Title());
-            TCanvas* Canvas = nullptr;
             std::unique_ptr<TCanvas> CanvasOwner;
-            for (int i = 0; i < Count; ++i) {
+            for (int i = R.LeadIn >= 0 ? R.LeadIn : R.First; i < R.Last; ++i) {
                 TDocPage* Page = ADrawing.Pages()->Page(i);
                 const QPageLayout Layout = PageLayout(*Page);
                 Writer.setPageLayout(Layout);
-                if (!CanvasOwner) {
+                if (!CanvasOwner)
                     CanvasOwner = std::make_unique<TCanvas>(&Writer);
-                    Canvas = CanvasOwner.get();
-                } else {
+                else
                     Writer.newPage();
-                }
-                FCanvas = Canvas;
+                TCanvas* Canvas = CanvasOwner.get();
                 const QRect Full = Layout.fullRectPixels(FInputRes);
-                PagePixels.push_back(Full.size());
+                R.Pages.push_back({Full.size(), {}, {}});
+                TPageRun::TPage& Drawn = R.Pages.back();
 
                 TDrawControl DC(Canvas, Canvas);
                 DC.SetPrintdimmed(NonActiveLayerDimmed);
@@ -660,34 +751,94 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                     DC.SetFullExclConcat(WindowDC->FullExclConcat());
                 if (EmbedLogos)
                     DC.SetOnOwnerDrawLogos(
-                        [this](const QImage& P, Integer K, Integer R, const TRect& Rc) {
-                            return DrawLogo(P, K, R, Rc);
+                        [this, Canvas](const QImage& P, Integer K, Integer Rot, const TRect& Rc) {
+                            return DrawLogo(*Canvas, P, K, Rot, Rc);
                         });
                 // Each text once more as text: in the standard font where it fits its code
                 // page, else drawn by the writer with a font of its own.
-                std::vector<TPdfText> Texts;
                 if (TextLayer)
-                    DC.SetOnTextDrawn([this, &Texts](const TDrawnText& T) {
+                    DC.SetOnTextDrawn([Canvas, &Drawn](const TDrawnText& T) {
                         if (!HasVisibleCharacters(T.Text))
                             return;
                         TPdfText P{{}, T.StartX, T.StartY, T.EndX, T.EndY, T.TopX, T.TopY};
                         if (PdfWinAnsi(T.Text, P.WinAnsi))
-                            Texts.push_back(std::move(P));
-                        else if (FCanvas)
-                            DrawInvisibleText(FCanvas->Painter(), T);
+                            Drawn.Texts.push_back(std::move(P));
+                        else
+                            DrawInvisibleText(Canvas->Painter(), T);
                     });
-                if (OnProgress)
-                    OnProgress(Count, i + 1);
-                if (AWindow)
-                    AWindow->UpdateGauge(1);
 
-                ADrawing.SetPageIndex(i + 1);
                 Page->SetDrawControl(&DC, d_XY);
                 DC.SetParms(TRect{0, 0, Full.width(), Full.height()},
                             TLongPoint{Page->DisplayWidth(), Page->DisplayHeight()}, true, false);
                 Page->SetPrintedTimeIfUsed(DateTimeToFileDate(Now()));
-                Page->Draw(&DC);
+                // As the page's Draw does, in two steps.
+                TDocPage::TDrawPrep Prep;
+                {
+                    const std::lock_guard Lock(UnderObjects);
+                    Prep = Page->PrepareDraw(&DC);
+                    Page->DrawUnderObjects(&DC);
+                }
+                Page->DrawObjects(&DC, Prep);
+                DC.SetOnTextDrawn({});
+                if (i == R.LeadIn)
+                    continue;
 
+                TPageAnnotations& A = Drawn.Annots;
+                A.PageIndex = i;
+                TCollector C{*this, AWindow, DC, ADrawing, EmptyInfo, NoInfo, R.DestRects};
+                if (InsertLinks)
+                    C.HeaderLinks(*Page, A);
+                C.Symbols(*Page, A);
+                C.Lines(*Page, A);
+            }
+            CanvasOwner.reset();
+        };
+        // What the symbols keep of their extents and layers is found before the runs read it:
+        // a symbol's library type serves pages of several runs.
+        for (int i = 0; i < Count; ++i)
+            if (TSymbols* Symbols = ADrawing.Pages()->Page(i)->Symbols())
+                for (int s = 0; s < Symbols->Count(); ++s)
+                    if (const TGdrSymbol* S = Symbols->Symbol(s))
+                        S->PrepareForBands();
+        if (Pool)
+            Pool->Run(int(Runs.size()), DrawRun);
+        else
+            for (int r = 0; r < int(Runs.size()); ++r)
+                DrawRun(r);
+        // The threads that drew are this one's again.
+        Switches.Apply();
+        ReleaseRecordsReplacedInBands();
+
+        TPdfExtras Extras;
+        Extras.Author = Defs() ? Defs()->UserName() : String();
+        std::vector<TPageAnnotations> AnnotList;
+        std::unordered_map<const TObject*, TRect> DestRects;
+        std::vector<QSize> PagePixels;
+        std::vector<String> Inputs;
+        std::vector<TPdfStreamPacker*> Packers;
+        int Chapter = -1; // the outline entry of the current chapter page
+        for (TPageRun& R : Runs) {
+            R.Packer->close();
+            if (R.Packer->WriteFailed()) {
+                MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
+                return false;
+            }
+            Inputs.push_back(R.File->fileName());
+            Packers.push_back(R.Packer.get());
+            // The first rectangle of a destination is that of its first page.
+            DestRects.merge(R.DestRects);
+            for (TPageRun::TPage& Drawn : R.Pages) {
+                if (&Drawn == &R.Pages.front() && R.LeadIn >= 0)
+                    continue;
+                const int i = int(PagePixels.size());
+                TDocPage* Page = ADrawing.Pages()->Page(i);
+                if (OnProgress)
+                    OnProgress(ADrawing.Pages()->Count(), i + 1);
+                if (AWindow)
+                    AWindow->UpdateGauge(1);
+                ADrawing.SetPageIndex(i + 1);
+                PagePixels.push_back(Drawn.Pixels);
+                Extras.Pages.push_back({double(FInputRes), {}, std::move(Drawn.Texts)});
                 if (!Page->ExcludeIndexList() && !Page->Title().trimmed().isEmpty()) {
                     TPdfOutlineItem Item{
                         Page->PageNumber() + QStringLiteral(": ") + Page->Title(), i, {}};
@@ -701,37 +852,12 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                             .push_back(Item);
                     }
                 }
-
-                PageTexts.push_back(std::move(Texts));
-                DC.SetOnTextDrawn({});
-
-                TPageAnnotations A;
-                A.PageIndex = i;
-                TCollector C{*this, AWindow, DC, ADrawing, EmptyInfo, NoInfo, DestRects};
-                if (InsertLinks)
-                    C.HeaderLinks(*Page, A);
-                C.Symbols(*Page, A);
-                C.Lines(*Page, A);
-                if (A.HasAnnots())
-                    AnnotList.push_back(std::move(A));
-                FCanvas = nullptr;
-                if (Page->MarkedAsLastUsedPage())
-                    break;
+                AskHints(AWindow, EmptyInfo, Drawn.Annots);
+                if (Drawn.Annots.HasAnnots())
+                    AnnotList.push_back(std::move(Drawn.Annots));
             }
-            CanvasOwner.reset();
-        }
-        Packer.close();
-        if (Packer.WriteFailed()) {
-            MessageDlgOk(Caption, Format(CreateError, {Target}), mtError);
-            return false;
         }
 
-        // The annotations, in page order.
-        Extras.Pages.resize(PagePixels.size());
-        for (std::size_t i = 0; i < Extras.Pages.size(); ++i) {
-            Extras.Pages[i].PixelsPerInch = FInputRes;
-            Extras.Pages[i].Texts = std::move(PageTexts[i]);
-        }
         const Byte Active = ALayControl.ActiveLay;
         for (TPageAnnotations& A : AnnotList) {
             std::vector<TPdfLink>& Links = Extras.Pages[std::size_t(A.PageIndex)].Links;
@@ -781,9 +907,8 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
             }
             Popups(A.LineInfo);
         }
-        WritePdfExtras(Raw.fileName(), Final.fileName(), Extras, &Packer);
+        WritePdfExtras(Inputs, Final.fileName(), Extras, Packers, true);
     } catch (const std::exception& Ex) {
-        FCanvas = nullptr;
         const Exception* E = dynamic_cast<const Exception*>(&Ex);
         MessageDlgOk(
             Caption,

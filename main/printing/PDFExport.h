@@ -68,6 +68,11 @@ public:
     Integer PDFFontEmbeding = 2; // kept and stored; Qt always embeds subsets
     String PDFOutputFolder;
     bool UsePDFOutputFolder = false;
+    // The pages are drawn on the band pool, runs of them into writers of their own that the PDF
+    // pass joins; off, the same runs one after another on this thread (the same file).
+    bool DrawOnPool = true;
+    // Pages a writer draws; 0: by the page count (at least 8, at most 32 writers).
+    int PagesPerWriter = 0;
     // Once per page with the page count and the page's number.
     std::function<void(int AMax, int APosition)> OnProgress;
 
@@ -86,12 +91,12 @@ private:
     bool Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AWindow,
              const TLayControl& ALayControl);
     QPageLayout PageLayout(const TDocPage& APage) const;
-    bool DrawLogo(const QImage& APicture, Integer AKind, Integer ARotation, const TRect& ARect);
+    bool DrawLogo(class TCanvas& ACanvas, const QImage& APicture, Integer AKind, Integer ARotation,
+                  const TRect& ARect);
 
     int FPaperSize = 8;
     bool FAutoPaperSize = false;
     Integer FInputRes = 300;
-    class TCanvas* FCanvas = nullptr; // while a page is drawn
     std::array<std::optional<QImage>, 8> FLogos;
 };
 

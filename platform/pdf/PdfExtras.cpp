@@ -71,7 +71,9 @@ struct TPdfStreamPacker::TInflater {
     TInflater& operator=(const TInflater&) = delete;
 };
 
-TPdfStreamPacker::TPdfStreamPacker(const String& AFileName) : FFile(AFileName) {}
+TPdfStreamPacker::TPdfStreamPacker(const String& AFileName, std::size_t AWorkers)
+    : FFile(AFileName), FMaxWorkers(AWorkers == 0 ? PdfDeflateThreads() : AWorkers)
+{}
 
 TPdfStreamPacker::~TPdfStreamPacker()
 {
@@ -180,7 +182,7 @@ void TPdfStreamPacker::EndStream(bool AComplete)
     std::unique_lock Lock(FMutex);
     FJobs.push_back(TJob{std::move(Raw), std::move(Plain), {}, false, false});
     FByHash.emplace(Hash, FJobs.size() - 1);
-    const bool StartWorker = FWorkers.size() < PdfDeflateThreads();
+    const bool StartWorker = FWorkers.size() < FMaxWorkers;
     Lock.unlock();
     if (StartWorker) {
         try {
@@ -265,11 +267,47 @@ bool PdfWinAnsi(const String& AText, std::string& AOut)
     return true;
 }
 
+namespace {
+
+const TPdfPassRoutines& PassRoutines()
+{
+    static TLazyModule Module(PdfPassModuleFile, PdfPassEntry, PdfPassVersion);
+    return Module.Routines<TPdfPassRoutines>();
+}
+
+// The packed streams of several packers: each stream is looked up in all of them.
+class TPackedOfAll : public TPdfPackedStreams {
+public:
+    explicit TPackedOfAll(const std::vector<TPdfStreamPacker*>& APackers) : FPackers(APackers) {}
+    const std::string* Packed(const unsigned char* ARaw, std::size_t ASize) override
+    {
+        for (TPdfStreamPacker* P : FPackers)
+            if (const std::string* Found = P ? P->Packed(ARaw, ASize) : nullptr)
+                return Found;
+        return nullptr;
+    }
+
+private:
+    const std::vector<TPdfStreamPacker*>& FPackers;
+};
+
+} // namespace
+
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                     TPdfStreamPacker* APacked)
 {
-    static TLazyModule Module(PdfPassModuleFile, PdfPassEntry, PdfPassVersion);
     String Error;
-    if (!Module.Routines<TPdfPassRoutines>().WriteExtras(AInput, AOutput, AExtras, APacked, Error))
+    if (!PassRoutines().WriteExtras(AInput, AOutput, AExtras, APacked, Error))
+        throw Exception(Error);
+}
+
+void WritePdfExtras(const std::vector<String>& AInputs, const String& AOutput,
+                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked,
+                    bool ALeadIns)
+{
+    TPackedOfAll Packed(APacked);
+    String Error;
+    if (!PassRoutines().WriteJoined(AInputs, AOutput, AExtras, APacked.empty() ? nullptr : &Packed,
+                                    ALeadIns, Error))
         throw Exception(Error);
 }

@@ -111,7 +111,9 @@ protected:
 // writer draws on, so the pass finds the work done. What it writes reaches the file unchanged.
 class TPdfStreamPacker : public QIODevice, public TPdfPackedStreams {
 public:
-    explicit TPdfStreamPacker(const String& AFileName);
+    // At most AWorkers threads deflate (0: PdfDeflateThreads()); several packers that fill at
+    // once each take a share.
+    explicit TPdfStreamPacker(const String& AFileName, std::size_t AWorkers = 0);
     ~TPdfStreamPacker() override;
     TPdfStreamPacker(const TPdfStreamPacker&) = delete;
     TPdfStreamPacker& operator=(const TPdfStreamPacker&) = delete;
@@ -154,6 +156,7 @@ private:
     std::size_t FNext = 0;  // the first job no worker has taken
     std::unordered_multimap<std::size_t, std::size_t> FByHash;
     std::vector<std::thread> FWorkers;
+    std::size_t FMaxWorkers = 0;
     bool FStopping = false;
 };
 
@@ -168,3 +171,10 @@ bool PdfWinAnsi(const String& AText, std::string& AOut);
 // the module file.
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                     TPdfStreamPacker* APacked = nullptr);
+// The same over several inputs written one after another: the output holds the pages of each
+// after those of the inputs before it (AExtras by the joined page index). APacked holds the
+// packer of each input, or is empty. With ALeadIns the first page of every input after the
+// first is left out.
+void WritePdfExtras(const std::vector<String>& AInputs, const String& AOutput,
+                    const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked,
+                    bool ALeadIns = false);

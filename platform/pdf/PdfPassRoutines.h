@@ -5,13 +5,20 @@
 
 #include "platform/pdf/PdfExtras.h"
 
+#include <vector>
+
 inline constexpr const char* PdfPassModuleFile = "MrlPdf.so";
 inline constexpr const char* PdfPassEntry = "MrlPdfPassRoutines";
-inline constexpr int PdfPassVersion = 1;
+inline constexpr int PdfPassVersion = 2;
 
 struct TPdfPassRoutines {
     int Version;
     // WritePdfExtras; false with AError naming the input and the cause.
     bool (*WriteExtras)(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                         TPdfPackedStreams* APacked, String& AError) noexcept;
+    // The same over several inputs, the pages of each after those of the inputs before it
+    // (with ALeadIns without the first page of every input after the first).
+    bool (*WriteJoined)(const std::vector<String>& AInputs, const String& AOutput,
+                        const TPdfExtras& AExtras, TPdfPackedStreams* APacked, bool ALeadIns,
+                        String& AError) noexcept;
 };

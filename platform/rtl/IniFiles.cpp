@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -1074,6 +1075,113 @@ TIniEncoding TIniFile::Encoding()
 
 // =============================================================================================
 
+namespace {
+
+// The contents TMemIniFile::UpdateFile kept during batches, by target file.
+struct TPendingWrite {
+    QByteArray Bytes;
+    TIniSync Sync = TIniSync::AtomicOnly;
+};
+
+void WriteKept(const String& target, const TPendingWrite& write)
+{
+    // The lock serialises others' read-change-write cycles; this file writes what it holds, and
+    // the rename keeps it whole. Writers of often-changed state skip the lock file's own sync.
+    std::optional<TIniWriteLock> lock;
+    if (write.Sync == TIniSync::Durable)
+        lock.emplace(target);
+    ReplaceFile(target, write.Bytes, write.Sync);
+}
+
+class TWriteBatches {
+public:
+    ~TWriteBatches()
+    {
+        try {
+            Flush();
+        } catch (const Exception&) {
+        }
+    }
+    std::mutex Mutex;
+    int Depth = 0;
+    std::map<String, TPendingWrite> Kept;
+    String LastError;
+
+    // Writes every kept file, the failed ones are dropped as a direct write would lose them.
+    void Flush()
+    {
+        std::map<String, TPendingWrite> kept;
+        {
+            std::lock_guard guard(Mutex);
+            kept.swap(Kept);
+        }
+        std::optional<EIniFileException> first;
+        for (const auto& [target, write] : kept) {
+            try {
+                WriteKept(target, write);
+            } catch (const EIniFileException& e) {
+                if (!first)
+                    first = e;
+            }
+        }
+        if (first)
+            throw *first;
+    }
+};
+
+TWriteBatches& WriteBatches()
+{
+    static TWriteBatches batches;
+    return batches;
+}
+
+} // namespace
+
+TIniWriteBatch::TIniWriteBatch()
+{
+    TWriteBatches& batches = WriteBatches();
+    std::lock_guard guard(batches.Mutex);
+    ++batches.Depth;
+}
+
+TIniWriteBatch::~TIniWriteBatch()
+{
+    TWriteBatches& batches = WriteBatches();
+    {
+        std::lock_guard guard(batches.Mutex);
+        if (--batches.Depth > 0)
+            return;
+    }
+    String error;
+    try {
+        batches.Flush();
+    } catch (const Exception& e) {
+        error = e.Message();
+    }
+    std::lock_guard guard(batches.Mutex);
+    batches.LastError = error;
+}
+
+void TIniWriteBatch::Flush()
+{
+    WriteBatches().Flush();
+}
+
+bool TIniWriteBatch::Holds(const String& fileName)
+{
+    const String target = TargetFile(fileName);
+    TWriteBatches& batches = WriteBatches();
+    std::lock_guard guard(batches.Mutex);
+    return batches.Kept.count(target) != 0;
+}
+
+String TIniWriteBatch::LastError()
+{
+    TWriteBatches& batches = WriteBatches();
+    std::lock_guard guard(batches.Mutex);
+    return batches.LastError;
+}
+
 struct TMemIniFile::TImpl {
     String Target;
     TIniDocument Document;
@@ -1087,7 +1195,18 @@ TMemIniFile::TMemIniFile(const String& fileName, TIniEncoding newFileEncoding)
     FImpl->Target = TargetFile(fileName);
     QByteArray bytes;
     TFileStamp stamp;
-    ReadFileBytes(FImpl->Target, bytes, stamp);
+    bool kept = false;
+    {
+        TWriteBatches& batches = WriteBatches();
+        std::lock_guard guard(batches.Mutex);
+        const auto it = batches.Kept.find(FImpl->Target);
+        if (it != batches.Kept.end()) {
+            bytes = it->second.Bytes;
+            kept = true;
+        }
+    }
+    if (!kept)
+        ReadFileBytes(FImpl->Target, bytes, stamp);
     FImpl->Document.Parse(bytes, newFileEncoding);
 }
 
@@ -1133,12 +1252,20 @@ void TMemIniFile::UpdateFile()
 {
     if (!FImpl->Modified)
         return;
-    // The lock serialises others' read-change-write cycles; this file writes what it holds, and
-    // the rename keeps it whole. Writers of often-changed state skip the lock file's own sync.
-    std::optional<TIniWriteLock> lock;
-    if (FImpl->Sync == TIniSync::Durable)
-        lock.emplace(FImpl->Target);
-    ReplaceFile(FImpl->Target, FImpl->Document.Serialize(), FImpl->Sync);
+    TPendingWrite write{FImpl->Document.Serialize(), FImpl->Sync};
+    {
+        TWriteBatches& batches = WriteBatches();
+        std::lock_guard guard(batches.Mutex);
+        if (batches.Depth > 0) {
+            TPendingWrite& kept = batches.Kept[FImpl->Target];
+            if (kept.Sync == TIniSync::Durable)
+                write.Sync = TIniSync::Durable;
+            kept = std::move(write);
+            FImpl->Modified = false;
+            return;
+        }
+    }
+    WriteKept(FImpl->Target, write);
     FImpl->Modified = false;
 }
 

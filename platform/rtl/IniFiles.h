@@ -121,3 +121,24 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };
+
+// While one is alive (in any thread), TMemIniFile::UpdateFile keeps the new contents in memory
+// and each file changed is written once, when the outermost batch ends, through the same lock
+// and replacement; a TMemIniFile opened meanwhile reads the kept contents. A crash loses at most
+// the batch; what is still kept when the program ends normally is written then.
+class TIniWriteBatch {
+public:
+    TIniWriteBatch();
+    // Writes what is kept when it is the outermost; a failure goes to LastError.
+    ~TIniWriteBatch();
+    TIniWriteBatch(const TIniWriteBatch&) = delete;
+    TIniWriteBatch& operator=(const TIniWriteBatch&) = delete;
+
+    // Writes what is kept now; throws EIniFileException naming the first file that failed
+    // after trying every file.
+    static void Flush();
+    // True while the file's new contents wait for a batch's end.
+    static bool Holds(const String& fileName);
+    // The message of the last failed write at a batch's end; empty after a successful one.
+    static String LastError();
+};

@@ -37,19 +37,23 @@ const String KeyHeight = QStringLiteral("Height");
 const String KeyState = QStringLiteral("State");
 
 // Reads and writes of the forms file; no file when there is no settings folder, and failures
-// answer the default or are ignored.
+// answer the default or are ignored. What one of these writes goes to the file once, when it
+// ends (inside a TIniWriteBatch once, when the batch ends), without the syncs: a window's place
+// lost on a power cut costs nothing.
 class TFormsIni {
 public:
-    TFormsIni()
+    TFormsIni() : FName(FormsIniFileName()) {}
+    ~TFormsIni()
     {
-        const String name = FormsIniFileName();
-        if (!name.isEmpty())
-            FIni = std::make_unique<TIniFile>(name);
+        if (FWriter)
+            Guarded(0, [&] { return FWriter->UpdateFile(), 0; });
     }
+    TFormsIni(const TFormsIni&) = delete;
+    TFormsIni& operator=(const TFormsIni&) = delete;
 
     Integer Read(const String& section, const String& key, Integer def) const
     {
-        return Guarded(def, [&] { return FIni->ReadInteger(section, key, def); });
+        return Guarded(def, [&] { return Reader().ReadInteger(section, key, def); });
     }
     // The value when it lies in min..max, else the default.
     Integer ReadIn(const String& section, const String& key, Integer def, Integer min,
@@ -68,20 +72,20 @@ public:
     }
     bool ReadFlag(const String& section, const String& key, bool def) const
     {
-        return Guarded(def, [&] { return FIni->ReadBool(section, key, def); });
+        return Guarded(def, [&] { return Reader().ReadBool(section, key, def); });
     }
     String ReadText(const String& section, const String& key) const
     {
-        return Guarded(String(), [&] { return FIni->ReadString(section, key, String()); });
+        return Guarded(String(), [&] { return Reader().ReadString(section, key, String()); });
     }
 
     void Write(const String& section, const String& key, Integer value)
     {
-        Guarded(0, [&] { return FIni->WriteInteger(section, key, value), 0; });
+        Guarded(0, [&] { return Writer().WriteInteger(section, key, value), 0; });
     }
     void WriteText(const String& section, const String& key, const String& value)
     {
-        Guarded(0, [&] { return FIni->WriteString(section, key, value), 0; });
+        Guarded(0, [&] { return Writer().WriteString(section, key, value), 0; });
     }
 
 private:
@@ -89,13 +93,37 @@ private:
     template <typename T, typename F> T Guarded(const T& def, F&& use) const
     {
         try {
-            return FIni ? use() : def;
+            return FName.isEmpty() ? def : use();
         } catch (const Exception&) {
             return def;
         }
     }
+    // What this one wrote, else what a batch keeps, else the file (its parse kept while the
+    // file stays the same).
+    TCustomIniFile& Reader() const
+    {
+        if (FWriter)
+            return *FWriter;
+        if (!FReader) {
+            if (TIniWriteBatch::Holds(FName))
+                FReader = std::make_unique<TMemIniFile>(FName);
+            else
+                FReader = std::make_unique<TIniFile>(FName);
+        }
+        return *FReader;
+    }
+    TMemIniFile& Writer()
+    {
+        if (!FWriter) {
+            FWriter = std::make_unique<TMemIniFile>(FName);
+            FWriter->SetSync(TIniSync::AtomicOnly);
+        }
+        return *FWriter;
+    }
 
-    std::unique_ptr<TIniFile> FIni;
+    String FName;
+    mutable std::unique_ptr<TCustomIniFile> FReader;
+    std::unique_ptr<TMemIniFile> FWriter;
 };
 
 String SectionOf(const QWidget* form, const String& section)

@@ -7,6 +7,8 @@
 // or size beyond any desktop, a state that does not exist) count as missing.
 //
 // Positions and sizes are those of the window with its frame, as the file has always held them.
+// Each call writes the file once with all its values, inside a TIniWriteBatch once at the batch's
+// end.
 
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"

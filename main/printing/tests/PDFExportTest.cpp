@@ -1,6 +1,9 @@
 #include "printing/PDFExport.h"
 
 #include "document/DocPage.h"
+#include "document/DocPages.h"
+#include "document/Drawing.h"
+#include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QRegularExpression>
 
 using printtest::PdfObjects;
@@ -52,6 +57,63 @@ protected:
         return RunTool(QStringLiteral("pdfinfo"), AMore + QStringList{APath});
     }
 };
+
+// What each page of a PDF holds as qpdf reads it: its content streams decoded and joined, then
+// its annotations' dictionaries, where a page is named by its number and any other object only
+// as a reference (the files number their objects each in their own way).
+QByteArrayList PdfPages(const QString& AFile)
+{
+    const QJsonObject Doc =
+        QJsonDocument::fromJson(
+            RunTool(QStringLiteral("qpdf"),
+                    {QStringLiteral("--json=2"), QStringLiteral("--json-key=pages"),
+                     QStringLiteral("--json-key=qpdf"), QStringLiteral("--json-stream-data=inline"),
+                     QStringLiteral("--decode-level=generalized"), AFile}))
+            .object();
+    const QJsonObject All = Doc.value(QStringLiteral("qpdf")).toArray().at(1).toObject();
+    const auto Object = [&All](const QJsonValue& ARef) {
+        return All.value(QStringLiteral("obj:") + ARef.toString()).toObject();
+    };
+    const QJsonArray PageList = Doc.value(QStringLiteral("pages")).toArray();
+    QHash<QString, int> PageNumbers;
+    for (const QJsonValue& P : PageList)
+        PageNumbers.insert(P.toObject().value(QStringLiteral("object")).toString(),
+                           PageNumbers.size() + 1);
+    const QRegularExpression Ref(QStringLiteral("\"(\\d+ \\d+ R)\""));
+    QByteArrayList Pages;
+    for (const QJsonValue& P : PageList) {
+        QByteArray Page;
+        for (const QJsonValue& C : P.toObject().value(QStringLiteral("contents")).toArray())
+            Page += QByteArray::fromBase64(Object(C)
+                                               .value(QStringLiteral("stream"))
+                                               .toObject()
+                                               .value(QStringLiteral("data"))
+                                               .toString()
+                                               .toLatin1());
+        const QJsonObject Dict = Object(P.toObject().value(QStringLiteral("object")))
+                                     .value(QStringLiteral("value"))
+                                     .toObject();
+        QJsonValue Annots = Dict.value(QStringLiteral("/Annots"));
+        if (Annots.isString())
+            Annots = Object(Annots).value(QStringLiteral("value"));
+        for (const QJsonValue& A : Annots.toArray()) {
+            QString Text =
+                QString::fromUtf8(QJsonDocument(Object(A)).toJson(QJsonDocument::Compact));
+            QString Named;
+            qsizetype At = 0;
+            for (auto It = Ref.globalMatch(Text); It.hasNext();) {
+                const QRegularExpressionMatch M = It.next();
+                Named += Text.mid(At, M.capturedStart() - At);
+                const int Number = PageNumbers.value(M.captured(1));
+                Named += Number ? QStringLiteral("page %1").arg(Number) : QStringLiteral("ref");
+                At = M.capturedEnd();
+            }
+            Page += "\n" + (Named + Text.mid(At)).toUtf8();
+        }
+        Pages << Page;
+    }
+    return Pages;
+}
 
 } // namespace
 
@@ -109,6 +171,65 @@ TEST(PDFExportScript, PopUpItemsAreEscaped)
     };
     for (const auto& [Lines, Script] : Cases)
         EXPECT_EQ(PdfPopUpScript(Lines), QString::fromUtf8(Script));
+}
+
+TEST_F(PDFExportTest, PagesDrawnInRunsOnThePoolGiveTheBytesOfOneWriter)
+{
+    modeltest::StrokeFont();
+    // Runs of pages in writers of their own, references between pages of different runs.
+    TGeneratedProjectShape Shape;
+    Shape.Pages = 20;
+    Shape.SymbolsPerPage = 20;
+    Shape.WiresPerPage = 20;
+    Shape.TextsPerPage = 10;
+    Shape.RelayGroups = 20;
+    Shape.Signals = 8;
+    Shape.SizeName = QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000");
+    auto D = MakeGeneratedProject(Shape);
+    D->FileName = FDir.File(QStringLiteral("Large.PRO"));
+    TPrintingServices S;
+    S.SymbolHint = [](TDocWindow*, TGdrSymbol*) { return QStringLiteral("Contactor\rCoil"); };
+    S.LineHint = [](TDocWindow*, TGdrLine*) { return QStringLiteral("Wire"); };
+    const TServicesScope Services(S);
+    // One writer for all pages as the reference, then runs of pages one after another on this
+    // thread and on the pool.
+    QByteArrayList Pages[3];
+    QByteArray Texts[3];
+    for (int Way = 0; Way < 3; ++Way) {
+        TPDFExport E;
+        E.SetPaperSizeName(QStringLiteral("Automatic"));
+        E.InsertLinks = E.InsertInfo = E.InsertLineInfo = true;
+        E.PagesPerWriter = Way == 0 ? 1000 : 0;
+        E.DrawOnPool = Way == 2;
+        const QString Path = Export(*D, E, QStringLiteral("way%1.pdf").arg(Way));
+        int Code = -1;
+        const QByteArray Check =
+            RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Path}, &Code);
+        EXPECT_EQ(Code, 0) << Check.toStdString();
+        Pages[Way] = PdfPages(Path);
+        Texts[Way] = RunTool(QStringLiteral("pdftotext"), {Path, QStringLiteral("-")});
+    }
+    for (int Way = 0; Way < 3; ++Way)
+        ASSERT_EQ(Pages[Way].size(), 20) << "way " << Way;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_GT(Pages[0][i].size(), 1000) << "page " << i + 1;
+        EXPECT_TRUE(Pages[1][i] == Pages[0][i]) << "page " << i + 1 << " in runs";
+        EXPECT_TRUE(Pages[2][i] == Pages[0][i]) << "page " << i + 1 << " on the pool";
+    }
+    // Go-to links and pop-ups on pages of the first and the last run.
+    for (const auto& [From, To] : {std::pair{0, 8}, std::pair{16, 20}}) {
+        int Links = 0, Popups = 0;
+        for (int i = From; i < To; ++i) {
+            Links += Pages[1][i].count("/FitR");
+            Popups += Pages[1][i].count("popUpMenuEx");
+        }
+        EXPECT_GT(Links, 0) << "pages " << From + 1 << " to " << To;
+        EXPECT_GT(Popups, 0) << "pages " << From + 1 << " to " << To;
+    }
+    EXPECT_EQ(Texts[1], Texts[0]);
+    EXPECT_EQ(Texts[2], Texts[0]);
+    EXPECT_TRUE(Texts[2].contains("-K12") && Texts[2].contains("Text"))
+        << Texts[1].left(400).toStdString();
 }
 
 TEST_F(PDFExportTest, TheSampleWithOutlineAndReferenceLinks)

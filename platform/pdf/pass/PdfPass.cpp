@@ -18,9 +18,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -439,15 +442,34 @@ void CompressFlateStreams(QPDF& Pdf, TPdfPackedStreams* APacked)
     DeflateAll(Jobs);
 }
 
-// Reads AInput, adds the extras and writes AOutput; false with AError "<input>: <cause>".
-bool WriteExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
-                 TPdfPackedStreams* APacked, String& AError) noexcept
+// Reads AInputs, the pages of each after those before (with ALeadIns without the first page of
+// each input after the first), adds the extras and writes AOutput; false with AError
+// "<input>: <cause>".
+bool WriteJoined(const std::vector<String>& AInputs, const String& AOutput,
+                 const TPdfExtras& AExtras, TPdfPackedStreams* APacked, bool ALeadIns,
+                 String& AError) noexcept
 {
+    String Current = AInputs.empty() ? AOutput : AInputs.front();
     try {
+        if (AInputs.empty())
+            throw std::runtime_error("no input");
         // The writer keeps the name it is given until it is done.
-        const QByteArray In = AInput.toLocal8Bit(), Out = AOutput.toLocal8Bit();
+        const QByteArray Out = AOutput.toLocal8Bit();
         QPDF Pdf;
-        Pdf.processFile(In.constData());
+        Pdf.processFile(AInputs.front().toLocal8Bit().constData());
+        // The later files' pages are copied in when written: their files stay open until then.
+        std::vector<std::unique_ptr<QPDF>> Others;
+        QPDFPageDocumentHelper Pages(Pdf);
+        for (std::size_t i = 1; i < AInputs.size(); ++i) {
+            Current = AInputs[i];
+            Others.push_back(std::make_unique<QPDF>());
+            Others.back()->processFile(Current.toLocal8Bit().constData());
+            std::vector<QPDFPageObjectHelper> Theirs =
+                QPDFPageDocumentHelper(*Others.back()).getAllPages();
+            for (std::size_t p = ALeadIns ? 1 : 0; p < Theirs.size(); ++p)
+                Pages.addPage(Theirs[p], false);
+        }
+        Current = AInputs.front();
         Apply(Pdf, AExtras);
         CompressFlateStreams(Pdf, APacked);
         Pl_Flate::setCompressionLevel(PdfCompressionLevel);
@@ -459,14 +481,20 @@ bool WriteExtras(const String& AInput, const String& AOutput, const TPdfExtras& 
         W.write();
         return true;
     } catch (const std::exception& Ex) {
-        AError = QStringLiteral("%1: %2").arg(AInput, QString::fromLocal8Bit(Ex.what()));
+        AError = QStringLiteral("%1: %2").arg(Current, QString::fromLocal8Bit(Ex.what()));
     } catch (...) {
-        AError = QStringLiteral("%1: the PDF pass failed").arg(AInput);
+        AError = QStringLiteral("%1: the PDF pass failed").arg(Current);
     }
     return false;
 }
 
-const TPdfPassRoutines Routines{PdfPassVersion, &WriteExtras};
+bool WriteExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
+                 TPdfPackedStreams* APacked, String& AError) noexcept
+{
+    return WriteJoined({AInput}, AOutput, AExtras, APacked, false, AError);
+}
+
+const TPdfPassRoutines Routines{PdfPassVersion, &WriteExtras, &WriteJoined};
 
 } // namespace
 

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -360,6 +363,69 @@ TEST_F(IniFile, MemIniFileReadsOnceAndWritesOnUpdate)
     missing.WriteString("S", "A", "ä");
     missing.UpdateFile();
     EXPECT_EQ(FDir.Read("none.ini"), "\xEF\xBB\xBF[S]\r\nA=\xC3\xA4\r\n");
+}
+
+TEST_F(IniFile, AWriteBatchWritesEachFileOnceAtItsEnd)
+{
+    FDir.Write("test.ini", "[S]\r\nA=1\r\n");
+    QByteArray expected = "[S]\r\nA=1\r\nN=49\r\n";
+    {
+        TIniWriteBatch batch;
+        for (int i = 0; i < 50; ++i) {
+            TMemIniFile ini(Name());
+            // A durable write among them keeps the batch's write durable.
+            ini.SetSync(i == 7 ? TIniSync::Durable : TIniSync::AtomicOnly);
+            EXPECT_EQ(ini.ReadInteger("S", "N", -1), i - 1);
+            ini.WriteInteger("S", "N", i);
+            ini.WriteInteger("K", QStringLiteral("K%1").arg(i), i);
+            ini.UpdateFile();
+        }
+        {
+            TIniWriteBatch inner;
+            TMemIniFile other(Name("other.ini"));
+            other.WriteString("S", "A", "2");
+            other.UpdateFile();
+        }
+        // Nothing reached the disk yet: a crash now leaves the file as it was.
+        EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\n");
+        EXPECT_FALSE(QFileInfo::exists(Name("other.ini")));
+    }
+    expected += "\r\n[K]\r\n";
+    for (int i = 0; i < 50; ++i)
+        expected += "K" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\r\n";
+    EXPECT_EQ(FDir.Read("test.ini"), expected);
+    EXPECT_EQ(FDir.Read("other.ini"), "[S]\r\nA=2\r\n");
+    EXPECT_TRUE(TIniWriteBatch::LastError().isEmpty());
+
+    // A file that cannot be written at the end names itself; the others are still written.
+    {
+        TIniWriteBatch batch;
+        TMemIniFile lost(Name("missing/x.ini"));
+        lost.WriteString("S", "A", "1");
+        lost.UpdateFile();
+        TMemIniFile kept(Name());
+        kept.WriteString("S", "A", "3");
+        kept.UpdateFile();
+    }
+    EXPECT_TRUE(TIniWriteBatch::LastError().contains(Name("missing/x.ini")));
+    EXPECT_EQ(TMemIniFile(Name()).ReadString("S", "A", ""), "3");
+}
+
+TEST_F(IniFile, AWriteBatchStillOpenAtANormalEndIsWritten)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TIniWriteBatch batch;
+        TMemIniFile ini(Name());
+        ini.WriteString("S", "A", "1");
+        ini.UpdateFile();
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(FDir.Read("test.ini"), "[S]\r\nA=1\r\n");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void ReadFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileNa
 {
     const QRect frame = form->frameGeometry();
     if (pos.Left == 0) {
-        if (QFileInfo(iniFileName).isFile()) {
+        if (QFileInfo(iniFileName).isFile() || TIniWriteBatch::Holds(iniFileName)) {
             TMemIniFile ini(iniFileName);
             const String section = form->objectName();
             pos.Left = ini.ReadInteger(section, LeftKey, frame.left());

@@ -39,4 +39,6 @@ void ReadFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileNa
 
 // Stores the window's place when it differs from the record: True when written. A file that
 // cannot be written sets FormPositionError and answers False; the record still takes the place.
+// Inside a TIniWriteBatch the file is written at the batch's end (its error in LastError), and
+// later reads in the batch see the place.
 bool WriteFormPosition(QWidget* form, TFormPosition& pos, const String& iniFileName);

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using mrltest::TempDir;
 
 namespace {
@@ -273,4 +276,87 @@ TEST_F(FormPositionsTest, DialogReopensWhereItWas)
         dialog.hide();
     }
     EXPECT_EQ(QPoint(pos.Left, pos.Top), first);
+}
+
+namespace {
+
+// The times the forms file was written: each write lands by a rename.
+class TWrites {
+public:
+    explicit TWrites(const QString& AFolder) : FFd(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(FFd, QFile::encodeName(AFolder).constData(), IN_MOVED_TO);
+    }
+    ~TWrites() { ::close(FFd); }
+    // Since the last call.
+    int Count()
+    {
+        int Found = 0;
+        alignas(inotify_event) char Buffer[4096];
+        for (;;) {
+            const ssize_t N = ::read(FFd, Buffer, sizeof Buffer);
+            if (N <= 0)
+                return Found;
+            for (ssize_t At = 0; At < N;) {
+                const auto* E = reinterpret_cast<const inotify_event*>(Buffer + At);
+                if (E->len && QByteArray(E->name) == "KvnForms.ini")
+                    ++Found;
+                At += ssize_t(sizeof(inotify_event) + E->len);
+            }
+        }
+    }
+
+private:
+    int FFd;
+};
+
+} // namespace
+
+TEST_F(FormPositionsTest, TheFileIsWrittenOncePerCallAndOncePerBatch)
+{
+    WriteIni("[Other]\nLeft=5\n");
+    TWrites Writes(FDir.Path());
+    TFormBounds bounds;
+    FDialog.setGeometry(120, 140, 300, 200);
+    SaveFormBounds(&FDialog, bounds);
+    TFormBounds none;
+    LoadFormBounds(&FDialog, none);
+    EXPECT_EQ(Writes.Count(), 1);
+
+    QList<QDialog*> Forms;
+    {
+        const TIniWriteBatch Batch;
+        for (int i = 0; i < 20; ++i) {
+            Forms << new QDialog;
+            Forms.back()->setObjectName(QStringLiteral("Form%1").arg(i));
+            Forms.back()->setGeometry(100 + i, 200 + i, 300 + i, 150 + i);
+            TFormBounds b;
+            SaveFormBounds(Forms.back(), b);
+            TFormPos p;
+            SaveFormPos(Forms.back(), p, QStringLiteral("Pos%1").arg(i));
+        }
+        // Reads within the batch see what it keeps.
+        TFormBounds b;
+        QDialog Seventh;
+        Seventh.setObjectName(QStringLiteral("Form7"));
+        LoadFormBounds(&Seventh, b);
+        EXPECT_EQ(b.Right - b.Left, Forms[7]->frameGeometry().width());
+        EXPECT_EQ(Writes.Count(), 0);
+    }
+    EXPECT_EQ(Writes.Count(), 1);
+    EXPECT_EQ(Read(QStringLiteral("Other"), QStringLiteral("Left")), 5);
+    EXPECT_EQ(Read(QStringLiteral("TestDialog"), QStringLiteral("Left")),
+              FDialog.frameGeometry().left());
+    for (int i = 0; i < 20; ++i) {
+        const QRect F = Forms[i]->frameGeometry();
+        const QString S = QStringLiteral("Form%1").arg(i), P = QStringLiteral("Pos%1").arg(i);
+        EXPECT_EQ(Read(S, QStringLiteral("Left")), F.left());
+        EXPECT_EQ(Read(S, QStringLiteral("Top")), F.top());
+        EXPECT_EQ(Read(S, QStringLiteral("Width")), F.width());
+        EXPECT_EQ(Read(S, QStringLiteral("Height")), F.height());
+        EXPECT_EQ(Read(S, QStringLiteral("State")), 0);
+        EXPECT_EQ(Read(P, QStringLiteral("Left")), F.left());
+        EXPECT_EQ(Read(P, QStringLiteral("Top")), F.top());
+    }
+    qDeleteAll(Forms);
 }

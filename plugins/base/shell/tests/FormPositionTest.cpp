@@ -126,3 +126,28 @@ TEST_F(FormPositions, AFileThatCannotBeWrittenSetsTheError)
     EXPECT_TRUE(WriteFormPosition(&Form, pos, Ini));
     EXPECT_TRUE(FormPositionError().isEmpty());
 }
+
+TEST_F(FormPositions, ABatchWritesTheFileOnceAndReadsInItSeeThePlaces)
+{
+    {
+        TIniWriteBatch batch;
+        for (int i = 0; i < 20; ++i) {
+            Form.setObjectName(QStringLiteral("Form%1").arg(i));
+            TFormPosition pos{1, 1};
+            Form.move(100 + i, 200 + i);
+            EXPECT_TRUE(WriteFormPosition(&Form, pos, Ini));
+        }
+        // Not yet on disk, yet a first read of a kind in this run sees its place.
+        EXPECT_FALSE(QFile::exists(Ini));
+        Form.setObjectName(QStringLiteral("Form7"));
+        Form.move(0, 0);
+        TFormPosition pos;
+        EXPECT_EQ(Read(pos), QPoint(107, 207));
+    }
+    TIniFile ini(Ini);
+    for (int i = 0; i < 20; ++i) {
+        const QString section = QStringLiteral("Form%1").arg(i);
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Left"), 0), 100 + i);
+        EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Top"), 0), 200 + i);
+    }
+}
