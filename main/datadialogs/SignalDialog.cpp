@@ -18,6 +18,7 @@
 #include "symbols/LibType.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
+#include "uicore/Dialogs.h"
 #include "uikit/DesignationFrame.h"
 #include "uikit/KvnComboBox.h"
 
@@ -161,7 +162,10 @@ TSignalDialog::TSignalDialog(QWidget* AParent) : TMrlDialog(AParent)
     auto* Actions = new QVBoxLayout(ActionGrp);
     SignalBtn = new QRadioButton(GetLanguageText(660), ActionGrp);
     ParkBtn = new QRadioButton(GetLanguageText(661), ActionGrp);
-    SignalBtn->setChecked(true);
+    SignalBtn->setObjectName(QStringLiteral("SignalBtn"));
+    ParkBtn->setObjectName(QStringLiteral("ParkBtn"));
+    // Parking is the safe default: Return alone must not join a stray wire end to a net.
+    ParkBtn->setChecked(true);
     Actions->addWidget(SignalBtn);
     Actions->addWidget(ParkBtn);
     CountGrp = new QGroupBox(this);
@@ -347,7 +351,8 @@ void TSignalDialog::Fill()
         Items << Names->Strings(I);
     SignalNameBox->SetItems(Items);
     if (S.SignalName.trimmed().isEmpty()) {
-        SignalNameBox->SetItemIndex(0);
+        // No net name was found: the name is the user's to give, not the first one listed.
+        SignalNameBox->SetText(String());
     } else {
         int At = int(Items.indexOf(S.SignalName));
         if (At < 0) {
@@ -430,9 +435,22 @@ void TSignalDialog::Fill()
     SettingData = false;
     SymbolChange();
     adjustSize();
+    // Keys typed as the dialog appears go into the name.
+    SignalNameBox->AnEdit->setFocus();
     // The index of the project's signals is made at the first idle moment of the shown form,
     // before typing can settle; a settling before that makes it itself.
     QTimer::singleShot(0, this, [this] { BuildNameIndex(); });
+}
+
+void TSignalDialog::accept()
+{
+    if (!JoinMode && SignalBtn->isChecked() &&
+        SignalNameBox->Text().section(VariantSeparator(), 0, 0).trimmed().isEmpty()) {
+        MessageDlgOk(ProgramTitle(), GetLanguageText(65455), mtWarning);
+        SignalNameBox->AnEdit->setFocus();
+        return;
+    }
+    TMrlDialog::accept();
 }
 
 void TSignalDialog::UpdateReferenceControls()

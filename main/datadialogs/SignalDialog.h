@@ -113,6 +113,8 @@ public:
     void ShowNameMode();
     void UpdateReferenceControls();
     bool FormShortCut(int AKey, Qt::KeyboardModifiers AModifiers, const String& AText);
+    // A signal needs a name: OK without one says so and keeps the dialog open.
+    void accept() override;
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;

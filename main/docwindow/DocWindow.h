@@ -364,6 +364,9 @@ public:
     void SetPageGlobals();
     // An empty hint keeps the last non-empty one shown.
     void SetHint(const String& AHint);
+    // Once no symbol hangs at the cursor, the status line shows the tool again instead of the
+    // placement hint, and the window's hint forgets it (Esc, Undo, the next mouse move).
+    void EndPlacementHint();
     // The standard pop-up menu for a right click at AGlobalPos (screen) with AModifiers held.
     void StandardPopup(const QPoint& AGlobalPos, Qt::KeyboardModifiers AModifiers);
     const QPoint& PopupMenuPos() const { return FPopupMenuPos; }
@@ -1045,6 +1048,8 @@ private:
     void ToolCommand(TKvnCommand ACommand);
     // The status line's tool and drawing state, after a tool's command.
     void ShowToolState();
+    // A symbol hangs at the cursor: a new one to place, or one being moved.
+    bool PlacingSymbol() const;
     // The common end of the line-mode handlers.
     void EndLineModeHandler();
     void LineModeCommand(TLineMode AMode, bool AlwaysClear);
@@ -1207,6 +1212,7 @@ private:
     Qt::KeyboardModifiers FPopupModifiers;
     String FHint;
     String FLastHint;
+    bool FPlacementHintShown = false;
     bool FInsertCloud = false;
 
     // objects under construction

@@ -83,6 +83,12 @@ QRegion CrossHairPixels(const TCrossHair& ACross, const TPoint& APoint)
     return R;
 }
 
+// The status line and the window tell of a symbol being placed.
+String PlacementHint()
+{
+    return Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)});
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the cursor layer
@@ -416,21 +422,23 @@ void TDocWindow::FormMouseMove(Qt::KeyboardModifiers AShift, Qt::MouseButtons AB
             bool Found = false;
             ReturnXYCordinatesToMagneticPlacement(Pt, Shift, Name, Found);
             if (Host) {
-                String Text = Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}) +
-                              GetLanguageText(Shift ? 2774 : 2775);
+                String Text = PlacementHint() + GetLanguageText(Shift ? 2774 : 2775);
                 if (Found)
                     Text += u' ' + GetLanguageText(137) + u'=' +
                             (Name.trimmed().isEmpty() ? QStringLiteral("''") : Name);
                 Host->SetStatusPanel(3, Text);
+                FPlacementHintShown = true;
             }
         } else {
             if (FCurrentSnap == 1)
                 SetSnap(false);
             FInMagneticArea = false;
             FUseSymbolObjectSnap = false;
-            if (Host && FCurCommand == c_Symbol)
-                Host->SetStatusPanel(3,
-                                     Format(GetLanguageText(1652), {GetLanguageTextNoHotkey(137)}));
+            if (Host && FCurCommand == c_Symbol && PlacingSymbol()) {
+                Host->SetStatusPanel(3, PlacementHint());
+                FPlacementHintShown = true;
+            }
+            EndPlacementHint();
         }
         FSymbolSnapOveridePoint = Pt;
         HandleCrossHair(P, Pt, FCorrectingPosition, ch_Normal);
@@ -840,6 +848,26 @@ void TDocWindow::FormKeyPress(int AChar, Qt::KeyboardModifiers AShift)
         DoIdleSearch(true);
 }
 
+bool TDocWindow::PlacingSymbol() const
+{
+    return FCurrentSymbol || FCommandMode == M_Move;
+}
+
+void TDocWindow::EndPlacementHint()
+{
+    if (!FPlacementHintShown || PlacingSymbol())
+        return;
+    FPlacementHintShown = false;
+    ShowToolState();
+    const String Hint = PlacementHint();
+    if (FLastHint == Hint)
+        FLastHint.clear();
+    if (FHint == Hint) {
+        FHint.clear();
+        setToolTip(FHint);
+    }
+}
+
 void TDocWindow::keyPressEvent(QKeyEvent* AEvent)
 {
     const int Key = AEvent->key();
@@ -911,6 +939,7 @@ void TDocWindow::ESCPressed()
         SetHint(String());
     else if (FCurCommand == c_Area)
         SetHint(GetLanguageText(10));
+    EndPlacementHint();
     SetNormalCursor();
     if (FSearchThread)
         FSearchThread->SetMeasureOn(false);

@@ -70,6 +70,7 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, int ACount, F&
     if (EditorDialogs2Services().RefreshTextLinkDialog)
         EditorDialogs2Services().RefreshTextLinkDialog(AWindow);
     AWindow.HandleCommand(cf_Undo, mbLeft);
+    AWindow.EndPlacementHint();
     AWindow.HandleCrossHair(ch_On);
     // A step of another page shows that page; the window keeps its own drawing.
     bool Shown = false;

@@ -536,13 +536,17 @@ void TKvnEdit::HandleKey(QKeyEvent* AEvent, int Key, const String& AText)
             QWidget::keyPressEvent(AEvent);
             return;
         }
+        bool Used = false;
         for (QChar C : AText) {
             if (OnKeyPressEvent)
                 OnKeyPressEvent(this, C);
+            // A character the handler took is used; a control character is not typed.
+            Used = Used || C.isNull() || (C >= u' ' && C.unicode() != 127);
             if (!C.isNull())
                 Edited = FModel.KeyPress(C) || Edited;
         }
-        if (AText.isEmpty()) {
+        if (!Used) {
+            // Esc, Return and the other control characters edit nothing: they are the dialog's.
             QWidget::keyPressEvent(AEvent);
             return;
         }

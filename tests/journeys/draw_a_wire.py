@@ -40,17 +40,6 @@ def park_wire_end(j):
     journey.wait_for(lambda: not j.system_variable("InputHeld"), "the click's handler to end")
 
 
-def pin_position(j, symbol, pin):
-    symbols = j.obj(j.call(j.page(), "IKvnPage", "Get_Symbols"))
-    for s in j.items(symbols):
-        if str(j.call(s, "IKvnSymbol", "Get_Name")) != symbol:
-            continue
-        for c in j.items(j.obj(j.call(s, "IKvnSymbol", "Get_Connections"))):
-            if str(j.call(c, "IKvnConnection", "Get_PinName")) == pin:
-                return tuple(int(v) for v in j.call(c, "IKvnStatusPoint", "GetXYZ"))[:2]
-    raise journey.JourneyFailure("no pin %s:%s on the page" % (symbol, pin))
-
-
 def net_pins(j, symbol, pin):
     """The pins ("name:pin", sorted) of the current page in the net through the pin, as the
     program's old application interface builds the net (CreateNet, GetNetList)."""
@@ -125,7 +114,7 @@ def steps(j):
     way = "pin to pin"
     before = j.lines()
     undo = j.undo_steps()[0]
-    start, end = pin_position(j, "-X1.PE", "2"), pin_position(j, "-G1", "-")
+    start, end = j.pin_position("-X1.PE", "2"), j.pin_position("-G1", "-")
     j.check("-G1:-" not in net_pins(j, "-X1.PE", "2"), way + ": the two pins share a net already")
     j.click(*j.screen_point(*start))
     j.click(*j.screen_point(*end))

@@ -11,10 +11,13 @@
 #include "symbols/Symbol.h"
 #include "uikit/KvnComboBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,7 +126,7 @@ TEST_F(SignalDialogTest, AnUnlistedSymbolFileIsInsertedFirst)
                        EXPECT_EQ(F.SymbolNameBox->itemText(0), "OWN");
                        EXPECT_EQ(F.SymbolNameBox->findData(QStringLiteral("B.SYM")), 2);
                    }),
-              1);
+              2); // parking, the default action
     EXPECT_EQ(Signal.SignalSymbol, QStringLiteral("OWN.SYM"));
     // A listed one given without extension is found as it is listed.
     Signal.SignalSymbol = QStringLiteral("B.sym");
@@ -169,6 +172,38 @@ TEST_F(SignalDialogTest, CancelKeepsOnlyTheStandingNameMode)
     // Ctrl on the same button switches it off again.
     Show(false, false, 0, [](TSignalDialog& F) { F.NameModeClick(gs_CountUp, true); });
     EXPECT_EQ(Signal.GetNameMode, gs_Same);
+}
+
+TEST_F(SignalDialogTest, AtAFreeWireEndItOpensToParkAndRefusesASignalWithoutAName)
+{
+    Names.Add(QStringLiteral("L1"));
+    EXPECT_EQ(Show(false, false, 0,
+                   [this](TSignalDialog& F) {
+                       // Return alone must not join a stray wire end to a net.
+                       EXPECT_TRUE(F.ParkBtn->isChecked());
+                       EXPECT_EQ(F.SignalNameBox->Text(), String());
+                       F.show();
+                       QWidget* Name = F.focusWidget();
+                       EXPECT_EQ(Name, F.SignalNameBox->AnEdit);
+                       const auto Return = [Name] {
+                           QKeyEvent Key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+                           QApplication::sendEvent(Name, &Key);
+                       };
+                       F.SignalBtn->setChecked(true);
+                       Answerer.ThenMessage(1);
+                       Return();
+                       EXPECT_EQ(F.result(), QDialog::Rejected);
+                       EXPECT_TRUE(F.isVisible()) << "the dialog stays open";
+                       ASSERT_EQ(Answerer.Asked().back().Kind, TDialogKind::Message);
+                       EXPECT_EQ(Answerer.Asked().back().Text,
+                                 QStringLiteral("Enter a signal name, or choose Park to leave "
+                                                "the wire end open."));
+                       EXPECT_EQ(F.focusWidget(), Name);
+                       F.ParkBtn->setChecked(true);
+                       Return();
+                       EXPECT_EQ(F.result(), QDialog::Accepted) << "parking needs no name";
+                   }),
+              0);
 }
 
 } // namespace

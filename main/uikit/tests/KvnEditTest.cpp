@@ -5,6 +5,7 @@
 #include "uicore/Dialogs.h"
 #include "uicore/History.h"
 #include "uikit/CompletionDropDown.h"
+#include "uikit/DialogBase.h"
 #include "uikit/EditMenus.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/SmallDialogs.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -288,6 +290,35 @@ TEST(KvnEdit, PlainEditModeKeepsTheTextAndTheHandlers)
     TypeInto(&Edit, "d");
     EXPECT_EQ(LastKey, QChar(u'd'));
     EXPECT_EQ(Edit.Text(), QStringLiteral("ABCD"));
+}
+
+// The keys the edit has no use for belong to its dialog, in both edit modes.
+TEST(KvnEdit, EscAndReturnGoOnToTheDialog)
+{
+    for (const bool Plain : {false, true}) {
+        for (const auto& [Key, Text, Wanted] :
+             {std::tuple{int(Qt::Key_Return), "\r", QDialog::Accepted},
+              std::tuple{int(Qt::Key_Enter), "\r", QDialog::Accepted},
+              std::tuple{int(Qt::Key_Escape), "\x1b", QDialog::Rejected}}) {
+            SCOPED_TRACE(testing::Message() << "plain " << Plain << ", key " << Key);
+            TMrlDialog Dialog;
+            auto* Ok = new QPushButton(QStringLiteral("OK"), &Dialog);
+            Ok->setDefault(true);
+            QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
+            auto* Edit = new TKvnEdit(&Dialog);
+            Edit->move(0, 30);
+            Edit->SetForceNormalEdit(Plain);
+            int Finished = -1;
+            QObject::connect(&Dialog, &QDialog::finished, [&](int AResult) { Finished = AResult; });
+            Dialog.show();
+            Edit->setFocus();
+            QWidget* Focus = Plain ? static_cast<QWidget*>(Edit->NormalEdit()) : Edit;
+            TypeInto(Focus, "a");
+            Press(Focus, Key, QString::fromLatin1(Text));
+            EXPECT_EQ(Finished, Wanted);
+            EXPECT_EQ(Edit->Text(), QStringLiteral("a")) << "the key typed nothing";
+        }
+    }
 }
 
 TEST(KvnEdit, GoldenMarksSelectionAndMask)

@@ -724,6 +724,16 @@ class Journey:
                 return s
         return None
 
+    def pin_position(self, symbol, pin):
+        """Where the pin of the current page's symbol of that name lies, in drawing units."""
+        for s in self.symbols():
+            if str(self.call(s, "IKvnSymbol", "Get_Name")) != symbol:
+                continue
+            for c in self.items(self.obj(self.call(s, "IKvnSymbol", "Get_Connections"))):
+                if str(self.call(c, "IKvnConnection", "Get_PinName")) == pin:
+                    return tuple(int(v) for v in self.call(c, "IKvnStatusPoint", "GetXYZ"))[:2]
+        raise JourneyFailure("no pin %s:%s on the page" % (symbol, pin))
+
     def symbol_rect(self, symbol):
         """The symbol's box in drawing units: left, top, right, bottom."""
         return tuple(int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
