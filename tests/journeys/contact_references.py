@@ -2,11 +2,13 @@
 """Journey: in a new project a contactor's main contacts, its coil and a make contact placed
 from the library browser (each named "-K"), each renamed -K1 in its data dialog, Functions >
 Update ref: the contacts show where the coil stands and the coil lists them; so after a save
-and a restart on the file, and for a make contact placed and named -K1 then."""
+and a restart on the file, and for a make contact placed and named -K1 then. An article typed into that contact's data
+dialog takes the project's article height, not the library's larger empty text's."""
 
 import journey
 
 PLACE = "/1"  # the page of a new project has no rulers: a place is its page
+ARTICLE_HEIGHT = 25  # a new project's article standard (2.5 mm); the library's empty text: 50
 
 
 def reference_of(j, symbol):
@@ -44,6 +46,25 @@ def references(j):
     return coil, contacts
 
 
+def type_article(j, symbol, article):
+    """The article typed into the symbol's data dialog, Return."""
+    dialog = j.open_data_dialog(symbol)
+    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect ArticleBox"))
+    j.click(x + w // 2, y + h // 2)
+    j.key("ctrl+a")
+    j.type(article)
+    j.expect(lambda: j.dialog_text("ArticleBox"), article, "the article typed")
+    j.close_data_dialog(dialog)
+
+
+def article_of(j, symbol):
+    text = j.obj(j.call(j.obj(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts")),
+                        "IKvnSymbolTexts", "Get_ArticleText"))
+    font = j.obj(j.call(text, "IKvnText", "Get_Font"))
+    return str(j.call(text, "IKvnText", "Get_Text")), int(j.call(font, "IKvnTextFont",
+                                                                  "Get_Height"))
+
+
 def steps(j):
     j.new_project()
     for name, left in (("IEC_K3", 0.25), ("IEC_COIL", 0.5), ("IEC_NO", 0.7)):
@@ -67,6 +88,12 @@ def steps(j):
     update_references(j)
     j.expect(lambda: references(j), ("^".join([PLACE] * 3), [PLACE] * 3),
              "a contact placed and named -K1 shows the coil, which lists it")
+
+    # The contact just placed lies lowest on the page.
+    contact = min(j.symbols(), key=lambda s: min(j.symbol_rect(s)[1::2]))
+    type_article(j, contact, "CTR-K3-9A")
+    j.expect(lambda: article_of(j, contact), ("CTR-K3-9A", ARTICLE_HEIGHT),
+             "the typed article at the project's article height")
 
 
 journey.run(steps, settings=journey.LIBRARY_SETTINGS + "[TreeViewWindow]\nTreeViewOn=No\n")
