@@ -244,14 +244,16 @@ void TDataDialog::CreateControls()
     resize(560, 410);
     Panel1 = Make<QFrame>(this, 4, 4, 452, 156);
     const int LX = 6, BX = 84, BW = 262;
-    auto Row = [&](int AY, QLabel*& ALabel, TMrlEdit*& ABox) {
+    // The boxes are named, so that scripts find them in the open dialog.
+    auto Row = [&](int AY, QLabel*& ALabel, TMrlEdit*& ABox, const char* AName) {
         ALabel = MakeLabel(Panel1, LX, AY + 3, 76);
         ABox = Make<TMrlEdit>(Panel1, BX, AY, BW, 23);
+        ABox->setObjectName(QLatin1String(AName));
     };
-    Row(20, NameLabel, NameBox);
-    Row(48, TypeLabel, TypeBox);
-    Row(76, ArticleLabel, ArticleBox);
-    Row(104, FunctionLabel, FunctionBox);
+    Row(20, NameLabel, NameBox, "NameBox");
+    Row(48, TypeLabel, TypeBox, "TypeBox");
+    Row(76, ArticleLabel, ArticleBox, "ArticleBox");
+    Row(104, FunctionLabel, FunctionBox, "FunctionBox");
     NameLabel->setBuddy(NameBox);
     TypeLabel->setBuddy(TypeBox);
     ArticleLabel->setBuddy(ArticleBox);

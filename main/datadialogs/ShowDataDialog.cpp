@@ -475,15 +475,16 @@ void TDataDialogFill::SymbolKind()
     for (int I = 0; I < Kinds2.Count(); ++I)
         F.SymbolKind2Box->addItem(Kinds2.Strings(I));
     F.TerminalIndex = F.IndexOfSymbolType(F.SymbolKind1Box, st_Terminal);
+    // A filled box selects its first item by itself: a type the list lacks (a contact in a
+    // program type without contact types) leaves the box without selection, so that reading
+    // the dialog back keeps the symbol's type instead of making it the first one listed.
+    F.SymbolKind1Box->setCurrentIndex(-1);
+    F.SymbolKind2Box->setCurrentIndex(-1);
     EnableBox(F.SymbolKind1Lbl, S->SymbolType1Valid());
     if (S->SymbolType1Valid()) {
-        const int I = F.IndexOfSymbolType(F.SymbolKind1Box, S->SymbolType1());
-        if (I != -1)
-            F.SymbolKind1Box->setCurrentIndex(I);
+        F.SymbolKind1Box->setCurrentIndex(F.IndexOfSymbolType(F.SymbolKind1Box, S->SymbolType1()));
         EnableBox(F.SymbolKind2Lbl, S->SymbolType2Valid());
-        const int J = F.IndexOfSymbolType(F.SymbolKind2Box, S->SymbolType2());
-        if (J != -1)
-            F.SymbolKind2Box->setCurrentIndex(J);
+        F.SymbolKind2Box->setCurrentIndex(F.IndexOfSymbolType(F.SymbolKind2Box, S->SymbolType2()));
         if (S->SymbolType1() == st_Data)
             HideAll({F.QuantityLabel, F.QuantityBox, F.MechLoadCheck, F.SymbolKind1Box,
                      F.SymbolKind1Lbl});

@@ -9,6 +9,8 @@
 #include "links/SymbolLink.h"
 #include "model/ApplicationData.h"
 #include "model/CompTexts.h"
+#include "model/DefTexts.h"
+#include "model/GdrText.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
@@ -193,6 +195,20 @@ void TSymbTextLink::ReplaceText(TGdrText* AText, const String& AValue)
     AddLinked(AText);
 }
 
+void TSymbTextLink::TakeArticleStandard(const TDrawing* ADrawing, TGdrText& AText)
+{
+    // The library's empty article text has a size and visibility of its own, chosen for no
+    // project: a first article takes the project's text standard for articles instead.
+    const TGdrText* Def = ADrawing && ADrawing->DefTexts()
+                              ? ADrawing->DefTexts()->GetText(tt_SymbolArticle)
+                              : nullptr;
+    if (!Def)
+        return;
+    AText.SetHeight(Def->Height());
+    AText.SetWidth(Def->StoredWidth());
+    AText.SetInvisible(Def->Invisible() || !ADrawing->VisibleTexts[tt_SymbolArticle]);
+}
+
 bool TSymbTextLink::HasTypeArticleFunction(const TGdrSymbol* ASymbol) const
 {
     const TSymbolType T = ASymbol->SymbolType1();
@@ -307,8 +323,13 @@ void TSymbTextLink::SetSymbol(TNoSys ANoSys, TDrawing* ADrawing, TGdrSymbol* ASy
             }
         }
     if (Described) {
-        if (ArticleValid())
-            ReplaceText(Texts->ArticleText(), FArticle);
+        if (ArticleValid()) {
+            TGdrText* Article = Texts->ArticleText();
+            const bool Fresh = Article && IsBlank(Article->TheText()) && !IsBlank(FArticle);
+            ReplaceText(Article, FArticle);
+            if (Fresh)
+                TakeArticleStandard(ADrawing, *Article);
+        }
         if (ArticleVisibleValid() && ArticleForceVisValid()) {
             Texts->SetArticleVisible(ArticleVisible());
             Texts->SetArticleForceVisible(ArticleForceVis());

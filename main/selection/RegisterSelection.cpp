@@ -96,7 +96,15 @@ bool RotateSelected(TSelectStatus& S, TDocWindow& W, TKvnCommand ACommand, bool 
             S.RotateSymbol(W.DrawControl(), AAngle, false, W.MainUndoList());
         } else {
             // Wires stay on the pins: the symbol switches its direction along them.
+            const Integer Was = Sym->Direction();
             W.HandleCommand(cf_SwitchDir, mbLeft);
+            if (Sym->Direction() == Was) {
+                // No turn brings every wired pin onto a wire end again (a contactor wired at
+                // six pins): it turns with its wires' ends following, as with Ctrl, instead of
+                // doing nothing.
+                TitleStep(W, 385, Sym->UndoName());
+                S.RotateSymbol(W.DrawControl(), AAngle, false, W.MainUndoList());
+            }
         }
         AAngle = Sym->Direction();
         W.HandleCommand(cf_Rotate, mbLeft);

@@ -1,5 +1,8 @@
 // Placed symbol: which reference a symbol gets, where it is placed, and signals joined to lines.
 
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
+#include "foundation/TextUtils.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "symbols/Symbol.h"
@@ -104,9 +107,14 @@ void TGdrSymbol::PlaceNewReference(TReference* Ref, TRefType AType, bool HasP,
             Ref->SetPosition(P);
             return;
         }
-        // Without name text the reference stands off the insertion point.
+        // Without name text the reference stands off the insertion point. A default text
+        // without offset would put it over the name: it goes one name height below instead,
+        // where the library contacts keep theirs.
         const T3DLongPoint Base = Name ? Name->Position() : Pos;
-        Ref->SetPosition(Offset3DPointCopy(Base, true, Ref->Position()));
+        T3DLongPoint Offset = Ref->Position();
+        if (Name && !LibRef && Offset.X == 0 && Offset.Y == 0 && Offset.Z == 0)
+            Offset.Y = CheckedCoordinate(-Int64(Name->Height()) * 100);
+        Ref->SetPosition(Offset3DPointCopy(Base, true, Offset));
         if (FDirection != 0)
             Ref->OffsetRotate(FOrientation, FDirection, Base);
         MirrorLikeTexts();
@@ -160,6 +168,15 @@ void TGdrSymbol::CreateReferenceIfDiff(TRefType AType)
     CreateReference(AType);
 }
 
+namespace {
+
+bool FixedMultiRefConfigured()
+{
+    return Defs() && !IsBlank(Defs()->FixedRefSymbols());
+}
+
+} // namespace
+
 void TGdrSymbol::AutoCreateReference(bool KeepIfOk)
 {
     const TSymbolType T = FSymbolType1 == st_Terminal ? FSymbolType2 : FSymbolType1;
@@ -167,7 +184,15 @@ void TGdrSymbol::AutoCreateReference(bool KeepIfOk)
     switch (T) {
     case st_Relay: {
         const TContactRefState S = CurrentContactRefState();
-        Wanted = S.InForce && S.ContactRefOn ? rt_FixedContactRef : rt_FixedMultiRef;
+        if (S.InForce && S.ContactRefOn)
+            Wanted = rt_FixedContactRef;
+        else if (FixedMultiRefConfigured() ||
+                 (FReference && FReference->RefType() == rt_FixedMultiRef))
+            Wanted = rt_FixedMultiRef;
+        else
+            // Without its table figure a fixed multi-reference would be none at all, and the
+            // coil would show and give no cross reference: it lists its contacts as a master.
+            Wanted = rt_MasterRef;
         break;
     }
     case st_Open:

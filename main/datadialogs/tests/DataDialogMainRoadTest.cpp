@@ -8,6 +8,7 @@
 #include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/uicore/tests/UikitCoreTestSupport.h"
+#include "symbols/Reference.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uikit/MrlEdit.h"
@@ -74,4 +75,38 @@ TEST_F(DataDialogMainRoadTest, ANewNameIsOneUndoStep)
     EXPECT_FALSE(EditSymbol(Page->Symbols()->Symbol(0)));
     EXPECT_EQ(Name(0), QStringLiteral("K1"));
     EXPECT_EQ(History.Count(), 0);
+}
+
+// The standard program type lists no relay or contact types: renaming such symbols in the
+// dialog keeps their types and references, so the contacts point to their coil afterwards.
+TEST_F(DataDialogMainRoadTest, RenamingAContactKeepsItsCrossReference)
+{
+    const std::pair<TSymbolType, TRefType> Kinds[] = {
+        {st_Relay, rt_MasterRef}, {st_Open, rt_SingleRef}, {st_Close, rt_SingleRef}};
+    for (int I = 0; I < 3; ++I) {
+        TGdrSymbol* S = Sym(I);
+        S->SetSymbolType(Kinds[I].first, st_None);
+        if (!S->Reference())
+            S->SetReference(new TReference(S));
+        S->Reference()->SetRefType(Kinds[I].second);
+        SymbolLink = std::make_unique<TSymbolLink>(Drawing.get());
+        Answerer.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+            qobject_cast<TDataDialog*>(R.Form)->NameBox->SetText(QStringLiteral("K9"));
+        });
+        ASSERT_TRUE(EditSymbol(S));
+        EXPECT_EQ(Name(I), QStringLiteral("K9"));
+        EXPECT_EQ(S->SymbolType1(), Kinds[I].first) << I;
+        ASSERT_NE(S->Reference(), nullptr) << I;
+    }
+    ASSERT_TRUE(Drawing->UpdateReference(nullptr, true, Drawing.get(), 0, nullptr));
+    const auto Seen = [&](int I) {
+        String R;
+        Page->GetRefString(Drawing->TextFormats[tt_SingleRef], tt_SingleRef, R, Sym(I)->Position(),
+                           Page, false);
+        return R;
+    };
+    ASSERT_FALSE(Seen(0).isEmpty());
+    EXPECT_EQ(Sym(1)->Reference()->RefText(), Seen(0));
+    EXPECT_EQ(Sym(2)->Reference()->RefText(), Seen(0));
+    EXPECT_EQ(Sym(0)->Reference()->RefText(), Seen(1) + "^" + Seen(2));
 }

@@ -206,6 +206,30 @@ TEST(CrossRefSubNames, AContactWithoutSubNameJoinsTheFirstCoil)
     EXPECT_EQ(SubNames, QStringList{QStringLiteral("1")});
 }
 
+// A coil and its contacts with the references their types give them (no table figure for a
+// coil configured), placed as "K" and renamed K1: each contact shows the coil, the coil lists
+// its contacts.
+TEST(CrossRefRelays, ACoilWithoutTableFigureListsItsRenamedContacts)
+{
+    auto D = NewDrawing();
+    AddPagesOf(*D, {{"K", "K"}, {"K"}});
+    const TSymbolType Types[] = {st_Open, st_Relay, st_Close};
+    TGdrSymbol* Symbols[] = {Sym(*D, 0, 0), Sym(*D, 0, 1), Sym(*D, 1, 0)};
+    for (int I = 0; I < 3; ++I) {
+        Symbols[I]->SetSymbolType(Types[I], st_None);
+        Symbols[I]->SymbolTexts()->SetName("K1");
+    }
+    ASSERT_NE(Symbols[1]->Reference(), nullptr);
+    EXPECT_EQ(Symbols[1]->Reference()->RefType(), rt_MasterRef);
+    // Not over the coil's name: below it.
+    EXPECT_LT(Symbols[1]->Reference()->Position().Y,
+              Symbols[1]->SymbolTexts()->NameText()->Position().Y);
+    ASSERT_TRUE(D->UpdateReference(nullptr, true, D.get(), 0, nullptr));
+    EXPECT_EQ(RefText(Symbols[0]), Seen(*D, 0, 1, 0));
+    EXPECT_EQ(RefText(Symbols[2]), Seen(*D, 0, 1, 1));
+    EXPECT_EQ(RefText(Symbols[1]), Seen(*D, 0, 0, 0) + "^" + Seen(*D, 1, 0, 0));
+}
+
 TEST(CrossRefSignals, NeighbourPagesAndAllReferences)
 {
     auto D = NewDrawing();

@@ -74,6 +74,40 @@ TEST_F(SymbTextLinkTest, AColonNamesAPinSectionOfASymbolButNotOfASignal)
     EXPECT_EQ(Name(Signal), "K2:X");
 }
 
+// A first article takes the project's article standard: its height and width, and its
+// visibility; an article changed later keeps the size its text has.
+TEST_F(SymbTextLinkTest, AFirstArticleTakesTheProjectsArticleStandard)
+{
+    TGdrText* Def = Drawing->DefTexts()->GetText(tt_SymbolArticle);
+    Def->SetHeight(25);
+    Def->SetWidth(20);
+    for (const bool Shown : {true, false}) {
+        SCOPED_TRACE(Shown);
+        Drawing->VisibleTexts[tt_SymbolArticle] = Shown;
+        TGdrText* Article = Sym(Page, 2)->SymbolTexts()->ArticleText();
+        ASSERT_NE(Article, nullptr);
+        Article->SetTheText(String());
+        Article->SetHeight(50);
+        Article->SetWidth(0);
+        Article->SetInvisible(false);
+        TSymbTextLink Link;
+        Link.SetArticle("CTR-K3-9A");
+        Link.SetSymbol(ns10, Drawing.get(), Sym(Page, 2));
+        EXPECT_EQ(Article->TheText(), "CTR-K3-9A");
+        EXPECT_EQ(Article->Height(), 25);
+        EXPECT_EQ(Article->StoredWidth(), 20);
+        EXPECT_EQ(Article->Invisible(), !Shown);
+
+        Article->SetHeight(40);
+        Article->SetInvisible(false);
+        Link.SetArticle("CTR-K3-12A");
+        Link.SetSymbol(ns10, Drawing.get(), Sym(Page, 2));
+        EXPECT_EQ(Article->TheText(), "CTR-K3-12A");
+        EXPECT_EQ(Article->Height(), 40);
+        EXPECT_FALSE(Article->Invisible());
+    }
+}
+
 TEST_F(SymbTextLinkTest, CountingUpNamesTheNextSymbolsAndKeepsTheFourth)
 {
     TGdrSymbol* Three[] = {Sym(Page, 0), Sym(Page, 2), Sym(Page, 3)};

@@ -743,21 +743,29 @@ class Journey:
         left, top, right, bottom = self.symbol_rect(symbol)
         return self.screen_point((left + right) // 2, (top + bottom) // 2)
 
-    def rename_symbol(self, symbol, name, key="Return"):
-        """The symbol renamed name in its data dialog: the symbol tool, a double click on it,
-        the name typed over the old one (the name box has the focus), then key ("Return";
-        "ctrl+Return" changes every symbol of its component); back when the dialog closed."""
+    def open_data_dialog(self, symbol):
+        """The symbol's data dialog opened by the symbol tool and a double click on the symbol
+        (the name box has the focus): the dialog's windows."""
         centre = self.symbol_centre(symbol)
         self.release_objects()
         self.glide(*self.drawing_spot(0.8, 0.6))
         self.key("s")
         dialogs = set(self.windows(".+"))
         self.double_click(*centre)
-        dialog = wait_for(lambda: set(self.windows(".+")) - dialogs, "the data dialog")
-        self.key("ctrl+a")
-        self.type(name)
+        return wait_for(lambda: set(self.windows(".+")) - dialogs, "the data dialog")
+
+    def close_data_dialog(self, dialog, key="Return"):
+        """The open data dialog ended by key; back when it closed."""
         self.key(key)
         wait_for(lambda: not set(self.windows(".+")) & dialog, "the data dialog to close")
+
+    def rename_symbol(self, symbol, name, key="Return"):
+        """The symbol renamed name in its data dialog: the name typed over the old one, then
+        key ("Return"; "ctrl+Return" changes every symbol of its component)."""
+        dialog = self.open_data_dialog(symbol)
+        self.key("ctrl+a")
+        self.type(name)
+        self.close_data_dialog(dialog, key)
 
     def select_status(self):
         return self.obj(self.call(self.document(), "IKvnDocument", "Get_SelectStatus"))
