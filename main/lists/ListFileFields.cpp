@@ -186,8 +186,11 @@ String ListFileExtension(TListFileFormat AFormat, bool ANewerWorkbook)
 
 String WithListFileExtension(const String& AFileName, const String& AExt)
 {
-    const QFileInfo info(AFileName);
-    const qsizetype cut = info.suffix().isEmpty() ? 0 : info.suffix().size() + 1;
+    const String suffix = QFileInfo(AFileName).suffix();
+    // A name that has the extension already stays as the user typed it.
+    if (!suffix.isEmpty() && (u'.' + suffix).compare(AExt, Qt::CaseInsensitive) == 0)
+        return AFileName;
+    const qsizetype cut = suffix.isEmpty() ? 0 : suffix.size() + 1;
     return AFileName.left(AFileName.size() - cut) + AExt;
 }
 
