@@ -207,6 +207,9 @@ void AddTitleBlock(TDrawing& ADrawing, TDocPage& APage, int APageCount)
         case 2:
             field->SetDataText(QStringLiteral("2026-03-04"));
             break;
+        case 11:
+            field->SetDataText(ADrawing.Title());
+            break;
         case 10: {
             const int answer = ADrawing.ProjectAskData()->IndexOf(field->TheText());
             field->SetDataText(answer >= 0 ? ADrawing.ProjectUserData()->Strings(answer)

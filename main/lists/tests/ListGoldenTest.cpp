@@ -211,4 +211,30 @@ TEST_F(ListGoldenTest, TheSamplesPartsListPageAndWorkbook)
     ExpectGoldenText(Rows, "sample_parts_list_workbook");
 }
 
+// The parts list template's title block in a project that has a title and has not answered its
+// questions (as a new one): the field under "Project" shows the title.
+TEST_F(ListGoldenTest, TheTemplatesTitleBlockShowsTheProjectsTitle)
+{
+    const QString Data = qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/");
+    ASSERT_TRUE(QFile::copy(Data + QStringLiteral("Samples/MotorStarter.PRO"),
+                            Dir.File("MotorStarter.PRO")));
+    Open(Dir.File("MotorStarter.PRO"));
+    D().SetTitle(QStringLiteral("Plant 7"));
+    for (int I = 0; I < D().ProjectUserData()->Count(); ++I)
+        D().ProjectUserData()->SetStrings(I, String());
+    TInsertFileRequest Request;
+    Request.FileType = ls_Standard;
+    Request.Position = Pages().Count() + 1;
+    Request.FileName = Data + QStringLiteral("Templates/Parts/Parts list.STD");
+    Request.Template = true;
+    ASSERT_TRUE(InsertFile(*Window, Request)) << Messages.join(u'\n').toStdString();
+    for (TDocPage* P : {Pages().Page(1), Pages().Page(Pages().Count() - 1)}) {
+        TGdrSymbol* Header = P->GetPageHeaders(1);
+        ASSERT_TRUE(Header && Header->DataFields() && Header->DataFields()->Count() > 2);
+        // The title block's fields in its order: drawn by, date, project, ...
+        EXPECT_EQ(Header->DataFields()->GetItem(2)->EvaluatedData(), "Plant 7")
+            << P->PageNumber().toStdString();
+    }
+}
+
 } // namespace
