@@ -83,9 +83,15 @@ String SymPin(const TPageNetPoint* NP)
               : String();
 }
 
+// Most nets carry no signal: such a net is named by its first pin (with the terminal's number),
+// so that the message says which net it means.
 String NameOf(const TNet* N)
 {
-    return N ? N->NetName : String();
+    const TPageNetPoint* first = N ? N->First() : nullptr;
+    if (!first || !IsBlank(N->NetName))
+        return N ? N->NetName : String();
+    return JoinWithColon(first->StringSymbolFullNameSubName().trimmed(),
+                         first->PinName().trimmed());
 }
 
 String OrQuotes(const String& S)

@@ -3,11 +3,14 @@
 #include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "lists/DataNumbers.h"
 #include "platform/rtl/Classes.h"
 #include "symbols/ComponentDatabase.h"
 
 #include <QFileInfo>
+
+#include <iterator>
 
 namespace {
 
@@ -24,6 +27,28 @@ void AddCodes(TDataOptionsList& AList, void (*AAdd)(TDataNoItems&))
         field.SetDataNo(int16_t(item.DataNo));
         AList.push_back(std::move(field));
     }
+}
+
+// A net list row is one wire between two pins; its component and pin fields read the wire's
+// first end unless option bit 1 asks for the other. Each of them is offered for the other end
+// too, after the last of them, so that every wired pin can be listed.
+void AddOtherEnds(TDataOptionsList& AList)
+{
+    const auto sided = [](int ADataNo) {
+        return (ADataNo >= 251 && ADataNo <= 260) || ADataNo == 267;
+    };
+    std::vector<TDataOptions> others;
+    auto last = AList.end();
+    for (auto field = AList.begin(); field != AList.end(); ++field)
+        if (sided(field->DataNo())) {
+            TDataOptions other(*field);
+            other.SetName(field->Name() + QStringLiteral(" (") + GetLanguageText(2056) + u')');
+            other.SetOptions(Byte(field->Options() | 1));
+            others.push_back(std::move(other));
+            last = field + 1;
+        }
+    AList.insert(last, std::make_move_iterator(others.begin()),
+                 std::make_move_iterator(others.end()));
 }
 
 void AddNames(TDataOptionsList& AList, const QStringList& ANames, int16_t ADataNo)
@@ -116,6 +141,7 @@ TDataOptionsList ListFileCandidates(TPageFunction AListFunction, const TDrawing*
         break;
     case pf_Net:
         AddCodes(list, &AddNetListDataFieldCodes);
+        AddOtherEnds(list);
         AddNames(list, SortedNames(ADrawing, false), 277);
         AddNames(list, database, 276);
         AddNames(list, SortedNames(ADrawing, true), 400);
@@ -186,8 +212,11 @@ String ListFileExtension(TListFileFormat AFormat, bool ANewerWorkbook)
 
 String WithListFileExtension(const String& AFileName, const String& AExt)
 {
-    const QFileInfo info(AFileName);
-    const qsizetype cut = info.suffix().isEmpty() ? 0 : info.suffix().size() + 1;
+    const String suffix = QFileInfo(AFileName).suffix();
+    // A name that has the extension already stays as the user typed it.
+    if (!suffix.isEmpty() && (u'.' + suffix).compare(AExt, Qt::CaseInsensitive) == 0)
+        return AFileName;
+    const qsizetype cut = suffix.isEmpty() ? 0 : suffix.size() + 1;
     return AFileName.left(AFileName.size() - cut) + AExt;
 }
 

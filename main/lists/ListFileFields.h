@@ -20,7 +20,8 @@ TDataOptionsList ListFileHeaderCandidates(const TDrawing* ADrawing);
 String AddFileTypeToFileName(const String& AFileName, TPageFunction AListFunction);
 // ".CSV", ".TXT", ".XLSX"/".XLS", ".XML"; empty for the external program (the name is kept).
 String ListFileExtension(TListFileFormat AFormat, bool ANewerWorkbook);
-// AFileName with its extension replaced by AExt (added when it has none).
+// AFileName with its extension replaced by AExt (added when it has none); a name that has AExt
+// in any case is kept as it is.
 String WithListFileExtension(const String& AFileName, const String& AExt);
 
 // ">" while the destination holds fewer than twice the candidates; ">>" while fewer than them.

@@ -195,7 +195,8 @@ private:
     String FSymbolName;
     std::unique_ptr<TMainObject> FWireSymbol;
     String FPrefix;
-    Integer FStartValue = 0;
+    // Wires are numbered from 1 unless a project's settings say otherwise.
+    Integer FStartValue = 1;
     Integer FPageSpares = 0;
     Integer FDigitsNo = 2;
     QChar FSeparator = u'/';

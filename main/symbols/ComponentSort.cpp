@@ -804,18 +804,18 @@ void TComponentSort::GetComponents(TMainObject* APage, bool CheckExists, bool Me
 
 // A parts list counts devices, not symbols: the symbols of one full name and group (coil,
 // contacts, a layout symbol of the same designation) are one device, and so are the drawings of
-// one numbered terminal. A terminal without a number and a symbol without a name have nothing to
-// share.
+// one numbered terminal, its layout footprint (no terminal itself) included. A terminal without
+// a number and a symbol without a name have nothing to share.
 String TComponentSort::DeviceKey(const TGdrSymbol* S)
 {
     const TSymbolTexts* Texts = S ? S->SymbolTexts() : nullptr;
     if (!Texts)
         return String();
     String Full;
-    if (S->SymbolType1() != st_Terminal)
-        Texts->GetFullName(Full);
-    else if (!IsBlank(Texts->StringSubName()))
+    if (!IsBlank(Texts->StringSubName()))
         Texts->GetFullNameSubName(Full, true);
+    else if (S->SymbolType1() != st_Terminal)
+        Texts->GetFullName(Full);
     if (IsBlank(Full))
         return String();
     return Full + u'\x1f' + String::number(S->MainGroupIndex());

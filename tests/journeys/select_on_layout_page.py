@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Journey: +CAB1-K1 selected with the symbol tool on the cabinet layout (page 5 of the sample).
+"""Journey: -K1 selected with the symbol tool on the cabinet layout (page 5 of the sample).
 The layout's symbols lie on a layer of their own while another layer is the active one, and a
 click finds symbols of the active layer only. A click with the left Alt key held looks on every
 layer and asks whether the symbol's layer shall become the active one; Yes (Alt+Y) makes it so,
@@ -7,7 +7,7 @@ and the next click selects the symbol."""
 
 import journey
 
-NAME = "+CAB1-K1"
+NAME = "-K1"
 
 
 def steps(j):

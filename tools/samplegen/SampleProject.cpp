@@ -207,6 +207,9 @@ void AddTitleBlock(TDrawing& ADrawing, TDocPage& APage, int APageCount)
         case 2:
             field->SetDataText(QStringLiteral("2026-03-04"));
             break;
+        case 11:
+            field->SetDataText(ADrawing.Title());
+            break;
         case 10: {
             const int answer = ADrawing.ProjectAskData()->IndexOf(field->TheText());
             field->SetDataText(answer >= 0 ? ADrawing.ProjectUserData()->Strings(answer)
@@ -498,7 +501,7 @@ void DrawTerminalStrip(TDrawing& ADrawing, TDocPage& APage)
 }
 
 // Page 5: the mounting plate of the cabinet with its rails, ducts and devices, in a reference
-// frame that gives everything inside the cabinet's location.
+// frame of the cabinet's location.
 void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations& AIDs)
 {
     TPageDrawer d(ADrawing, APage);
@@ -533,17 +536,15 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     const TDevice upper[] = {{"LAY_45.SYM", "-Q1", 90000},  {"LAY_45.SYM", "-K1", 140000},
                              {"LAY_45.SYM", "-F2", 190000}, {"LAY_18.SYM", "-F3", 240000},
                              {"LAY_54.SYM", "-G1", 285000}, {"LAY_54.SYM", "-A1", 345000}};
-    // The devices take the cabinet's location from the frame they stand in.
+    // The devices carry the page's designation, as their schematic symbols do theirs: a
+    // designation of their own would name other components.
     for (const TDevice& device : upper)
-        Designate(
-            d.Place(device.Type, QString::fromLatin1(device.Name), {device.X, rails[0]}, LayLayout),
-            nullptr, AIDs.Cabinet);
+        d.Place(device.Type, QString::fromLatin1(device.Name), {device.X, rails[0]}, LayLayout);
     for (int i = 0; i < 4; ++i) {
         TGdrSymbol* terminal =
             d.Place("LAY_X.SYM", QStringLiteral("-X1"), {100000 + i * 5200, rails[1]}, LayLayout);
         terminal->SymbolTexts()->SetStringNameSubName(i < 3 ? String::number(i + 1)
                                                             : QStringLiteral("PE"));
-        Designate(terminal, nullptr, AIDs.Cabinet);
     }
     d.Text(QStringLiteral("Cable -W1 to +FIELD-M1"), {125000, rails[1] + 8000}, 25);
 
@@ -658,7 +659,7 @@ void DrawSampleProject(TDrawing& ADrawing,
     DrawCabinetLayout(d, *layout, ids);
     for (TDocPage* page : {main, control, terminals, layout})
         GiveArticles(*page);
-    for (TDocPage* page : {main, control, terminals}) {
+    for (TDocPage* page : {main, control, terminals, layout}) {
         page->InitReferenceID();
         Designate(page->ReferenceID(), ids.Conveyor, ids.Cabinet);
     }

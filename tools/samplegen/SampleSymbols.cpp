@@ -850,7 +850,8 @@ std::unique_ptr<TGdrLibType> TitleBlock(const TDefTexts& D)
     b.Field(2, "", {-W + 26000, 3000}, 22);
     // Project and page titles.
     b.Text("Project", {-W + 51000, 30000}, 15, to_LC);
-    b.Field(10, "Project title", {-W + 51000, 23500}, 40);
+    // The project's title, which every project has, not an answer a new one lacks.
+    b.Field(11, "", {-W + 51000, 23500}, 40);
     b.Text("Page title", {-W + 51000, 14000}, 15, to_LC);
     b.Field(23, "", {-W + 51000, 8000}, 35);
     // Designation, page number and page count.

@@ -116,6 +116,12 @@ TEST(NetBuilderTest, AOnePointNetIsReportedOnlyWithAFilledCheckSet)
     // The one-point net and the wire that ends in the air.
     EXPECT_EQ(errors.Count(), 2);
     EXPECT_EQ(checked.ErrorCount(), 2);
+    // A net without a signal is named by its pin.
+    QStringList lines;
+    for (int i = 0; i < errors.Count(); ++i)
+        lines << errors.Strings(i);
+    EXPECT_EQ(lines.filter(QStringLiteral("Net K1:1 on page 1 has only one")).size(), 1)
+        << lines.join(u'\n').toStdString();
 }
 
 TEST(NetBuilderTest, SignalsNameTheNetAndAreFoundAcrossPagesIgnoringCase)

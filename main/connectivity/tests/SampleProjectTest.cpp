@@ -19,6 +19,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -306,6 +307,16 @@ TEST_F(SampleProjectTest, TheControlCircuitFilledInWithWireNumbers)
     };
     const QStringList first = numbers();
     EXPECT_GE(first.size(), 8);
+    // The sample's settings number from 1, as a new project's do: page 2 holds the first.
+    int smallest = -1;
+    TDocPage* main = sample->Pages()->Page(1);
+    for (int s = 0; s < main->SymbolCount(); ++s)
+        if (const TGdrSymbol* symbol = main->Symbols()->Symbol(s);
+            symbol->SymbolType1() == st_WireNumber) {
+            const int number = symbol->SymbolTexts()->StringName().toInt();
+            smallest = smallest < 0 ? number : std::min(smallest, number);
+        }
+    EXPECT_EQ(smallest, 1);
     QStringList unique = first;
     EXPECT_EQ(unique.removeDuplicates(), 0) << first.join(' ').toStdString();
     ASSERT_TRUE(GenerateWireNumbers(*sample, nullptr, host));

@@ -16,6 +16,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "platform/rtl/Classes.h"
@@ -80,15 +81,18 @@ String ListFolder()
 
 // Where list files of the window's project go: the list folder the settings name, else (the
 // list folder is then the program's own, rarely writable and never the user's) the project's
-// folder when its file has one.
+// folder when its file has one, and the user's documents folder for a project never saved.
 String ListFolder(TDocWindow& AWindow)
 {
     const String Folder = ListFolder();
+    if (QDir(Folder) != QDir(ProgramFolder()))
+        return Folder;
     const String Project = AWindow.Drawing() ? AWindow.Drawing()->FileName : String();
     const QFileInfo Info(Project);
-    if (Project.trimmed().isEmpty() || !Info.isAbsolute() || QDir(Folder) != QDir(ProgramFolder()))
-        return Folder;
-    return IncludeTrailingBackslashIfNotBlank(Info.absolutePath());
+    if (!Project.trimmed().isEmpty() && Info.isAbsolute())
+        return IncludeTrailingBackslashIfNotBlank(Info.absolutePath());
+    const String Documents = GetSpecialFolderPath(0x05);
+    return Documents.isEmpty() ? Folder : IncludeTrailingBackslashIfNotBlank(Documents);
 }
 
 String Setting(TKvnKey AKey)

@@ -126,9 +126,10 @@ TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
              TCase{dbu_FunctionReplace, "", "Own", "", "Contactor"},
              TCase{dbu_TypeReplace | dbu_FunctionReplace, "a", "b", "Contactor K01", "Contactor"},
          }) {
-        // The sample's PLC symbols (two on the schematic pages) carry an article of the
-        // database and no type: the first run that writes types gives theirs too. The other
-        // articles of the sample are not in the database.
+        // The sample's PLC symbols (two on the schematic pages and the PLC's footprint on the
+        // cabinet layout, one component) carry an article of the database and no type: the
+        // first run that writes types gives theirs too. The other articles of the sample are
+        // not in the database.
         auto* Data = dynamic_cast<TDatabaseData*>(Drawing->DatabaseData());
         ASSERT_TRUE(Data);
         int unfilled = 0;
@@ -136,7 +137,8 @@ TEST_F(DatabaseUpdate, TypeAndFunctionTextsFollowTheModeBits)
             if (TSymbols* symbols = Drawing->Pages()->Page(p)->Symbols())
                 for (int i = 0; i < symbols->Count(); ++i)
                     if (const TSymbolTexts* t = symbols->Symbol(i)->SymbolTexts();
-                        t && Drawing->Pages()->Page(p)->NormalOrPowerSchematic())
+                        t && (Drawing->Pages()->Page(p)->NormalOrPowerSchematic() ||
+                              Drawing->Pages()->Page(p)->NormalGroundPlane()))
                         unfilled += symbols->Symbol(i) != Symbol(0) && !t->Article().isEmpty() &&
                                     t->SymbType().isEmpty() && Data->FindArticle(t->Article()) > 0;
         Set(0, "DEL-K1001", c.Type, c.Function);

@@ -736,8 +736,11 @@ bool TFileListDialog::AddToToolsMenu()
 void TFileListDialog::UpdateDefinitionLabel()
 {
     ToToolsBtn->setEnabled(!Definition.IsNew() && ToolsMenu().Tools != nullptr);
+    // The pattern of a definition not yet saved is no file to show.
+    const String shown =
+        Definition.FileName().isEmpty() ? GetLanguageText(122) : Definition.FileName();
     FormatFileLbl->setText(FormatFileLbl->fontMetrics().elidedText(
-        FormatFileName(), Qt::ElideMiddle, std::max(40, FormatFileLbl->width() - 2)));
+        shown, Qt::ElideMiddle, std::max(40, FormatFileLbl->width() - 2)));
 }
 
 void TFileListDialog::BrowseClick()

@@ -100,3 +100,30 @@ TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
     };
     EXPECT_EQ(pins, expectedPins) << pins.join(u'\n').toStdString();
 }
+
+// The cabinet layout draws the devices of the schematic pages: each of its footprints is the
+// same component as a symbol there, so lists count the device once.
+TEST_F(ConnectionSampleTest, TheLayoutFootprintsAreTheSchematicsDevices)
+{
+    std::unique_ptr<TDrawing> drawing = Sample();
+    ASSERT_TRUE(drawing);
+    int footprints = 0;
+    for (int l = 0; l < drawing->Pages()->Count(); ++l) {
+        TDocPage* layout = drawing->Pages()->Page(l);
+        if (!layout->NormalGroundPlane())
+            continue;
+        for (int s = 0; s < layout->Symbols()->Count(); ++s) {
+            const TGdrSymbol* footprint = layout->Symbols()->Symbol(s);
+            bool found = false;
+            for (int p = 0; p < drawing->Pages()->Count() && !found; ++p) {
+                TDocPage* page = drawing->Pages()->Page(p);
+                for (int k = 0; page->NormalSchematic() && k < page->Symbols()->Count() && !found;
+                     ++k)
+                    found = page->Symbols()->Symbol(k)->IsSameComponent(footprint, 0);
+            }
+            EXPECT_TRUE(found) << footprint->SymbolTexts()->StringFullNameSubName().toStdString();
+            ++footprints;
+        }
+    }
+    EXPECT_EQ(footprints, 10);
+}

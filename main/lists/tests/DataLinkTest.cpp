@@ -347,8 +347,8 @@ protected:
 TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
 {
     QByteArray Bytes = Shipped();
-    Bytes.replace(".ProText 'Project title' 'Conveyor drive CV-3'",
-                  ".ProText 'Project title' 'Conveyor drive CV-4'");
+    Bytes.replace(".Title 'Conveyor drive CV-3' 0", ".Title 'Conveyor drive CV-4' 0");
+    Bytes.replace(".ProText 'Drawing number' MS-2026-001", ".ProText 'Drawing number' MS-2026-002");
     ASSERT_NO_FATAL_FAILURE(Load(Bytes));
     ASSERT_GE(D.Pages()->Count(), 2);
     D.SetPageIndex(2);
@@ -361,8 +361,8 @@ TEST_F(DataLinkSampleTest, TitleBlocksShowProjectAndPageValues)
         Shown[QString::number(F->DataNo()) + u':' + F->TheText()] =
             F->DataFunction(F->TheText(), 0, F->Options(), F->OptionsEx(), F);
     }
-    EXPECT_EQ(Shown.value("10:Project title"), "Conveyor drive CV-4")
-        << Shown.keys().join(u' ').toStdString();
+    EXPECT_EQ(Shown.value("11:"), "Conveyor drive CV-4") << Shown.keys().join(u' ').toStdString();
+    EXPECT_EQ(Shown.value("10:Drawing number"), "MS-2026-002");
     EXPECT_EQ(Shown.value("22:"), D.Pages()->Page(1)->PageNumber());
     EXPECT_EQ(Shown.value("2:"), FormatDateTime(FormatSettings().ShortDateFormat, Date()));
 }

@@ -27,11 +27,22 @@ TEST(ListFileNames, TheListSuffixGoesBeforeTheExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddFileTypeToFileName(QString::fromLatin1(c.In), c.List), c.Out) << c.In;
-    EXPECT_EQ(WithListFileExtension(QStringLiteral("/p/a-PRT.csv"),
-                                    ListFileExtension(TListFileFormat::Spreadsheet, true)),
-              "/p/a-PRT.XLSX");
+    const String xlsx = ListFileExtension(TListFileFormat::Spreadsheet, true);
+    EXPECT_EQ(xlsx, ".XLSX");
     EXPECT_EQ(ListFileExtension(TListFileFormat::Spreadsheet, false), ".XLS");
-    EXPECT_EQ(WithListFileExtension(QStringLiteral("/p/a"), QStringLiteral(".XML")), "/p/a.XML");
+    // A typed name that has the extension keeps its case.
+    const struct {
+        const char* In;
+        const char* Ext;
+        const char* Out;
+    } extensions[] = {{"/p/new-parts.xlsx", ".XLSX", "/p/new-parts.xlsx"},
+                      {"/p/a.Xml", ".XML", "/p/a.Xml"},
+                      {"/p/a-PRT.csv", ".XLSX", "/p/a-PRT.XLSX"},
+                      {"/p/a", ".XML", "/p/a.XML"}};
+    for (const auto& c : extensions)
+        EXPECT_EQ(WithListFileExtension(QString::fromLatin1(c.In), QString::fromLatin1(c.Ext)),
+                  c.Out)
+            << c.In;
 }
 
 TEST(ListFileNames, IncludeButtonsFollowTheCandidateCount)

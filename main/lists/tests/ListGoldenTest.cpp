@@ -15,6 +15,9 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 namespace {
 
@@ -209,6 +212,79 @@ TEST_F(ListGoldenTest, TheSamplesPartsListPageAndWorkbook)
         Rows << Cells.join(u'|');
     }
     ExpectGoldenText(Rows, "sample_parts_list_workbook");
+}
+
+// The sample's net list with every field offered (">>"), as separated text read by Python's csv
+// module: each row is one wire, and every pin a wire reaches is listed at one of its ends.
+TEST_F(ListGoldenTest, TheSamplesNetListNamesEveryWiredPin)
+{
+    const QString Data = qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/");
+    ASSERT_TRUE(QFile::copy(Data + QStringLiteral("Samples/MotorStarter.PRO"),
+                            Dir.File("MotorStarter.PRO")));
+    Open(Dir.File("MotorStarter.PRO"));
+    TListDefinition Definition(pf_Net);
+    Definition.Fields = ListFileCandidates(pf_Net, &D());
+    Definition.FileFormat.Format = TListFileFormat::Separated;
+    Definition.FileFormat.Header = true;
+    Definition.FileFormat.SepChar = QLatin1Char(';');
+    const QString File = Dir.File("nets.csv");
+    ASSERT_TRUE(WriteListFile(*Window, Definition, File)) << Messages.join(u'\n').toStdString();
+    const QByteArray Json = mrltest::RunPython(QStringLiteral(R"(
+import csv, json, sys
+with open(sys.argv[1], newline='', encoding='cp1252') as f:
+    print(json.dumps(list(csv.reader(f, delimiter=';'))))
+)"),
+                                               {File});
+    const QJsonArray Rows = QJsonDocument::fromJson(Json).array();
+    ASSERT_GT(Rows.size(), 1);
+    const QJsonArray Heading = Rows[0].toArray();
+    // The name and pin columns of the two ends.
+    std::vector<std::pair<int, int>> Ends;
+    for (int C = 0; C < Heading.size(); ++C)
+        if (Heading[C].toString().startsWith(QLatin1String("Name")))
+            for (int P = C + 1; P < Heading.size(); ++P)
+                if (Heading[P].toString().startsWith(QLatin1String("Pin name")) &&
+                    Heading[P].toString().mid(8) == Heading[C].toString().mid(4)) {
+                    Ends.push_back({C, P});
+                    break;
+                }
+    ASSERT_EQ(Ends.size(), 2u) << QJsonDocument(Heading).toJson().toStdString();
+    QSet<QString> Listed;
+    for (int R = 1; R < Rows.size(); ++R) {
+        const QJsonArray Row = Rows[R].toArray();
+        ASSERT_EQ(Row.size(), Heading.size()) << R;
+        for (const auto& [Name, Pin] : Ends)
+            Listed.insert(Row[Name].toString() + u':' + Row[Pin].toString());
+    }
+    for (const char* Pin : {"-Q1:1", "-Q1:2", "-Q1:4", "-Q1:6", "-K1:2", "-K1:4", "-K1:6", "-K1:A1",
+                            "-K1:A2", "-S1:11", "-S1:12", "-P1:X1", "-P1:X2", "-M1:U1"})
+        EXPECT_TRUE(Listed.contains(QString::fromLatin1(Pin))) << Pin;
+}
+
+// The parts list template's title block in a project that has a title and has not answered its
+// questions (as a new one): the field under "Project" shows the title.
+TEST_F(ListGoldenTest, TheTemplatesTitleBlockShowsTheProjectsTitle)
+{
+    const QString Data = qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/data/");
+    ASSERT_TRUE(QFile::copy(Data + QStringLiteral("Samples/MotorStarter.PRO"),
+                            Dir.File("MotorStarter.PRO")));
+    Open(Dir.File("MotorStarter.PRO"));
+    D().SetTitle(QStringLiteral("Plant 7"));
+    for (int I = 0; I < D().ProjectUserData()->Count(); ++I)
+        D().ProjectUserData()->SetStrings(I, String());
+    TInsertFileRequest Request;
+    Request.FileType = ls_Standard;
+    Request.Position = Pages().Count() + 1;
+    Request.FileName = Data + QStringLiteral("Templates/Parts/Parts list.STD");
+    Request.Template = true;
+    ASSERT_TRUE(InsertFile(*Window, Request)) << Messages.join(u'\n').toStdString();
+    for (TDocPage* P : {Pages().Page(1), Pages().Page(Pages().Count() - 1)}) {
+        TGdrSymbol* Header = P->GetPageHeaders(1);
+        ASSERT_TRUE(Header && Header->DataFields() && Header->DataFields()->Count() > 2);
+        // The title block's fields in its order: drawn by, date, project, ...
+        EXPECT_EQ(Header->DataFields()->GetItem(2)->EvaluatedData(), "Plant 7")
+            << P->PageNumber().toStdString();
+    }
 }
 
 } // namespace

@@ -13,7 +13,8 @@ TEST(WireNoData, Defaults)
     TWireNoData W;
     EXPECT_EQ(W.SymbolName(), "WIRENO");
     EXPECT_EQ(W.Prefix(), "");
-    EXPECT_EQ(W.StartValue(), 0);
+    // Wires are numbered from 1 unless the settings say otherwise.
+    EXPECT_EQ(W.StartValue(), 1);
     EXPECT_EQ(W.PageSpares(), 0);
     EXPECT_EQ(W.DigitsNo(), 2);
     EXPECT_EQ(W.Separator(), u'/');

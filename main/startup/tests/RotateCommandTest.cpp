@@ -17,7 +17,7 @@ using RotateCommandTest = SampleWindowTest;
 TEST_F(RotateCommandTest, TheKeyAndTheMenuEachTurnTheSelectedSymbol)
 {
     // The cabinet layout: its -K1 has no wires to keep.
-    TGdrSymbol* Turned = SymbolToolOn(5, QStringLiteral("+CAB1-K1"));
+    TGdrSymbol* Turned = SymbolToolOn(5, QStringLiteral("-K1"));
     ASSERT_NE(Turned, nullptr);
     // Selected as a click on it selects.
     SelectionServices().SelectObject(*Doc->SelectStatus(), Turned, nullptr);

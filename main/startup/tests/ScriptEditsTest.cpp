@@ -33,7 +33,7 @@ struct ScriptEditsTest : SampleWindowTest {
     // history that holds the symbol.
     TGdrSymbol* TurnedByTheUser()
     {
-        TGdrSymbol* S = SymbolToolOn(5, QStringLiteral("+CAB1-K1"));
+        TGdrSymbol* S = SymbolToolOn(5, QStringLiteral("-K1"));
         if (!S)
             return nullptr;
         SelectionServices().SelectObject(*Doc->SelectStatus(), S, nullptr);
@@ -141,7 +141,7 @@ TEST_F(ScriptEditsTest, ATurnOfAWiredSymbolIsRefusedWithItsReason)
         << kvn::ErrorInfoDescription().toStdString();
 
     // A free symbol turns, and the call leaves no reason behind.
-    TGdrSymbol* Free = SymbolToolOn(5, QStringLiteral("+CAB1-K1"));
+    TGdrSymbol* Free = SymbolToolOn(5, QStringLiteral("-K1"));
     ASSERT_NE(Free, nullptr);
     const Integer FreeStart = Free->Direction();
     App.RotateSymbol(PageIndex(), Handle(Free), 900);

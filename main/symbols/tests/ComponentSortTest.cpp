@@ -88,6 +88,12 @@ TEST_F(ComponentSortTest, PartsListCountsADeviceOnce)
         T->SymbolTexts()->SetStringNameSubName(QString::fromLatin1(Sub));
         P2->Add(T);
     }
+    // A layout footprint of terminals 1 and 2 is no terminal itself, but it is theirs.
+    for (const char* Sub : {"1", "2"}) {
+        TGdrSymbol* Footprint = Symbol("X1", "T", 1, 0, st_NoneElectric);
+        Footprint->SymbolTexts()->SetStringNameSubName(QString::fromLatin1(Sub));
+        P2->Add(Footprint);
+    }
     TComponentSort Parts(&Document);
     Collect(Parts, P1, tt_SymbolArticle, tt_None);
     Collect(Parts, P2, tt_SymbolArticle, tt_None);

@@ -17,6 +17,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/FileNames.h"
 #include "foundation/Language.h"
+#include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 #include "main/docwindow/tests/DocWindowTestHost.h"
@@ -38,6 +39,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -405,7 +407,7 @@ TEST_F(EditListCommandsTest, ListFilesAreProposedInTheListFolderUnderTheKindsExt
 }
 
 // Without a list folder of the settings' own the list folder is the program's: the files of a
-// project are then proposed beside the project, a new project's still in the program folder.
+// project are then proposed beside the project, a new project's in the user's documents.
 TEST_F(EditListCommandsTest, WithoutAListFolderListFilesAreProposedInTheProjectsFolder)
 {
     String Proposed;
@@ -413,9 +415,14 @@ TEST_F(EditListCommandsTest, WithoutAListFolderListFilesAreProposedInTheProjects
     Host.Lists = IncludeTrailingBackslashIfNotBlank(ProgramFolder());
     Run("ListsPartToFileClick");
     EXPECT_EQ(Proposed, QStringLiteral("/p/Plant.par"));
-    W->Drawing()->FileName = QStringLiteral("Plant.PRO");
-    Run("ListsTermListToFileClick");
-    EXPECT_EQ(Proposed, Host.Lists + QStringLiteral("Plant.ter"));
+    const String Documents = GetSpecialFolderPath(0x05);
+    ASSERT_FALSE(Documents.isEmpty());
+    for (const char* Unsaved : {"Plant.PRO", ""}) {
+        W->Drawing()->FileName = QString::fromLatin1(Unsaved);
+        Run("ListsTermListToFileClick");
+        EXPECT_EQ(QFileInfo(Proposed).absolutePath(), QFileInfo(Documents).absoluteFilePath())
+            << Unsaved;
+    }
 }
 
 TEST_F(EditListCommandsTest, UpdatingTheCurrentListAndItsSetUp)

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -195,6 +196,33 @@ TEST_F(ListFileDialogTest, ADefinitionIsOpenedAndSaved)
     });
     EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
     EXPECT_TRUE(Asked.empty());
+}
+
+// The label names the definition file, none before one is saved; choosing the workbook keeps a
+// typed name that has its extension as it was typed.
+TEST_F(ListFileDialogTest, TheDefinitionAndATypedNameAreShownAsTheyAre)
+{
+    const QString defFile = Dir.File(QStringLiteral("parts.tff"));
+    String file = Dir.File(QStringLiteral("t.csv"));
+    String definition;
+    OnForm([&](TFileListDialog& D) {
+        EXPECT_EQ(D.FormatFileLbl->text(), GetLanguageText(122));
+        D.ListFileBox->setText(Dir.File(QStringLiteral("new-parts.xlsx")));
+        D.FormatItems[int(TListFileFormat::Spreadsheet)]->click();
+        EXPECT_EQ(D.ListFileBox->text(), Dir.File(QStringLiteral("new-parts.xlsx")));
+        D.FormatItems[int(TListFileFormat::Separated)]->click();
+        EXPECT_EQ(D.ListFileBox->text(), Dir.File(QStringLiteral("new-parts.CSV")));
+        Choose(D.SrcList, {0});
+        D.IncludeBtn->click();
+        ASSERT_TRUE(D.SaveDefinition(defFile));
+        // The label shortens the path in its middle.
+        const QString shown = D.FormatFileLbl->text();
+        EXPECT_TRUE(shown.startsWith(Dir.File(QString()).left(4)) && shown.endsWith(".tff") &&
+                    !shown.contains(u'*'))
+            << shown.toStdString();
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
 }
 
 TEST_F(ListFileDialogTest, FieldsAreDraggedAndTheirOptionsWrittenBack)
