@@ -69,8 +69,9 @@ void DropPointSteps(TDocWindow& W, TGdrLine* L);
 void DropLineInProgress(TDocWindow& W)
 {
     std::unique_ptr<TGdrLine>& Owned = OwnedLine(W);
-    // A line given up takes the steps of its points along: they would name freed points.
-    if (Owned && Owned->Count() > 0 && W.MainUndoList())
+    // A line given up takes the steps of its points along: they would name freed points, or
+    // the freed line (an undone point, a point back from a redo), also when it has none left.
+    if (Owned && W.MainUndoList())
         DropPointSteps(W, Owned.get());
     if (Owned && W.LastLine() == Owned.get())
         W.SetLastLine(nullptr);
@@ -247,20 +248,25 @@ bool LastStepActsOn(TDocWindow& W, const TObject* AObject)
     return false;
 }
 
-// The steps made since L got its first point lose their records of L's points; a step left
-// empty goes.
-void DropPointSteps(TDocWindow& W, TGdrLine* L)
+// A step of the line L: a point its clicks added or moved, or one an undo or redo of those
+// took or put back.
+bool StepOfLine(const TUndoItem* I, const TGdrLine* L)
 {
-    auto OfLine = [L](const TUndoItem* I) {
-        return (I->UndoFunction() == uf_Remove || I->UndoFunction() == uf_Move) &&
-               L->Points()->IndexOf(I->UndoObject()) >= 0;
-    };
-    TMainUndoList& H = History(W);
-    const int From = std::clamp(LineToolStateOf(W).FirstStep, 0, H.Count());
-    for (int K = H.Count() - 1; K >= From; --K) {
-        TUndoItem* Step = H.Items(K);
-        if (OfLine(Step)) {
-            H.DisposeItem(Step);
+    if (I->UndoFunction() == uf_LPPlace || I->UndoFunction() == uf_LPRemove) {
+        const auto* D = dynamic_cast<const TLinePointData*>(I->ChangeObject());
+        return D && D->FLine == L;
+    }
+    return (I->UndoFunction() == uf_Remove || I->UndoFunction() == uf_Move) &&
+           L->Points()->IndexOf(I->UndoObject()) >= 0;
+}
+
+// The steps of AList from AFrom on lose their records of L; a step left empty goes.
+void DropStepsOfLine(TUndoList& AList, int AFrom, const TGdrLine* L)
+{
+    for (int K = AList.Count() - 1; K >= AFrom; --K) {
+        TUndoItem* Step = AList.Items(K);
+        if (StepOfLine(Step, L)) {
+            AList.DisposeItem(Step);
             continue;
         }
         auto* List = Step->UndoFunction() == uf_List ? dynamic_cast<TUndoList*>(Step->UndoObject())
@@ -268,11 +274,21 @@ void DropPointSteps(TDocWindow& W, TGdrLine* L)
         if (!List)
             continue;
         for (int I = List->Count() - 1; I >= 0; --I)
-            if (OfLine(List->Items(I)))
+            if (StepOfLine(List->Items(I), L))
                 List->DisposeItem(List->Items(I));
         if (List->Count() == 0)
-            H.DisposeItem(Step);
+            AList.DisposeItem(Step);
     }
+}
+
+// The steps made since L got its first point lose their records of L's points, and the redo
+// list keeps none of them.
+void DropPointSteps(TDocWindow& W, TGdrLine* L)
+{
+    TMainUndoList& H = History(W);
+    DropStepsOfLine(H, std::clamp(LineToolStateOf(W).FirstStep, 0, H.Count()), L);
+    if (TUndoList* Redo = H.RedoList())
+        DropStepsOfLine(*Redo, 0, L);
 }
 
 // A start signal or branch faces the first segment once the second point is in.
@@ -501,18 +517,6 @@ void LineUndone(THandlerCall& C)
 
 namespace {
 
-// A step of the line in progress: a point added or moved by its clicks, or (in the redo list) a
-// point its undo took.
-bool StepOfLine(const TUndoItem* I, const TGdrLine* L)
-{
-    if (I->UndoFunction() == uf_LPPlace) {
-        const auto* D = dynamic_cast<const TLinePointData*>(I->ChangeObject());
-        return D && D->FLine == L;
-    }
-    return (I->UndoFunction() == uf_Remove || I->UndoFunction() == uf_Move) &&
-           L->Points()->IndexOf(I->UndoObject()) >= 0;
-}
-
 bool OwnStep(const TUndoItem* I, const TGdrLine* L)
 {
     if (StepOfLine(I, L))
@@ -525,26 +529,6 @@ bool OwnStep(const TUndoItem* I, const TGdrLine* L)
         if (!StepOfLine(List->Items(K), L))
             return false;
     return true;
-}
-
-// The redo list keeps no point of a line that goes.
-void DropRedoOfLine(TMainUndoList& H, const TGdrLine* L)
-{
-    TUndoList* Redo = H.RedoList();
-    for (int K = Redo ? Redo->Count() - 1 : -1; K >= 0; --K) {
-        TUndoItem* Step = Redo->Items(K);
-        if (OwnStep(Step, L)) {
-            Redo->DisposeItem(Step);
-            continue;
-        }
-        auto* List = Step->UndoFunction() == uf_List ? dynamic_cast<TUndoList*>(Step->UndoObject())
-                                                     : nullptr;
-        for (int I = List ? List->Count() - 1 : -1; I >= 0; --I)
-            if (StepOfLine(List->Items(I), L))
-                List->DisposeItem(List->Items(I));
-        if (List && List->Count() == 0)
-            Redo->DisposeItem(Step);
-    }
 }
 
 } // namespace
@@ -571,7 +555,6 @@ void GiveUpLineBeforeUndo(TDocWindow& W, bool ARedo, int ACount)
     // Another step may free the pins, lines and signals the line's ends hold: the line goes
     // and a fresh one follows the cursor.
     const bool Frame = L->LineObjectType() == ot_RefFrame;
-    DropRedoOfLine(H, L);
     DropLineInProgress(W);
     THitLines Fresh;
     StoreHitLines(W, Fresh);

@@ -238,3 +238,58 @@ TEST_F(LineToolTest, UndoingTheSignalALineStartsAtGivesTheLineUp)
 }
 
 } // namespace
+
+namespace {
+
+using namespace handlertest;
+
+// A line given up takes its steps along, also those an undo or redo of its own points left:
+// a redo after a fresh line started read the point records of the freed line.
+TEST_F(LineToolTest, AnUndoOrRedoAfterALineWasGivenUpFindsNoneOfItsPoints)
+{
+    const std::string Before = Print();
+    struct TCase {
+        const char* Name;
+        int Points;     // clicks of the line before its last point is undone
+        bool RedoFirst; // the undone point comes back before the line goes
+        int NewPoints;  // clicks of the fresh line before the undo or redo
+    };
+    for (const TCase& Case : {TCase{"redo, line undone to no point", 2, false, 0},
+                              TCase{"redo, fresh line without a point", 3, false, 0},
+                              TCase{"redo, fresh line with one point", 3, false, 1},
+                              TCase{"redo, fresh line with two points", 3, false, 2},
+                              TCase{"undo, fresh line with one point", 3, true, 1}}) {
+        SCOPED_TRACE(Case.Name);
+        Draw();
+        const T3DLongPoint At[] = {{40000, 60000, 0}, {40000, 70000, 0}, {50000, 70000, 0}};
+        for (int K = 0; K < Case.Points; ++K)
+            Click(At[K]);
+        WindowUndo(*W, 1);
+        // Undoing the second point leaves no segment: both points go.
+        ASSERT_EQ(W->LastLine()->Count(), Case.Points == 2 ? 0 : 2) << "its own point";
+        if (Case.RedoFirst) {
+            WindowRedo(*W);
+            ASSERT_EQ(W->LastLine()->Count(), Case.Points);
+        }
+        // Drawing on again gives the line up.
+        Draw();
+        for (int K = 0; K < Case.NewPoints; ++K)
+            Click({60000, 60000 + 10000 * K, 0});
+        EXPECT_EQ(W->MainUndoList()->RedoCount(), 0);
+        const int Points = W->LastLine()->Count();
+        if (Case.RedoFirst)
+            WindowUndo(*W, 1);
+        else
+            WindowRedo(*W);
+        ASSERT_EQ(LineCount(), 0);
+        ASSERT_NE(W->LastLine(), nullptr);
+        EXPECT_EQ(W->LastLine()->Count(), Points) << "nothing left to take back";
+        Line(cf_End);
+        EXPECT_EQ(LineCount(), Points >= 2 ? 1 : 0);
+        WindowUndo(*W, Steps());
+        ASSERT_EQ(Print(), Before);
+        W->MainUndoList()->RedoList()->ClearList();
+    }
+}
+
+} // namespace
