@@ -179,15 +179,30 @@ class Journey:
                 return True
             if meanwhile and meanwhile():
                 return False
-            for question in self.windows("^" + program):
-                # A person clicks into the box first: it may open behind the progress window.
-                self.xdotool("windowactivate", str(question))
-                time.sleep(0.3)
-                self.key("alt+y")
-                break
+            self.answer_plan_question(program)
             return False
         wait_for(done, what)
         return process.returncode
+
+    def answer_plan_question(self, program):
+        """A plan program's question whether the plan goes into the project answered Yes."""
+        for question in self.windows("^" + program):
+            # A person clicks into the box first: it may open behind the progress window.
+            self.xdotool("windowactivate", str(question))
+            time.sleep(0.3)
+            self.key("alt+y")
+            break
+
+    def plan_from_menu_ended(self, program, title, until, what):
+        """A plan program started from the Tools menu (not a child of the journey): its question
+        answered Yes on the way, back when until() holds and no window whose title matches title
+        (all of the program's windows) is left."""
+        def done():
+            if self.windows(title):
+                self.answer_plan_question(program)
+                return False
+            return until()
+        wait_for(done, what)
 
     def start_program(self, arguments):
         """The program on the arguments; back when it owns its bus name and its main window is
