@@ -60,6 +60,7 @@ TPlanProgramProfile PirrowProfile()
         SetHostDatabaseFolder(plan::HostLibraryFolder(AKvn, DatabaseLibraryKind));
     };
     P.Kind = [] { return TPlanKind::Connection; };
+    P.OffersCablePlans = false;
     return P;
 }
 
