@@ -10,18 +10,6 @@ import journey
 NEW = "^Create new graphical connection plan$"
 
 
-def outside(j, page_index, symbols):
-    """The symbols of the list whose boxes leave the drawing area the program gives the page."""
-    left, bottom, right, top = [int(v) for v in
-                                j.call(j.obj("/App"), "IApp", "GetPageBox", page_index)]
-    out = []
-    for s in symbols:
-        x1, y1, x2, y2 = j.symbol_rect(s)
-        if min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom or max(y1, y2) > top:
-            out.append((str(j.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
-    return out, (left, bottom, right, top)
-
-
 def steps(j):
     before = j.page_functions()
     j.check(14 not in before, "no connection plan in the sample: %r" % before)
@@ -43,7 +31,7 @@ def steps(j):
     for k in built:
         page = j.pages()[k]
         drawn += j.symbol_names(page)
-        out, box = outside(j, k, j.symbols(page))
+        out, box = j.outside_page_area(k, j.symbols(page))
         j.check(not out, "every symbol of plan page %d inside its area %r: %r" % (k, box, out))
     for name in ("-K1", "-Q1", "+FIELD-M1"):
         j.check(name in drawn, "%s drawn on the plan: %r" % (name, sorted(drawn)))

@@ -11,18 +11,6 @@ NEW = "^Create new graphical terminal plan$"
 TERMINALS = {"-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
 
 
-def inside(j, page_index, symbols):
-    """The symbols of the list whose boxes leave the drawing area the program gives the page."""
-    left, bottom, right, top = [int(v) for v in
-                                j.call(j.obj("/App"), "IApp", "GetPageBox", page_index)]
-    out = []
-    for s in symbols:
-        x1, y1, x2, y2 = j.symbol_rect(s)
-        if min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom or max(y1, y2) > top:
-            out.append((str(j.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
-    return out, (left, bottom, right, top)
-
-
 def steps(j):
     before = j.page_functions()
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
@@ -47,7 +35,7 @@ def steps(j):
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
     number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
     j.go_to_page(number)
-    out, box = inside(j, k, j.symbols(plan))
+    out, box = j.outside_page_area(k, j.symbols(plan))
     j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
 
 

@@ -743,6 +743,20 @@ class Journey:
         """The symbol's box in drawing units: left, top, right, bottom."""
         return tuple(int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
 
+    def outside_page_area(self, page_index, symbols):
+        """The (name, box) of those symbols whose boxes leave the drawing area the program gives
+        the page of that index of the current project, and that area (left, bottom, right,
+        top)."""
+        area = [int(v) for v in self.call(self.obj("/App"), "IApp", "GetPageBox", page_index)]
+        left, bottom, right, top = area
+        out = []
+        for s in symbols:
+            x1, y1, x2, y2 = self.symbol_rect(s)
+            if (min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom
+                    or max(y1, y2) > top):
+                out.append((str(self.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
+        return out, tuple(area)
+
     def symbol_centre(self, symbol):
         """Where the middle of the symbol's box shows on the screen."""
         left, top, right, bottom = self.symbol_rect(symbol)
