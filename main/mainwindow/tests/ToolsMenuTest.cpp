@@ -317,7 +317,10 @@ TEST_F(ToolsMenuTest, TheShippedToolProgramsBecomeTools)
     const struct {
         const char *File, *Name, *Command;
     } Programs[] = {{"Nordeck.MIF", "DWG/DXF map editor", "%SYSDIR%nordeck"},
-                    {"Glimmar.MIF", "Symbol documentation", "%SYSDIR%glimmar"}};
+                    {"Glimmar.MIF", "Symbol documentation", "%SYSDIR%glimmar"},
+                    {"Ostrell.MIF", "Graphical terminal plan", "%SYSDIR%ostrell"},
+                    {"OstrellCable.MIF", "Graphical cable plan", "%SYSDIR%ostrell /CABLE"},
+                    {"Pirrow.MIF", "Graphical connection plan", "%SYSDIR%pirrow"}};
     ModuleFolder Modules;
     for (const auto& P : Programs)
         ASSERT_TRUE(

@@ -179,15 +179,30 @@ class Journey:
                 return True
             if meanwhile and meanwhile():
                 return False
-            for question in self.windows("^" + program):
-                # A person clicks into the box first: it may open behind the progress window.
-                self.xdotool("windowactivate", str(question))
-                time.sleep(0.3)
-                self.key("alt+y")
-                break
+            self.answer_plan_question(program)
             return False
         wait_for(done, what)
         return process.returncode
+
+    def answer_plan_question(self, program):
+        """A plan program's question whether the plan goes into the project answered Yes."""
+        for question in self.windows("^" + program):
+            # A person clicks into the box first: it may open behind the progress window.
+            self.xdotool("windowactivate", str(question))
+            time.sleep(0.3)
+            self.key("alt+y")
+            break
+
+    def plan_from_menu_ended(self, program, title, until, what):
+        """A plan program started from the Tools menu (not a child of the journey): its question
+        answered Yes on the way, back when until() holds and no window whose title matches title
+        (all of the program's windows) is left."""
+        def done():
+            if self.windows(title):
+                self.answer_plan_question(program)
+                return False
+            return until()
+        wait_for(done, what)
 
     def start_program(self, arguments):
         """The program on the arguments; back when it owns its bus name and its main window is
@@ -737,6 +752,20 @@ class Journey:
     def symbol_rect(self, symbol):
         """The symbol's box in drawing units: left, top, right, bottom."""
         return tuple(int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
+
+    def outside_page_area(self, page_index, symbols):
+        """The (name, box) of those symbols whose boxes leave the drawing area the program gives
+        the page of that index of the current project, and that area (left, bottom, right,
+        top)."""
+        area = [int(v) for v in self.call(self.obj("/App"), "IApp", "GetPageBox", page_index)]
+        left, bottom, right, top = area
+        out = []
+        for s in symbols:
+            x1, y1, x2, y2 = self.symbol_rect(s)
+            if (min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom
+                    or max(y1, y2) > top):
+                out.append((str(self.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
+        return out, tuple(area)
 
     def symbol_centre(self, symbol):
         """Where the middle of the symbol's box shows on the screen."""

@@ -6,7 +6,6 @@
 
 #include "foundation/Paths.h"
 #include "libraries/automation/abi/AllSafe.h"
-#include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
@@ -101,22 +100,9 @@ THostDatabase ReadHostDatabase(TKvn& AKvn)
     return D;
 }
 
-String HostLibraryFolder(TKvn& AKvn, int AKind)
-{
-    if (kvn::IKvnApplication* App = AKvn.ApplicationIntf())
-        return kvn::safe::IKvnApplicationPreferences(
-                   kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App))
-                       .Get_Preferences())
-            .Get_LibraryFolder(AKind);
-    if (const kvn::bus::IKvnApplicationProxy* Bus = AKvn.ApplicationBus())
-        return kvn::bus::IKvnApplicationPreferencesProxy(Bus->Get_Preferences())
-            .Get_LibraryFolder(AKind);
-    return String();
-}
-
 String HostSettingsFolder(TKvn& AKvn)
 {
-    return HostLibraryFolder(AKvn, SettingsFolderIndex);
+    return plan::HostLibraryFolder(AKvn, SettingsFolderIndex);
 }
 
 void WriteDatabaseSettings(const String& AFolder, const THostDatabase& ADatabase)

@@ -21,8 +21,6 @@ struct THostDatabase {
 THostDatabase ReadHostDatabase(TKvn& AKvn);
 // The program's settings folder (its library folder -2).
 String HostSettingsFolder(TKvn& AKvn);
-// The program's library folder of AKind (3 the component database's); empty without a program.
-String HostLibraryFolder(TKvn& AKvn, int AKind);
 // Section "Database" of AFolder's KVNCAD.INI from the program's settings, so the tool's reader
 // opens what the program has open; the file's other sections stay.
 void WriteDatabaseSettings(const String& AFolder, const THostDatabase& ADatabase);

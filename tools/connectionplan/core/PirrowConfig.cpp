@@ -80,7 +80,7 @@ std::unique_ptr<TConfigPirrow> CreateDefaultConfig(bool ASystemDefault, const St
     C->Snap = 2500;
     C->TopMargin = C->BottomMargin = C->HorMargin = 5000;
     C->TopToBottom = true;
-    C->TerminalSymbolfile = QStringLiteral("03-02-03");
+    C->TerminalSymbolfile = QLatin1String(plan::ShippedTerminalSymbol);
     C->OwnPinNameSep = QStringLiteral("<");
     C->SetPageRefDes = ASystemDefault;
     C->StandardSorted = true;

@@ -5,6 +5,7 @@
 #include "tools/connectionplan/core/ConnPlanDiagram.h"
 #include "tools/connectionplan/core/DatabaseSymbols.h"
 #include "tools/connectionplan/core/KvnDatabase.h"
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ToolLanguage.h"
@@ -56,9 +57,10 @@ TPlanProgramProfile PirrowProfile()
     P.TestOpensUnfitProject = false;
     P.ClosePlaceholder = false;
     P.AfterBinding = [](TKvn& AKvn) {
-        SetHostDatabaseFolder(HostLibraryFolder(AKvn, DatabaseLibraryKind));
+        SetHostDatabaseFolder(plan::HostLibraryFolder(AKvn, DatabaseLibraryKind));
     };
     P.Kind = [] { return TPlanKind::Connection; };
+    P.OffersCablePlans = false;
     return P;
 }
 

@@ -111,7 +111,7 @@ void TWindowUIC::UpdateUINonConfig(TFormMain& F)
 {
     TMemIniFile Ini(SettingsFile(), TIniEncoding::Utf16LE);
     const String List = Ini.ReadString(TUIC::GetInifileSectionName(), TermSymbolList,
-                                       QStringLiteral("03-02-03,P_Term"));
+                                       QLatin1String(plan::ShippedTerminalSymbols));
     const String Text = F.CmbTermSymbol->currentText();
     F.CmbTermSymbol->clear();
     TStringList Items;

@@ -194,7 +194,7 @@ std::unique_ptr<TConfigCable> CreateDefaultCableConfig(bool ASystemDefault,
     constexpr int32_t Snap = 2500;
     C->Snap = Snap;
     C->DiagramType = dtCableDiagram;
-    C->TerminalSymbolfile = QStringLiteral("03-02-03");
+    C->TerminalSymbolfile = QLatin1String(ShippedTerminalSymbol);
     C->AlwaysUseUserdefTermSymbol = true;
     C->AllowRotation = true;
     C->AllowScaling = false;

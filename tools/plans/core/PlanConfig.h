@@ -25,6 +25,11 @@ enum class TDiagramClass : uint8_t {
     ConnectionPlan
 };
 
+// The terminal symbol of new settings and the terminal-symbol choices every plan kind offers:
+// symbols of the shipped library, named without folder (found there when a run starts).
+inline constexpr const char* ShippedTerminalSymbol = "IEC_X.SYM";
+inline constexpr const char* ShippedTerminalSymbols = "IEC_X.SYM,IEC_X_PE.SYM";
+
 struct TSymbolTextsVisible {
     bool TermName = false, TermFunction = false, TermType = false, TermArticle = false;
     bool TermConnName = false, TermConnFunction = false, TermConnDescription = false;

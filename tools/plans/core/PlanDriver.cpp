@@ -336,6 +336,18 @@ String TCommonDiagram::GetProgType() const
     }
 }
 
+void TCommonDiagram::ResolveLibrarySymbols()
+{
+    if (!FCommonConfig)
+        return;
+    TKvn& K = Kvn();
+    TCommonConfig& C = *FCommonConfig;
+    for (String* Name : {&C.TerminalSymbolfile, &C.PageHeader1, &C.PageHeader2})
+        *Name = FindLibrarySymbolFile(K, *Name);
+    // Each plan kind hands its settings on to the configuration its steps read.
+    SetConfig(FCommonConfig);
+}
+
 void TCommonDiagram::BringWindowsToFront()
 {
     Synchronize([] {
@@ -367,6 +379,7 @@ void TCommonDiagram::GeneratePlan()
     FJournal.Clear();
     try {
         FOrigProjectHandle = 0;
+        ResolveLibrarySymbols();
         SendUnawaited({{"GetActiveProjectHandle", {}}});
         // The source and the first number of the plan it updates, in one run.
         std::vector<TPlanCallSpec> Reads{{"GetActiveProject", {}}};

@@ -163,6 +163,9 @@ private:
     void AddPlanToProject();
     void MoveUndrawnSymbolsOntoPage();
     void BringWindowsToFront();
+    // The terminal symbol and page headers named without folder, as the shipped ones are
+    // offered, found in the program's symbol folders for the run.
+    void ResolveLibrarySymbols();
     bool AskAddToProject();
     // The second header of page APage of the generated project: empty when it has fewer.
     String HeaderFile(int APage, int AIndex);

@@ -5,7 +5,10 @@
 #include "tools/toolclient/Kvn.h"
 #include "tools/toolclient/WithReferenceSteps.h"
 
+#include "foundation/Paths.h"
+
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
 #include "libraries/automation/abi/OleApplicationProxy.h"
 #include "libraries/automation/abi/OleConnectionProxy.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
@@ -23,6 +26,7 @@
 #include "plugins/base/IntList.h"
 #include "plugins/base/ToolLanguage.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -1328,6 +1332,39 @@ String FindProjectSymbolFile(TKvn& AKvn, const String& AName)
     for (int I = 0; Files && I < Files->Count(); ++I)
         if (NamePart(Files->Strings(I)).compare(NamePart(Wanted), Qt::CaseInsensitive) == 0)
             return Files->Strings(I);
+    return AName;
+}
+
+String HostLibraryFolder(TKvn& AKvn, int AKind)
+{
+    if (kvn::IKvnApplication* App = AKvn.ApplicationIntf())
+        return kvn::safe::IKvnApplicationPreferences(
+                   kvn::safe::IKvnApplication(kvn::KvnPtr<kvn::IKvnApplication>(App))
+                       .Get_Preferences())
+            .Get_LibraryFolder(AKind);
+    if (const kvn::bus::IKvnApplicationProxy* Bus = AKvn.ApplicationBus())
+        return kvn::bus::IKvnApplicationPreferencesProxy(Bus->Get_Preferences())
+            .Get_LibraryFolder(AKind);
+    return String();
+}
+
+String FindLibrarySymbolFile(TKvn& AKvn, const String& AName)
+{
+    const String Name = QString(AName).trimmed();
+    if (Name.isEmpty() || Name.contains(u'/') || Name.contains(u'\\') || Name.contains(u':'))
+        return AName;
+    const String File = QFileInfo(Name).suffix().isEmpty() ? Name + QStringLiteral(".SYM") : Name;
+    const String Program = HostLibraryFolder(AKvn, -1);
+    QStringList Folders{HostLibraryFolder(AKvn, 1)};
+    if (!Program.isEmpty())
+        Folders << QDir(Program).filePath(QStringLiteral("Symbols")) << Program;
+    for (const String& Folder : Folders) {
+        if (Folder.trimmed().isEmpty())
+            continue;
+        String Found;
+        if (FindFileNoCase(QDir(Folder).filePath(File), Found))
+            return Found;
+    }
     return AName;
 }
 

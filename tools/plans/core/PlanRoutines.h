@@ -276,6 +276,13 @@ TRoundRoutine SetSymbolsWithReferenceSteps(TCallRounds& ARounds,
 // The project's symbol file whose file-name part is AName (".SYM" added without extension),
 // letter case ignored; AName itself when none is.
 String FindProjectSymbolFile(TKvn& AKvn, const String& AName);
+// The program's library folder of AKind (1 the symbols', 3 the component database's, -1 the
+// program folder); empty without a program.
+String HostLibraryFolder(TKvn& AKvn, int AKind);
+// A symbol file named without folder, as the settings offer the shipped ones, found in the
+// program's symbol folder, its program folder's "Symbols" or the program folder (".SYM" added
+// without extension, letter case ignored): that file with its folder; AName itself otherwise.
+String FindLibrarySymbolFile(TKvn& AKvn, const String& AName);
 // A temporary symbol of that file; when the file gives none, a symbol of a replacement type of
 // that name made in the active project: a power rail (type 33) with one connection.
 int32_t CreateSymbolOrDefault(TKvn& AKvn, const String& AFilename);

@@ -45,7 +45,7 @@ std::unique_ptr<TConfigTerm> CreateDefaultTermConfig(bool ASystemDefault,
     C->ExternalOnLeft = false;
     C->TopToBottom = false;
     C->PlacementMethod = pmMinumumLineBreaks;
-    C->TerminalSymbolfile = QStringLiteral("03-02-03");
+    C->TerminalSymbolfile = QLatin1String(ShippedTerminalSymbol);
     C->HeadlineExt = GetToolString(17000);
     C->HeadlineInt = GetToolString(17002);
     C->NewProjectName = GetToolString(17004);

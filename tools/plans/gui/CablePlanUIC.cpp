@@ -135,7 +135,7 @@ void TCableWindowUIC::UpdateUINonConfig(TFormMainCable& F)
     TMemIniFile Ini(File.isEmpty() ? TCableUIC::GetInifileName() : File);
     String List;
     MergeIniCommaList(&Ini, TCableUIC::GetInifileSectionName(), QStringLiteral("TermSymbolList"),
-                      List, QStringLiteral("03-02-03,P_Term"));
+                      List, QLatin1String(ShippedTerminalSymbols));
     const String Text = F.CmbTermSymbol->currentText();
     F.CmbTermSymbol->clear();
     if (!List.isEmpty())

@@ -179,7 +179,7 @@ void TTermWindowUIC::UpdateUINonConfig(TFormMain& F)
     const String Section = TTermUIC::GetInifileSectionName();
     String List;
     MergeIniCommaList(&Ini, Section, QStringLiteral("TermSymbolList"), List,
-                      QStringLiteral("03-02-03,P_Term"));
+                      QLatin1String(ShippedTerminalSymbols));
     SetList(F.MemComboBoxTermSymbol, List);
     MergeIniCommaList(&Ini, Section, QStringLiteral("HeadlineExtList"), List, GetToolString(17001));
     SetList(F.MemComboBoxExtHeadline, List);

@@ -644,16 +644,24 @@ void TFormUpdateDrawing::UpdateClick()
     FSelectedPlanData.FResultingKvnComponents = Included;
     hide();
     const bool Ok = DoUpdate();
-    ReconnectAfterRun();
+    const bool Connected = ReconnectAfterRun();
+    // A failed run has said why: its window comes back for other settings and another try.
+    if (!Ok && Connected && !Batch() && !FRunEnded) {
+        show();
+        activateWindow();
+        return;
+    }
     EndRun(Ok ? 0 : 1);
 }
 
-void TFormUpdateDrawing::ReconnectAfterRun()
+bool TFormUpdateDrawing::ReconnectAfterRun()
 {
     try {
         (void)Kvn().GetActiveProject();
+        return true;
     } catch (const Exception& E) {
         ToolMessageBox(E.Message(), windowTitle(), TToolDialogType::Error, 0, QMessageBox::Ok);
+        return false;
     }
 }
 

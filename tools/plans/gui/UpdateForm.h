@@ -142,7 +142,8 @@ private:
     // Ends the run: the window goes and the event loop ends with ACode.
     void EndRun(int ACode);
     void SilentFailure(const String& AText);
-    void ReconnectAfterRun();
+    // False when the program no longer answers (its box said so).
+    bool ReconnectAfterRun();
     void RemoveConfigClick();
     void FreeListsClick();
 

@@ -50,7 +50,7 @@ TEST_F(PirrowConfig, WithoutAFileTheDefaultsLoad)
     EXPECT_EQ(C.BlackboxSpaceBtwPins, 10);
     EXPECT_EQ(C.ConnLineLength, 15000);
     EXPECT_EQ(C.OwnPinNameSep, "<");
-    EXPECT_EQ(C.TerminalSymbolfile, "03-02-03");
+    EXPECT_EQ(C.TerminalSymbolfile, "IEC_X.SYM");
     EXPECT_TRUE(C.TopToBottom && C.ShowWireNo && C.MarkRepeatedConn && C.TermsFromDB);
     EXPECT_FALSE(C.SetPageRefDes || C.SymbolFromDB || C.NormalLineDirs);
     EXPECT_TRUE(C.StandardSorted);

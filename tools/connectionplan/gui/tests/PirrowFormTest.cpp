@@ -101,8 +101,9 @@ TEST_F(PirrowWindow, WithoutSettingsFileTheWindowShowsTheDefaultsOnFiveTabs)
     EXPECT_EQ(Form->ChkLADName->text(), GetKvnString(2441).section(u'|', 0, 0));
     EXPECT_EQ(Form->BtnSaveAsDefault->toolTip(), GetKvnString(586).section(u'|', 0, 0));
     EXPECT_TRUE(Form->BtnColumns->isChecked());
-    EXPECT_EQ(Form->CmbTermSymbol->currentText(), "03-02-03");
-    EXPECT_EQ(Entries(Form->CmbTermSymbol), (QStringList{"03-02-03", "P_Term"}));
+    // The shipped library's terminals.
+    EXPECT_EQ(Form->CmbTermSymbol->currentText(), "IEC_X.SYM");
+    EXPECT_EQ(Entries(Form->CmbTermSymbol), (QStringList{"IEC_X.SYM", "IEC_X_PE.SYM"}));
     EXPECT_EQ(Form->EditConnLineLength->text(), "15");
     EXPECT_EQ(Form->EditOwnPinName->text(), "<");
     EXPECT_TRUE(Form->ChkShowWireNo->isChecked());
@@ -171,7 +172,7 @@ TEST_F(PirrowWindow, OkReadsEveryControlByTheWindowsRules)
     EXPECT_EQ(Key("TopToBottom"), "0");
     EXPECT_EQ(Key("ShowPageRef"), "1");
     EXPECT_EQ(Key("PageHeader2"), "");
-    EXPECT_EQ(Key("TermSymbolList"), "03-02-03,P_Term");
+    EXPECT_EQ(Key("TermSymbolList"), "IEC_X.SYM,IEC_X_PE.SYM");
     EXPECT_EQ(Key("IgnoredComponents0"), "-");
     EXPECT_EQ(Key("IgnoredComponents"), "-");
     EXPECT_EQ(Key("TopMargin"), "-");

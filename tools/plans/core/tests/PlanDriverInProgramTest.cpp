@@ -196,6 +196,46 @@ TEST_F(PlanDriverInProgram, PlanPagesCarryBothHeaders)
     }
 }
 
+TEST_F(PlanDriverInProgram, LibrarySymbolsNamedWithoutFolderAreTakenFromTheProgramsLibrary)
+{
+    SetToolArguments({QStringLiteral("/BATCH")});
+    SetDialogAnswerer([this](TDialogRequest& ARequest) {
+        Messages << ARequest.Text;
+        ARequest.Result =
+            ARequest.FormClass == QLatin1String("TMissingFieldsDialog") ? MissingFieldsYes : 1;
+    });
+    const int32_t Source = MakeSource(1, 0, 0);
+    // As the settings window offers them: a file name, and one without extension or case.
+    Config->PageHeader1 = QStringLiteral("TITLE_A3.SYM");
+    Config->PageHeader2 = QStringLiteral("title_a3");
+    Config->TerminalSymbolfile = QStringLiteral("IEC_X.SYM");
+    Plan.Pages = 2;
+    const auto D = Diagram(false);
+    D->Run(*Kvn);
+    ASSERT_TRUE(D->GeneratedOk()) << Messages.join(u'\n').toStdString();
+    ASSERT_EQ(PagesOf(Source).size(), 4u);
+    const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(Source);
+    for (int P = 2; P < 4; ++P) {
+        String First;
+        Kvn->GetHeaderFileName(P, First);
+        EXPECT_TRUE(First.endsWith(QStringLiteral("TITLE_A3.SYM"))) << First.toStdString();
+        EXPECT_TRUE(Kvn->GetPageHeaderFilename(Doc.Get(), P, 1)
+                        .endsWith(QStringLiteral("TITLE_A3.SYM"), Qt::CaseInsensitive))
+            << P;
+    }
+    // A name the library does not hold still stops the run with its text.
+    Config->PageHeader1 = QStringLiteral("NO_SUCH_HEADER.SYM");
+    Config->PageHeader2.clear();
+    SetToolArguments({});
+    ResetPlanGlobals();
+    String Shown;
+    const auto Watch = Answer(QMessageBox::Ok, Shown);
+    const auto Failed = Diagram(false);
+    Failed->Run(*Kvn);
+    EXPECT_FALSE(Failed->GeneratedOk());
+    EXPECT_EQ(Shown, GetToolString(20071));
+}
+
 TEST_F(PlanDriverInProgram, AnsweredNoTheGeneratedProjectStaysOpenAndTheSourceUntouched)
 {
     const int32_t Source = MakeSource(2, 0, 0);

@@ -249,13 +249,13 @@ TEST_F(TermPlanWindow, PageHeadersSelectByNameAndAddUnknownOnes)
 
 TEST_F(TermPlanWindow, TerminalSymbolListKeepsTenEntriesOnce)
 {
-    WriteKeys({{"TermSymbolList", "03-02-03,T1,T2,T3,T4,T5,T6,T7"}});
+    WriteKeys({{"TermSymbolList", "IEC_X.SYM,T1,T2,T3,T4,T5,T6,T7"}});
     TFormMain Form(Host);
     const QStringList List = Entries(Form.MemComboBoxTermSymbol);
-    EXPECT_EQ(List.count(QStringLiteral("03-02-03")), 1);
+    EXPECT_EQ(List.count(QStringLiteral("IEC_X.SYM")), 1);
     ASSERT_EQ(List.size(), 9);
-    EXPECT_EQ(List.last(), "P_Term");
-    EXPECT_EQ(Form.MemComboBoxTermSymbol->currentText(), "03-02-03");
+    EXPECT_EQ(List.last(), "IEC_X_PE.SYM");
+    EXPECT_EQ(Form.MemComboBoxTermSymbol->currentText(), "IEC_X.SYM");
 
     QFocusEvent Leave(QEvent::FocusOut, Qt::TabFocusReason);
     for (const char* Name : {"N1", "N2", ""}) {
@@ -272,7 +272,7 @@ TEST_F(TermPlanWindow, TerminalSymbolListKeepsTenEntriesOnce)
     TTermWindowUIC::ReadConfig(Form);
     TTermUIC::SaveConfig(false);
     TMemIniFile Ini(File);
-    EXPECT_EQ(Ini.ReadString("Ostrell", "TermSymbolList", ""), "03-02-03,T1,T2,T3,T4,T5,T6,T7");
+    EXPECT_EQ(Ini.ReadString("Ostrell", "TermSymbolList", ""), "IEC_X.SYM,T1,T2,T3,T4,T5,T6,T7");
 }
 
 TEST_F(TermPlanWindow, ReadOnlyOkChangesNothingAndBackgroundClicksExplain)

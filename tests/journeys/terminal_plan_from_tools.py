@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Journey: a first start on the sample with fresh settings; Tools > Graphical terminal plan
+starts ostrell, whose window offers a new plan; Create (Return) builds it with the settings it
+ships (the library's terminal symbol), Yes takes it into the project: a title page and a plan
+page of function 11 end the project, with the strip -X1's terminals and the motor they wire,
+every symbol on the sheet of its page. The plan page is shown at the end."""
+
+import journey
+
+NEW = "^Create new graphical terminal plan$"
+TERMINALS = {"-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
+
+
+def steps(j):
+    before = j.page_functions()
+    j.check(11 not in before, "no terminal plan in the sample: %r" % before)
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+t", "Tools", "Graphical terminal plan")
+    window = j.answer(NEW)
+    j.screenshot("terminal_plan_from_tools_new.png", j.geometry(window))
+    j.key("Return")
+    j.plan_from_menu_ended("ostrell", "Graphical Terminal plan",
+                           lambda: 11 in j.page_functions(), "the plan built and ostrell gone")
+
+    after = j.page_functions()
+    j.check(after[:len(before)] == before, "the project's pages kept: %r" % after)
+    j.check(after[len(before):] == [13, 11],
+            "a title page and one plan page behind the project: %r" % after[len(before):])
+    k = len(before) + 1
+    plan = j.pages()[k]
+    names = set(j.symbol_names(plan))
+    j.check(TERMINALS <= names, "the strip's terminals on the plan page: %r" % sorted(names))
+    j.check("+FIELD-M1" in names, "the motor the strip wires: %r" % sorted(names))
+    j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
+    number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
+    j.go_to_page(number)
+    out, box = j.outside_page_area(k, j.symbols(plan))
+    j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
+
+
+journey.run(steps)
