@@ -60,7 +60,6 @@ TPlanProgramProfile PirrowProfile()
         SetHostDatabaseFolder(plan::HostLibraryFolder(AKvn, DatabaseLibraryKind));
     };
     P.Kind = [] { return TPlanKind::Connection; };
-    P.OffersCablePlans = false;
     return P;
 }
 

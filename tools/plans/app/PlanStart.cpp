@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <utility>
@@ -211,25 +210,6 @@ bool IsPlanCheckRun(const QStringList& AArguments)
         if (ArgumentIs(Argument.trimmed(), "CHECK"))
             return true;
     return false;
-}
-
-String PlanHelpAnswer(const QStringList& AArguments, const TPlanProgramProfile& AProfile)
-{
-    if (!AArguments.contains(QStringLiteral("--help")))
-        return String();
-    String Text = QStringLiteral("Usage: %1 [switches]\n"
-                                 "Makes or updates a plan of the project open in the running "
-                                 "program.\n\n")
-                      .arg(AProfile.Name);
-    if (AProfile.OffersCablePlans)
-        Text += QStringLiteral("  /CABLE, /CABLEPLAN  a cable plan instead of a terminal plan\n");
-    Text += QStringLiteral(
-        "  /UPDATE:<page>      updates the plan of that page without its window (-1: every plan)\n"
-        "  /BATCH              asks nothing: messages go to the batch log\n"
-        "  /CHECK              ends at once (the program can be started)\n"
-        "  /TEST               the developer aids\n"
-        "  --help              prints this text and ends\n");
-    return Text;
 }
 
 bool OnlyNonDiagramPageFunctions(const std::vector<int>& AFunctions)
@@ -505,10 +485,6 @@ int PlanProgramMain(int argc, char** argv)
     // Nothing else runs: no settings read, no window, no call to the program.
     if (IsPlanCheckRun(Arguments))
         return 0;
-    if (const String Help = PlanHelpAnswer(Arguments, Profile()); !Help.isEmpty()) {
-        fputs(Help.toLocal8Bit().constData(), stdout);
-        return 0;
-    }
     TCrashCatchingApplication App(argc, argv, [](const String& AText) {
         LogMessage(AText);
         // A call that failed because the program went is the run's end, not a crash.

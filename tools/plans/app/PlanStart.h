@@ -52,8 +52,6 @@ struct TPlanProgramProfile {
     // Once bound and checked: what the run takes over from the program.
     std::function<void(TKvn&)> AfterBinding;
     std::function<TPlanKind()> Kind;
-    // "/CABLE" makes a cable plan (the terminal plan program's).
-    bool OffersCablePlans = true;
 };
 TPlanProgramProfile OstrellProfile();
 // Called by a program before PlanProgramMain.
@@ -64,9 +62,6 @@ const TPlanProgramProfile& PlanProgramProfile();
 bool IsCablePlanRun();
 // "/CHECK" (or "-CHECK", any case) among the arguments: the program ends at once.
 bool IsPlanCheckRun(const QStringList& AArguments);
-// The answer to "--help" among the arguments (its switches, for the profile's program); empty
-// without it.
-String PlanHelpAnswer(const QStringList& AArguments, const TPlanProgramProfile& AProfile);
 
 // StartPlanProgram's answer when the event loop is to run.
 inline constexpr int PlanRunEventLoop = -1;

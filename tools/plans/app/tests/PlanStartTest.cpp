@@ -38,27 +38,6 @@ TEST_F(PlanStart, TheCableRunAndTheCheckAreWholeSwitches)
     }
 }
 
-TEST_F(PlanStart, HelpListsTheProgramsSwitchesAndNothingElseAnswersIt)
-{
-    TPlanProgramProfile Connection = OstrellProfile();
-    Connection.Name = QStringLiteral("pirrow");
-    Connection.OffersCablePlans = false;
-    const String Terminal = PlanHelpAnswer({QStringLiteral("--help")}, OstrellProfile());
-    const String Plain = PlanHelpAnswer({QStringLiteral("--help")}, Connection);
-    EXPECT_TRUE(Terminal.startsWith(QStringLiteral("Usage: ostrell "))) << Terminal.toStdString();
-    for (const char* Switch : {"/UPDATE:<page>", "/BATCH", "/CHECK", "--help"}) {
-        EXPECT_TRUE(Terminal.contains(QLatin1String(Switch))) << Switch;
-        EXPECT_TRUE(Plain.contains(QLatin1String(Switch))) << Switch;
-    }
-    EXPECT_TRUE(Terminal.contains(QStringLiteral("/CABLE")));
-    EXPECT_FALSE(Plain.contains(QStringLiteral("/CABLE"))) << Plain.toStdString();
-    EXPECT_TRUE(Plain.startsWith(QStringLiteral("Usage: pirrow ")));
-    for (const QStringList& Other : {QStringList{}, QStringList{QStringLiteral("/HELP")},
-                                     QStringList{QStringLiteral("/UPDATE:-1")}})
-        EXPECT_TRUE(PlanHelpAnswer(Other, OstrellProfile()).isEmpty())
-            << Other.join(u' ').toStdString();
-}
-
 TEST_F(PlanStart, OnlyTitleAndPlanPagesAreNoDiagramPages)
 {
     const struct {
