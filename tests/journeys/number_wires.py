@@ -10,7 +10,7 @@ numbers."""
 
 import journey
 
-SIGNAL, WIRE_NUMBER = 10, 18  # symbol types
+SIGNAL, CABLE, WIRE_NUMBER, DYNAMIC_CABLE = 10, 17, 18, 21  # symbol types
 INFO = "Last used wire number: %s"
 
 
@@ -83,6 +83,14 @@ def check_numbering(j, start):
     wires, numbers = [], []
     for index, page in enumerate(pages(j)):
         eligible = eligible_lines(j, page)
+        # A wire that ends at a cable's core belongs to the cable: the numbering leaves it out
+        # unless the settings include cables.
+        cable_joins = set()
+        for k in range(int(ask(j, "GetSymbolCount", index))):
+            handle = int(ask(j, "GetSymbolHandle", index, k))
+            if int(ask(j, "GetSymbolType", index, handle)[0]) in (CABLE, DYNAMIC_CABLE):
+                for pin in range(int(ask(j, "GetSymbolConnectionCount", index, handle))):
+                    cable_joins.add(int(ask(j, "GetSymbolConnectionJoinIndex", index, handle, pin)))
         for n in range(int(ask(j, "GetLineCount", index))):
             handle = int(ask(j, "GetLineHandle", index, n))
             count = int(ask(j, "GetLinePointCount", index, handle))
@@ -91,7 +99,7 @@ def check_numbering(j, start):
             joins = [k for k in joins if k[2] >= 0]
             for k in joins[1:]:
                 unite(k, joins[0])
-            if handle in eligible and joins:
+            if handle in eligible and joins and not any(k[2] in cable_joins for k in joins):
                 wires.append((index, handle, joins[0]))
         for k in range(int(ask(j, "GetSymbolCount", index))):
             handle = int(ask(j, "GetSymbolHandle", index, k))
