@@ -1280,7 +1280,9 @@ TUndoItem::TUndoItem(TUndoFunction AFunction, TDocPage* APage, TObject* AUndoObj
                      TMainObject* AChangeObject)
     : FChangeObject(AChangeObject), FUndoFunction(AFunction), FTag(++GItemCounter),
       FUndoObject(AUndoObject), FUndoPage(APage)
-{}
+{
+    NoteBorrowed();
+}
 
 namespace {
 
@@ -1296,10 +1298,14 @@ bool ChangeObjectBorrowed(TUndoFunction F, const TObject* AUndo, const TMainObje
 
 } // namespace
 
+void TUndoItem::NoteBorrowed()
+{
+    FChangeBorrowed = ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject);
+}
+
 TUndoItem::~TUndoItem()
 {
     try {
-        const bool Borrowed = ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject);
         switch (FUndoFunction) {
         case uf_List:
         case uf_ListFromRedo:
@@ -1312,7 +1318,7 @@ TUndoItem::~TUndoItem()
         default:
             break;
         }
-        if (!Borrowed)
+        if (!FChangeBorrowed)
             delete FChangeObject;
     } catch (...) {
         // Freeing goes on whatever a destructor below does.
@@ -1348,7 +1354,7 @@ void TUndoItem::DoUndo(TUndoRun& ARun)
     if (FUndoFunction == uf_List || FUndoFunction == uf_ListFromRedo)
         return;
     // The objects went to the document or the inverse; a record left over is ours.
-    if (!ChangeObjectBorrowed(FUndoFunction, FUndoObject, FChangeObject))
+    if (!FChangeBorrowed)
         delete FChangeObject;
     FChangeObject = nullptr;
     if (FUndoFunction != uf_Command)

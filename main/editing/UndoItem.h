@@ -332,11 +332,23 @@ public:
     String GetDebugString() const override;
 
     TUndoFunction UndoFunction() const { return FUndoFunction; }
-    void SetUndoFunction(TUndoFunction Value) { FUndoFunction = Value; }
+    void SetUndoFunction(TUndoFunction Value)
+    {
+        FUndoFunction = Value;
+        NoteBorrowed();
+    }
     TObject* UndoObject() const { return FUndoObject; }
-    void SetUndoObject(TObject* Value) { FUndoObject = Value; }
+    void SetUndoObject(TObject* Value)
+    {
+        FUndoObject = Value;
+        NoteBorrowed();
+    }
     TMainObject* ChangeObject() const { return FChangeObject; }
-    void SetChangeObject(TMainObject* Value) { FChangeObject = Value; }
+    void SetChangeObject(TMainObject* Value)
+    {
+        FChangeObject = Value;
+        NoteBorrowed();
+    }
     TDocPage* UndoPage() const { return FUndoPage; }
     bool IsRedo() const { return FIsRedo; }
     void SetIsRedo(bool Value) { FIsRedo = Value; }
@@ -364,6 +376,12 @@ protected:
     TObject* FUndoObject;
     TDocPage* FUndoPage;
     std::unique_ptr<TParkedJoins> FParked;
+
+private:
+    // Whether the change object is the document's, decided while both objects live: when the
+    // history is freed, a newer step may already have freed the line a point step names.
+    void NoteBorrowed();
+    bool FChangeBorrowed = false;
 };
 
 // A step of the document history: the item with its title and the last pointed position.

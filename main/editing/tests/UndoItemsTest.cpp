@@ -435,3 +435,16 @@ TEST_F(UndoItemsTest, TheParkedLinesMarkerJoinsOnlyTheEndsItsStepPutBack)
     EXPECT_LT(P1->Lines()->IndexOf(Removed), 0);
     EXPECT_EQ(Earlier->LastPoint()->JointTo(), nullptr);
 }
+
+TEST_F(UndoItemsTest, FreeingTheHistoryReadsNoLineANewerStepFreedFirst)
+{
+    // A wire's click steps name its points and the wire; a later step replaced the wire by a
+    // copy and owns the wire taken off. Freeing goes newest first, so the click steps must
+    // know without looking that the wire is not theirs.
+    TGdrLine* Drawn = symtest::ElectricalWire({{0, 0, 0}, {10000, 0, 0}, {10000, 5000, 0}});
+    Step("point")->AddUndoItem(uf_Remove, P1, Drawn->Point(1), Drawn);
+    Step("point")->AddUndoItem(uf_Remove, P1, Drawn->LastPoint(), Drawn);
+    Step("replaced")->AddUndoItem(uf_Place, P1, Drawn, new TDrawOrderData(0));
+    History.ClearList();
+    EXPECT_EQ(History.Count(), 0);
+}
