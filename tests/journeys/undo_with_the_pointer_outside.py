@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Journey: -Q1 of the sample's second page selected by a click of the symbol tool and taken away by Delete;
+"""Journey: -Q1 of the sample's second page selected by a click of the symbol tool and taken away by Delete
+(its question answered by Return: this symbol);
 then, with the pointer gone out of the drawing, Edit is opened by Alt+E and its Undo chosen by
 its hot key (U, the letter the item underlines). The symbol comes back, and the drawing shows what
 it showed before the click: no cross-hair where the pointer left, as none follows a pointer that
@@ -28,6 +29,10 @@ def steps(j):
     j.expect(j.selected_symbol, "-Q1", "the click with the symbol tool selects -Q1")
     steps_before = j.undo_steps()[0]
     j.key("Delete")
+    # -Q1 has its layout footprint too: the question takes this symbol by Return.
+    j.answer("^Delete: -Q1")
+    j.key("Return")
+    j.wait_window_gone("^Delete: -Q1")
     j.expect(lambda: len(j.symbol_names()), len(names) - 1, "Delete takes the symbol away")
     j.expect(lambda: j.undo_steps()[0], steps_before + 1, "Delete: one undo step")
     j.glide(*outside)
