@@ -3,6 +3,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QAbstractProxyModel>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 
@@ -20,7 +21,10 @@ TEST(FileDialogFilters, TheProjectDialogListsNoLockFile)
     auto* Files = Dialog.findChild<QFileSystemModel*>();
     ASSERT_NE(Files, nullptr);
     bool Loaded = false;
-    QObject::connect(Files, &QFileSystemModel::directoryLoaded, [&] { Loaded = true; });
+    // The dialog may load the folder it started in first.
+    QObject::connect(Files, &QFileSystemModel::directoryLoaded, [&](const QString& APath) {
+        Loaded = Loaded || QDir(APath) == QDir(Dir.Path());
+    });
     Dialog.setDirectory(Dir.Path());
     ASSERT_TRUE(mrltest::WaitUntil([&] { return Loaded; }));
     // What the dialog's views show is the filter's rows under the folder.
