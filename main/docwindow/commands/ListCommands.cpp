@@ -91,8 +91,7 @@ String ListFolder(TDocWindow& AWindow)
     const QFileInfo Info(Project);
     if (!Project.trimmed().isEmpty() && Info.isAbsolute())
         return IncludeTrailingBackslashIfNotBlank(Info.absolutePath());
-    const String Documents = GetSpecialFolderPath(0x05);
-    return Documents.isEmpty() ? Folder : IncludeTrailingBackslashIfNotBlank(Documents);
+    return UserFilesFolder(Folder);
 }
 
 String Setting(TKvnKey AKey)
