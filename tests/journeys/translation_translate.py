@@ -2,8 +2,9 @@
 """Journey: Tools > Translate opens the translation wizard over the saved sample. A language
 pair is typed on the start page, Next reloads the project and loads its
 texts; with no dictionary active the wizard says so and shows the translation page with the
-texts. Both pages are kept as screenshots; closing it stores the chosen pair in the plug-in's
-configuration."""
+texts, ready for typing: a translation is typed at once. Execute offers to keep the source text
+where none was typed, and the translated copy is made and named in the closing message. Both
+pages are kept as screenshots; the chosen pair is stored in the plug-in's configuration."""
 
 import os
 
@@ -32,7 +33,29 @@ def steps(j):
     # The translation page has a title of its own.
     window = j.answer("^Translate project$")
     j.screenshot("translation_page.png", j.geometry(window))
-    j.key("alt+F4")
+    source = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+    # The first empty translation takes the typing without the Edit button.
+    j.type("Moteur")
+    j.key("Return")
+    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect BtnOk"))
+    j.glide(x + w // 2, y + h // 2)
+    j.click()
+    j.expect(lambda: j.dialog_text("qt_msgbox_label"),
+             "Some texts have no translation yet\n\n"
+             "Keep the source text where a translation is missing?", "the offer to keep sources")
+    j.key("Return")
+    # No dictionary is made of the texts this time.
+    j.expect(lambda: "dictionary" in j.dialog_text("qt_msgbox_label"), True,
+             "the offer of a dictionary")
+    j.key("alt+n")
+    j.expect(lambda: j.dialog_text("qt_msgbox_label").startswith("The translated project"),
+             True, "the closing message")
+    said = j.dialog_text("qt_msgbox_label")
+    copy = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+    base = os.path.splitext(os.path.basename(copy))[0]
+    j.check(copy != source and ("The translated project %s was made" % base) in said,
+            "the message names the copy %s: %r" % (copy, said))
+    j.key("Return")
     j.wait_window_gone("^Translate project$")
     journey.wait_for(lambda: os.path.exists(ini), "the configuration written")
     with open(ini, encoding="utf-8", errors="replace") as f:

@@ -428,10 +428,13 @@ bool ApplyToolBarImages(QToolBar* AToolBar, TImageList* ANormal, TImageList* AGr
         if (PictureOnly) {
             Button->setFixedSize(Size);
         } else {
-            Button->setMinimumSize(Size);
+            // A narrow bar moves what does not fit to its extension menu rather than squeeze
+            // the captions below their width.
+            const QSize Wide = Button->sizeHint().expandedTo(Size).boundedTo(
+                QSize(QWIDGETSIZE_MAX, Size.height()));
+            Button->setMinimumSize(Wide);
             Button->setMaximumSize(QWIDGETSIZE_MAX, Size.height());
-            Button->resize(Button->sizeHint().expandedTo(Size).boundedTo(
-                QSize(QWIDGETSIZE_MAX, Size.height())));
+            Button->resize(Wide);
         }
         Button->setAutoRaise(AFlat);
     }

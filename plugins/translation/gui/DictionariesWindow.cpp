@@ -1,5 +1,6 @@
 #include "plugins/translation/gui/DictionariesWindow.h"
 
+#include "main/foundation/Language.h"
 #include "main/foundation/gui/Gui.h"
 #include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
@@ -335,9 +336,13 @@ String TFormDictionaries::AskNewFile(const String& AProposed)
 {
     if (OnAskNewFile)
         return OnAskNewFile(AProposed);
-    return AskNewDictionaryFile(this, ActionCreateNewDictionary->text(),
-                                QDir(FSaveFolder).filePath(AProposed), DictionaryFileFilter(),
-                                SDictionaryFileXDoesAlreadyExist, windowTitle(), &FSaveFolder);
+    // A window title shows no hot-key mark and no "..." of the button that opened it.
+    String Caption = StripHotkey(ActionCreateNewDictionary->text());
+    if (Caption.endsWith(QStringLiteral("...")))
+        Caption.chop(3);
+    return AskNewDictionaryFile(this, Caption, QDir(FSaveFolder).filePath(AProposed),
+                                DictionaryFileFilter(), SDictionaryFileXDoesAlreadyExist,
+                                windowTitle(), &FSaveFolder);
 }
 
 bool TFormDictionaries::AskNewLanguages(TLangID& AFrom, TLangIDArray& ATo)

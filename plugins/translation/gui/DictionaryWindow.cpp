@@ -13,6 +13,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -90,6 +92,11 @@ TFormDictionary::TFormDictionary(QWidget* AOwner, const String& AFilename)
     FProgressHelper->SetProgressBar(FProgressBar);
 
     TranslationGridFrame->ToolBarDictionary->show();
+    // Wide enough for the tool bar, so no button goes to its overflow menu.
+    resize(std::max(width(), TCustomTranslationGrid::ToolBarFullWidth(
+                                 TranslationGridFrame->ToolBarDictionary) +
+                                 16),
+           height());
     TranslationGridFrame->SetSourceDubletsAllowed(false);
     TranslationGridFrame->Action(QStringLiteral("ActionShowEqualTextsOnceOnly"))->setVisible(false);
     TranslationGridFrame->LabelChkShowEqualTextOnceOnly->hide();

@@ -35,9 +35,11 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QThread>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace translation {
@@ -469,8 +471,15 @@ void TFormMainForm::BtnNextClick()
         return;
     const S::IKvnDocument Doc(Document);
     if (!Doc.Get_Saved() || Doc.Get_IsNewFile()) {
-        QMessageBox::information(this, windowTitle(), TlGetLanguageText(45074));
-        return;
+        // The wizard is modal, so the program's own Save cannot be reached while it shows.
+        if (QMessageBox::question(this, windowTitle(),
+                                  TlGetLanguageText(45074) + QStringLiteral("\n\n") +
+                                      TlGetLanguageText(65100),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+            return;
+        Doc.Save();
+        if (!Doc.Get_Saved() || Doc.Get_IsNewFile())
+            return;
     }
     ReloadActiveProject();
     PageControl1->setCurrentIndex(pgLoading);
@@ -559,6 +568,7 @@ void TFormMainForm::SetupLoadingPage()
         Grid->GotoEmpty(Grid->LanguageToColumn(ToLanguage()));
         if (Grid->StringGrid->focusPolicy() != Qt::NoFocus)
             Grid->StringGrid->setFocus();
+        Grid->SetEditMode(true);
         Restore();
     } catch (...) {
         Restore();
@@ -573,7 +583,10 @@ void TFormMainForm::SetupTranslationPage()
     StoreSettings();
     setMinimumWidth(500);
     BtnCancel->setAutoDefault(false);
-    TFormRectSaver::LoadFormRect(this, TRect{x(), y(), 600, 400});
+    // Wide enough for the grid's tool bar, so no button goes to its overflow menu.
+    const int BarWidth = TCustomTranslationGrid::ToolBarFullWidth(
+        FTranslationFrame->GridFrame()->ToolBarTranslations);
+    TFormRectSaver::LoadFormRect(this, TRect{x(), y(), std::max(600, BarWidth + 32), 400});
     BtnOk->setText(TlGetLanguageText(45211));
 }
 
@@ -603,9 +616,25 @@ void TFormMainForm::Execute()
     TTranslation& Translation = FTranslationFrame->Translation();
     if (Translation.DoCount(TTextFilter::tfWithMissingTranslations) > 0) {
         Grid->GotoEmpty(Grid->LanguageToColumn(ToLanguage()));
-        QMessageBox::information(this, TlGetLanguageText(45079), TlGetLanguageText(45078));
-        Grid->StringGrid->setFocus();
-        return;
+        // Names and codes often stay as they are: the source text may stand for them.
+        if (QMessageBox::question(this, TlGetLanguageText(45079),
+                                  TlGetLanguageText(45078) + QStringLiteral("\n\n") +
+                                      TlGetLanguageText(65101),
+                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+            Grid->StringGrid->setFocus();
+            Grid->SetEditMode(true);
+            return;
+        }
+        if (!Grid->SaveModifiedCell())
+            return;
+        for (int I = 0; I < Translation.TextCount(); ++I) {
+            TText* Text = Translation.GetText(I);
+            if (Text->Translations().GetItem(ToLanguage()).isEmpty())
+                Text->Translations().SetItem(ToLanguage(), Text->Value());
+        }
+        Grid->SetModifiedTranslations(true);
+        Grid->StringGrid->viewport()->update();
+        UpdateSummary();
     }
     // Texts changed since they went into the dictionary are offered to it (or to a new one).
     if (FTranslationFrame->HasTextsNotAddedToDictionary()) {
@@ -634,10 +663,13 @@ void TFormMainForm::Execute()
     Grid->SetModifiedTranslations(false);
     hide();
     const String Closing = OptionalToolText(61958);
+    // The copy is the project just made and now active; the source keeps its own name.
+    const kvn::KvnPtr<kvn::IKvnDocument> Made = Run->Result().Copy;
+    const String MadeName =
+        Made ? S::IKvnDocument(Made).Get_FileName() : Translation.ProjectFilename();
     if (!Closing.isEmpty())
-        QMessageBox::information(
-            nullptr, windowTitle(),
-            Format(Closing, {QFileInfo(Translation.ProjectFilename()).completeBaseName()}));
+        QMessageBox::information(nullptr, windowTitle(),
+                                 Format(Closing, {QFileInfo(MadeName).completeBaseName()}));
     accept();
 }
 

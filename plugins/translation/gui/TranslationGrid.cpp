@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,11 +40,13 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -1196,6 +1199,25 @@ void TCustomTranslationGrid::UpdateMouseActions(const QPoint& APos)
         ->setVisible(DataRow && Col >= 0 && Col == FModel->PlacementCol());
     if (OnUpdateMouseActions)
         OnUpdateMouseActions();
+}
+
+int TCustomTranslationGrid::ToolBarFullWidth(const QToolBar* AToolBar)
+{
+    const QLayout* Layout = AToolBar->layout();
+    const int Spacing = Layout ? std::max(0, Layout->spacing()) : 0;
+    const QMargins Margins = Layout ? Layout->contentsMargins() : QMargins();
+    // The bar's handle and frame, as the style draws them.
+    int Width =
+        Margins.left() + Margins.right() +
+        2 * AToolBar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, AToolBar) +
+        AToolBar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, AToolBar);
+    for (QAction* Action : AToolBar->actions()) {
+        if (!Action->isVisible())
+            continue;
+        if (const QWidget* Button = AToolBar->widgetForAction(Action))
+            Width += std::max(Button->sizeHint().width(), Button->minimumWidth()) + Spacing;
+    }
+    return Width;
 }
 
 TGridToolBarLook TGridToolBarLook::Read(const String& AIniFile)

@@ -126,6 +126,9 @@ public:
     void HeaderClicked(int ACol);
     void StringGridSortByTextIndex();
     static int DefaultRowHeight();
+    // The width a tool bar of the grid needs to show the button of every visible action, none
+    // of them in its overflow menu.
+    static int ToolBarFullWidth(const QToolBar* AToolBar);
 
     // On only when the host lets the current cell be edited and the view holds a text.
     void SetEditMode(bool AEditMode);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -190,8 +191,8 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     ASSERT_EQ(Answers.Messages.size(), 2);
     EXPECT_EQ(Answers.Messages[0], Offer);
     EXPECT_EQ(Answers.Messages[1],
-              QStringLiteral("The translated project MotorStarter was made. Save it under a new "
-                             "name"));
+              QStringLiteral("The translated project MotorStarter_ENU was made. Save it under "
+                             "a new name"));
     // The copy is open and unsaved, named for the language, with the translations; the source
     // file is untouched.
     const S::IKvnApplication Application(kvn::AutomationApplication());
@@ -210,6 +211,54 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     EXPECT_EQ(Translated, Translation.TextCount());
     ASSERT_TRUE(Source.open(QIODevice::ReadOnly));
     EXPECT_EQ(Source.readAll(), Before);
+}
+
+TEST_F(MainFormTest, MissingTranslationsAreTypedOrTakeTheSourceText)
+{
+    ASSERT_TRUE(OpenSample());
+    TFormMainForm Wizard(nullptr);
+    Wizard.show();
+    Wizard.SetFromLanguage(1030);
+    Wizard.SetToLanguage(1033);
+    Wizard.UpdateEnabledState();
+    {
+        translationtest::TWizardScript Answers({}, false);
+        Wizard.BtnNextClick();
+    }
+    ASSERT_EQ(Wizard.CurrentPage(), 2);
+    translation::TCustomTranslationGrid* Grid = Wizard.TranslationFrame().GridFrame();
+    // The page opens ready for typing, wide enough for the whole tool bar.
+    EXPECT_TRUE(Grid->EditMode());
+    QApplication::processEvents();
+    for (QAction* Action : Grid->ToolBarTranslations->actions()) {
+        if (Action->isVisible()) {
+            EXPECT_TRUE(Grid->ToolBarTranslations->widgetForAction(Action)->isVisible())
+                << Action->text().toStdString() << " went to the overflow menu";
+        }
+    }
+    const String Question = QStringLiteral(
+        "Some texts have no translation yet\n\nKeep the source text where a translation is "
+        "missing?");
+    {
+        translationtest::TBoxAnswers Answers({QMessageBox::No});
+        Wizard.BtnNextClick();
+        EXPECT_EQ(Answers.Messages, QStringList({Question}));
+        EXPECT_TRUE(Wizard.isVisible());
+        EXPECT_TRUE(Grid->EditMode());
+    }
+    translation::TTranslation& Translation = Wizard.TranslationFrame().Translation();
+    Translation.GetText(0)->Translations().SetItem(1033, QStringLiteral("Typed"));
+    translationtest::TBoxAnswers Answers({QMessageBox::Yes, QMessageBox::No});
+    Wizard.BtnNextClick();
+    EXPECT_EQ(Wizard.result(), QDialog::Accepted);
+    ASSERT_FALSE(Answers.Messages.isEmpty());
+    EXPECT_EQ(Answers.Messages.front(), Question);
+    EXPECT_EQ(Translation.DoCount(translation::TTextFilter::tfWithMissingTranslations), 0);
+    EXPECT_EQ(Translation.GetText(0)->Translations().GetItem(1033), String("Typed"));
+    for (int I = 1; I < Translation.TextCount(); ++I) {
+        const translation::TText* Text = Translation.GetText(I);
+        EXPECT_FALSE(Text->Translations().GetItem(1033).isEmpty()) << Text->Value().toStdString();
+    }
 }
 
 TEST_F(MainFormTest, NextTranslatesWithTheActiveDictionary)

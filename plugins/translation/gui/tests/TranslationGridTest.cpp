@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -827,3 +828,24 @@ TEST_F(TranslationGridTest, AFailingCellIsDrawnEmptyAndLoggedOnce)
 }
 
 } // namespace
+
+// A bar narrower than its buttons moves the last ones to its overflow menu instead of cutting
+// every caption.
+TEST_F(TranslationGridTest, EveryToolBarButtonShowsItsWholeCaption)
+{
+    Add("Motor");
+    Init();
+    Grid.ApplyToolBarLook(TGridToolBarLook::Read(Dir.File("none.ini")));
+    for (const char* Name : {"ActionExport", "ActionImport", "ActionTranslateUsingDictionary",
+                             "ActionTransferToDictionary", "ActionDictionaryOptions"})
+        Grid.Action(QLatin1String(Name))->setVisible(true);
+    Grid.ToolBarTranslations->show();
+    Grid.resize(600, 400);
+    Grid.show();
+    QApplication::processEvents();
+    for (QToolButton* Button : Grid.ToolBarTranslations->findChildren<QToolButton*>()) {
+        if (!Button->isVisibleTo(&Grid) || Button->defaultAction() == nullptr)
+            continue;
+        EXPECT_GE(Button->width(), Button->sizeHint().width()) << Button->text().toStdString();
+    }
+}

@@ -179,28 +179,55 @@ TEST_F(VerlantoPlugIn, WithoutADocumentTheStartPageIsDisabled)
     EXPECT_FALSE(ListsEnabled);
 }
 
-TEST_F(VerlantoPlugIn, AnUnsavedProjectStaysOpenAndIsToBeSaved)
+TEST_F(VerlantoPlugIn, AnUnsavedProjectIsSavedWhenTheUserSaysSo)
 {
     const kvn::KvnPtr<kvn::IKvnDocument> Document = OpenSample();
     ASSERT_TRUE(Document);
-    S::IKvnDocument(Document).Set_Saved(false);
-    Prepare(QString());
-    int Page = -1;
-    TWizardScript Script({{{},
-                           [](QWidget& AForm) {
-                               ChooseDanishToEnglish(AForm);
-                               Child<QPushButton>(AForm, "BtnOk")->click();
-                           }},
-                          {{}, [&](QWidget& AForm) {
-                               Page = Child<QStackedWidget>(AForm, "PageControl1")->currentIndex();
-                           }}});
-    EXPECT_TRUE(Module->Execute());
-    EXPECT_EQ(Script.Messages,
-              QStringList{QStringLiteral("Please save the project before translating it")});
-    EXPECT_EQ(Page, 0);
-    const S::IKvnApplication Application(kvn::AutomationApplication());
-    EXPECT_EQ(Application.Get_ActiveDocument().Get(), Document.Get());
-    EXPECT_FALSE(S::IKvnDocument(Document).Get_Saved());
+    const String FileName = S::IKvnDocument(Document).Get_FileName();
+    for (const bool Save : {false, true}) {
+        SCOPED_TRACE(Save ? "Yes" : "No");
+        const S::IKvnApplication Application(kvn::AutomationApplication());
+        const kvn::KvnPtr<kvn::IKvnDocument> Current = Application.Get_ActiveDocument();
+        ASSERT_TRUE(Current);
+        S::IKvnDocument(Current).Set_Saved(false);
+        Prepare(QString());
+        int Page = -1;
+        TWizardScript Script(
+            {{{},
+              [](QWidget& AForm) {
+                  ChooseDanishToEnglish(AForm);
+                  Child<QPushButton>(AForm, "BtnOk")->click();
+              }},
+             {[&](QWidget& AForm) {
+                  return !Save || Child<QStackedWidget>(AForm, "PageControl1")->currentIndex() == 2;
+              },
+              [&](QWidget& AForm) {
+                  Page = Child<QStackedWidget>(AForm, "PageControl1")->currentIndex();
+              }}});
+        Script.Answer = [Save](const QString& AText) {
+            return AText.endsWith(QStringLiteral("Save it now?"))
+                       ? (Save ? QMessageBox::Yes : QMessageBox::No)
+                       : QMessageBox::NoButton;
+        };
+        EXPECT_TRUE(Module->Execute());
+        ASSERT_FALSE(Script.Messages.isEmpty());
+        EXPECT_EQ(Script.Messages.front(),
+                  QStringLiteral("Please save the project before translating it\n\nSave it now?"));
+        const kvn::KvnPtr<kvn::IKvnDocument> After = Application.Get_ActiveDocument();
+        ASSERT_TRUE(After);
+        if (!Save) {
+            // No: the wizard stays on its start page and the project stays as it was.
+            EXPECT_EQ(Page, 0);
+            EXPECT_EQ(After.Get(), Current.Get());
+            EXPECT_FALSE(S::IKvnDocument(After).Get_Saved());
+        } else {
+            // Yes: saved, then reloaded from its file for the translation page.
+            EXPECT_EQ(Page, 2);
+            EXPECT_NE(After.Get(), Current.Get());
+            EXPECT_TRUE(S::IKvnDocument(After).Get_Saved());
+            EXPECT_EQ(S::IKvnDocument(After).Get_FileName(), FileName);
+        }
+    }
 }
 
 TEST_F(VerlantoPlugIn, NextReloadsTheProjectAndShowsItsTextsForTranslation)
@@ -226,13 +253,17 @@ TEST_F(VerlantoPlugIn, NextReloadsTheProjectAndShowsItsTextsForTranslation)
               // Nothing is translated yet, so Execute points at the missing translations.
               Child<QPushButton>(AForm, "BtnOk")->click();
           }}});
+    Script.Answer = [](const QString& AText) {
+        return AText.endsWith(u'?') ? QMessageBox::No : QMessageBox::NoButton;
+    };
     EXPECT_TRUE(Module->Execute());
     ASSERT_EQ(Script.Messages.size(), 2);
     // No dictionary is active, then the missing translations.
     EXPECT_EQ(
         Script.Messages[0],
         QStringLiteral("There is no active dictionary for translating from Danish to English"));
-    EXPECT_EQ(Script.Messages[1], QStringLiteral("Some texts have no translation yet"));
+    EXPECT_TRUE(Script.Messages[1].startsWith(QStringLiteral("Some texts have no translation yet")))
+        << Script.Messages[1].toStdString();
     EXPECT_GT(Rows, 1);
     EXPECT_TRUE(Summary.startsWith(QStringLiteral("The project holds ")));
     // The project was closed and opened again from its file.
