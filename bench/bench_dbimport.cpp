@@ -1,7 +1,7 @@
 // The database editor's import and export engine over 100,000 rows: a semicolon file into an
 // SQLite table (half updates, half adds), the export of the table, the export wizard's preview,
 // and the same import into PostgreSQL when MRL_PG_STATE names a running test server (the state
-// folder of scripts/pg_test_server.sh). Statements and prepares are counted.
+// folder of scripts/pg_test_server.sh). Statements, prepares and round trips are counted.
 
 #include "database/library/core/DBConnection.h"
 #include "database/library/core/DBDataset.h"
@@ -84,6 +84,7 @@ void RunImport(benchmark::State& State, TmrlDBConnection& Conn, bool Server)
         State.counters["added"] = run.Counts().AddNr;
         State.counters["statements"] = double(rec.Counters().Statements);
         State.counters["prepares"] = double(rec.Counters().Prepares);
+        State.counters["round_trips"] = double(rec.Counters().RoundTrips);
         State.ResumeTiming();
     }
 }

@@ -391,14 +391,20 @@ TStatement TDataModule1::BuildSelectAmpsQuery() const
     return s;
 }
 
-String TDataModule1::FieldByName(const String& name) const
+int TDataModule1::FieldIndex(const String& name) const
 {
     const auto it = FColumnIndex.constFind(name);
     if (it == FColumnIndex.constEnd())
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return *it;
+}
+
+String TDataModule1::FieldByName(const String& name) const
+{
+    const int column = FieldIndex(name);
     if (Eof())
         return String();
-    return FRows[FRow].at(*it);
+    return FRows[FRow].at(column);
 }
 
 bool TDataModule1::Locate(const String& column, const String& value)

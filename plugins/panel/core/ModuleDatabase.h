@@ -72,6 +72,10 @@ public:
     bool HasField(const String& name) const { return FColumns.contains(name); }
     // A column of the current row as text; EDatabaseError for a column the result lacks.
     String FieldByName(const String& name) const;
+    // The position of a column in the rows, raising as FieldByName does; for readers of
+    // thousands of rows, which look each column up once.
+    int FieldIndex(const String& name) const;
+    const QStringList& Row(int row) const { return FRows[static_cast<size_t>(row)]; }
     // Moves to the first row whose column equals value.
     bool Locate(const String& column, const String& value);
     // The value of a role by its four-letter code (any case); empty for an unknown code or row.

@@ -2,6 +2,7 @@
 
 #include "PanelWidgets.h"
 
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,9 +12,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace panel {
 
@@ -22,6 +26,59 @@ namespace {
 constexpr int DefaultColumnWidth = 144;
 
 } // namespace
+
+// The found rows as the grid shows them: tens of thousands of rows are one list of texts, not
+// an item per cell. An empty result still shows one empty row.
+class TRecordRows : public QAbstractTableModel {
+public:
+    TRecordRows(QObject* parent, QStringList header)
+        : QAbstractTableModel(parent), FHeader(std::move(header))
+    {}
+
+    const QStringList& Header() const { return FHeader; }
+    int Shown() const { return static_cast<int>(FCells.size() / FHeader.size()); }
+    // The row's column; empty beyond the rows.
+    String Cell(int row, int column) const
+    {
+        return row >= 0 && row < Shown() && column >= 0 && column < FHeader.size()
+                   ? FCells[static_cast<size_t>(row * FHeader.size() + column)]
+                   : String();
+    }
+    void SetCells(std::vector<String> cells)
+    {
+        beginResetModel();
+        FCells = std::move(cells);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : std::max(1, Shown());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(FHeader.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        if (index.row() >= Shown())
+            return QVariant();
+        return Cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < FHeader.size())
+            return FHeader[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QStringList FHeader;
+    std::vector<String> FCells;
+};
 
 TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
                                            const TConfigOption& options, TComponentMode mode,
@@ -33,8 +90,7 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     resize(605, 424);
     setMinimumSize(621, 462);
     auto* layout = new QVBoxLayout(this);
-    FGrid = NamedWidget<QTableWidget>(this, "StringGridRecords");
-    FGrid->setColumnCount(4);
+    FGrid = NamedWidget<QTableView>(this, "StringGridRecords");
     FGrid->horizontalHeader()->setDefaultSectionSize(DefaultColumnWidth);
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -78,7 +134,8 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     for (TFieldRole role :
          {TFieldRole::Key, TFieldRole::Type, TFieldRole::Description, TFieldRole::Manufactor})
         header << FOptions.Field(role);
-    FGrid->setHorizontalHeaderLabels(header);
+    FRows = new TRecordRows(this, header);
+    FGrid->setModel(FRows);
     FFields->addItems({FOptions.Field(TFieldRole::Key), FOptions.Field(TFieldRole::Type)});
     FFields->setCurrentIndex(1);
     ClearGrid();
@@ -101,7 +158,7 @@ TFormSelectingFromDB::TFormSelectingFromDB(QWidget* owner, TDataModule1& dm,
     });
     connect(ok, &QPushButton::clicked, this, [this] { Choose(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this] { Choose(); });
+    connect(FGrid, &QTableView::doubleClicked, this, [this] { Choose(); });
 }
 
 TFormSelectingFromDB::~TFormSelectingFromDB()
@@ -112,8 +169,7 @@ TFormSelectingFromDB::~TFormSelectingFromDB()
 
 void TFormSelectingFromDB::ClearGrid()
 {
-    FGrid->clearContents();
-    FGrid->setRowCount(1);
+    FRows->SetCells({});
     FShown = 0;
 }
 
@@ -125,30 +181,30 @@ void TFormSelectingFromDB::Search()
         FDM.OpenQuery(queries.RecordSelection(FMode, FFields->currentText(), FFilter->text()),
                       QStringLiteral("SFDB"));
     if (opened && FDM.RecordCount() > 0) {
-        // Thousands of rows: the grid is filled once and drawn once.
-        FGrid->setUpdatesEnabled(false);
-        FGrid->setRowCount(FDM.RecordCount());
-        QStringList header;
-        for (int c = 0; c < FGrid->columnCount(); ++c)
-            header << FGrid->horizontalHeaderItem(c)->text();
+        const QStringList& header = FRows->Header();
+        std::vector<int> columns;
+        for (const String& name : header)
+            columns.push_back(FDM.FieldIndex(name));
         const String& extras = FOptions.DefineExtras;
-        const String function = FOptions.Field(TFieldRole::CompFunction);
-        for (FDM.First(); !FDM.Eof(); FDM.Next()) {
-            if (FMode != TComponentMode::cm_Panel) {
-                const bool isExtra =
-                    !extras.isEmpty() && FDM.FieldByName(function).startsWith(extras);
+        const int function = FMode == TComponentMode::cm_Panel
+                                 ? -1
+                                 : FDM.FieldIndex(FOptions.Field(TFieldRole::CompFunction));
+        std::vector<String> cells;
+        cells.reserve(static_cast<size_t>(FDM.RecordCount()) * columns.size());
+        for (int r = 0; r < FDM.RecordCount(); ++r) {
+            const QStringList& row = FDM.Row(r);
+            if (function >= 0) {
+                const bool isExtra = !extras.isEmpty() && row.at(function).startsWith(extras);
                 if (isExtra != (FMode == TComponentMode::cm_Extra))
                     continue;
             }
-            for (int c = 0; c < header.size(); ++c)
-                FGrid->setItem(FShown, c, new QTableWidgetItem(FDM.FieldByName(header[c])));
-            ++FShown;
+            for (int c : columns)
+                cells.push_back(row.at(c));
         }
-        if (FMode != TComponentMode::cm_Panel)
-            FGrid->setRowCount(std::max(1, FShown));
+        FRows->SetCells(std::move(cells));
+        FShown = FRows->Shown();
         if (FShown > 0)
             FGrid->selectRow(0);
-        FGrid->setUpdatesEnabled(true);
     }
     FStatus->setText(String(T(1604)).replace(QStringLiteral("%s"), QString::number(FShown)));
 }
@@ -157,11 +213,8 @@ void TFormSelectingFromDB::Choose()
 {
     if (FShown == 0)
         return;
-    const int row = FGrid->currentRow();
-    const QTableWidgetItem* item = FGrid->item(row < 0 ? 0 : row, 0);
-    if (!item)
-        return;
-    ReturningEAN = item->text();
+    const int row = FGrid->currentIndex().row();
+    ReturningEAN = FRows->Cell(row < 0 ? 0 : row, 0);
     accept();
 }
 
@@ -189,9 +242,9 @@ void TFormSelectingFromDB::showEvent(QShowEvent* event)
 void TFormSelectingFromDB::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (!FGrid)
+    if (!FRows)
         return;
-    const int columns = FGrid->columnCount();
+    const int columns = FRows->columnCount();
     int sum = 0;
     for (int c = 0; c < columns; ++c)
         sum += FGrid->columnWidth(c);

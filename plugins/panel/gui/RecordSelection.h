@@ -16,9 +16,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace panel {
+
+class TRecordRows;
 
 class TFormSelectingFromDB : public QDialog {
 public:
@@ -52,7 +54,8 @@ private:
     String FPositionsFile;
     QStringList FArOfFields;
     int FShown = 0;
-    QTableWidget* FGrid = nullptr;
+    QTableView* FGrid = nullptr;
+    TRecordRows* FRows = nullptr;
     QComboBox* FFields = nullptr;
     QLineEdit* FFilter = nullptr;
     QCheckBox* FAutorun = nullptr;

@@ -9,14 +9,18 @@
 #include "plugins/translation/core/TranslationServices.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamAttributes>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 
 namespace translation {
 
@@ -30,10 +34,11 @@ TOldDictionaryImporter& OldDictionaryImporter()
 
 const String SText = QStringLiteral("Text");
 
-bool SameName(const String& A, const char* B)
+// The name's length is known from the literal: the read-back asks this for every element.
+template <std::size_t N> bool SameName(const String& A, const char (&B)[N])
 {
     // Case folding maps one character to one, so a name of another length never matches.
-    const QLatin1String Name(B);
+    const QLatin1String Name(B, qsizetype(N - 1));
     return A.size() == Name.size() && A.compare(Name, Qt::CaseInsensitive) == 0;
 }
 
@@ -897,6 +902,8 @@ public:
     String Version, LangID, Kind;
     std::vector<TReadText> Texts;
     QHash<int, TLeaf> Leaves;
+    bool SawHeaderOrTexts() const { return FSeenDocInfo || FSeenTexts; }
+    bool SawStructure() const { return FSeenStructure; }
 
 private:
     struct TFrame {
@@ -944,6 +951,111 @@ private:
     bool FValueSeen = false, FTranslationsSeen = false;
 };
 
+// Pieces of bytes read as one stream, none of them copied.
+class TJoinedBytes : public QIODevice {
+public:
+    explicit TJoinedBytes(std::vector<QByteArrayView> AParts) : FParts(std::move(AParts))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override
+    {
+        qint64 Left = -FAt;
+        for (std::size_t I = FPart; I < FParts.size(); ++I)
+            Left += FParts[I].size();
+        return Left + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* AData, qint64 AMax) override
+    {
+        qint64 Done = 0;
+        while (Done < AMax && FPart < FParts.size()) {
+            const QByteArrayView Part = FParts[FPart];
+            const qint64 N = std::min<qint64>(AMax - Done, Part.size() - FAt);
+            std::memcpy(AData + Done, Part.data() + FAt, std::size_t(N));
+            Done += N;
+            FAt += N;
+            if (FAt == Part.size()) {
+                ++FPart;
+                FAt = 0;
+            }
+        }
+        return Done;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::vector<QByteArrayView> FParts;
+    std::size_t FPart = 0;
+    qint64 FAt = 0;
+};
+
+bool WalkBytes(std::vector<QByteArrayView> AParts, TReadBackVisitor& AVisitor,
+               TXmlParseError& AError)
+{
+    TJoinedBytes Bytes(std::move(AParts));
+    return WalkXml(Bytes, AVisitor, AError);
+}
+
+// A file as this filer writes it, a declaration and the root's start tag ahead of the root's
+// children, walked as two documents at once: the header and texts, and the project structure
+// from its start tag on behind the same declaration and root tag. False, with nothing to use,
+// where the file is not laid out so or a part does not parse; the caller then walks it whole,
+// which also gives any error its place in the file.
+bool WalkInTwo(const QByteArray& AData, TReadBackVisitor& AHead, TReadBackVisitor& AStructure)
+{
+    if (!AData.startsWith("<?xml"))
+        return false;
+    const qsizetype DeclEnd = AData.indexOf("?>");
+    if (DeclEnd < 0)
+        return false;
+    qsizetype Root = DeclEnd + 2;
+    while (Root < AData.size() && std::isspace(static_cast<unsigned char>(AData[Root])))
+        ++Root;
+    if (Root + 1 >= AData.size() || AData[Root] != '<' || AData[Root + 1] == '!' ||
+        AData[Root + 1] == '?' || AData[Root + 1] == '/')
+        return false;
+    // The root's start tag ends at the first ">" outside its attribute values.
+    qsizetype NameEnd = Root + 1;
+    while (NameEnd < AData.size() && !std::isspace(static_cast<unsigned char>(AData[NameEnd])) &&
+           AData[NameEnd] != '>' && AData[NameEnd] != '/')
+        ++NameEnd;
+    qsizetype TagEnd = NameEnd;
+    for (char Quote = 0; TagEnd < AData.size(); ++TagEnd) {
+        const char C = AData[TagEnd];
+        if (Quote)
+            Quote = C == Quote ? 0 : Quote;
+        else if (C == '"' || C == '\'')
+            Quote = C;
+        else if (C == '>')
+            break;
+    }
+    if (TagEnd >= AData.size() || AData[TagEnd - 1] == '/')
+        return false;
+    // Text and attribute values carry no "<": the first such tag is an element's.
+    constexpr char Tag[] = "<ProjectStructure";
+    qsizetype Cut = AData.indexOf(Tag, TagEnd);
+    if (Cut < 0)
+        return false;
+    const qsizetype After = Cut + qsizetype(sizeof(Tag) - 1);
+    if (After >= AData.size() || !(std::isspace(static_cast<unsigned char>(AData[After])) ||
+                                   AData[After] == '>' || AData[After] == '/'))
+        return false;
+    const QByteArrayView Data(AData);
+    const QByteArray RootEnd = "</" + AData.mid(Root + 1, NameEnd - Root - 1) + '>';
+    TXmlParseError StructureError;
+    std::future<bool> Other = std::async(std::launch::async, [&] {
+        return WalkBytes({Data.first(TagEnd + 1), Data.sliced(Cut)}, AStructure, StructureError);
+    });
+    TXmlParseError HeadError;
+    const bool HeadWalked = WalkBytes({Data.first(Cut), QByteArrayView(RootEnd)}, AHead, HeadError);
+    const bool StructureWalked = Other.get();
+    // Each part holds only its own sections, as the whole file's walk would have met them.
+    return HeadWalked && StructureWalked && !AHead.SawStructure() && !AStructure.SawHeaderOrTexts();
+}
+
 } // namespace
 
 void TTranslationsFiler::ReadBack(const String& AFileName, TReadBackTexts& ATexts,
@@ -954,36 +1066,45 @@ void TTranslationsFiler::ReadBack(const String& AFileName, TReadBackTexts& AText
     if (!File.open(QIODevice::ReadOnly))
         throw EFOpenError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, File.errorString()));
-    TReadBackVisitor Visitor;
-    TXmlParseError Error;
-    if (!WalkXml(File, Visitor, Error))
-        throw Exception(ParseErrorMessage(AFileName, Error));
+    const QByteArray Data = File.readAll();
+    auto Visitor = std::make_unique<TReadBackVisitor>();
+    auto Structure = std::make_unique<TReadBackVisitor>();
+    if (WalkInTwo(Data, *Visitor, *Structure)) {
+        Visitor->Leaves = std::move(Structure->Leaves);
+    } else {
+        Visitor = std::make_unique<TReadBackVisitor>();
+        TXmlParseError Error;
+        if (!WalkBytes({QByteArrayView(Data)}, *Visitor, Error))
+            throw Exception(ParseErrorMessage(AFileName, Error));
+    }
+    Structure.reset();
+    TReadBackVisitor& Read = *Visitor;
     // The header's checks in LoadTranslation's order.
-    CheckVersion(Visitor.Version);
-    if (!Visitor.HasSource)
+    CheckVersion(Read.Version);
+    if (!Read.HasSource)
         throw Exception(QStringLiteral("'Source' tag missing"));
     TTranslationsDocKind Kind = TTranslationsDocKind::tkUnknown;
-    if (SameName(Visitor.Kind, "Dictionary"))
+    if (SameName(Read.Kind, "Dictionary"))
         Kind = TTranslationsDocKind::tkDictionary;
-    else if (SameName(Visitor.Kind, "Project"))
+    else if (SameName(Read.Kind, "Project"))
         Kind = TTranslationsDocKind::tkProject;
-    if (Visitor.HasLanguage)
-        StrToInt(Visitor.LangID);
+    if (Read.HasLanguage)
+        StrToInt(Read.LangID);
 
-    const std::size_t Count = Visitor.Texts.size();
+    const std::size_t Count = Read.Texts.size();
     ATexts.FValues.reserve(Count);
     ATexts.FOrigins.reserve(Count);
     for (std::size_t I = 0; I < Count; ++I) {
         Report(AProgress, double(I) / double(Count));
-        TReadBackVisitor::TReadText& Text = Visitor.Texts[I];
+        TReadBackVisitor::TReadText& Text = Read.Texts[I];
         if (Kind == TTranslationsDocKind::tkUnknown)
             throw Exception(QStringLiteral("wrong kind"));
         if (Text.Error)
             std::rethrow_exception(Text.Error);
         const TTextOrigin* Origin = nullptr;
         if (Kind == TTranslationsDocKind::tkProject) {
-            const auto Leaf = Visitor.Leaves.constFind(Text.ID);
-            if (Leaf == Visitor.Leaves.constEnd())
+            const auto Leaf = Read.Leaves.constFind(Text.ID);
+            if (Leaf == Read.Leaves.constEnd())
                 throw Exception(QStringLiteral("Cannot find text with id=%1").arg(Text.ID));
             if (Leaf->Error)
                 std::rethrow_exception(Leaf->Error);

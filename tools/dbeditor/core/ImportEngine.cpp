@@ -11,11 +11,149 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
+
 namespace kvndb {
+
+// One statement of an import, prepared once and run with positional values. On PostgreSQL it
+// is a named statement of the session, run by an EXECUTE with the values as the driver writes
+// them (what Qt's own prepared queries send there), so that a savepoint can go ahead of it in
+// the same request instead of a round trip of its own.
+class TImportStatement {
+public:
+    TImportStatement(const QSqlDatabase& Db, String Text)
+        : fQuery(Db), fText(std::move(Text)),
+          fServer(Db.driver() && Db.driver()->dbmsType() == QSqlDriver::PostgreSQL)
+    {}
+    ~TImportStatement()
+    {
+        const QSqlDriver* driver = fQuery.driver();
+        if (!fName.isEmpty() && driver && driver->isOpen())
+            QSqlQuery(driver->createResult()).exec(QStringLiteral("DEALLOCATE ") + fName);
+    }
+    TImportStatement(const TImportStatement&) = delete;
+    TImportStatement& operator=(const TImportStatement&) = delete;
+
+    const String& Text() const { return fText; }
+    QSqlQuery& Query() { return fQuery; }
+
+    bool Prepare(TImportCounters& Counters)
+    {
+        ++Counters.RoundTrips;
+        if (!fServer) {
+            fQuery.setForwardOnly(true);
+            return fQuery.prepare(fText);
+        }
+        static std::atomic<int> Serial{0};
+        const String name = QStringLiteral("kvnimp_%1").arg(++Serial);
+        if (!fQuery.exec(QStringLiteral("PREPARE ") + name + QStringLiteral(" AS ") +
+                         NumberedPlaceholders(fText)))
+            return false;
+        fName = name;
+        return true;
+    }
+
+    // Runs with Values, Before (a savepoint) ahead when not empty. False when either fails;
+    // BeforeDone tells whether Before went through.
+    bool Run(const QVariantList& Values, const String& Before, TImportCounters& Counters,
+             bool& BeforeDone)
+    {
+        BeforeDone = false;
+        if (!fServer) {
+            if (!Before.isEmpty()) {
+                ++Counters.RoundTrips;
+                BeforeDone = QSqlQuery(fQuery.driver()->createResult()).exec(Before);
+            }
+            for (int i = 0; i < Values.size(); ++i)
+                fQuery.bindValue(i, Values[i]);
+            ++Counters.RoundTrips;
+            return fQuery.exec();
+        }
+        String text = QStringLiteral("EXECUTE ") + fName;
+        if (!Values.isEmpty()) {
+            QStringList literals;
+            for (const QVariant& v : Values)
+                literals << Literal(v);
+            text += QStringLiteral(" (") + literals.join(QStringLiteral(", ")) + u')';
+        }
+        ++Counters.RoundTrips;
+        if (Before.isEmpty())
+            return fQuery.exec(text);
+        // The first answer is the savepoint's, the statement's comes after it.
+        if (!fQuery.exec(Before + QStringLiteral("; ") + text))
+            return false;
+        BeforeDone = true;
+        return fQuery.nextResult();
+    }
+
+private:
+    // A value as the driver writes it; the texts, dates and byte arrays Qt binds as NULL when
+    // they are null go as NULL here too.
+    String Literal(const QVariant& V) const
+    {
+        QSqlField f(QString(), V.metaType());
+        bool null = V.isNull();
+        switch (V.typeId()) {
+        case QMetaType::QString:
+            null = null || V.toString().isNull();
+            break;
+        case QMetaType::QByteArray:
+            null = null || V.toByteArray().isNull();
+            break;
+        case QMetaType::QDateTime:
+            null = null || !V.toDateTime().isValid();
+            break;
+        case QMetaType::QDate:
+            null = null || V.toDate().isNull();
+            break;
+        case QMetaType::QTime:
+            null = null || !V.toTime().isValid();
+            break;
+        default:
+            break;
+        }
+        if (null)
+            f.clear();
+        else
+            f.setValue(V);
+        return fQuery.driver()->formatValue(f);
+    }
+
+    // "?" outside quotes becomes $1, $2, ...
+    static String NumberedPlaceholders(const String& Text)
+    {
+        String out;
+        out.reserve(Text.size() + 16);
+        QChar quote;
+        int n = 0;
+        for (const QChar c : Text) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                out += c;
+            } else if (c == u'?') {
+                out += u'$' + String::number(++n);
+            } else {
+                if (c == u'\'' || c == u'"' || c == u'`')
+                    quote = c;
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    QSqlQuery fQuery;
+    String fText;
+    bool fServer;
+    // The session's name of the statement (PostgreSQL).
+    String fName;
+};
 
 namespace {
 
@@ -1105,7 +1243,7 @@ void TDBImpRecord::SetTargetTable(TmrlTable* Value)
 {
     if (fTargetTable != Value ||
         (fFindQuery && Value &&
-         fFindQuery->driver() != Value->DBConnection()->Database().driver())) {
+         fFindQuery->Query().driver() != Value->DBConnection()->Database().driver())) {
         fFindQuery.reset();
         fAddQuery.reset();
         fDeleteQuery.reset();
@@ -1133,17 +1271,21 @@ void TDBImpRecord::SetTargetTable(TmrlTable* Value)
     }
 }
 
-QSqlQuery& TDBImpRecord::Prepared(std::unique_ptr<QSqlQuery>& Slot, const String& Text)
+TImportStatement& TDBImpRecord::Prepared(std::unique_ptr<TImportStatement>& Slot,
+                                         const String& Text)
 {
+    if (Slot && Slot->Text() != Text)
+        Slot.reset();
     if (!Slot) {
-        Slot = std::make_unique<QSqlQuery>(fTargetTable->DBConnection()->Database());
-        Slot->setForwardOnly(true);
+        Slot = std::make_unique<TImportStatement>(fTargetTable->DBConnection()->Database(), Text);
         ++fCounters.Prepares;
         const bool guarded = Guarded();
-        if (guarded)
-            Savepoint(QStringLiteral("SAVEPOINT kvnimp"));
-        if (!Slot->prepare(Text)) {
-            const String msg = Slot->lastError().text();
+        if (const String guard = GuardFor(); !guard.isEmpty()) {
+            Savepoint(guard);
+            fRecordGuarded = fRecordScope;
+        }
+        if (!Slot->Prepare(fCounters)) {
+            const String msg = Slot->Query().lastError().text();
             Slot.reset();
             if (guarded)
                 Savepoint(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
@@ -1161,22 +1303,35 @@ bool TDBImpRecord::Guarded() const
     return c->InTransaction() && c->Driver() != TDBDriver::SQLite;
 }
 
+String TDBImpRecord::GuardFor()
+{
+    if (!Guarded() || fRecordGuarded)
+        return String();
+    return QStringLiteral("SAVEPOINT kvnimp");
+}
+
 void TDBImpRecord::Savepoint(const String& Command)
 {
     QSqlQuery q(fTargetTable->DBConnection()->Database());
     ++fCounters.Statements;
+    ++fCounters.RoundTrips;
     q.exec(Command);
 }
 
-bool TDBImpRecord::Exec(QSqlQuery& Query)
+bool TDBImpRecord::Exec(TImportStatement& Statement, const QVariantList& Values)
 {
     const bool guarded = Guarded();
-    if (guarded)
-        Savepoint(QStringLiteral("SAVEPOINT kvnimp"));
-    if (Query.exec())
+    const String guard = GuardFor();
+    if (!guard.isEmpty())
+        ++fCounters.Statements;
+    bool guardDone = false;
+    const bool ok = Statement.Run(Values, guard, fCounters, guardDone);
+    if (guardDone)
+        fRecordGuarded = fRecordScope;
+    if (ok)
         return true;
     if (guarded) {
-        const QSqlError error = Query.lastError();
+        const QSqlError error = Statement.Query().lastError();
         Savepoint(QStringLiteral("ROLLBACK TO SAVEPOINT kvnimp"));
         fTargetTable->DBConnection()->SetLastError(error);
     }
@@ -1196,11 +1351,11 @@ bool TDBImpRecord::FindRecord()
     if (!fTargetTable || fFindText.isEmpty())
         return false;
     try {
-        QSqlQuery& q = Prepared(fFindQuery, fFindText);
-        q.bindValue(0, SearchStr());
+        TImportStatement& s = Prepared(fFindQuery, fFindText);
         ++fCounters.Statements;
-        if (!Exec(q))
+        if (!Exec(s, {SearchStr()}))
             return false;
+        QSqlQuery& q = s.Query();
         if (q.next()) {
             const QSqlRecord rec = q.record();
             for (int i = 0; i < fTargetTable->FieldCount(); ++i)
@@ -1319,7 +1474,9 @@ int TDBImpRecord::SQLAddToTable()
     TmrlDBConnection* c = fTargetTable->DBConnection();
     QVariantList values;
     QStringList columns;
-    const String now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    // The clock and its local time are read only for a time stamp field.
+    const String now =
+        TimeStampField.isEmpty() ? String() : QDateTime::currentDateTime().toString(Qt::ISODate);
     for (int i = 0; i < fTargetTable->FieldCount(); ++i) {
         const String name = fTargetTable->Fields(i)->FieldName();
         QVariant v;
@@ -1351,16 +1508,12 @@ int TDBImpRecord::SQLAddToTable()
                  columns.join(QStringLiteral(", ")),
                  QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     // The columns are the same for every record of an import: one statement serves.
-    if (fAddQuery && fAddQuery->lastQuery() != text)
-        fAddQuery.reset();
     try {
-        QSqlQuery& q = Prepared(fAddQuery, text);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
+        TImportStatement& s = Prepared(fAddQuery, text);
         ++fCounters.Statements;
-        if (!Exec(q))
-            return StatementFailed(q.lastError().text());
-        return std::max(1, q.numRowsAffected());
+        if (!Exec(s, values))
+            return StatementFailed(s.Query().lastError().text());
+        return std::max(1, s.Query().numRowsAffected());
     } catch (const std::exception& E) {
         return StatementFailed(String::fromUtf8(E.what()));
     }
@@ -1375,7 +1528,9 @@ int TDBImpRecord::SQLUpdateTable()
     TmrlDBConnection* c = fTargetTable->DBConnection();
     QStringList lines;
     QVariantList values;
-    const String now = QDateTime::currentDateTime().toString(Qt::ISODate);
+    // The clock and its local time are read only for a time stamp field.
+    const String now =
+        TimeStampField.isEmpty() ? String() : QDateTime::currentDateTime().toString(Qt::ISODate);
     int changed = 0;
     QStringList revLines;
     QVariantList revValues;
@@ -1422,14 +1577,12 @@ int TDBImpRecord::SQLUpdateTable()
                  lines.join(QStringLiteral("\n,")),
                  QuoteName(c, fTargetTable->Fields(fimpRecord->SearchField)->FieldName(), false));
     try {
-        QSqlQuery& q = Prepared(fUpdateQueries[text], text);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        q.bindValue(int(values.size()), SearchStr());
+        TImportStatement& s = Prepared(fUpdateQueries[text], text);
+        values.append(SearchStr());
         ++fCounters.Statements;
-        if (!Exec(q))
-            return StatementFailed(q.lastError().text());
-        const int n = q.numRowsAffected();
+        if (!Exec(s, values))
+            return StatementFailed(s.Query().lastError().text());
+        const int n = s.Query().numRowsAffected();
         return n > 0 ? n : impNotFound;
     } catch (const std::exception& E) {
         return StatementFailed(String::fromUtf8(E.what()));
@@ -1445,15 +1598,12 @@ int TDBImpRecord::SQLDeleteFromTable()
         QStringLiteral("DELETE FROM %1\nWhere %2=?")
             .arg(QuoteName(c, c->DatabaseTableName(fTargetTable->TableName()), true),
                  QuoteName(c, fTargetTable->Fields(fimpRecord->SearchField)->FieldName(), false));
-    if (fDeleteQuery && fDeleteQuery->lastQuery() != text)
-        fDeleteQuery.reset();
     try {
-        QSqlQuery& q = Prepared(fDeleteQuery, text);
-        q.bindValue(0, SearchStr());
+        TImportStatement& s = Prepared(fDeleteQuery, text);
         ++fCounters.Statements;
-        if (!Exec(q))
-            return StatementFailed(q.lastError().text());
-        return q.numRowsAffected();
+        if (!Exec(s, {SearchStr()}))
+            return StatementFailed(s.Query().lastError().text());
+        return s.Query().numRowsAffected();
     } catch (const std::exception& E) {
         return StatementFailed(String::fromUtf8(E.what()));
     }

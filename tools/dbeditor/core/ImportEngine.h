@@ -153,7 +153,11 @@ bool TextToBoolean(const String& Text);
 struct TImportCounters {
     Int64 Statements = 0;
     Int64 Prepares = 0;
+    // Requests sent and answered: a savepoint may share one with the statement it guards.
+    Int64 RoundTrips = 0;
 };
+
+class TImportStatement;
 
 class TDBImpRecord {
 public:
@@ -275,6 +279,19 @@ public:
 
     const TImportCounters& Counters() const { return fCounters; }
 
+    // The statements of one record share one savepoint on a server (it is undone as a whole
+    // when a statement is refused); outside a scope every statement has its own.
+    class TRecordScope {
+    public:
+        explicit TRecordScope(TDBImpRecord& Rec) : fRec(Rec) { fRec.fRecordScope = true; }
+        ~TRecordScope() { fRec.fRecordScope = fRec.fRecordGuarded = false; }
+        TRecordScope(const TRecordScope&) = delete;
+        TRecordScope& operator=(const TRecordScope&) = delete;
+
+    private:
+        TDBImpRecord& fRec;
+    };
+
 private:
     int ReadNextCSVRecord(bool& First);
     int ReadNextCSVRecordEx(bool& First);
@@ -291,10 +308,12 @@ private:
     bool SourceValue(const TimpFieldno& Entry, QVariant& Value, bool& IsNull) const;
     // Applies the value rules to one imported field; a code other than 0 stops the record.
     int PrepareValue(int Field, QVariant& Value);
-    QSqlQuery& Prepared(std::unique_ptr<QSqlQuery>& Slot, const String& Text);
+    TImportStatement& Prepared(std::unique_ptr<TImportStatement>& Slot, const String& Text);
     int StatementFailed(const String& Message);
-    bool Exec(QSqlQuery& Query);
+    bool Exec(TImportStatement& Statement, const QVariantList& Values);
     bool Guarded() const;
+    // The savepoint the next statement needs, if any; empty when one guards it already.
+    String GuardFor();
     void Savepoint(const String& Command);
     bool UsesRevision(const String& Field, const String& RevField) const;
 
@@ -327,13 +346,16 @@ private:
     // The found row of the last FindRecord (SQL route): field values by target field number.
     QVariantList fFoundRow;
     bool fFound = false;
-    std::unique_ptr<QSqlQuery> fFindQuery;
+    std::unique_ptr<TImportStatement> fFindQuery;
     String fFindText;
-    std::unique_ptr<QSqlQuery> fAddQuery;
-    std::unique_ptr<QSqlQuery> fDeleteQuery;
+    std::unique_ptr<TImportStatement> fAddQuery;
+    std::unique_ptr<TImportStatement> fDeleteQuery;
     // Update statements by their text: one per set of changed fields.
-    std::map<String, std::unique_ptr<QSqlQuery>> fUpdateQueries;
+    std::map<String, std::unique_ptr<TImportStatement>> fUpdateQueries;
     TImportCounters fCounters;
+    bool fRecordScope = false;
+    // A savepoint taken in this record scope guards its statements.
+    bool fRecordGuarded = false;
 };
 
 } // namespace kvndb

@@ -158,16 +158,20 @@ bool TImportRun::Run(bool MultiRecord)
             }
             int code = 0;
             bool goOn;
-            if (MultiRecord) {
-                if (!fRec.ImpRecord())
-                    continue;
-                if (kind < 0)
-                    fRec.SetTargetTable(&fTarget);
-                goOn = MultiRecordStep(code, kind);
-            } else {
-                goOn = SingleRecord(code);
-                if (goOn)
-                    ++fCounts.TotalNr;
+            {
+                // One savepoint guards the record's find and write.
+                const TDBImpRecord::TRecordScope scope(fRec);
+                if (MultiRecord) {
+                    if (!fRec.ImpRecord())
+                        continue;
+                    if (kind < 0)
+                        fRec.SetTargetTable(&fTarget);
+                    goOn = MultiRecordStep(code, kind);
+                } else {
+                    goOn = SingleRecord(code);
+                    if (goOn)
+                        ++fCounts.TotalNr;
+                }
             }
             if (!goOn) {
                 if (MultiRecord)

@@ -446,13 +446,17 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     String status;
     int results = 0;
     SetSelectionRunner([&](TFormSelectingFromDB& d) {
-        auto* grid = d.findChild<QTableWidget*>("StringGridRecords");
-        for (int r = 0; r < grid->rowCount(); ++r)
-            types << (grid->item(r, 1) ? grid->item(r, 1)->text() : String());
+        auto* grid = d.findChild<QTableView*>("StringGridRecords");
+        const QAbstractItemModel* rows = grid->model();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            types << rows->index(r, 1).data().toString();
         status = d.findChild<QLabel*>("StatusBar")->text();
         results = dm.RecordCount();
         d.findChild<QLineEdit*>("EditSQL")->setText("C\"");
         EXPECT_EQ(d.ShownRows(), 0);
+        // Nothing found leaves one empty row, which chooses nothing.
+        ASSERT_EQ(rows->rowCount(), 1);
+        EXPECT_EQ(rows->index(0, 0).data().toString(), String());
         d.Choose();
         EXPECT_TRUE(d.ReturningEAN.isEmpty());
         d.findChild<QLineEdit*>("EditSQL")->setText("C");
@@ -470,7 +474,7 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     // A key chosen for R1 sets the picker to that article.
     SetSelectionRunner([](TFormSelectingFromDB& d) {
         d.findChild<QLineEdit*>("EditSQL")->setText("C");
-        d.findChild<QTableWidget*>("StringGridRecords")->selectRow(1);
+        d.findChild<QTableView*>("StringGridRecords")->selectRow(1);
         d.findChild<QPushButton*>("ButtonOK")->click();
     });
     f.Form->findChild<QPushButton*>("ButtonR1DB")->click();
@@ -486,6 +490,25 @@ TEST(ModulePickers, RecordSelectionListsTheModeAndPutsTheStatementBack)
     SetSelectionRunner([](TFormSelectingFromDB& d) { d.Choose(); });
     f.Form->findChild<QPushButton*>("ButtonExtraDB")->click();
     EXPECT_EQ(f.State().ExtraEAN, "6011");
+    // A double click takes the row it hits.
+    SetSelectionRunner([](TFormSelectingFromDB& d) {
+        d.findChild<QLineEdit*>("EditSQL")->setText("C");
+        auto* grid = d.findChild<QTableView*>("StringGridRecords");
+        d.show();
+        QApplication::processEvents();
+        const QPoint at = grid->visualRect(grid->model()->index(1, 2)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, grid->viewport()->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, grid->viewport()->mapToGlobal(at),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QApplication::sendEvent(grid->viewport(), &release);
+        QApplication::sendEvent(grid->viewport(), &twice);
+    });
+    f.Form->findChild<QPushButton*>("ButtonR2DB")->click();
+    EXPECT_EQ(f.State().R2EAN, "4022");
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
 
     // A failing search is told, lists nothing and chooses nothing.
@@ -508,7 +531,7 @@ TEST(ModulePickers, RecordSelectionColumnsFollowTheDialogsWidth)
     f.Show();
     std::vector<std::vector<int>> widths;
     SetSelectionRunner([&](TFormSelectingFromDB& d) {
-        auto* grid = d.findChild<QTableWidget*>("StringGridRecords");
+        auto* grid = d.findChild<QTableView*>("StringGridRecords");
         const auto take = [&] {
             QApplication::processEvents();
             widths.push_back({});

@@ -667,6 +667,27 @@ TEST_F(ExchangeFileTest, ReadBackAsAStreamGivesWhatLoadingGives)
          "error: Error in file format"},
         {"nested too deep", Deep, "error: Error in file format"},
         {"no root", "<?xml version=\"1.0\"?>", "error: Error in file format"},
+        // The structure is read beside the texts: what comes before it must not change that.
+        {"the structure named in a comment first",
+         Document("1.0.0.2", "Project", "<!--<ProjectStructure>-->" + Body(Good)), "ac|"},
+        {"a structure inside the texts",
+         Document("1.0.0.2", "Project",
+                  QByteArray(Body(Good))
+                      .replace("<Other/>", "<ProjectStructure><Drawing><Title>"
+                                           "<Text ID=\"1\"/></Title></Drawing>"
+                                           "</ProjectStructure>")),
+         "ac|"},
+        {"the structure ahead of the texts",
+         Document("1.0.0.2", "Project", QByteArray(Good) + Body("")), "ac|"},
+        {"a root attribute holding >",
+         QByteArray(Document("1.0.0.2", "Project", Body(Good)))
+             .replace("<Translations>", "<Translations a=\"x>y\" b='>'>"),
+         "ac|"},
+        {"a page name in a declared encoding",
+         QByteArray(Document("1.0.0.2", "Project", Body(Good)))
+             .replace("<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>")
+             .replace("Name=\"7\"", "Name=\"\xe9\""),
+         "ac|"},
     };
     for (const auto& Case : Cases) {
         const String File = Dir.File(QStringLiteral("case.kvn-txf"));

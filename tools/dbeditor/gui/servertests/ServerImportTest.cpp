@@ -38,6 +38,34 @@ QString PgQuery(const QString& Sql)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// A semicolon file with a title line into a table of the test server, keyed by its first
+// field, the revision in "rev".
+struct TServerImport {
+    TServerImport(const QString& Table, const QString& File, const QString& Revision,
+                  std::vector<TimpFieldno> Map)
+        : Conn(QString("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial "
+                       "Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw")
+                   .arg(PgState("socket"), PgState("port")),
+               ctADOConnectString),
+          Target(&Conn)
+    {
+        Conn.Open();
+        Target.SetTableName(Table);
+        Target.Open();
+        Rec.SetImportFileName(File);
+        Rec.SetImportType(impCSV);
+        Rec.SetDelimit(u';');
+        Rec.FieldNamesInFirstRecord = true;
+        Rec.Revision = Revision;
+        Rec.AddRevField = Rec.UpdateRevField = "rev";
+        Rec.ImpRecord()->MapList = std::move(Map);
+        Rec.SetSearchField(0);
+    }
+    TmrlDBConnection Conn;
+    TmrlTable Target;
+    TDBImpRecord Rec;
+};
+
 } // namespace
 
 TEST(ServerImport, ARefusedRecordIsSkippedAndTheRestCommits)
@@ -59,23 +87,8 @@ TEST(ServerImport, ARefusedRecordIsSkippedAndTheRestCommits)
         for (int i = 0; i < 10000; ++i)
             f.write(QString("P-%1;%2\r\n").arg(i).arg(i == 7000 ? -5 : i + 2).toUtf8());
     }
-    TmrlDBConnection conn(QString("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial "
-                                  "Catalog=mrltest;User ID=mrltest;Password=mrl-test-pw")
-                              .arg(PgState("socket"), PgState("port")),
-                          ctADOConnectString);
-    conn.Open();
-    TmrlTable target(&conn);
-    target.SetTableName(table);
-    target.Open();
-    TDBImpRecord rec;
-    rec.SetImportFileName(file);
-    rec.SetImportType(impCSV);
-    rec.SetDelimit(u';');
-    rec.FieldNamesInFirstRecord = true;
-    rec.Revision = "3";
-    rec.AddRevField = rec.UpdateRevField = "rev";
-    rec.ImpRecord()->MapList = {{0, {}}, {1, {}}, {-1, {}}};
-    rec.SetSearchField(0);
+    TServerImport import(table, file, "3", {{0, {}}, {1, {}}, {-1, {}}});
+    TDBImpRecord& rec = import.Rec;
     QStringList refused;
     // The second button of the question: skip the record.
     rec.errorproc = [&](int, const QString& Msg, TErrorTypes Type) {
@@ -84,7 +97,7 @@ TEST(ServerImport, ARefusedRecordIsSkippedAndTheRestCommits)
         return 0;
     };
     ASSERT_EQ(rec.OpenImportFile(), 0);
-    TImportRun run(rec, target);
+    TImportRun run(rec, import.Target);
     EXPECT_TRUE(run.Run(false));
     EXPECT_EQ(refused.size(), 1);
     EXPECT_EQ(run.Counts().UpDateNr, 5000);
@@ -96,6 +109,53 @@ TEST(ServerImport, ARefusedRecordIsSkippedAndTheRestCommits)
                           .arg(table)),
               "9999|9999|10001");
     EXPECT_EQ(PgQuery(QString("SELECT COUNT(*) FROM %1 WHERE artno = 'P-7000'").arg(table)), "0");
-    EXPECT_FALSE(conn.InTransaction());
+    EXPECT_FALSE(import.Conn.InTransaction());
+    PgQuery("DROP TABLE IF EXISTS " + table);
+}
+
+// Values reach the server as the driver binds them (quotes, backslashes, placeholders, empty
+// texts), and a key the server cannot read undoes only its own record.
+TEST(ServerImport, ValuesArriveAsWrittenAndARefusedKeySkipsOnlyItsRecord)
+{
+    if (PgState("socket").isEmpty())
+        GTEST_SKIP() << "no PostgreSQL test server";
+    QLocale::setDefault(QLocale::c());
+    const QString table = QString("kvndb_values_%1").arg(QCoreApplication::applicationPid());
+    PgQuery(QString("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (id INTEGER PRIMARY KEY, name "
+                    "VARCHAR(40), note VARCHAR(40), rev VARCHAR(10)); INSERT INTO %1 VALUES (1, "
+                    "'a', NULL, NULL), (2, 'b', 'kept', NULL)")
+                .arg(table));
+    QTemporaryDir dir;
+    const QString file = dir.filePath("values.csv");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ID;NAME;NOTE\r\n"
+                "1;O'Brien \\ back;\r\n"
+                "x2;refused;n\r\n"
+                "2;b;\r\n"
+                "3;Cafe $1 ?;n3\r\n");
+    }
+    TServerImport import(table, file, "4", {{0, {}}, {1, {}}, {2, {}}, {-1, {}}});
+    TDBImpRecord& rec = import.Rec;
+    int refused = 0;
+    rec.errorproc = [&](int, const QString&, TErrorTypes) {
+        ++refused;
+        return 0;
+    };
+    ASSERT_EQ(rec.OpenImportFile(), 0);
+    TImportRun run(rec, import.Target);
+    EXPECT_TRUE(run.Run(false));
+    EXPECT_EQ(refused, 1);
+    // An empty value is written as NULL: the note of 2 goes.
+    EXPECT_EQ(run.Counts().UpDateNr, 2);
+    EXPECT_EQ(run.Counts().AddNr, 1);
+    EXPECT_EQ(run.Log().join('|').toStdString(), "Add error skip x2");
+    EXPECT_EQ(PgQuery(QString("SELECT id, name, coalesce(note, '<null>'), coalesce(rev, '<null>') "
+                              "FROM %1 ORDER BY id")
+                          .arg(table))
+                  .toStdString(),
+              "1|O'Brien \\ back|<null>|4\n2|b|<null>|4\n3|Cafe $1 ?|n3|4");
+    EXPECT_FALSE(import.Conn.InTransaction());
     PgQuery("DROP TABLE IF EXISTS " + table);
 }
