@@ -3,6 +3,7 @@
 #include "ToolUtil.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/KvnOleSvLate.h"
 #include "libraries/automation/client/KvnClient.h"
 #include "platform/rtl/Classes.h"
 
@@ -119,6 +120,25 @@ TKvnOle::TKvnOle(const kvn::bus::TKvnBusObject& application)
 {}
 
 TKvnOle::~TKvnOle() = default;
+
+QVariantList TKvnOle::CallByName(const QString& AMember, const QVariantList& AIn) const
+{
+    if (FBus)
+        return SendByName(AMember, AIn).Result();
+    QVariantList Out;
+    const int Index = kvn::late::IApp::MemberIndex(AMember);
+    if (Index < 0 || !kvn::late::IApp::Call(FOleInterface, Index, AIn, Out))
+        throw kvn::EOleException(int32_t(0x80020003u),
+                                 QStringLiteral("Member IApp.%1 not found").arg(AMember));
+    return Out;
+}
+
+kvn::bus::TBusPendingCall TKvnOle::SendByName(const QString& AMember, const QVariantList& AIn) const
+{
+    if (!FBus)
+        throw kvn::EOleException(kvn::E_POINTER, QStringLiteral("No connection over the bus"));
+    return FBus->Send(QStringLiteral("IApp"), AMember, AIn);
+}
 
 void TKvnOle::GetProjectData(std::unique_ptr<TStringList>& Defs, std::unique_ptr<TStringList>& Data)
 {

@@ -73,6 +73,14 @@ public:
         return Results;
     }
 
+    // The old-interface member named AMember with its in-arguments, answered as the bus answers
+    // it: the out-values in order, the result last. In process through the late binding generated
+    // from the same description as the bus's tables, so a member either path knows the other
+    // knows too. An unknown member or a wrong argument raises EOleException.
+    QVariantList CallByName(const QString& AMember, const QVariantList& AIn) const;
+    // The same call sent without waiting (over the bus only).
+    kvn::bus::TBusPendingCall SendByName(const QString& AMember, const QVariantList& AIn) const;
+
     // String lists out: a new list in the caller's variable (the caller owns it).
     void GetProjectData(std::unique_ptr<TStringList>& Defs, std::unique_ptr<TStringList>& Data);
     void SetProjectData(const TStrings* Data);

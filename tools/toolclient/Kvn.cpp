@@ -281,15 +281,15 @@ std::vector<QVariantList> TKvn::BulkCalls(int ACount,
     const kvn::bus::IAppProxy* Bus = BusApp();
     if (!Bus) {
         for (int K = 0; K < ACount; ++K)
-            Results.push_back(ADirect(K));
+            Results.push_back(ADirect ? ADirect(K)
+                                      : CallByName(QString::fromLatin1(AMember(K)), AArgs(K)));
         return Results;
     }
-    const QString Interface = QStringLiteral("IApp");
     Windowed<QVariantList>(
         ACount,
         [&](int K) {
             return kvn::bus::TBusPending<QVariantList>(
-                Bus->Send(Interface, QString::fromLatin1(AMember(K)), AArgs(K)),
+                SendByName(QString::fromLatin1(AMember(K)), AArgs(K)),
                 [](const QVariantList& AOut) { return AOut; });
         },
         Results, AWindow);

@@ -279,10 +279,11 @@ public:
 
     // ACount calls of the old interface, call k being AMember(k) with the arguments AArgs(k),
     // and their out-values (out-arguments, then the result) in call order: over the bus in
-    // windows of AWindow calls (a window costs about one wait), in process ADirect(k) each.
+    // windows of AWindow calls (a window costs about one wait), in process each by its name
+    // (CallByName), or ADirect(k) when one is given.
     std::vector<QVariantList> BulkCalls(int ACount, const std::function<const char*(int)>& AMember,
                                         const std::function<QVariantList(int)>& AArgs,
-                                        const std::function<QVariantList(int)>& ADirect,
+                                        const std::function<QVariantList(int)>& ADirect = {},
                                         int AWindow = KvnBulkWindow);
 
     // The program's list builders: one terminal, one cable and one connection list, which this

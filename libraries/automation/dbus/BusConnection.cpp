@@ -1,5 +1,7 @@
 #include "libraries/automation/dbus/BusConnection.h"
 
+#include "libraries/automation/dbus/BusTables.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QThread>
@@ -524,10 +526,54 @@ QVariantList ReadPlain(sd_bus_message* M)
     return Values;
 }
 
+void TBusConnection::QueueRelease(const QString& AService, const QString& APath)
+{
+    const std::lock_guard<std::mutex> Lock(FReleaseLock);
+    FReleases[AService].append(APath);
+}
+
+void TBusConnection::SendQueuedReleases()
+{
+    std::map<QString, QStringList> Releases;
+    {
+        const std::lock_guard<std::mutex> Lock(FReleaseLock);
+        if (FReleases.empty())
+            return;
+        std::swap(Releases, FReleases);
+    }
+    if (FEnded || !FBus)
+        return;
+    // Well below the size of a message the server reads.
+    constexpr qsizetype PathsPerMessage = 10000;
+    const QByteArray Interface = (BusPrefix() + QStringLiteral(".Automation.Host")).toUtf8();
+    for (const auto& [Service, Paths] : Releases) {
+        const QByteArray Name = Service.toUtf8();
+        for (qsizetype First = 0; First < Paths.size(); First += PathsPerMessage) {
+            sd_bus_message* Message = nullptr;
+            int R = sd_bus_message_new_method_call(
+                FBus, &Message, Service.isEmpty() ? nullptr : Name.constData(), "/Application",
+                Interface.constData(), "ReleaseObjects");
+            if (R >= 0)
+                R = sd_bus_message_open_container(Message, 'a', "o");
+            for (qsizetype K = First; R >= 0 && K < std::min(Paths.size(), First + PathsPerMessage);
+                 ++K)
+                R = sd_bus_message_append_basic(Message, 'o', Paths[K].toUtf8().constData());
+            if (R >= 0)
+                R = sd_bus_message_close_container(Message);
+            if (R >= 0)
+                R = sd_bus_message_set_expect_reply(Message, 0);
+            if (R >= 0)
+                sd_bus_send(FBus, Message, nullptr);
+            sd_bus_message_unref(Message);
+        }
+    }
+}
+
 TBusReply TBusConnection::CallRaw(const QString& AService, const QString& APath,
                                   const QString& AInterface, const QString& AMember,
                                   const QVariantList& AArgs, int ATimeoutMs)
 {
+    SendQueuedReleases();
     TBusReply Result;
     sd_bus_message* Call = nullptr;
     const QByteArray Service = AService.toUtf8();

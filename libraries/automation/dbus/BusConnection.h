@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 struct sd_bus;
 struct sd_bus_message;
@@ -87,6 +88,13 @@ public:
     TBusReply CallRaw(const QString& AService, const QString& APath, const QString& AInterface,
                       const QString& AMember, const QVariantList& AArgs = {}, int ATimeoutMs = -1);
 
+    // A wrapper of AService no copy of its object refers to any more, from any thread: released
+    // by SendQueuedReleases, which every call sent on this connection runs first.
+    void QueueRelease(const QString& AService, const QString& APath);
+    // The queued releases as Host.ReleaseObjects messages, no answer asked for (this
+    // connection's thread).
+    void SendQueuedReleases();
+
     // A signal heard from the event loop; the sender a bus name (resolved to its owner) or ""
     // for any. Returns an id for Unsubscribe, 0 when the match could not be added.
     int Subscribe(const QString& ASender, const QString& APath, const QString& AInterface,
@@ -115,6 +123,8 @@ private:
     std::function<void(bool)> FOnRunning;
     std::map<int, std::unique_ptr<TSubscription>> FSubscriptions;
     int FNextSubscription = 0;
+    std::mutex FReleaseLock;
+    std::map<QString, QStringList> FReleases;
 };
 
 // How long a connection waits on its other end to take what it was sent, at most.

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace kvn::bus {
 
@@ -33,6 +34,8 @@ struct TBusPendingCall::TState {
     QStringList OutTypes;
     sd_bus_slot* Slot = nullptr;
     sd_bus_message* Reply = nullptr;
+    // The answer as first read: objects it handed out are held once, however often it is read.
+    std::optional<QVariantList> Out;
     ~TState()
     {
         sd_bus_slot_unref(Slot);
@@ -77,11 +80,13 @@ QVariantList TBusPendingCall::Result() const
     }
     if (!S.Reply)
         RaiseGone();
+    if (S.Out)
+        return *S.Out;
     sd_bus_message_rewind(S.Reply, true);
     if (sd_bus_message_is_method_error(S.Reply, nullptr))
         ThrowBusError(S.Reply);
     const TResolve Resolve = [&S](const QString& APath) {
-        return QVariant::fromValue(TKvnBusObject(S.ConnectionName, S.Service, APath));
+        return QVariant::fromValue(TKvnBusObject::Received(S.ConnectionName, S.Service, APath));
     };
     qsizetype Budget = std::numeric_limits<qsizetype>::max();
     QVariantList Out;
@@ -89,6 +94,7 @@ QVariantList TBusPendingCall::Result() const
         Out.append(sd_bus_message_at_end(S.Reply, true) > 0
                        ? QVariant()
                        : ReadValue(S.Reply, Type, Resolve, Budget));
+    S.Out = Out;
     return Out;
 }
 
@@ -97,6 +103,33 @@ TKvnBusObject::TKvnBusObject(const QString& AConnectionName, const QString& ASer
     : FConnectionName(AConnectionName), FConnection(TBusConnection::Find(AConnectionName)),
       FService(AService), FPath(APath)
 {}
+
+// The last copy of a received object gone: its wrapper is released with the connection's next
+// call. A copy may go on another thread than the connection's, so it is only queued here.
+struct TKvnBusObject::THold {
+    std::weak_ptr<TBusConnection> Connection;
+    QString Service;
+    QString Path;
+    ~THold()
+    {
+        if (const std::shared_ptr<TBusConnection> C = Connection.lock())
+            C->QueueRelease(Service, Path);
+    }
+};
+
+TKvnBusObject TKvnBusObject::Received(const QString& AConnectionName, const QString& AService,
+                                      const QString& APath)
+{
+    TKvnBusObject Object(AConnectionName, AService, APath);
+    if (Object.FConnection && APath.startsWith(QLatin1String("/w/"))) {
+        const std::shared_ptr<THold> Hold = std::make_shared<THold>();
+        Hold->Connection = Object.FConnection;
+        Hold->Service = AService;
+        Hold->Path = APath;
+        Object.FHold = Hold;
+    }
+    return Object;
+}
 
 std::shared_ptr<TBusConnection> TKvnBusObject::OpenConnection() const
 {
@@ -120,6 +153,7 @@ TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AM
             E_INVALIDARG,
             QStringLiteral("%1 arguments given, %2 expected").arg(AIn.size()).arg(InTypes.size()));
     const std::shared_ptr<TBusConnection> Connection = OpenConnection();
+    Connection->SendQueuedReleases();
     const TPublish Publish = [](const QVariant& AObject) {
         if (AObject.metaType() == QMetaType::fromType<TKvnBusObject>()) {
             const TKvnBusObject O = AObject.value<TKvnBusObject>();

@@ -94,6 +94,11 @@ public:
     TKvnBusObject() = default;
     // AConnectionName: a connection of TBusConnection (the session's or a peer's).
     TKvnBusObject(const QString& AConnectionName, const QString& AService, const QString& APath);
+    // An object an answer handed out: the server keeps its wrapper ("/w/<n>") for this client
+    // until the last copy of the object is gone, then it is released with the next call sent on
+    // the connection (one message for all released since, nothing waited for).
+    static TKvnBusObject Received(const QString& AConnectionName, const QString& AService,
+                                  const QString& APath);
 
     std::shared_ptr<TBusConnection> Connection() const { return FConnection; }
     const QString& ConnectionName() const { return FConnectionName; }
@@ -124,10 +129,13 @@ public:
 private:
     std::shared_ptr<TBusConnection> OpenConnection() const;
 
+    struct THold;
+
     QString FConnectionName;
     std::shared_ptr<TBusConnection> FConnection;
     QString FService;
     QString FPath;
+    std::shared_ptr<const THold> FHold;
 };
 
 // The round trips this thread has waited for: a wait for an answer after calls were sent counts

@@ -27,7 +27,8 @@ class Generate(unittest.TestCase):
     def test_output_matches_golden(self):
         out = tempfile.mkdtemp()
         kvnidl.generate(FIXTURE, out, ["abi", "server", "bus"])
-        names = ["Things.h", "ThingsSafe.h", "ThingsServer.h", "ThingsProxy.h", "BusTables.cpp",
+        names = ["Things.h", "ThingsSafe.h", "ThingsServer.h", "ThingsLate.h", "ThingsProxy.h",
+                 "BusTables.cpp",
                  "Forward.h", "BusInterfaces.xml", "mrlcad.TLB"]
         for name in names:
             text = open(os.path.join(out, name), encoding="utf-8").read()

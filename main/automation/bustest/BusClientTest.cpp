@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <functional>
+#include <vector>
 
 using namespace kvn;
 
@@ -229,14 +230,50 @@ TEST(ProgramOverTheBus, ACollectionPagesItsItemsAndHandles)
     EXPECT_THROW(Pages.Send(Collection, QStringLiteral("Items"), {}), EOleException);
 }
 
+// A walk's items are the client's wrappers while it holds them; once it drops them the server
+// frees them, so a long-running client that walks again and again leaves the program as it was.
+TEST(ProgramOverTheBus, AWalksWrappersGoWhenItsItemsAreDropped)
+{
+    TProgram Program;
+    for (client::TConnection Kind : {client::TConnection::Bus, client::TConnection::Peer}) {
+        bus::IKvnApplication3Proxy App(Program.Connect(Kind));
+        const bus::IKvnDocumentProxy Document(
+            bus::IKvnDocumentsProxy(App.Get_Documents())
+                .Add(QString(),
+                     Program.Settings.filePath(QStringLiteral("Walked%1.PRO").arg(int(Kind)))));
+        const bus::IKvnPagesProxy Pages(bus::IKvnDrawingProxy(Document.Get_Drawing()).Get_Pages());
+        constexpr int PageCount = 20, Rounds = 100;
+        while (Pages.Get_Count() < PageCount)
+            Pages.Add(0, QString());
+        const uint Baseline = WrapperCount(App);
+        for (int Walk = 0; Walk < 4; ++Walk) {
+            {
+                std::vector<bus::TBusPendingCall> Sent;
+                for (int K = 0; K < Rounds; ++K)
+                    Sent.push_back(Pages.Send(QStringLiteral("Collection"), QStringLiteral("Range"),
+                                              {0, PageCount}));
+                std::vector<bus::TKvnBusObject> Items;
+                for (const bus::TBusPendingCall& P : Sent)
+                    for (const QVariant& Item : P.Result().value(0).toList())
+                        Items.push_back(Item.value<bus::TKvnBusObject>());
+                ASSERT_EQ(Items.size(), std::size_t(PageCount * Rounds));
+                EXPECT_EQ(WrapperCount(App), Baseline + uint(Items.size())) << Walk;
+                EXPECT_FALSE(bus::IKvnPageProxy(Items.back()).Get_PageNumber().isEmpty());
+            }
+            EXPECT_EQ(WrapperCount(App), Baseline) << Walk;
+        }
+    }
+}
+
 TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)
 {
     TProgram Program;
     bus::IKvnApplication3Proxy OnBus(Program.Connect(client::TConnection::Bus));
     const uint Baseline = WrapperCount(OnBus);
     bus::IKvnApplication3Proxy OnPeer(Program.Connect(client::TConnection::Peer));
-    OnPeer.Get_Preferences();
-    OnPeer.Get_SymbolLibraryMenu();
+    // Held by the client: a wrapper whose object it dropped would go with its next call.
+    const bus::TKvnBusObject Preferences = OnPeer.Get_Preferences();
+    const bus::TKvnBusObject Menu = OnPeer.Get_SymbolLibraryMenu();
     EXPECT_EQ(WrapperCount(OnBus), Baseline + 2);
     bus::TBusConnection::Disconnect(OnPeer.ConnectionName());
     EXPECT_TRUE(WaitFor([&] { return WrapperCount(OnBus) == Baseline; }));

@@ -114,6 +114,16 @@ class Program(unittest.TestCase):
         self.assertIn(PREFIX + "IKvnApplicationPreferences", seen)
         self.assertEqual(seen[PREFIX + "IKvnApplicationPreferences"], generated[PREFIX + "IKvnApplicationPreferences"])
         self.assertIn(PREFIX + "Object", seen)
+        # The desktop's own tools discover the same interfaces and members.
+        for tool in (["busctl", "--user", "introspect", "--xml-interface", self.name, path],
+                     ["gdbus", "introspect", "--session", "--xml", "--dest", self.name,
+                      "--object-path", path]):
+            with self.subTest(tool[0]):
+                listed = interfaces(subprocess.run(tool, check=True, stdout=subprocess.PIPE,
+                                                   text=True).stdout)
+                self.assertEqual(listed[PREFIX + "IKvnApplicationPreferences"],
+                                 generated[PREFIX + "IKvnApplicationPreferences"])
+                self.assertIn(PREFIX + "IKvnBase", listed)
         other = subprocess.run([sys.executable, "-c", STRANGER, self.name, path], check=True,
                                stdout=subprocess.PIPE, text=True).stdout.splitlines()
         self.assertEqual(interfaces(other[0]), seen)

@@ -3,6 +3,10 @@
 #include "plugins/base/KvnOleCallCases.h"
 #include "plugins/base/RecordingApp.h"
 
+#include "libraries/automation/abi/KvnOleSvServer.h"
+#include "libraries/automation/dbus/BusTables.h"
+#include "libraries/automation/dbus/BusValues.h"
+
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -85,6 +89,67 @@ public:
         return FailWith;
     }
 };
+
+// A value of each type the old interface's members take.
+QVariant ArgumentOfType(const QString& AType)
+{
+    if (AType == u"BSTR")
+        return QStringLiteral("s");
+    if (AType == u"WordBool")
+        return true;
+    if (AType == u"Double")
+        return 0.5;
+    if (AType == u"OleVariant")
+        return QVariantList{1, 2, 3};
+    return 11;
+}
+
+// A call built by name goes one of two ways: in process through the client's late binding, over
+// the bus through the bus tables to the server's. Every member of the bus table, found by its
+// name in process (letter case ignored, as on the bus), reaches the slot the server's dispatch
+// finds for that name and answers as many values as the bus carries back.
+TEST(KvnOle, EveryMemberTheBusCarriesIsCalledByNameInProcess)
+{
+    const kvn::bus::TBusInterface* Bus = kvn::bus::FindBusInterface(QStringLiteral("IApp"));
+    ASSERT_TRUE(Bus);
+    ASSERT_EQ(Bus->MemberCount, 225);
+    for (int K = 0; K < Bus->MemberCount; ++K) {
+        const kvn::bus::TBusMember& M = Bus->Members[K];
+        const QString Name = QString::fromLatin1(M.Name);
+        EXPECT_EQ(kvn::srv::IApp::MemberIndex(Name), K) << M.Name;
+        QVariantList In;
+        for (const QString& T : kvn::bus::BusTypes(M.In))
+            In << ArgumentOfType(T);
+        TRecordingApp App;
+        QVariantList Out;
+        {
+            const TKvnOle Ole(&App);
+            Out = Ole.CallByName(Name.toLower(), In);
+        }
+        ASSERT_EQ(App.Calls.size(), 1u) << M.Name;
+        EXPECT_EQ(App.Calls[0].Method, K) << M.Name;
+        EXPECT_EQ(App.Calls[0].Arguments.size(), In.size()) << M.Name;
+        EXPECT_EQ(Out.size(), kvn::bus::BusTypes(M.Out).size()) << M.Name;
+        EXPECT_EQ(App.Refs, 1u) << M.Name;
+    }
+}
+
+TEST(KvnOle, ACallByNameTheInterfaceDoesNotTakeRaisesAndCallsNothing)
+{
+    TRecordingApp App;
+    const TKvnOle Ole(&App);
+    const struct {
+        const char* Member;
+        QVariantList In;
+    } Cases[] = {{"NoSuchMember", {}},
+                 {"GetSymbolCount", {}},
+                 {"GetSymbolCount", {1, 2}},
+                 {"GetSymbolCount", {QStringLiteral("page")}}};
+    for (const auto& C : Cases)
+        EXPECT_THROW(Ole.CallByName(QString::fromLatin1(C.Member), C.In), kvn::EOleException)
+            << C.Member << " " << C.In.size();
+    EXPECT_TRUE(App.Calls.empty());
+}
 
 TEST(KvnOle, StringListsTravelAsArraysFromZero)
 {

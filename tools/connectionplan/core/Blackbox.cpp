@@ -20,27 +20,7 @@ void SendCalls(TKvn& AKvn, const std::vector<plan::TPlanCallSpec>& ACalls)
 {
     AKvn.BulkCalls(
         int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
-        [&](int K) { return ACalls[size_t(K)].In; },
-        [&](int K) -> QVariantList {
-            const plan::TPlanCallSpec& C = ACalls[size_t(K)];
-            const auto I = [&C](int N) { return int32_t(C.In.value(N).toInt()); };
-            const auto T = [&C](int N) { return C.In.value(N).toString(); };
-            const std::string_view M = C.Member;
-            if (M == "SetSymbolText")
-                AKvn.SetSymbolText(I(0), I(1), T(2), T(3), T(4), T(5));
-            else if (M == "SetReferenceID")
-                AKvn.TKvnOle::SetReferenceID(I(0), I(1), T(2), T(3), T(4), T(5));
-            else if (M == "SetSymbolConnectionText")
-                AKvn.SetSymbolConnectionText(I(0), I(1), I(2), T(3), T(4), T(5), T(6));
-            else if (M == "SetSymbolNameData")
-                AKvn.SetSymbolNameData(I(0), I(1), I(2), I(3), I(4), I(5), I(6), I(7), I(8), I(9));
-            else if (M == "SetSymbolNamePos")
-                AKvn.SetSymbolNamePos(I(0), I(1), I(2), I(3), I(4));
-            else
-                throw Exception(
-                    QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
-            return {};
-        });
+        [&](int K) { return ACalls[size_t(K)].In; });
 }
 
 // The parity of the last run of digits; -1 without digits.

@@ -39,332 +39,6 @@ namespace plan {
 
 namespace {
 
-// The in-process form of the calls the readers run.
-QVariantList CallDirect(TKvn& K, const TPlanCallSpec& C)
-{
-    const auto Arg = [&](int I) { return int32_t(C.In.value(I).toInt()); };
-    const std::string_view M = C.Member;
-    if (M == "GetSymbolType") {
-        int32_t Type = 0;
-        const bool Ok = K.TKvnOle::GetSymbolType(Arg(0), Arg(1), Type);
-        return {Type, Ok};
-    }
-    if (M == "GetSymbolCount")
-        return {int(K.GetSymbolCount(Arg(0)))};
-    if (M == "GetSymbolHandle")
-        return {int(K.GetSymbolHandle(Arg(0), Arg(1)))};
-    if (M == "GetSymbolText") {
-        String N, T, A, F;
-        K.GetSymbolText(Arg(0), Arg(1), N, T, A, F);
-        return {N, T, A, F};
-    }
-    if (M == "GetSymbolFileName") {
-        String F;
-        K.GetSymbolFileName(Arg(0), Arg(1), F);
-        return {F};
-    }
-    if (M == "GetSymbolCompGroup") {
-        int32_t G = -1, P = -1;
-        const bool Ok = K.GetSymbolCompGroup(Arg(0), Arg(1), G, P);
-        return {G, P, Ok};
-    }
-    if (M == "GetReferenceID") {
-        String F, L, N, S;
-        const bool Ok = K.TKvnOle::GetReferenceID(Arg(0), Arg(1), F, L, N, S);
-        return {F, L, N, S, Ok};
-    }
-    if (M == "GetSymbolConnectionCount")
-        return {K.GetSymbolConnectionCount(Arg(0), Arg(1))};
-    if (M == "GetSymbolConnectionText") {
-        String N, F, L, D;
-        K.GetSymbolConnectionText(Arg(0), Arg(1), Arg(2), N, F, L, D);
-        return {N, F, L, D};
-    }
-    if (M == "GetSymbolConnectionIOstatus") {
-        int32_t S = 0;
-        K.GetSymbolConnectionIOstatus(Arg(0), Arg(1), Arg(2), S);
-        return {S};
-    }
-    if (M == "GetSymbolConnectionPosRel") {
-        int32_t X = 0, Y = 0, Z = 0;
-        K.GetSymbolConnectionPosRel(Arg(0), Arg(1), Arg(2), X, Y, Z);
-        return {X, Y, Z};
-    }
-    if (M == "GetSymbolPos") {
-        int32_t X = 0, Y = 0, Z = 0, L = 0;
-        K.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
-        return {X, Y, Z, L};
-    }
-    if (M == "GetSymbolBox") {
-        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        K.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
-        return {X1, Y1, X2, Y2};
-    }
-    if (M == "GetTermList") {
-        std::unique_ptr<TIntList> L;
-        K.GetTermList(Arg(0), L);
-        QVariantList Values;
-        for (int I = 0; L && I < L->Count(); ++I)
-            Values << (*L)[I];
-        return {QVariant(Values)};
-    }
-    if (M == "GetConnList") {
-        std::unique_ptr<TIntList> L;
-        const bool Ok = K.GetConnList(Arg(0), Arg(1), L);
-        QVariantList Values;
-        for (int I = 0; L && I < L->Count(); ++I)
-            Values << (*L)[I];
-        return {L ? QVariant(Values) : QVariant(), Ok};
-    }
-    if (M == "GetTermListData") {
-        int32_t S = 0, Conn = 0;
-        K.GetTermListData(Arg(0), Arg(1), S, Conn);
-        return {S, Conn};
-    }
-    if (M == "GetCableList") {
-        std::unique_ptr<TIntList> L;
-        K.GetCableList(Arg(0), L);
-        QVariantList Values;
-        for (int I = 0; L && I < L->Count(); ++I)
-            Values << (*L)[I];
-        return {QVariant(Values)};
-    }
-    if (M == "GetCableListData") {
-        int32_t S = 0, Conn = 0;
-        K.GetCableListData(Arg(0), Arg(1), S, Conn);
-        return {S, Conn};
-    }
-    const auto Text = [&](int I) { return C.In.value(I).toString(); };
-    if (M == "GetSymbolPos") {
-        int32_t X = 0, Y = 0, Z = 0, L = 0;
-        K.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
-        return {X, Y, Z, L};
-    }
-    if (M == "MoveSymbol") {
-        K.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
-        return {};
-    }
-    if (M == "CopySymbol")
-        return {K.TKvnOle::CopySymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
-                                      Arg(7), Arg(8))};
-    if (M == "CopyPage")
-        return {K.TKvnOle::CopyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
-    if (M == "SetPageNumber")
-        return {K.TKvnOle::SetPageNumber(Arg(0), Text(1))};
-    if (M == "RemovePage") {
-        K.TKvnOle::RemovePage(Arg(0));
-        return {};
-    }
-    if (M == "SetPageTitle") {
-        K.SetPageTitle(Arg(0), Text(1));
-        return {};
-    }
-    if (M == "SetPageFunction") {
-        K.TKvnOle::SetPageFunction(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "SetReferenceID")
-        return {K.TKvnOle::SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
-    if (M == "PlaceText")
-        return {K.PlaceText(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
-    if (M == "CopyEmptyPage")
-        return {K.TKvnOle::CopyEmptyPage(Arg(0), Arg(1), Arg(2), Arg(3))};
-    if (M == "SetPageReference") {
-        K.SetPageReference(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "NewPage") {
-        K.TKvnOle::NewPage(Arg(0));
-        return {};
-    }
-    if (M == "PlaceHeader")
-        return {K.Call([&](const auto& App) { return App.PlaceHeader(Arg(0), Text(1)); })};
-    if (M == "GetHeaderFileName") {
-        String F;
-        K.GetHeaderFileName(Arg(0), F);
-        return {F};
-    }
-    if (M == "SetSymbolType") {
-        K.SetSymbolType(Arg(0), Arg(1), Arg(2));
-        return {};
-    }
-    if (M == "RemoveSymbol") {
-        K.RemoveSymbol(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "SetOleProject")
-        return {K.SetOleProject(Arg(0))};
-    if (M == "SetCursor")
-        return {K.SetCursor(Arg(0))};
-    if (M == "GetActiveProjectHandle")
-        return {K.GetActiveProjectHandle()};
-    if (M == "GetActiveProject")
-        return {K.GetActiveProject()};
-    if (M == "CreateProject")
-        return {K.CreateProject(Text(0), Text(1))};
-    if (M == "CloseProject") {
-        K.TKvnOle::CloseProject(Arg(0), C.In.value(1).toBool());
-        return {};
-    }
-    if (M == "GetPageCount")
-        return {K.GetPageCount()};
-    if (M == "GetPageNumber") {
-        String N;
-        const bool Ok = K.TKvnOle::GetPageNumber(Arg(0), N);
-        return {N, Ok};
-    }
-    if (M == "GetPageParms") {
-        int32_t Size = 0, Type = -1, Function = 0;
-        double Scale = 0;
-        K.GetPageParms(Arg(0), Size, Type, Function, Scale);
-        return {Size, Type, Function, Scale};
-    }
-    if (M == "GetPageBox") {
-        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        K.GetPageBox(Arg(0), X1, Y1, X2, Y2);
-        return {X1, Y1, X2, Y2};
-    }
-    if (M == "TransferLibType") {
-        K.TransferLibType(Arg(0), Arg(1), Text(2));
-        return {};
-    }
-    if (M == "UpdateDrawing") {
-        K.UpdateDrawing();
-        return {};
-    }
-    if (M == "SetProjectTextsVisible") {
-        K.SetProjectTextsVisible(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "GetApplicationData") {
-        QVariant Data;
-        K.Call([&](const auto& App) { App.GetApplicationData(Data); });
-        return {Data};
-    }
-    if (M == "SetApplicationData") {
-        K.Call([&](const auto& App) { App.SetApplicationData(C.In.value(0)); });
-        return {};
-    }
-    if (M == "ApplicationDataReadSection") {
-        QVariant Data;
-        const bool Ok = K.Call(
-            [&](const auto& App) { return App.ApplicationDataReadSection(Arg(0), Text(1), Data); });
-        return {Data, Ok};
-    }
-    if (M == "ApplicationDataWriteSection")
-        return {K.Call([&](const auto& App) {
-            return App.ApplicationDataWriteSection(Arg(0), Text(1), C.In.value(2));
-        })};
-    if (M == "SetSymbolText") {
-        K.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
-        return {};
-    }
-    if (M == "SetSymbolConnTextsVisible") {
-        K.SetSymbolConnTextsVisible(Arg(0), Arg(1), Arg(2), Arg(3));
-        return {};
-    }
-    if (M == "SetLineOptions") {
-        K.SetLineOptions(Arg(0), Arg(1), Arg(2));
-        return {};
-    }
-    if (M == "PlaceLine") {
-        K.PlaceLine(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7));
-        return {};
-    }
-    if (M == "PlaceSymbol")
-        return {K.PlaceSymbol(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
-    if (M == "RotateSymbol") {
-        K.RotateSymbol(Arg(0), Arg(1), Arg(2));
-        return {};
-    }
-    if (M == "SetSymbolScale") {
-        K.SetSymbolScale(Arg(0), Arg(1), C.In.value(2).toDouble());
-        return {};
-    }
-    if (M == "PinSwop")
-        return {K.PinSwop(Arg(0), Arg(1), Arg(2), Arg(3))};
-    if (M == "SetSymbolConnectionText") {
-        K.SetSymbolConnectionText(Arg(0), Arg(1), Arg(2), Text(3), Text(4), Text(5), Text(6));
-        return {};
-    }
-    if (M == "SetSymbolConnTextData")
-        return {K.SetSymbolConnTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
-                                        Arg(7), Arg(8), Arg(9), Arg(10), Arg(11))};
-    if (M == "SetSymbolQuantity")
-        return {K.SetSymbolQuantity(Arg(0), Arg(1), C.In.value(2).toDouble())};
-    if (M == "PlaceCableWire")
-        return {K.PlaceCableWire(Arg(0), Arg(1), C.In.value(2).toBool(), Arg(3), Arg(4), Arg(5))};
-    if (M == "CreateJoins") {
-        K.CreateJoins(Arg(0));
-        return {};
-    }
-    if (M == "JoinParkedLines") {
-        K.JoinParkedLines(Arg(0));
-        return {};
-    }
-    if (M == "SetElectricalLines") {
-        K.SetElectricalLines(C.In.value(0).toBool());
-        return {};
-    }
-    if (M == "PlaceCableScreen")
-        return {K.PlaceCableScreen(Arg(0), Arg(1))};
-    if (M == "SetSymbolConnPinNameData") {
-        K.SetSymbolConnPinNameData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7),
-                                   Arg(8), Arg(9), Arg(10));
-        return {};
-    }
-    if (M == "ConnectSymbol") {
-        K.ConnectSymbol(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "GetTextWidth") {
-        int32_t Width = 0;
-        K.GetTextWidth(Arg(0), Text(1), Width);
-        return {Width};
-    }
-    if (M == "SetTextData") {
-        K.SetTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
-                      Arg(9));
-        return {};
-    }
-    if (M == "RemoveLay") {
-        K.RemoveLay(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "PlacePolyLine") {
-        TIntList Points;
-        for (const QVariant& V : C.In.value(2).toList())
-            Points.Add(V.toInt());
-        Points.Add(0);
-        return {K.TKvnOle::PlacePolyLine(Arg(0), Arg(1), &Points)};
-    }
-    // The symbol texts' data and position setters: (page, handle, eight values) and (page,
-    // handle, x, y, z).
-    using TDataSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                          int32_t, int32_t, int32_t, int32_t);
-    using TPosSetter = void (TKvnOle::*)(int32_t, int32_t, int32_t, int32_t, int32_t);
-    static const std::map<std::string_view, TDataSetter> DataSetters = {
-        {"SetSymbolNameData", &TKvnOle::SetSymbolNameData},
-        {"SetSymbolTypeTextData", &TKvnOle::SetSymbolTypeTextData},
-        {"SetSymbolArticleData", &TKvnOle::SetSymbolArticleData},
-        {"SetSymbolFunctionData", &TKvnOle::SetSymbolFunctionData}};
-    static const std::map<std::string_view, TPosSetter> PosSetters = {
-        {"SetSymbolNamePos", &TKvnOle::SetSymbolNamePos},
-        {"SetSymbolTypeTextPos", &TKvnOle::SetSymbolTypeTextPos},
-        {"SetSymbolArticlePos", &TKvnOle::SetSymbolArticlePos},
-        {"SetSymbolFunctionPos", &TKvnOle::SetSymbolFunctionPos}};
-    if (const auto D = DataSetters.find(M); D != DataSetters.end()) {
-        (K.*(D->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
-                         Arg(9));
-        return {};
-    }
-    if (const auto P = PosSetters.find(M); P != PosSetters.end()) {
-        (K.*(P->second))(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4));
-        return {};
-    }
-    throw Exception(QStringLiteral("No in-process form of %1").arg(QString::fromLatin1(C.Member)));
-}
-
 thread_local std::uint64_t CallCount = 0;
 
 } // namespace
@@ -379,8 +53,7 @@ std::vector<QVariantList> RunHostCalls(TKvn& AKvn, const std::vector<TPlanCallSp
     CallCount += ACalls.size();
     return AKvn.BulkCalls(
         int(ACalls.size()), [&](int K) { return ACalls[size_t(K)].Member; },
-        [&](int K) { return ACalls[size_t(K)].In; },
-        [&](int K) { return CallDirect(AKvn, ACalls[size_t(K)]); }, PlanRunWindow);
+        [&](int K) { return ACalls[size_t(K)].In; }, {}, PlanRunWindow);
 }
 
 void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
@@ -388,7 +61,7 @@ void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACal
     CallCount += ACalls.size();
     if (AKvn.InProcess()) {
         for (const TPlanCallSpec& C : ACalls) {
-            FDone.push_back(CallDirect(AKvn, C));
+            FDone.push_back(AKvn.CallByName(QString::fromLatin1(C.Member), C.In));
             FCalls.push_back(C);
         }
         return;
@@ -397,15 +70,10 @@ void TDeferredHostCalls::Send(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACal
     if (FSent.size() + ACalls.size() > size_t(PlanRunWindow))
         for (size_t K = FDone.size(); K < FSent.size(); ++K)
             FDone.push_back(FSent[K].Result());
-    AKvn.Call([&](const auto& AApp) {
-        if constexpr (requires { AApp.Send(QString(), QString(), QVariantList()); }) {
-            for (const TPlanCallSpec& C : ACalls) {
-                FSent.push_back(
-                    AApp.Send(QStringLiteral("IApp"), QString::fromLatin1(C.Member), C.In));
-                FCalls.push_back(C);
-            }
-        }
-    });
+    for (const TPlanCallSpec& C : ACalls) {
+        FSent.push_back(AKvn.SendByName(QString::fromLatin1(C.Member), C.In));
+        FCalls.push_back(C);
+    }
 }
 
 std::vector<std::pair<TPlanCallSpec, QVariantList>> TDeferredHostCalls::Collect()
@@ -500,7 +168,9 @@ TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
             const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
             A->Read = true;
             try {
-                A->Out = FDirect ? FDirect(ACalls[K]) : CallDirect(FKvn, ACalls[K]);
+                A->Out = FDirect
+                             ? FDirect(ACalls[K])
+                             : FKvn.CallByName(QString::fromLatin1(ACalls[K].Member), ACalls[K].In);
             } catch (...) {
                 if (!AFailed)
                     throw;
@@ -510,35 +180,29 @@ TCallRounds::Send(const std::vector<TPlanCallSpec>& ACalls,
         }
         return Answers;
     }
-    FKvn.Call([&](const auto& AApp) {
-        if constexpr (requires { AApp.Send(QString(), QString(), QVariantList()); }) {
-            for (size_t K = 0; K < ACalls.size(); ++K) {
-                const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
-                const kvn::bus::TBusPendingCall P = AApp.Send(
-                    QStringLiteral("IApp"), QString::fromLatin1(ACalls[K].Member), ACalls[K].In);
-                A->Pending = P;
-                std::function<void(const String&)> Failed;
-                if (AFailed)
-                    Failed = [AFailed, K](const String& AError) { AFailed(K, AError); };
-                Keep(
-                    [A] {
-                        if (A->Read) {
-                            if (A->Error)
-                                std::rethrow_exception(A->Error);
-                            return;
-                        }
-                        A->Read = true;
-                        try {
-                            A->Out = A->Pending.Result();
-                        } catch (...) {
-                            A->Error = std::current_exception();
-                            throw;
-                        }
-                    },
-                    std::move(Failed));
-            }
-        }
-    });
+    for (size_t K = 0; K < ACalls.size(); ++K) {
+        const TAnswerPtr A = Answers.emplace_back(std::make_shared<TAnswer>());
+        A->Pending = FKvn.SendByName(QString::fromLatin1(ACalls[K].Member), ACalls[K].In);
+        std::function<void(const String&)> Failed;
+        if (AFailed)
+            Failed = [AFailed, K](const String& AError) { AFailed(K, AError); };
+        Keep(
+            [A] {
+                if (A->Read) {
+                    if (A->Error)
+                        std::rethrow_exception(A->Error);
+                    return;
+                }
+                A->Read = true;
+                try {
+                    A->Out = A->Pending.Result();
+                } catch (...) {
+                    A->Error = std::current_exception();
+                    throw;
+                }
+            },
+            std::move(Failed));
+    }
     return Answers;
 }
 

@@ -9,93 +9,6 @@ using plan::TKvnSymbol;
 
 namespace {
 
-QVariantList CallDirect(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
-{
-    const auto Arg = [&ACall](int I) { return ACall.In.value(I).toInt(); };
-    const QByteArray M(ACall.Member);
-    if (M == "RotateSymbol") {
-        AKvn.RotateSymbol(Arg(0), Arg(1), Arg(2));
-        return {};
-    }
-    if (M == "SetSymbolNameData") {
-        AKvn.SetSymbolNameData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7),
-                               Arg(8), Arg(9));
-        return {};
-    }
-    const auto Text = [&ACall](int I) { return ACall.In.value(I).toString(); };
-    if (M == "PlaceSymbol")
-        return {AKvn.PlaceSymbol(Text(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5))};
-    if (M == "SetSymbolText") {
-        AKvn.SetSymbolText(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5));
-        return {};
-    }
-    if (M == "PlaceCableWire")
-        return {AKvn.PlaceCableWire(Arg(0), Arg(1), ACall.In.value(2).toBool(), Arg(3), Arg(4),
-                                    Arg(5))};
-    if (M == "MoveSymbol") {
-        AKvn.MoveSymbol(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6));
-        return {};
-    }
-    if (M == "TransferLibType") {
-        AKvn.TransferLibType(Arg(0), Arg(1), Text(2));
-        return {};
-    }
-    if (M == "PinSwop")
-        return {AKvn.PinSwop(Arg(0), Arg(1), Arg(2), Arg(3))};
-    if (M == "SetSymbolScale") {
-        AKvn.SetSymbolScale(Arg(0), Arg(1), ACall.In.value(2).toDouble());
-        return {};
-    }
-    if (M == "SetSymbolConnPinNameData") {
-        AKvn.SetSymbolConnPinNameData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6),
-                                      Arg(7), Arg(8), Arg(9), Arg(10));
-        return {};
-    }
-    if (M == "SetSymbolType") {
-        AKvn.SetSymbolType(Arg(0), Arg(1), Arg(2));
-        return {};
-    }
-    if (M == "PlaceCableScreen")
-        return {AKvn.PlaceCableScreen(Arg(0), Arg(1))};
-    if (M == "GetSymbolConnectionPosRel") {
-        int32_t X = 0, Y = 0, Z = 0;
-        AKvn.GetSymbolConnectionPosRel(Arg(0), Arg(1), Arg(2), X, Y, Z);
-        return {X, Y, Z};
-    }
-    if (M == "SetReferenceID")
-        return {AKvn.SetReferenceID(Arg(0), Arg(1), Text(2), Text(3), Text(4), Text(5))};
-    if (M == "GetSymbolConnectionText") {
-        String N, F, L, D;
-        AKvn.GetSymbolConnectionText(Arg(0), Arg(1), Arg(2), N, F, L, D);
-        return {N, F, L, D};
-    }
-    if (M == "SetSymbolConnectionText") {
-        AKvn.SetSymbolConnectionText(Arg(0), Arg(1), Arg(2), Text(3), Text(4), Text(5), Text(6));
-        return {};
-    }
-    if (M == "ConnectSymbol") {
-        AKvn.ConnectSymbol(Arg(0), Arg(1));
-        return {};
-    }
-    if (M == "SetTextData") {
-        AKvn.SetTextData(Arg(0), Arg(1), Arg(2), Arg(3), Arg(4), Arg(5), Arg(6), Arg(7), Arg(8),
-                         Arg(9));
-        return {};
-    }
-    if (M == "GetSymbolPos") {
-        int32_t X = 0, Y = 0, Z = 0, L = 0;
-        AKvn.GetSymbolPos(Arg(0), Arg(1), X, Y, Z, L);
-        return {X, Y, Z, L};
-    }
-    if (M == "GetSymbolBox") {
-        int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-        AKvn.TKvnOle::GetSymbolBox(Arg(0), Arg(1), Arg(2), X1, Y1, X2, Y2);
-        return {X1, Y1, X2, Y2};
-    }
-    // The plan programs' own table knows the rest (text data and positions among them).
-    return plan::RunHostCalls(AKvn, {ACall}).front();
-}
-
 // Only the visible flag of the name text changes.
 plan::TPlanCallSpec ShowName(int32_t AHandle, bool AVisible)
 {
@@ -110,18 +23,11 @@ int32_t FirstPinTopSpace(TKvnSymbol& ASymbol, const TRect& ABox, const plan::TCo
 
 } // namespace
 
-QVariantList RunRowCallInProcess(TKvn& AKvn, const plan::TPlanCallSpec& ACall)
-{
-    return CallDirect(AKvn, ACall);
-}
-
 std::vector<QVariantList> RunRowCalls(TKvn& AKvn, const std::vector<plan::TPlanCallSpec>& ACalls)
 {
     return AKvn.BulkCalls(
         int(ACalls.size()), [&ACalls](int K) { return ACalls[std::size_t(K)].Member; },
-        [&ACalls](int K) { return ACalls[std::size_t(K)].In; },
-        [&AKvn, &ACalls](int K) { return CallDirect(AKvn, ACalls[std::size_t(K)]); },
-        plan::PlanRunWindow);
+        [&ACalls](int K) { return ACalls[std::size_t(K)].In; }, {}, plan::PlanRunWindow);
 }
 
 std::vector<int> TerminalRotations(plan::TKvnTerminalList& ATerms, bool AExternalRight,

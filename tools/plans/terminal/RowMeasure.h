@@ -15,8 +15,6 @@ namespace termplan {
 // Old-interface calls as one run (over the bus one pipelined run): the symbol calls this
 // library sends.
 std::vector<QVariantList> RunRowCalls(TKvn& AKvn, const std::vector<plan::TPlanCallSpec>& ACalls);
-// One of those calls in process.
-QVariantList RunRowCallInProcess(TKvn& AKvn, const plan::TPlanCallSpec& ACall);
 
 // The turn of each terminal, in list order: a terminal of the same file as the one turned before
 // takes its turn; otherwise its last output pin faces the other side, or without one its last

@@ -455,10 +455,7 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     // A page's calls go in rounds: a call whose answer is not needed is sent without waiting and
     // goes with the next wait; the routines (lines, texts, designations) take a step a round.
     if (!FRounds)
-        FRounds =
-            std::make_unique<plan::TCallRounds>(FKvn, [this](const plan::TPlanCallSpec& ACall) {
-                return RunRowCallInProcess(FKvn, ACall);
-            });
+        FRounds = std::make_unique<plan::TCallRounds>(FKvn);
     plan::TCallRounds& Rounds = *FRounds;
     // A page that fails leaves nothing to the next.
     struct TDropOnFailure {

@@ -1304,21 +1304,14 @@ QStringList WalkProjectPages(TKvn& AKvn, bool AOnlyDiagramPages, bool AIncludeHe
         return WalkDiagramPagesOverBus(AKvn, Pages, AIncludeHeaders);
     const int PageCount = AKvn.GetPageCount();
     const std::vector<QVariantList> Parms = AKvn.BulkCalls(
-        PageCount, [](int) { return "GetPageParms"; }, [](int K) { return QVariantList{K}; },
-        [&](int K) -> QVariantList {
-            int32_t Size = 0, Type = 0, Function = 0;
-            double Scale = 0;
-            AKvn.GetPageParms(K, Size, Type, Function, Scale);
-            return {Size, Type, Function, Scale};
-        });
+        PageCount, [](int) { return "GetPageParms"; }, [](int K) { return QVariantList{K}; });
     for (int P = 0; P < PageCount; ++P)
         if (Parms[size_t(P)].value(1).toInt() == 0 && Parms[size_t(P)].value(2).toInt() == 0)
             Kept.push_back(P);
     const std::vector<int32_t> Counts = [&] {
         const std::vector<QVariantList> A = AKvn.BulkCalls(
             int(Kept.size()), [](int) { return "GetSymbolCount"; },
-            [&](int K) { return QVariantList{Kept[size_t(K)]}; },
-            [&](int K) -> QVariantList { return {AKvn.GetSymbolCount(Kept[size_t(K)])}; });
+            [&](int K) { return QVariantList{Kept[size_t(K)]}; });
         std::vector<int32_t> C;
         for (const QVariantList& V : A)
             C.push_back(V.value(0).toInt());
