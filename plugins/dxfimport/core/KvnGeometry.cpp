@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace dxfimport {
 
@@ -119,7 +120,8 @@ void TOdGiKvnConveyorGeometry::ReportDroppedGeometry()
     static const char* const Texts[] = {
         "%d line(s) cut or left out at the coordinate limits",
         "%d ellipse(s) left out for an ellipse factor the program does not allow",
-        "%d text(s) left out for abnormal sizes"};
+        "%d text(s) left out for abnormal sizes",
+        "%d arc(s) left out without radius or sweep (below a tenth of a degree)"};
     for (const auto& [Cause, Count] : FDropped)
         if (Count > 0)
             FDrawContext->WarningMsgFmt(QLatin1String(Texts[Cause]), {TVarRec(Count)}, wkUndefined);
@@ -189,8 +191,22 @@ void TOdGiKvnConveyorGeometry::CircleProc(const TOdPoint3D& ACenter, double ARad
         S = 5400 - Mod3600(E);
         E = 5400 - Mod3600(S0);
     }
-    if (S != 0 && S == E)
+    if (S != 0 && S == E) {
+        // An arc all but closed rounds to equal ends: it is drawn as the circle it shows. One
+        // that sweeps less than the host's tenth of a degree has nothing to draw.
+        const double Sweep =
+            std::remainder(AEndAng - AStartAng - std::numbers::pi, 2 * std::numbers::pi) +
+            std::numbers::pi;
+        if (Sweep < std::numbers::pi) {
+            Drop(dgDegenerateArc);
+            return;
+        }
+        S = E = 0;
+    }
+    if (R == 0) {
+        Drop(dgDegenerateArc);
         return;
+    }
     const auto Arc =
         safe::IKvnArcs(safe::IKvnFigure(Figure()).Get_Arcs()).AddXYZ(C.X, C.Y, C.Z, R, S, E);
     FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Arc,

@@ -19,7 +19,8 @@ namespace dxfimport {
 enum TDroppedGeometry {
     dgCoordinateLimits,
     dgEllipseFactor,
-    dgTextSize
+    dgTextSize,
+    dgDegenerateArc
 };
 
 class TOdGiKvnConveyorGeometry : public TOdGiConveyorGeometry {

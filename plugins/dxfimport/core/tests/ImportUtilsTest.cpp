@@ -123,8 +123,55 @@ TEST(ImportUtils, ExtentsFromTheHeaderOrMeasured)
         EXPECT_EQ(Min, C.Min);
         EXPECT_EQ(Max, C.Max);
     }
-    auto Empty = Open(Dir, Drawing({"ACAD"}));
+    // A vertical line above and one below the circle, a horizontal one to its left, under saved
+    // extents of a single point: their boxes have no width or no height and still count.
+    const QByteArray Straight = "0\nCIRCLE\n8\n0\n10\n0\n20\n14\n30\n0\n40\n4\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n25\n30\n0\n11\n0\n21\n27\n31\n0\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n9\n30\n0\n11\n0\n21\n0\n31\n0\n"
+                                "0\nLINE\n8\n0\n10\n-9\n20\n14\n30\n0\n11\n-6\n21\n14\n31\n0\n";
+    auto Lamp =
+        Open(Dir, Drawing({"ACAD"}, {},
+                          "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n0\n20\n0\n30\n0\n",
+                          Straight));
     TOdPoint3D Min, Max;
+    ASSERT_TRUE(GetDrawingExtents(*Lamp, Min, Max, false));
+    EXPECT_EQ(Min, (TOdPoint3D{-9, 0, 0}));
+    EXPECT_EQ(Max, (TOdPoint3D{4, 27, 0}));
+
+    // The default view: saved extents that hold the drawing (within the clip window's margin of
+    // 5 %), else the measured ones: a drawing turned after its extents were saved keeps them
+    // stale, and they would clip it.
+    const QByteArray Tall = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n10\n31\n0\n"
+                            "0\nLINE\n8\n0\n10\n-2\n20\n3\n30\n0\n11\n2\n21\n3\n31\n0\n";
+    const auto Saved = [](double X0, double Y0, double X1, double Y1) {
+        return "9\n$EXTMIN\n10\n" + QByteArray::number(X0) + "\n20\n" + QByteArray::number(Y0) +
+               "\n30\n0\n9\n$EXTMAX\n10\n" + QByteArray::number(X1) + "\n20\n" +
+               QByteArray::number(Y1) + "\n30\n0\n";
+    };
+    struct TViewCase {
+        const char* Name;
+        QByteArray Header;
+        double Left, Top, Right, Bottom;
+    };
+    const TViewCase Views[] = {
+        {"saved, holding it", Saved(-3, -1, 4, 11), -3, 11, 4, -1},
+        {"saved, just holding it", Saved(-1.9, 0, 2, 10), -1.9, 10, 2, 0},
+        {"saved before a turn", Saved(0, -2, 10, 2), -2, 10, 2, 0},
+        {"saved as a point", Saved(0, 0, 0, 0), -2, 10, 2, 0},
+    };
+    for (const TViewCase& C : Views) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = Open(Dir, Drawing({"ACAD"}, {}, C.Header, Tall));
+        TView View;
+        ASSERT_TRUE(GetModelSpaceExtentsView(*Doc, View));
+        EXPECT_EQ(View.Kind, vkDrawingExtents);
+        EXPECT_EQ(View.Rect.Left, C.Left);
+        EXPECT_EQ(View.Rect.Top, C.Top);
+        EXPECT_EQ(View.Rect.Right, C.Right);
+        EXPECT_EQ(View.Rect.Bottom, C.Bottom);
+    }
+
+    auto Empty = Open(Dir, Drawing({"ACAD"}));
     EXPECT_FALSE(GetDrawingExtents(*Empty, Min, Max, false));
     TView View;
     EXPECT_FALSE(GetModelSpaceExtentsView(*Empty, View));
