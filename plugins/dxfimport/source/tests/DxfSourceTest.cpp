@@ -353,9 +353,18 @@ TEST(DxfSource, RefusesDwgAndNamesFileAndLineOfABadCode)
     try {
         TDxfSourceDocument::Open(Dir.File(QStringLiteral("bad.dxf")));
         FAIL() << "a bad group code was read";
-    } catch (const EInvalidDWGVersion& E) {
+    } catch (const EDamagedDrawing& E) {
+        // Damage, not a version the import refuses.
         EXPECT_TRUE(E.Message().contains(QLatin1String("bad.dxf"))) << E.Message().toStdString();
         EXPECT_TRUE(E.Message().contains(QLatin1String("line 7"))) << E.Message().toStdString();
+    }
+    Dir.Write(QStringLiteral("noise.dxf"), QByteArray("\x93\x01\xfe\x7fq\x00\x11\xa0\n\x05", 10));
+    try {
+        TDxfSourceDocument::Open(Dir.File(QStringLiteral("noise.dxf")));
+        FAIL() << "random bytes were read";
+    } catch (const EDamagedDrawing& E) {
+        EXPECT_TRUE(E.Message().contains(QLatin1String("noise.dxf"))) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QLatin1String("line "))) << E.Message().toStdString();
     }
     auto Doc = TDxfSourceDocument::Open(Fixture("source_R12.dxf"));
     EXPECT_THROW(Doc->SaveAs(Dir.File(QStringLiteral("out.dwg")), 13), EInvalidDWGVersion);
