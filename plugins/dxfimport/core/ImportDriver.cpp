@@ -173,8 +173,8 @@ String DefaultMapFile()
     String Name =
         Ini.ReadString(QStringLiteral("LoadData"), QStringLiteral("MapFilename"), String())
             .trimmed();
-    if (Name.isEmpty())
-        Name = QStringLiteral("ACAD.MAP");
+    if (Name.isEmpty() || Name.compare(QStringLiteral("ACAD.MAP"), Qt::CaseInsensitive) == 0)
+        return DefaultAcadMapFile(Home.path(), GetProgramDir());
     if (QFileInfo(Name).fileName() == Name)
         Name = Home.filePath(Name);
     return Name;

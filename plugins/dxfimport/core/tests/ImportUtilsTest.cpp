@@ -3,6 +3,7 @@
 
 #include "plugins/dxfimport/core/ImportUtils.h"
 #include "plugins/dxfimport/core/GeoRecords.h"
+#include "plugins/dxfimport/core/MapFile.h"
 #include "plugins/dxfimport/core/SettingsFiles.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -10,6 +11,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -243,6 +245,39 @@ TEST(SettingsFiles, PathsEncodingsAndNewUnicodeFiles)
     EXPECT_EQ(dxfimport::GetFileEncoding(Ini), TTextEncoding::Utf16LE);
     Dir.Write(QStringLiteral("plain.ini"), "[a]\n");
     EXPECT_FALSE(dxfimport::GetFileEncoding(Dir.File(QStringLiteral("plain.ini"))));
+}
+
+// The mapping file an import proposes first is there to open: the program's copy lands in a
+// settings folder without one, and one the user has stays.
+TEST(SettingsFiles, TheProposedMappingFileIsThere)
+{
+    mrltest::TempDir Home, Program;
+    const QString Shipped = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/ACAD.MAP");
+    ASSERT_TRUE(QFileInfo::exists(Shipped)) << "the program ships no mapping file";
+    TAcadMapFileData Data;
+    QStringList Warnings;
+    Data.ImportData().OnWarning = [&Warnings](const String& A) { Warnings << A; };
+    Data.LoadFromFile(Shipped);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'|').toStdString();
+
+    const QString Fresh = Home.File(QStringLiteral("fresh"));
+    EXPECT_EQ(dxfimport::DefaultAcadMapFile(Fresh, Program.Path()),
+              Fresh + QStringLiteral("/ACAD.MAP"));
+    EXPECT_FALSE(QFileInfo::exists(Fresh + QStringLiteral("/ACAD.MAP"))) << "nothing to copy";
+    Program.Write(QStringLiteral("ACAD.MAP"), "[System]\nDescription=shipped\n");
+    QFile(Program.File(QStringLiteral("ACAD.MAP"))).setPermissions(QFileDevice::ReadOwner);
+    const QString Map = dxfimport::DefaultAcadMapFile(Fresh, Program.Path());
+    QFile Copy(Map);
+    ASSERT_TRUE(Copy.open(QIODevice::ReadWrite)) << "the user's copy is the user's to edit";
+    EXPECT_EQ(Copy.readAll(), QByteArray("[System]\nDescription=shipped\n"));
+    Copy.close();
+    QDir().mkpath(Home.File(QStringLiteral("own")));
+    Home.Write(QStringLiteral("own/ACAD.MAP"), "[System]\nDescription=own\n");
+    const QString Own =
+        dxfimport::DefaultAcadMapFile(Home.File(QStringLiteral("own")), Program.Path());
+    QFile Kept(Own);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("[System]\nDescription=own\n"));
 }
 
 TEST(SettingsFiles, EmptySettingsFileBecomesUnicodeOnceWithABackup)
