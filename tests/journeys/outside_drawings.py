@@ -8,15 +8,19 @@ project of its own with the line segments, arcs, texts and symbols ezdxf reads i
 bus, with a screenshot of each page."""
 
 import os
+import re
 import subprocess
+
+import ezdxf
 
 import journey
 
 LIBRARY = "/usr/share/librecad/library"
+# Name, file, whether the import asks its scale (a drawing below 105 mm each way).
 DRAWINGS = (
-    ("lamp", "elektro/lamp/hl_23.dxf"),
-    ("sheet", "sheets/A4_1_text.dxf"),
-    ("largest", "sheets/A0H.dxf"),
+    ("lamp", "elektro/lamp/hl_23.dxf", True),
+    ("sheet", "sheets/A4_1_text.dxf", False),
+    ("largest", "sheets/A0H.dxf", False),
 )
 DIALOG = "^Import DWG/DXF$"
 SCALE = "^Import scale$"
@@ -37,6 +41,33 @@ def held(path):
     return counts
 
 
+def stroke_font_draws(char):
+    """As the import's StrokeFontDraws: Latin to Latin Extended-B, Greek, the ohm sign."""
+    code = ord(char)
+    return code < 0x250 or 0x370 <= code < 0x400 or code == 0x2126
+
+
+def warned_of(path):
+    """Whether the import has a word to say of the file: a hatch it leaves out, or a text of
+    characters the stroke font lacks."""
+    doc = ezdxf.readfile(path)
+    for e in doc.entitydb.values():
+        kind = e.dxftype()
+        if kind == "HATCH":
+            return True
+        if kind in ("TEXT", "ATTRIB", "ATTDEF"):
+            text = e.dxf.get("text", "")
+        elif kind == "MTEXT":
+            text = e.plain_text()
+        else:
+            continue
+        # The \U+XXXX escapes of the file, which this ezdxf leaves as they are.
+        text = re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+        if not all(stroke_font_draws(c) for c in text):
+            return True
+    return False
+
+
 def active_file(j):
     return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
 
@@ -50,7 +81,7 @@ def arrived(j):
 
 
 def steps(j):
-    for name, drawing in DRAWINGS:
+    for name, drawing, asks_scale in DRAWINGS:
         path = os.path.join(LIBRARY, drawing)
         want = held(path)
         before = active_file(j)
@@ -61,30 +92,25 @@ def steps(j):
         j.answer(DIALOG)
         j.key("Return")
         j.wait_window_gone(DIALOG)
-        warned = []
-
-        def settled():
-            # A small drawing asks its scale (the proposal kept); warnings wait to be read.
-            if j.windows(SCALE):
-                j.answer(SCALE)
-                j.screenshot(name + "_scale.png")
-                j.key("Return")
-                j.wait_window_gone(SCALE)
-            if j.windows(WARNINGS):
-                warned.append(True)
-                j.screenshot(name + "_warnings.png")
-                j.answer(WARNINGS)
-                j.key("Escape")
-                j.wait_window_gone(WARNINGS)
-            return active_file(j) != before and not j.windows(PROGRESS)
-
-        journey.wait_for(settled, "the import of " + drawing + " to end")
+        warns = warned_of(path)
+        if asks_scale:
+            # The proposal kept.
+            j.answer(SCALE)
+            j.screenshot(name + "_scale.png")
+            j.key("Return")
+            j.wait_window_gone(SCALE)
+        if warns:
+            # The run ends on its warnings, shown until read.
+            j.answer(WARNINGS)
+            j.screenshot(name + "_warnings.png")
+            j.key("Escape")
+            j.wait_window_gone(WARNINGS)
+        journey.wait_for(lambda: active_file(j) != before and not j.windows(PROGRESS),
+                         "the import of " + drawing + " to end")
         j.expect(lambda: {k: v for k, v in arrived(j).items() if v or want.get(k)},
                  {k: want.get(k, 0) for k in ("segments", "arcs", "texts", "symbols")
                   if want.get(k)},
                  "what " + drawing + " holds on the page")
-        if want.get("HATCH"):
-            j.check(warned, "the hatch of %s left out with a word" % drawing)
         j.screenshot(name + ".png")
 
 

@@ -407,6 +407,23 @@ TEST_F(DrawablesHost, TextsAnchorsSizesAndLines)
     EXPECT_TRUE(T[2].Get_WrapText());
 }
 
+// Texts the stroke font cannot draw arrive as written and are told: they show as boxes.
+TEST_F(DrawablesHost, TextsTheStrokeFontCannotDrawAreTold)
+{
+    Import(TDxfText().WithEntities(TDxfText::Text("\\U+0414\\U+0430\\U+0442\\U+0430") +
+                                   TDxfText::Text("\\U+8A2D\\U+8A08") +
+                                   TDxfText::Text("Motor \\U+00C4 \\U+03A9")));
+    QStringList Arrived;
+    for (const auto& T : Texts())
+        Arrived << T.Get_Text();
+    EXPECT_EQ(Arrived,
+              (QStringList{QStringLiteral("\u0414\u0430\u0442\u0430"),
+                           QStringLiteral("\u8A2D\u8A08"), QStringLiteral("Motor \u00C4 \u03A9")}));
+    EXPECT_EQ(Ctx->WarningLog.filter(QStringLiteral("stroke font")),
+              QStringList{QStringLiteral("2 text(s) hold characters the stroke font lacks and show "
+                                         "them as boxes: map their text style to a system font")});
+}
+
 TEST_F(DrawablesHost, AMultiLineTextKeepsItsWidthAtHalfScale)
 {
     const QByteArray M = Ent("MTEXT", Pt(10, 10, 10) + G(40, 5) + G(41, 10) + "71\n1\n1\nabc\n");
