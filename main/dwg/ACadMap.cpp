@@ -121,9 +121,9 @@ bool TACadMap::ReadIniFile(const String& MapFile)
     const String File =
         GetFileNamePart(4, MapFile).isEmpty() ? JoinPath(ProgramFolder(), MapFile) : MapFile;
     IniFileFound = QFileInfo(File).isFile();
-    if (!IniFileFound)
-        return false;
-    TReader R(File);
+    // A missing file reads as an empty one: every key takes its default (the members' own
+    // zeros forced every page to A0).
+    TReader R(IniFileFound ? File : String());
     const char* ST = "SymbolTypes";
     RelaySymbols = R.List(ST, "RELAY", true);
     OpenSymbols = R.List(ST, "OPEN", true);
@@ -305,7 +305,7 @@ bool TACadMap::ReadIniFile(const String& MapFile)
     DelDodCount = R.Int(LI, "DelDodCount");
     RemoveBlinds = R.Flag(LI, "RemoveBlinds");
     MaxlineWidth = R.Int(LI, "MaxlineWidth");
-    return true;
+    return IniFileFound;
 }
 
 bool TACadMap::ListHolds(const String& List, const String& Name)

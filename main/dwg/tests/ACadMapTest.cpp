@@ -81,9 +81,14 @@ TEST(ACadMap, DefaultsNumbersAndTheDistanceWithoutNumber)
         << Bad->Warnings()[0].toStdString();
     EXPECT_TRUE(Bad->ElectricalLines);
 
+    // A missing file maps as an empty one, by the keys' defaults: a forced page size of 0 made
+    // every imported page A0.
     TACadMap Missing(Dir.File(QStringLiteral("none.map")));
     EXPECT_FALSE(Missing.IniFileFound);
-    EXPECT_EQ(Missing.SearchLimit, 0);
+    EXPECT_EQ(Missing.ForcedPageSize, -1);
+    EXPECT_EQ(Missing.SearchLimit, 20000);
+    EXPECT_EQ(Missing.SearchSnap, 800);
+    EXPECT_EQ(Missing.ImportScale, 1);
     EXPECT_EQ(Missing.GetMapSymbolType(QStringLiteral("K1")), st_Normal);
 }
 

@@ -17,12 +17,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace dxfimport {
 
 using namespace kvn;
 
 namespace {
+
+constexpr Word txHatchesNotImported = 65500;
 
 const char* const KindNames[] = {"AcDbLine",
                                  "AcDbArc",
@@ -61,6 +64,28 @@ const char* const KindNames[] = {"AcDbLine",
 TOdPoint3D P3(const TPoint3DDouble& P)
 {
     return TOdPoint3D::From(P);
+}
+
+// The points a circle or an arc is kept by: its centre and points along its sweep as the sink
+// draws it (mirrored angles seen from below), so a flat arc of a large radius, whose centre lies
+// far outside the window, stays.
+TOdPoint3DArray RoundPoints(const TPoint3DDouble& ACentre, double ARadius, double AStart,
+                            double AEnd, const TPoint3DDouble& AExtrusion,
+                            const TOdGeMatrix3D& AMat)
+{
+    constexpr int Steps = 16;
+    TOdPoint3DArray Pts{AMat.Transform(P3(ACentre))};
+    double Sweep = std::fmod(AEnd - AStart, 2 * std::numbers::pi);
+    if (Sweep <= 0)
+        Sweep += 2 * std::numbers::pi;
+    for (int I = 0; I <= Steps; ++I) {
+        double A = AStart + Sweep * I / Steps;
+        if (AExtrusion.Z < 0)
+            A = std::numbers::pi - A;
+        Pts.push_back(AMat.Transform(
+            {ACentre.X + ARadius * std::cos(A), ACentre.Y + ARadius * std::sin(A), ACentre.Z}));
+    }
+    return Pts;
 }
 
 template <class T> const T& DataOf(const TDxfSourceEntity& AEntity)
@@ -306,8 +331,12 @@ void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 void TAcadHatchDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
-    if (!KvnDraw(AV).Context()->Mapping()->MapFileData()->ImportHatchesExploded)
+    TGiContext& Ctx = *KvnDraw(AV).Context();
+    if (!Ctx.Mapping()->MapFileData()->ImportHatchesExploded) {
+        // A hatch left out is told, so nobody takes it for lost or clipped.
+        Ctx.WarningMsg(GetKvnString(txHatchesNotImported), {}, wkUndefined);
         return;
+    }
     TAcadUnsupportedDrw::ViewportDraw(AV);
 }
 
@@ -372,7 +401,9 @@ void TAcadCircleDrw::ViewportDraw(TOdGiViewportDraw& AV)
     const auto& D = DataOf<TCircleData>(FEntity);
     const TOdGeMatrix3D M = ModelToEye(AV);
     const TOdPoint3D C = M.Transform(P3(D.pt0));
-    if (CheckPointsClipping(KvnDraw(AV), {C}, M))
+    if (CheckPointsClipping(
+            KvnDraw(AV),
+            RoundPoints(D.pt0, D.radius, 0, 2 * std::numbers::pi, FEntity.Extrusion(), M), M))
         return;
     AV.Geometry()->CircleDC(C, M.Transform(D.radius), 0, 0, P3(FEntity.Extrusion()), {});
 }
@@ -383,7 +414,9 @@ void TAcadArcDrw::ViewportDraw(TOdGiViewportDraw& AV)
     const auto& D = DataOf<TArcData>(FEntity);
     const TOdGeMatrix3D M = ModelToEye(AV);
     const TOdPoint3D C = M.Transform(P3(D.pt0));
-    if (CheckPointsClipping(KvnDraw(AV), {C}, M))
+    if (CheckPointsClipping(KvnDraw(AV),
+                            RoundPoints(D.pt0, D.radius, D.stang, D.endang, FEntity.Extrusion(), M),
+                            M))
         return;
     AV.Geometry()->CircleDC(C, M.Transform(D.radius), D.stang, D.endang, P3(FEntity.Extrusion()),
                             {});

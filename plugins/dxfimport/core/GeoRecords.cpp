@@ -155,7 +155,11 @@ bool GetDrawingExtents(TDxfSourceDocument& ADocument, TOdPoint3D& AMin, TOdPoint
             QCoreApplication::processEvents();
         const TDxfBox B = Model.Item(I).BoundingBox();
         const TOdPoint3D Lo = TOdPoint3D::From(B.Min), Hi = TOdPoint3D::From(B.Max);
-        if (!IsValidExtents(Lo, Hi))
+        // A vertical or horizontal line has a box without width or height: it still counts, or
+        // the clip window left it out as outside the extents.
+        const bool Measurable = Lo.X < 1e20 && Lo.Y < 1e20 && Lo.Z < 1e20 && Hi.X > -1e20 &&
+                                Hi.Y > -1e20 && Hi.Z > -1e20 && Hi.X >= Lo.X && Hi.Y >= Lo.Y;
+        if (!Measurable)
             continue;
         AMin = {std::min(AMin.X, Lo.X), std::min(AMin.Y, Lo.Y), std::min(AMin.Z, Lo.Z)};
         AMax = {std::max(AMax.X, Hi.X), std::max(AMax.Y, Hi.Y), std::max(AMax.Z, Hi.Z)};

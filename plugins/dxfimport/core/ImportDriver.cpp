@@ -35,6 +35,8 @@ String HomeFolder()
 
 namespace {
 
+constexpr Word txDamagedDrawing = 65501;
+
 // The host's busy cursor while a load runs, whatever way it ends.
 class TBusy {
 public:
@@ -171,8 +173,8 @@ String DefaultMapFile()
     String Name =
         Ini.ReadString(QStringLiteral("LoadData"), QStringLiteral("MapFilename"), String())
             .trimmed();
-    if (Name.isEmpty())
-        Name = QStringLiteral("ACAD.MAP");
+    if (Name.isEmpty() || Name.compare(QStringLiteral("ACAD.MAP"), Qt::CaseInsensitive) == 0)
+        return DefaultAcadMapFile(Home.path(), GetProgramDir());
     if (QFileInfo(Name).fileName() == Name)
         Name = Home.filePath(Name);
     return Name;
@@ -180,7 +182,8 @@ String DefaultMapFile()
 
 String VersionText()
 {
-    const String T = TlGetLanguageText(43165);
+    // The table keeps its line break as the two characters "\n".
+    const String T = TlGetLanguageText(43165).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
     return T.isEmpty() ? QStringLiteral("Dwg/dxf version not supported") : T;
 }
 
@@ -260,6 +263,8 @@ TDxfSourceDocument& TDwgImportDrawing::OpenDrawing(const String& AFileName, bool
             FCopyFile = File;
         }
         FDocument = std::move(Doc);
+    } catch (const EDamagedDrawing& E) {
+        throw EDamagedDrawing(Format(GetKvnString(txDamagedDrawing), {TVarRec(E.Message())}));
     } catch (const std::exception& E) {
         throw EInvalidDWGVersion(TlGetLanguageText(60017) + QStringLiteral(": ") +
                                  QString::fromUtf8(E.what()));

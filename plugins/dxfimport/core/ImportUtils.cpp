@@ -82,10 +82,20 @@ bool GetModelSpaceExtentsView(TDxfSourceDocument& ADocument, TView& AView)
         if (L.BlockIndex == Model)
             AView.PaperUnits = L.Plot.plotpaperunits;
     ADocument.SetActiveSpace(1);
-    TOdPoint3D Min, Max;
+    TOdPoint3D Min, Max, MMin, MMax;
     bool Valid = GetDrawingExtents(ADocument, Min, Max, false);
-    if (!Valid)
-        Valid = GetDrawingExtents(ADocument, Min, Max, true);
+    // Saved extents are what the writer last measured, and some leave them stale (a drawing
+    // turned after they were saved): they count while the clip window they give, 5 % wider on
+    // each side, holds what model space holds.
+    if (GetDrawingExtents(ADocument, MMin, MMax, true)) {
+        const double MX = 0.05 * (Max.X - Min.X), MY = 0.05 * (Max.Y - Min.Y);
+        if (!Valid || MMin.X < Min.X - MX || MMin.Y < Min.Y - MY || MMax.X > Max.X + MX ||
+            MMax.Y > Max.Y + MY) {
+            Min = MMin;
+            Max = MMax;
+            Valid = true;
+        }
+    }
     AView.Rect = {Min.X, Max.Y, Max.X, Min.Y};
     return Valid;
 }

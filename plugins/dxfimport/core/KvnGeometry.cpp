@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <numbers>
 
 namespace dxfimport {
 
@@ -114,12 +115,20 @@ int TOdGiKvnConveyorGeometry::DroppedCount(TDroppedGeometry ACause) const
     return It == FDropped.end() ? 0 : It->second;
 }
 
+bool StrokeFontDraws(char32_t AChar)
+{
+    return AChar < 0x250 || (AChar >= 0x370 && AChar < 0x400) || AChar == 0x2126;
+}
+
 void TOdGiKvnConveyorGeometry::ReportDroppedGeometry()
 {
     static const char* const Texts[] = {
         "%d line(s) cut or left out at the coordinate limits",
         "%d ellipse(s) left out for an ellipse factor the program does not allow",
-        "%d text(s) left out for abnormal sizes"};
+        "%d text(s) left out for abnormal sizes",
+        "%d arc(s) left out without radius or sweep (below a tenth of a degree)",
+        "%d text(s) hold characters the stroke font lacks and show them as boxes: map their "
+        "text style to a system font"};
     for (const auto& [Cause, Count] : FDropped)
         if (Count > 0)
             FDrawContext->WarningMsgFmt(QLatin1String(Texts[Cause]), {TVarRec(Count)}, wkUndefined);
@@ -189,8 +198,22 @@ void TOdGiKvnConveyorGeometry::CircleProc(const TOdPoint3D& ACenter, double ARad
         S = 5400 - Mod3600(E);
         E = 5400 - Mod3600(S0);
     }
-    if (S != 0 && S == E)
+    if (S != 0 && S == E) {
+        // An arc all but closed rounds to equal ends: it is drawn as the circle it shows. One
+        // that sweeps less than the host's tenth of a degree has nothing to draw.
+        const double Sweep =
+            std::remainder(AEndAng - AStartAng - std::numbers::pi, 2 * std::numbers::pi) +
+            std::numbers::pi;
+        if (Sweep < std::numbers::pi) {
+            Drop(dgDegenerateArc);
+            return;
+        }
+        S = E = 0;
+    }
+    if (R == 0) {
+        Drop(dgDegenerateArc);
         return;
+    }
     const auto Arc =
         safe::IKvnArcs(safe::IKvnFigure(Figure()).Get_Arcs()).AddXYZ(C.X, C.Y, C.Z, R, S, E);
     FDrawContext->DrawableTraits().KvnObjectTraits().ApplyAttributes(Arc,
@@ -298,6 +321,9 @@ void TOdGiKvnConveyorGeometry::TextProc(const TOdPoint3D& APosition, const TOdPo
         T.Set_WrapText(true);
     }
     T.Set_Text(Msg);
+    if (FStrokeFont &&
+        !std::all_of(Msg.begin(), Msg.end(), [](QChar C) { return StrokeFontDraws(C.unicode()); }))
+        Drop(dgStrokeGlyphs);
     const int Lines = 1 + int(Msg.count(u'^'));
     if (Lines > 1) {
         const int H = safe::IKvnTextFont(T.Get_Font()).Get_Height();
@@ -340,7 +366,9 @@ bool TOdGiKvnConveyorGeometry::ApplyTextStyle(const KvnPtr<IKvnText>& AText, con
     const safe::IKvnText T(AText);
     const safe::IKvnTextFont Font(T.Get_Font());
     TAcadMappingImport& Mapping = *FDrawContext->Mapping();
-    Font.Set_Name(Mapping.GetFontName(Face, HostFonts()));
+    const String FontName = Mapping.GetFontName(Face, HostFonts());
+    FStrokeFont = FontName.compare(StrokeFontName, Qt::CaseInsensitive) == 0;
+    Font.Set_Name(FontName);
     const TPointDouble Size = Mapping.GetTextSize(Face, XScale, Height);
     if (Size.X <= 0 || Size.Y <= 0)
         return false;

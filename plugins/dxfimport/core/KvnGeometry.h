@@ -15,12 +15,19 @@
 
 namespace dxfimport {
 
-// Geometry the sink cut or dropped; told once per cause with its count when the drawing ends.
+// Geometry the sink cut, dropped or could not draw as written; told once per cause with its
+// count when the drawing ends.
 enum TDroppedGeometry {
     dgCoordinateLimits,
     dgEllipseFactor,
-    dgTextSize
+    dgTextSize,
+    dgDegenerateArc,
+    dgStrokeGlyphs
 };
+
+// Whether the program's stroke font draws the character: Latin to Latin Extended-B, Greek and
+// the ohm sign; anything else (Cyrillic, CJK) it shows as a box.
+bool StrokeFontDraws(char32_t AChar);
 
 class TOdGiKvnConveyorGeometry : public TOdGiConveyorGeometry {
 public:
@@ -67,6 +74,7 @@ private:
     void* FOwner;
     std::map<TDroppedGeometry, int> FDropped;
     std::optional<QStringList> FHostFonts;
+    bool FStrokeFont = false; // the last text styled got the stroke font
     long long FHostCalls = 0;
 };
 

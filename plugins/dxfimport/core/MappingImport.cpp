@@ -84,7 +84,7 @@ bool TAcadMappingImport::GetSymbolStateAndAngle(const String& ABlockName, int& A
 
 String TAcadMappingImport::GetFontName(const String& ATypeFace, const QStringList& AHostFonts) const
 {
-    const String Default = QStringLiteral("KORVANE");
+    const String Default = StrokeFontName;
     if (SameTextAscii(ATypeFace, QStringLiteral("TXT")))
         return Default;
     return AHostFonts.contains(ATypeFace, Qt::CaseInsensitive) ? ATypeFace : Default;

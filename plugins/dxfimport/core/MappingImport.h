@@ -7,6 +7,9 @@
 
 #include <QStringList>
 
+// The program's stroke font, which texts of faces the host lacks get.
+inline const String StrokeFontName = QStringLiteral("KORVANE");
+
 // Values the import works out while it runs.
 struct TInTheProcessAdjustedMapping {
     double Scale = 1.0;

@@ -40,6 +40,17 @@ std::optional<TTextEncoding> GetFileEncoding(const String& AFileName)
     return std::nullopt;
 }
 
+String DefaultAcadMapFile(const String& AFolder, const String& AProgramFolder)
+{
+    const String File = QDir(AFolder).filePath(QStringLiteral("ACAD.MAP"));
+    const String Shipped = QDir(AProgramFolder).filePath(QStringLiteral("ACAD.MAP"));
+    if (!QFileInfo::exists(File) && QFileInfo::exists(Shipped) && QDir().mkpath(AFolder) &&
+        QFile::copy(Shipped, File))
+        // The program folder's copy may be read-only; the user's is the user's to edit.
+        QFile(File).setPermissions(QFile(File).permissions() | QFileDevice::WriteOwner);
+    return File;
+}
+
 String ImportSettingsFile(const String& AFolder)
 {
     const QDir Folder(AFolder);

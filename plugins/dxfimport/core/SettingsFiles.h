@@ -22,6 +22,10 @@ std::optional<TTextEncoding> GetFileEncoding(const String& AFileName);
 // before as "ACAD.INI" there are taken over once: the keys the file lacks come from it, and
 // the old file goes.
 String ImportSettingsFile(const String& AFolder);
+// "ACAD.MAP" of AFolder, the mapping file an import proposes when none was chosen; a folder
+// without one gets a copy of the program's (AProgramFolder), so the proposal names a file the
+// mapping editor can open. The file's name, whether it exists or not.
+String DefaultAcadMapFile(const String& AFolder, const String& AProgramFolder);
 // EnsureUnicodeFile of the foundation keeps Acad.ini in UTF-16 (".bak" once).
 // False when the file exists already.
 bool CreateUnicodeFile(const String& AFileName);

@@ -214,6 +214,8 @@ void TFormImportDlg::ReadSettings()
     const QSignalBlocker Quiet(FCmbMapFilename);
     for (int I = 0; I < List->Count(); ++I)
         AddMapFile(List->Strings(I));
+    // The proposal names a file that is there.
+    DefaultAcadMapFile(FBaseFilepath, GetProgramDir());
     AddMapFile(Ini.ReadString(QStringLiteral("LoadData"), QStringLiteral("MapFilename"), AcadMap));
     const int Level = Ini.ReadInteger(QStringLiteral("System"), QStringLiteral("LogLevel"), 0);
     SetLogLevel(std::uint8_t(std::clamp(Level, 0, 255)));

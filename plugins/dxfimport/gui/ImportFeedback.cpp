@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextEdit>
 
@@ -207,6 +208,18 @@ double TImportFeedback::Prompt(const String& ACaption, const String& AMessage,
     if (!Interactive)
         return ADefault;
     const String Proposed = String::number(ADefault);
+    // The progress and warning windows stay on top: they would cover the question.
+    std::vector<QWidget*> Aside;
+    for (QWidget* W :
+         {static_cast<QWidget*>(FProgress.get()), static_cast<QWidget*>(FWarnings.get())})
+        if (W && W->isVisible()) {
+            W->hide();
+            Aside.push_back(W);
+        }
+    const auto Back = qScopeGuard([&Aside] {
+        for (QWidget* W : Aside)
+            W->show();
+    });
     double Value = 0;
     do {
         bool Ok = false;

@@ -530,8 +530,9 @@ std::unique_ptr<TDxfSourceDocument> TDxfSourceDocument::Open(const String& AFile
             QStringLiteral("Cannot read \"%1\": %2").arg(AFileName, F.errorString()));
     try {
         return std::make_unique<TDxfSourceDocument>(ReadDxfFile(F, AFileName), AFileName);
-    } catch (const EOpenDWG& E) {
-        throw EInvalidDWGVersion(E.Message());
+    } catch (const Exception& E) {
+        // The reader reads every version: what it cannot take is damaged.
+        throw EDamagedDrawing(E.Message());
     }
 }
 

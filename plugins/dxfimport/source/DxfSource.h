@@ -17,6 +17,8 @@
 
 MRL_DECLARE_EXCEPTION(EImportDWGError, Exception)
 MRL_DECLARE_EXCEPTION(EInvalidDWGVersion, EImportDWGError)
+// A file the reader cannot take: its message names the file and the line.
+MRL_DECLARE_EXCEPTION(EDamagedDrawing, EImportDWGError)
 MRL_DECLARE_EXCEPTION(EImportDWGEntityError, EImportDWGError)
 
 // The message a .dwg or .dwt gets (the file given); by default the program's text for it.

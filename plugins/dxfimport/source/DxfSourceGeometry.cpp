@@ -227,11 +227,17 @@ TDxfBox PolylineBox(const TDbEntity& E, const TPLineData& P,
     return Box;
 }
 
+// The database keeps the file's closed bit of a light-weight polyline as 0x200.
+bool LwClosed(const TLWPlineData& L)
+{
+    return (L.Flag & 0x200) != 0;
+}
+
 TDxfBox LwPolylineBox(const TDbEntity& E, const TLWPlineData& L)
 {
     TDxfBox Box;
     const TDxfTransform Ocs = TDxfTransform::Ocs(Normal(E));
-    const bool Closed = (L.Flag & 1) != 0;
+    const bool Closed = LwClosed(L);
     const auto& V = L.Points;
     for (std::size_t I = 0; I < V.size(); ++I) {
         const bool Last = I + 1 == V.size();
@@ -1008,7 +1014,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         return true;
     }
     if (const auto* L = std::get_if<TLWPlineData>(&E.Data)) {
-        ExplodeSegments(*FDoc, E, L->Points, L->elevation, (L->Flag & 1) != 0, AOut);
+        ExplodeSegments(*FDoc, E, L->Points, L->elevation, LwClosed(*L), AOut);
         return true;
     }
     if (const auto* P = std::get_if<TPLineData>(&E.Data)) {

@@ -268,17 +268,17 @@ String TACadFetch::FileTypeText(int ACode)
     case 9:
         return QStringLiteral("Release 14 DXF");
     case 12:
-        return QStringLiteral("AutoCAD® 2004 (R15) DWG");
+        return QStringLiteral("AutoCAD® 2000 (R15) DWG");
     case 13:
-        return QStringLiteral("AutoCAD® 2004 (R15) DXF");
+        return QStringLiteral("AutoCAD® 2000 (R15) DXF");
     case 14:
-        return QStringLiteral("AutoCAD® 2004 (R15) Template");
+        return QStringLiteral("AutoCAD® 2000 (R15) Template");
     case 24:
-        return QStringLiteral("AutoCAD® 2005 (R18) DWG");
+        return QStringLiteral("AutoCAD® 2004 (R18) DWG");
     case 25:
-        return QStringLiteral("AutoCAD® 2005 (R18) DXF");
+        return QStringLiteral("AutoCAD® 2004 (R18) DXF");
     case 26:
-        return QStringLiteral("AutoCAD® 2005 (R18) Template");
+        return QStringLiteral("AutoCAD® 2004 (R18) Template");
     case 37:
         return QStringLiteral("AutoCAD® 2007 (R21) DXF");
     case 49:

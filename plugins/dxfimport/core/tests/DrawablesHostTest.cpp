@@ -241,13 +241,13 @@ TEST(Drawables, SinkTextRules)
 
 TEST_F(DrawablesHost, LinesCirclesArcsAndPointsInProgramUnits)
 {
-    Import(TDxfText().WithEntities(TDxfText::Line("0", 1, 2, 3, 4.5) +
-                                   Ent("CIRCLE", Pt(10, 5, 6) + G(40, 2)) + Arc(1, 330, 30) +
-                                   Arc(1, 0, 90, "210\n0\n220\n0\n230\n-1\n") + Arc(1, 90, 90) +
-                                   TDxfText::Point(7, 8)));
+    Import(TDxfText().WithEntities(
+        TDxfText::Line("0", 1, 2, 3, 4.5) + Ent("CIRCLE", Pt(10, 5, 6) + G(40, 2)) +
+        Arc(1, 330, 30) + Arc(1, 0, 90, "210\n0\n220\n0\n230\n-1\n") + Arc(1, 90, 90) +
+        TDxfText::Point(7, 8) + Arc(2, 270, 269.99999427) + Arc(0, 0, 90) + Arc(3, 90, 90.00001)));
     EXPECT_EQ(Lines(), (std::vector<TPts>{{{1000, 2000, 0}, {3000, 4500, 0}}}));
     const auto A = Arcs();
-    ASSERT_EQ(A.size(), 4u) << "the zero sweep is left out";
+    ASSERT_EQ(A.size(), 5u) << "the zero sweeps and the arc without radius are left out";
     EXPECT_EQ(Pos(A[0].Get_Position()), (TKvnPoint3DEx{5000, 6000, 0}));
     EXPECT_EQ(A[0].Get_Radius(), 2000);
     EXPECT_EQ(A[0].Get_StartAngle(), 0);
@@ -260,6 +260,14 @@ TEST_F(DrawablesHost, LinesCirclesArcsAndPointsInProgramUnits)
     EXPECT_EQ(A[2].Get_EndAngle(), 1800);
     EXPECT_EQ(A[3].Get_Radius(), 10) << "a point";
     EXPECT_EQ(Pos(A[3].Get_Position()), (TKvnPoint3DEx{7000, 8000, 0}));
+    // All but closed, its ends one tenth of a degree apart in the host's units: the circle.
+    EXPECT_EQ(A[4].Get_Radius(), 2000);
+    EXPECT_EQ(A[4].Get_StartAngle(), 0);
+    EXPECT_EQ(A[4].Get_EndAngle(), 0);
+    EXPECT_EQ(
+        Ctx->WarningLog.filter(QStringLiteral("without radius or sweep")),
+        QStringList{QStringLiteral("3 arc(s) left out without radius or sweep (below a tenth of "
+                                   "a degree)")});
 }
 
 TEST_F(DrawablesHost, EllipsesTakeTheAxisNearestXAsRadius)
@@ -337,13 +345,18 @@ TEST_F(DrawablesHost, ClippingLeavesOutOnlyWhatLiesWhollyOutside)
     const QByteArray Entities =
         TDxfText::Line("0", 10, 10, 200, 200) + TDxfText::Line("0", 150, 150, 200, 200) +
         TDxfText::Line("0", 10, 10, 10, 300) + TDxfText::Line("0", 10, 10, 3000000, 10) +
+        Ent("CIRCLE", Pt(10, 300, 300) + G(40, 100)) +
+        // Centre and box corners outside, the sweep across the window: a flat arc stays.
+        Ent("ARC", Pt(10, 50, 300) + G(40, 260) + G(50, 240) + G(51, 300)) +
         Ent("CIRCLE", Pt(10, 150, 50) + G(40, 100));
     Import(TDxfText().WithEntities(Entities));
     const auto L = Lines();
     ASSERT_EQ(L.size(), 2u) << "one end inside suffices; a box beyond the limits leaves out";
     EXPECT_EQ(L[0][1], (TKvnPoint3DEx{200000, 200000, 0}));
     EXPECT_EQ(L[1][1], (TKvnPoint3DEx{10000, 300000, 0})) << "a vertical line by its points";
-    EXPECT_TRUE(Arcs().empty()) << "a circle by its centre";
+    ASSERT_EQ(Arcs().size(), 2u) << "a circle wholly outside is left out";
+    EXPECT_EQ(Arcs()[0].Get_Radius(), 260000);
+    EXPECT_EQ(Arcs()[1].Get_Radius(), 100000) << "a circle through the window, its centre outside";
 
     A.NoClipping = true;
     LinesBefore = safe::IKvnLines(Figure().Get_Lines()).Get_Count();
@@ -392,6 +405,23 @@ TEST_F(DrawablesHost, TextsAnchorsSizesAndLines)
     EXPECT_EQ(T[2].Get_Position().Y, F.Get_Height() * 300) << "raised by two lines";
     EXPECT_EQ(T[2].Get_FieldWidth(), TextFieldWidth(100, F.Get_Width(), F.Get_Height()));
     EXPECT_TRUE(T[2].Get_WrapText());
+}
+
+// Texts the stroke font cannot draw arrive as written and are told: they show as boxes.
+TEST_F(DrawablesHost, TextsTheStrokeFontCannotDrawAreTold)
+{
+    Import(TDxfText().WithEntities(TDxfText::Text("\\U+0414\\U+0430\\U+0442\\U+0430") +
+                                   TDxfText::Text("\\U+8A2D\\U+8A08") +
+                                   TDxfText::Text("Motor \\U+00C4 \\U+03A9")));
+    QStringList Arrived;
+    for (const auto& T : Texts())
+        Arrived << T.Get_Text();
+    EXPECT_EQ(Arrived,
+              (QStringList{QStringLiteral("\u0414\u0430\u0442\u0430"),
+                           QStringLiteral("\u8A2D\u8A08"), QStringLiteral("Motor \u00C4 \u03A9")}));
+    EXPECT_EQ(Ctx->WarningLog.filter(QStringLiteral("stroke font")),
+              QStringList{QStringLiteral("2 text(s) hold characters the stroke font lacks and show "
+                                         "them as boxes: map their text style to a system font")});
 }
 
 TEST_F(DrawablesHost, AMultiLineTextKeepsItsWidthAtHalfScale)
@@ -1616,7 +1646,10 @@ TEST_F(DrawablesHost, HatchesAreLeftOutUnlessTheMappingExplodesThem)
     Import(TDxfText().WithEntities(LineHatch()));
     EXPECT_TRUE(Symbols(Page).empty());
     EXPECT_TRUE(Lines().empty());
-    EXPECT_TRUE(Ctx->WarningLog.isEmpty()) << Ctx->WarningLog.join(u'\n').toStdString();
+    // Left out, and told why: not as lost or clipped.
+    EXPECT_EQ(Ctx->WarningLog,
+              QStringList{QStringLiteral("Hatches not imported: the mapping file imports them only "
+                                         "with ImportHatchesExploded")});
 
     UseMap("[ImportMisc]\nImportHatchesExploded=1\n");
     Ctx->Init(&Data.ImportData(), Drawing, {}, {}, {}, {}, false);

@@ -1,6 +1,7 @@
 // The import's driver and run against the real main window: projects and pages made, views,
 // folders, the R12 copy, the after-import callback and the failure texts.
 
+#include "plugins/dxfimport/core/FileInfo.h"
 #include "plugins/dxfimport/core/ImportDriver.h"
 
 #include "plugins/dxfimport/core/tests/DxfText.h"
@@ -116,6 +117,37 @@ TEST(DriverTexts, PageNumbersFailuresAndTheVersionText)
     EXPECT_TRUE(Failed.endsWith(Long)) << "the whole message";
     EXPECT_EQ(TranslateComError(Exception(QStringLiteral("plain"))), QStringLiteral("plain"));
     EXPECT_FALSE(VersionText().isEmpty());
+}
+
+// A damaged drawing is told as damaged, with its file and line; the version refusal's text has
+// its line break, not the table's "\\n".
+TEST_F(DriverHost, ADamagedDrawingIsToldAsDamagedWithItsLine)
+{
+    EXPECT_FALSE(VersionText().contains(QLatin1String("\\n"))) << VersionText().toStdString();
+    EXPECT_TRUE(VersionText().contains(u'\n')) << VersionText().toStdString();
+    // Header variables after the header's end, as some writers leave them.
+    Dir.Write(QStringLiteral("late.dxf"),
+              "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n9\n$EXTMIN\n10\n0\n"
+              "20\n0\n30\n0\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    const auto D = Driver();
+    try {
+        D->OpenDrawing(Dir.File(QStringLiteral("late.dxf")), false);
+        FAIL() << "the damaged drawing was opened";
+    } catch (const EInvalidDWGVersion& E) {
+        FAIL() << "told as a version: " << E.Message().toStdString();
+    } catch (const EDamagedDrawing& E) {
+        EXPECT_TRUE(E.Message().startsWith(QStringLiteral("The drawing is damaged")))
+            << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(Dir.File(QStringLiteral("late.dxf"))));
+        EXPECT_TRUE(E.Message().contains(QLatin1String("line 12"))) << E.Message().toStdString();
+    }
+    // The dialog's worker keeps it apart from a version refusal.
+    TGetFileInfoObj Worker(Dir.File(QStringLiteral("late.dxf")), nullptr,
+                           [&D](const String& AFile) { return D->GetFileInfo(AFile); });
+    Worker.Execute();
+    ASSERT_TRUE(Worker.Failed());
+    EXPECT_NE(Worker.LastExceptionClass(), QStringLiteral("EInvalidDWGVersion"));
+    EXPECT_TRUE(Worker.LastExceptionMessage().startsWith(QStringLiteral("The drawing is damaged")));
 }
 
 TEST_F(DriverHost, ABareRequestMakesAProjectWithoutPageReferences)

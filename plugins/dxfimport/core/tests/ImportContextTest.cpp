@@ -275,7 +275,7 @@ TEST_F(ImportContext, SmallDrawingsAreScaledUpOnlyWhenTheUserAgrees)
     EXPECT_EQ(Prompts[0].Default, 10);
     EXPECT_EQ(Prompts[0].Caption, QStringLiteral("Import scale"));
     EXPECT_EQ(Prompts[0].Message,
-              QStringLiteral("A import scale factor of min. 10 is recommended"));
+              QStringLiteral("An import scale factor of at least 10 is recommended"));
     EXPECT_EQ(Ctx->Mapping()->AdjustedMapping().Scale, 10);
     // Any answer is taken, down to 0.001.
     PromptAnswer = 0.00001;

@@ -3,6 +3,7 @@
 
 #include "plugins/dxfimport/core/ImportUtils.h"
 #include "plugins/dxfimport/core/GeoRecords.h"
+#include "plugins/dxfimport/core/MapFile.h"
 #include "plugins/dxfimport/core/SettingsFiles.h"
 #include "plugins/dxfimport/core/Testing.h"
 
@@ -10,6 +11,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -123,8 +125,55 @@ TEST(ImportUtils, ExtentsFromTheHeaderOrMeasured)
         EXPECT_EQ(Min, C.Min);
         EXPECT_EQ(Max, C.Max);
     }
-    auto Empty = Open(Dir, Drawing({"ACAD"}));
+    // A vertical line above and one below the circle, a horizontal one to its left, under saved
+    // extents of a single point: their boxes have no width or no height and still count.
+    const QByteArray Straight = "0\nCIRCLE\n8\n0\n10\n0\n20\n14\n30\n0\n40\n4\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n25\n30\n0\n11\n0\n21\n27\n31\n0\n"
+                                "0\nLINE\n8\n0\n10\n0\n20\n9\n30\n0\n11\n0\n21\n0\n31\n0\n"
+                                "0\nLINE\n8\n0\n10\n-9\n20\n14\n30\n0\n11\n-6\n21\n14\n31\n0\n";
+    auto Lamp =
+        Open(Dir, Drawing({"ACAD"}, {},
+                          "9\n$EXTMIN\n10\n0\n20\n0\n30\n0\n9\n$EXTMAX\n10\n0\n20\n0\n30\n0\n",
+                          Straight));
     TOdPoint3D Min, Max;
+    ASSERT_TRUE(GetDrawingExtents(*Lamp, Min, Max, false));
+    EXPECT_EQ(Min, (TOdPoint3D{-9, 0, 0}));
+    EXPECT_EQ(Max, (TOdPoint3D{4, 27, 0}));
+
+    // The default view: saved extents that hold the drawing (within the clip window's margin of
+    // 5 %), else the measured ones: a drawing turned after its extents were saved keeps them
+    // stale, and they would clip it.
+    const QByteArray Tall = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n10\n31\n0\n"
+                            "0\nLINE\n8\n0\n10\n-2\n20\n3\n30\n0\n11\n2\n21\n3\n31\n0\n";
+    const auto Saved = [](double X0, double Y0, double X1, double Y1) {
+        return "9\n$EXTMIN\n10\n" + QByteArray::number(X0) + "\n20\n" + QByteArray::number(Y0) +
+               "\n30\n0\n9\n$EXTMAX\n10\n" + QByteArray::number(X1) + "\n20\n" +
+               QByteArray::number(Y1) + "\n30\n0\n";
+    };
+    struct TViewCase {
+        const char* Name;
+        QByteArray Header;
+        double Left, Top, Right, Bottom;
+    };
+    const TViewCase Views[] = {
+        {"saved, holding it", Saved(-3, -1, 4, 11), -3, 11, 4, -1},
+        {"saved, just holding it", Saved(-1.9, 0, 2, 10), -1.9, 10, 2, 0},
+        {"saved before a turn", Saved(0, -2, 10, 2), -2, 10, 2, 0},
+        {"saved as a point", Saved(0, 0, 0, 0), -2, 10, 2, 0},
+    };
+    for (const TViewCase& C : Views) {
+        SCOPED_TRACE(C.Name);
+        auto Doc = Open(Dir, Drawing({"ACAD"}, {}, C.Header, Tall));
+        TView View;
+        ASSERT_TRUE(GetModelSpaceExtentsView(*Doc, View));
+        EXPECT_EQ(View.Kind, vkDrawingExtents);
+        EXPECT_EQ(View.Rect.Left, C.Left);
+        EXPECT_EQ(View.Rect.Top, C.Top);
+        EXPECT_EQ(View.Rect.Right, C.Right);
+        EXPECT_EQ(View.Rect.Bottom, C.Bottom);
+    }
+
+    auto Empty = Open(Dir, Drawing({"ACAD"}));
     EXPECT_FALSE(GetDrawingExtents(*Empty, Min, Max, false));
     TView View;
     EXPECT_FALSE(GetModelSpaceExtentsView(*Empty, View));
@@ -196,6 +245,39 @@ TEST(SettingsFiles, PathsEncodingsAndNewUnicodeFiles)
     EXPECT_EQ(dxfimport::GetFileEncoding(Ini), TTextEncoding::Utf16LE);
     Dir.Write(QStringLiteral("plain.ini"), "[a]\n");
     EXPECT_FALSE(dxfimport::GetFileEncoding(Dir.File(QStringLiteral("plain.ini"))));
+}
+
+// The mapping file an import proposes first is there to open: the program's copy lands in a
+// settings folder without one, and one the user has stays.
+TEST(SettingsFiles, TheProposedMappingFileIsThere)
+{
+    mrltest::TempDir Home, Program;
+    const QString Shipped = qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/ACAD.MAP");
+    ASSERT_TRUE(QFileInfo::exists(Shipped)) << "the program ships no mapping file";
+    TAcadMapFileData Data;
+    QStringList Warnings;
+    Data.ImportData().OnWarning = [&Warnings](const String& A) { Warnings << A; };
+    Data.LoadFromFile(Shipped);
+    EXPECT_TRUE(Warnings.isEmpty()) << Warnings.join(u'|').toStdString();
+
+    const QString Fresh = Home.File(QStringLiteral("fresh"));
+    EXPECT_EQ(dxfimport::DefaultAcadMapFile(Fresh, Program.Path()),
+              Fresh + QStringLiteral("/ACAD.MAP"));
+    EXPECT_FALSE(QFileInfo::exists(Fresh + QStringLiteral("/ACAD.MAP"))) << "nothing to copy";
+    Program.Write(QStringLiteral("ACAD.MAP"), "[System]\nDescription=shipped\n");
+    QFile(Program.File(QStringLiteral("ACAD.MAP"))).setPermissions(QFileDevice::ReadOwner);
+    const QString Map = dxfimport::DefaultAcadMapFile(Fresh, Program.Path());
+    QFile Copy(Map);
+    ASSERT_TRUE(Copy.open(QIODevice::ReadWrite)) << "the user's copy is the user's to edit";
+    EXPECT_EQ(Copy.readAll(), QByteArray("[System]\nDescription=shipped\n"));
+    Copy.close();
+    QDir().mkpath(Home.File(QStringLiteral("own")));
+    Home.Write(QStringLiteral("own/ACAD.MAP"), "[System]\nDescription=own\n");
+    const QString Own =
+        dxfimport::DefaultAcadMapFile(Home.File(QStringLiteral("own")), Program.Path());
+    QFile Kept(Own);
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), QByteArray("[System]\nDescription=own\n"));
 }
 
 TEST(SettingsFiles, EmptySettingsFileBecomesUnicodeOnceWithABackup)

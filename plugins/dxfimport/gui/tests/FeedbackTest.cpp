@@ -123,4 +123,34 @@ TEST_F(ImportFeedback, PromptsAskUntilANumberOtherThanZero)
         << "Cancel gives the proposed text";
 }
 
+// The question comes while the progress and warning windows stand on top: they step aside for
+// it, or the empty progress window covers its text, and come back after it.
+TEST_F(ImportFeedback, APromptIsNotCoveredByTheProgressOrTheWarnings)
+{
+    TImportFeedback F(nullptr);
+    F.Interactive = true;
+    bool Abort = false;
+    F.Progress(200, Abort);
+    F.AddWarning(QStringLiteral("a warning"));
+    ASSERT_TRUE(F.ProgressForm() && F.ProgressForm()->isVisible());
+    ASSERT_TRUE(F.WarningWindow() && F.WarningWindow()->isVisible());
+    bool ProgressShown = true, WarningsShown = true;
+    auto* Timer = new QTimer;
+    QObject::connect(Timer, &QTimer::timeout, Timer, [&] {
+        auto* Box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        ProgressShown = F.ProgressForm()->isVisible();
+        WarningsShown = F.WarningWindow()->isVisible();
+        Box->accept();
+        Timer->deleteLater();
+    });
+    Timer->start(0);
+    EXPECT_DOUBLE_EQ(F.Prompt(QStringLiteral("Import scale"), QStringLiteral("Factor"), 10), 10);
+    EXPECT_FALSE(ProgressShown);
+    EXPECT_FALSE(WarningsShown);
+    EXPECT_TRUE(F.ProgressForm()->isVisible());
+    EXPECT_TRUE(F.WarningWindow()->isVisible());
+}
+
 } // namespace

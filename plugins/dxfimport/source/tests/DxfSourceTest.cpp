@@ -286,6 +286,35 @@ TEST(DxfSource, BulgedPolylineExplodesIntoLinesAndArcs)
         EXPECT_EQ(P.Header.entlayerobjhandle, Polylines[1].Db().Header.entlayerobjhandle);
 }
 
+// A closed light-weight polyline keeps its closing segment when bulges take it apart, and its box
+// holds a bulged closing segment.
+TEST(DxfSource, ClosedLightWeightPolylineKeepsItsClosingSegment)
+{
+    mrltest::TempDir Dir;
+    const auto Lw = [](const char* ALastBulge) {
+        return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                          "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n5\n2A\n8\n0\n90\n3\n70\n1\n"
+                          "10\n0\n20\n0\n42\n1\n10\n10\n20\n0\n10\n10\n20\n10\n42\n") +
+               ALastBulge + "\n0\nENDSEC\n0\nEOF\n";
+    };
+    Dir.Write(QStringLiteral("straight.dxf"), Lw("0"));
+    auto Doc = TDxfSourceDocument::Open(Dir.File(QStringLiteral("straight.dxf")));
+    const auto Entities = ModelEntities(*Doc);
+    ASSERT_EQ(Entities.size(), 1u);
+    std::vector<TDbEntity> Parts;
+    ASSERT_TRUE(Entities[0].Explode(Parts));
+    QStringList Kinds;
+    for (const auto& P : Parts)
+        Kinds << P.KindName;
+    EXPECT_EQ(Kinds, (QStringList{"ARC", "LINE", "LINE"}));
+
+    Dir.Write(QStringLiteral("bulged.dxf"), Lw("1"));
+    auto Bulged = TDxfSourceDocument::Open(Dir.File(QStringLiteral("bulged.dxf")));
+    // The closing half circle over (10,10) to (0,0) reaches 5 + 7.07 from its centre (5,5).
+    const TDxfBox Box = ModelEntities(*Bulged)[0].BoundingBox();
+    EXPECT_GT(Box.Max.X - Box.Min.X, 12);
+}
+
 TEST(DxfSource, ViewportScaleAndCentre)
 {
     auto Doc = TDxfSourceDocument::Open(Fixture("source_R2010.dxf"));
@@ -324,9 +353,18 @@ TEST(DxfSource, RefusesDwgAndNamesFileAndLineOfABadCode)
     try {
         TDxfSourceDocument::Open(Dir.File(QStringLiteral("bad.dxf")));
         FAIL() << "a bad group code was read";
-    } catch (const EInvalidDWGVersion& E) {
+    } catch (const EDamagedDrawing& E) {
+        // Damage, not a version the import refuses.
         EXPECT_TRUE(E.Message().contains(QLatin1String("bad.dxf"))) << E.Message().toStdString();
         EXPECT_TRUE(E.Message().contains(QLatin1String("line 7"))) << E.Message().toStdString();
+    }
+    Dir.Write(QStringLiteral("noise.dxf"), QByteArray("\x93\x01\xfe\x7fq\x00\x11\xa0\n\x05", 10));
+    try {
+        TDxfSourceDocument::Open(Dir.File(QStringLiteral("noise.dxf")));
+        FAIL() << "random bytes were read";
+    } catch (const EDamagedDrawing& E) {
+        EXPECT_TRUE(E.Message().contains(QLatin1String("noise.dxf"))) << E.Message().toStdString();
+        EXPECT_TRUE(E.Message().contains(QLatin1String("line "))) << E.Message().toStdString();
     }
     auto Doc = TDxfSourceDocument::Open(Fixture("source_R12.dxf"));
     EXPECT_THROW(Doc->SaveAs(Dir.File(QStringLiteral("out.dwg")), 13), EInvalidDWGVersion);

@@ -70,6 +70,11 @@ TEST(ACadFetch, FileTypeTexts)
     EXPECT_EQ(TACadFetch::FileTypeText(-1), QStringLiteral("(unknown format)"));
     EXPECT_EQ(TACadFetch::FileTypeText(2), QStringLiteral("(unknown)"));
     EXPECT_EQ(TACadFetch::FileTypeText(49), QStringLiteral("AutoCAD® 2010 (R24) DXF"));
+    // R15 is the release of 2000 (AC1015), R18 that of 2004 (AC1018).
+    EXPECT_EQ(TACadFetch::FileTypeText(13), QStringLiteral("AutoCAD® 2000 (R15) DXF"));
+    EXPECT_EQ(TACadFetch::FileTypeText(14), QStringLiteral("AutoCAD® 2000 (R15) Template"));
+    EXPECT_EQ(TACadFetch::FileTypeText(25), QStringLiteral("AutoCAD® 2004 (R18) DXF"));
+    EXPECT_EQ(TACadFetch::FileTypeText(24), QStringLiteral("AutoCAD® 2004 (R18) DWG"));
 }
 
 TEST(ACadFetch, OneLoadsListsAndSummary)

@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Journey: three drawings another program wrote (LibreCAD's part library, package
+librecad-data) opened by hand through File > Open and the import dialog: an electrical symbol (a
+lamp small enough for the import to ask its scale, with a solid hatch the import leaves out and
+says so), a sheet with texts and the largest drawing of the library. Each lands on the page of a
+project of its own with the line segments, arcs, texts and symbols ezdxf reads in the file
+(main/dwg/import/tests/outside_counts.py counts them as the import makes them), checked over the
+bus, with a screenshot of each page."""
+
+import os
+import re
+import subprocess
+
+import ezdxf
+
+import journey
+
+LIBRARY = "/usr/share/librecad/library"
+# Name, file, whether the import asks its scale (a drawing below 105 mm each way).
+DRAWINGS = (
+    ("lamp", "elektro/lamp/hl_23.dxf", True),
+    ("sheet", "sheets/A4_1_text.dxf", False),
+    ("largest", "sheets/A0H.dxf", False),
+)
+DIALOG = "^Import DWG/DXF$"
+SCALE = "^Import scale$"
+PROGRESS = "^DWG/DXF import$"
+WARNINGS = "^Warnings while importing$"
+COUNTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main", "dwg",
+                      "import", "tests", "outside_counts.py")
+
+
+def held(path):
+    """What the import makes of the file's model space, as ezdxf reads it."""
+    line = subprocess.run(["/usr/bin/python3", COUNTS, path], check=True, capture_output=True,
+                          text=True).stdout.strip()
+    counts = {}
+    for part in line.split("\t", 1)[1].split():
+        kind, _, number = part.partition("=")
+        counts[kind] = int(number)
+    return counts
+
+
+def stroke_font_draws(char):
+    """As the import's StrokeFontDraws: Latin to Latin Extended-B, Greek, the ohm sign."""
+    code = ord(char)
+    return code < 0x250 or 0x370 <= code < 0x400 or code == 0x2126
+
+
+def warned_of(path):
+    """Whether the import has a word to say of the file: a hatch it leaves out, or a text of
+    characters the stroke font lacks."""
+    doc = ezdxf.readfile(path)
+    for e in doc.entitydb.values():
+        kind = e.dxftype()
+        if kind == "HATCH":
+            return True
+        if kind in ("TEXT", "ATTRIB", "ATTDEF"):
+            text = e.dxf.get("text", "")
+        elif kind == "MTEXT":
+            text = e.plain_text()
+        else:
+            continue
+        # The \U+XXXX escapes of the file, which this ezdxf leaves as they are.
+        text = re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+        if not all(stroke_font_draws(c) for c in text):
+            return True
+    return False
+
+
+def active_file(j):
+    return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+
+
+def arrived(j):
+    """Line segments, arcs, texts and symbols of the current page."""
+    segments = sum(max(0, len(points) - 1) for points in j.lines())
+    arcs = j.obj(j.call(j.page(), "IKvnFigure", "Get_Arcs"))
+    return {"segments": segments, "arcs": len(j.items(arcs)), "texts": len(j.texts()),
+            "symbols": len(j.symbols())}
+
+
+def steps(j):
+    for name, drawing, asks_scale in DRAWINGS:
+        path = os.path.join(LIBRARY, drawing)
+        want = held(path)
+        before = active_file(j)
+        j.menu_item("alt+f", "File", "Open")
+        j.answer("^Open")
+        j.type_file_name(path)
+        j.key("Return")
+        j.answer(DIALOG)
+        j.key("Return")
+        j.wait_window_gone(DIALOG)
+        warns = warned_of(path)
+        if asks_scale:
+            # The proposal kept.
+            j.answer(SCALE)
+            j.screenshot(name + "_scale.png")
+            j.key("Return")
+            j.wait_window_gone(SCALE)
+        if warns:
+            # The run ends on its warnings, shown until read.
+            j.answer(WARNINGS)
+            j.screenshot(name + "_warnings.png")
+            j.key("Escape")
+            j.wait_window_gone(WARNINGS)
+        journey.wait_for(lambda: active_file(j) != before and not j.windows(PROGRESS),
+                         "the import of " + drawing + " to end")
+        j.expect(lambda: {k: v for k, v in arrived(j).items() if v or want.get(k)},
+                 {k: want.get(k, 0) for k in ("segments", "arcs", "texts", "symbols")
+                  if want.get(k)},
+                 "what " + drawing + " holds on the page")
+        j.screenshot(name + ".png")
+
+
+journey.run(steps)
