@@ -82,8 +82,17 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// The pasted area a window holds: one paste places one copy, where a copy taken by the copy
+// command is placed again at every click.
+struct TPasteHeld {
+    const TDocWindow* Window = nullptr;
+    const TSelectArea* Area = nullptr;
+};
+TPasteHeld PasteHeld;
+
 void Following(TDocWindow& W, const T3DLongPoint& AAnchor)
 {
+    PasteHeld = {};
     StartAreaRubberBand(W, *W.CurrentArea(), 2, AAnchor);
     W.SetCommandMode(M_Copy);
     W.SetDrawActive(true);
@@ -337,6 +346,7 @@ void BeginAreaPaste(TDocWindow& AWindow, const T3DLongPoint& APoint, TCommFunc A
     A->ClearObjGrps();
     W.SetCurrentArea(std::move(A));
     Following(W, {});
+    PasteHeld = {&W, W.CurrentArea()};
     W.SetEditMenu(0x3000);
     W.update();
 }
@@ -478,6 +488,7 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         return;
     TSelectStatus& S = *W.SelectStatus();
     TDrawing* Drawing = W.Drawing();
+    const bool Pasted = PasteHeld.Window == &W && PasteHeld.Area == Current;
     Current->SetSelectedOnly(false);
     std::unique_ptr<TSelectArea> Copy{Current->Copy()};
     if (!Copy->AreaValid())
@@ -567,6 +578,12 @@ void PlaceCurrentArea(TDocWindow& AWindow, const T3DLongPoint& APoint)
         W.FreeRubberband();
         W.ChangeCommand(c_Symbol, false);
         W.ToggleDraw();
+    } else if (Pasted) {
+        PasteHeld = {};
+        W.SetCurrentArea(nullptr);
+        W.SetCommandMode(M_Normal);
+        W.SetEditMenu(0);
+        W.FreeRubberband();
     }
     W.update();
 }

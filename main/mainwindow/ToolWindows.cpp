@@ -13,6 +13,8 @@
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QPointer>
 #include <QRect>
 
 #include <algorithm>
@@ -25,6 +27,38 @@ TViewWindowFactory& Factory()
     static TViewWindowFactory F;
     return F;
 }
+
+// Keeps a floating menu at the drawing area's top left while the bars above it still grow (the
+// first start lays them out after the menu opened), until the menu is moved away from there.
+class TDrawingCornerFollower : public QObject {
+public:
+    TDrawingCornerFollower(QDockWidget* ADock, QWidget* ADrawing, QWidget* AWindow)
+        : QObject(ADock), FDock(ADock), FDrawing(ADrawing), FPlaced(ADock->pos())
+    {
+        ADrawing->installEventFilter(this);
+        AWindow->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        const QEvent::Type Type = AEvent->type();
+        if (Type != QEvent::Move && Type != QEvent::Resize && Type != QEvent::Show)
+            return false;
+        if (!FDrawing || !FDock->isFloating() || FDock->pos() != FPlaced) {
+            deleteLater();
+            return false;
+        }
+        FPlaced = FDrawing->mapToGlobal(QPoint(0, 0));
+        FDock->move(FPlaced);
+        return false;
+    }
+
+private:
+    QDockWidget* FDock;
+    QPointer<QWidget> FDrawing;
+    QPoint FPlaced;
+};
 
 } // namespace
 
@@ -174,6 +208,8 @@ void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
                            NoStoredPlace) != NoStoredPlace) {
             TFormPos Pos;
             LoadFormPos(Dock, Pos, FloatingPickMenuSection);
+        } else if (centralWidget()) {
+            new TDrawingCornerFollower(Dock, centralWidget(), this);
         }
         if (Align == pa_Vertical)
             Dock->resize(Dock->width(), std::max(Dock->height(), Length));

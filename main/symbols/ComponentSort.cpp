@@ -821,6 +821,18 @@ String TComponentSort::DeviceKey(const TGdrSymbol* S)
     return Full + u'\x1f' + String::number(S->MainGroupIndex());
 }
 
+Integer TComponentSort::BlankArticleDevice(const String& ADevice)
+{
+    CheckIndex();
+    auto It = FByArticle.constFind(String());
+    if (It == FByArticle.constEnd())
+        return -1;
+    for (TCompData* E : It->Entries)
+        if (!E->FIsOptionalAccessory && E->FDeviceQuantities.contains(ADevice))
+            return PlaceOf(E);
+    return -1;
+}
+
 void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool Mechanical,
                                      TMainObject* O, bool JumpersOnly,
                                      const TStringList* GroupLayers, bool& DidAllreadyExist)
@@ -897,6 +909,10 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
             Index = -1;
         // A component list merges by name already; only its strip terminals add up.
         const String Device = FPartList || Terminal ? DeviceKey(S) : String();
+        // A blank article names no part: devices without one share no row.
+        if (Index >= 0 && FPartList && FDataType1 == tt_SymbolArticle && IsBlank(Str1) &&
+            !Device.isEmpty())
+            Index = BlankArticleDevice(Device);
         if (Index < 0) {
             Entry = InsertCompData(APage, Mechanical, O, Status, Quantity, false);
             if (!Device.isEmpty())

@@ -381,6 +381,8 @@ private:
     // The layer test: the list holds the layer or "0" (all); none without a list.
     static bool LayerListed(Integer ALay, const TStringList* GroupLayers);
     static String DeviceKey(const TGdrSymbol* S);
+    // The entry of the device among those without an article; -1 without one.
+    Integer BlankArticleDevice(const String& ADevice);
     void InsertExtraArticles(TMainObject* APage, bool Mechanical, TGdrSymbol* S, TCompData* AEntry,
                              bool& DidAllreadyExist);
     bool IgnoredForMecLoad(const String& AArticle);

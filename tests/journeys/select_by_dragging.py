@@ -78,11 +78,18 @@ def empty_frame(j, points):
     zoom_left, zoom_top, zoom_bottom, zoom_right = (int(v)
                                                     for v in j.system_variable("CurrentZoom"))
     size, step = 20000, 5000
+    # The tool windows floating over the drawing (the pick menu at its top left) take the drag.
+    covers = [j.geometry(w) for w in j.windows("^(1:Standard|Overview|Project tree)$")]
+
+    def covered(frame):
+        (x1, y1), (x2, y2) = j.screen_point(frame[0], frame[1]), j.screen_point(frame[2], frame[3])
+        return any(x1 < wx + ww and wx < x2 and y1 < wy + wh and wy < y2
+                   for wx, wy, ww, wh in covers)
     for y in range(zoom_top - step, zoom_bottom + size + step, -step):
         for x in range(zoom_left + step, zoom_right - size - step, step):
             frame = (x, y, x + size, y - size)
             if clear_frame(j, frame, points, rects, lines) and \
-                    not any(inside(frame, p) for p in points):
+                    not any(inside(frame, p) for p in points) and not covered(frame):
                 return frame
     raise journey.JourneyFailure("no empty paper on the view")
 

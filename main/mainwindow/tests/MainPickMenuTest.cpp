@@ -25,10 +25,19 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolBar>
 
 using namespace controltest;
 
 namespace {
+
+// Runs the posted layout work until the condition holds; false when it settles without.
+template <typename F> bool SettlesTo(F ACondition)
+{
+    for (int Round = 0; Round < 100 && !ACondition(); ++Round)
+        QCoreApplication::processEvents();
+    return ACondition();
+}
 
 struct MainPickMenuTest : ::testing::Test {
     TProgramFolder Folder;
@@ -88,6 +97,34 @@ TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
     const QPoint drawing = Form->centralWidget()->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(dock->pos(), drawing);
     EXPECT_GE(dock->width(), Form->CalcPickMenuWidth(pa_Horizontal));
+    Form->RemovePickMenu();
+}
+
+TEST_F(MainPickMenuTest, AFloatingMenuFollowsTheDrawingAreaDownUntilItIsMoved)
+{
+    // At the first start the bars reach their height after the menu opened: the drawing area
+    // moves down, and the menu goes with it rather than covering the bars.
+    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
+    QDockWidget* dock = Form->PickMenu()->Window();
+    QWidget* drawing = Form->centralWidget();
+    const int first = drawing->mapToGlobal(QPoint(0, 0)).y();
+    auto* bar = new QToolBar(Form.get());
+    bar->setMinimumHeight(90);
+    Form->addToolBar(Qt::TopToolBarArea, bar);
+    Form->addToolBarBreak();
+    ASSERT_TRUE(SettlesTo([&] { return drawing->mapToGlobal(QPoint(0, 0)).y() > first; }));
+    EXPECT_EQ(dock->pos(), drawing->mapToGlobal(QPoint(0, 0)))
+        << "the menu covers the bars above the drawing area";
+
+    // Moved by the user, it stays where it was put.
+    const QPoint moved = dock->pos() + QPoint(40, 120);
+    dock->move(moved);
+    const int top = drawing->mapToGlobal(QPoint(0, 0)).y();
+    auto* other = new QToolBar(Form.get());
+    other->setMinimumHeight(60);
+    Form->addToolBar(Qt::TopToolBarArea, other);
+    ASSERT_TRUE(SettlesTo([&] { return drawing->mapToGlobal(QPoint(0, 0)).y() > top; }));
+    EXPECT_EQ(dock->pos(), moved);
     Form->RemovePickMenu();
 }
 

@@ -177,6 +177,24 @@ TEST_F(ViewWindowTest, AnEditAndItsUndoAreDrawnAlsoWhenThePageTimeStaysTheSame)
     SetDocWindowClock({});
 }
 
+// An import or a list fill puts objects on the page without touching its time: the next repaint
+// of the document window shows them in the overview too.
+TEST_F(ViewWindowTest, ObjectsAddedWithoutAChangeOfThePageTimeAreDrawn)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    QApplication::processEvents();
+    const QImage Before = View->Picture();
+    const int Drawn = View->DrawCount();
+    auto* Wire = new TGdrLine(2, ls_Solid, 250, 0, 0);
+    Wire->AddLinePoint({20000, 20000, 0});
+    Wire->AddLinePoint({380000, 260000, 0});
+    Doc->CurPage()->InsertLine(Wire);
+    Doc->Redraw();
+    EXPECT_EQ(View->DrawCount(), Drawn + 1);
+    EXPECT_FALSE(View->Picture() == Before) << "the added wire is shown";
+}
+
 TEST_F(ViewWindowTest, DraggingTheMarkMovesAndSizesTheDocumentViewWithinTheSheet)
 {
     Doc->SetZoom(TLongRect{200000, 100000, 100000, 240000});

@@ -221,13 +221,30 @@ void TViewWindow::Draw()
     FArea->update();
 }
 
+// An import or a list fill adds objects without touching the page time: their number tells.
+static Integer ObjectCount(const TDocPage& APage)
+{
+    Integer Count = 0;
+    if (APage.Lines())
+        Count += APage.Lines()->Count();
+    if (APage.Symbols())
+        Count += APage.Symbols()->Count();
+    if (APage.Arcs())
+        Count += APage.Arcs()->Count();
+    return Count;
+}
+
 void TViewWindow::Redraw()
 {
     CheckPage();
-    if (!FCurPage || (FCurPage == FLastPage && FCurPage->PageTime() == FLastTime))
+    if (!FCurPage)
+        return;
+    const Integer Objects = ObjectCount(*FCurPage);
+    if (FCurPage == FLastPage && FCurPage->PageTime() == FLastTime && Objects == FLastObjects)
         return;
     FLastPage = FCurPage;
     FLastTime = FCurPage->PageTime();
+    FLastObjects = Objects;
     Draw();
 }
 

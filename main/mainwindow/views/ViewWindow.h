@@ -95,6 +95,7 @@ private:
     bool FDragActive = false;
     TZoomFunc FZoomFunc = zf_None;
     Integer FLastTime = 0;
+    Integer FLastObjects = 0;
     int FDrawCount = 0;
 };
 

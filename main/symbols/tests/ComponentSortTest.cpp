@@ -119,6 +119,24 @@ TEST_F(ComponentSortTest, PartsListCountsADeviceOnce)
     EXPECT_EQ(Comps[4]->Quantity(), 4);
 }
 
+TEST_F(ComponentSortTest, PartsListKeepsDevicesWithoutArticleApart)
+{
+    // Symbols without an article share no article: each device keeps a row of its own, its
+    // symbols still count once.
+    TTestPage* P = F.NewPage();
+    P->Add(Symbol("Q1", "", 1));
+    P->Add(Symbol("K1", "", 1));
+    P->Add(Symbol("K1", "", 1));
+    P->Add(Symbol("S1", "", 1));
+    TComponentSort Parts(&Document);
+    Collect(Parts, P, tt_SymbolArticle, tt_None);
+    ASSERT_EQ(Parts.Count(), 3);
+    EXPECT_EQ(Parts[0]->StringCmpName(), "Q1");
+    EXPECT_EQ(Parts[1]->StringCmpName(), "K1");
+    EXPECT_EQ(Parts[1]->Quantity(), 1);
+    EXPECT_EQ(Parts[2]->StringCmpName(), "S1");
+}
+
 TEST_F(ComponentSortTest, WhichSymbolsTakePart)
 {
     TTestPage* P = F.NewPage();
