@@ -7,8 +7,8 @@ Python's csv module, holds one row per placed terminal of -X1, and the rows of t
 terminals show both sides as the connection table of the sample's terminal diagram (page 4)
 gives them: the cabinet side (-F2 and the PE rail) inside, the motor outside. The diagram's own
 terminal symbols are drawn without wires, so their sides stay empty. Then Lists > Cable list to
-file... writes the cable list of the sample, which holds no cable symbol (its motor cable is a
-part line): the file is written and holds no row."""
+file... writes the cable list of the sample: one row for each core of its motor cable -W1 with
+the cable's article, each core's motor end at its own pin of -M1."""
 
 import csv
 
@@ -18,6 +18,8 @@ TITLE = "^Terminal list to file$"
 CABLE_TITLE = "^Cable list to file$"
 # Rows of the terminal list's fields in the dialog's list of available fields.
 TERMINAL_NAME, CONNECTED_NAME, CONNECTED_PIN, SIGNAL = 0, 10, 16, 21
+# The cable list's column of the connected pin at a core's end.
+CABLE_END_PIN = 16
 # The option controls: the terminal name's box that adds the terminal's number, and the side
 # group's item of the inner side.
 WITH_NUMBER, INNER = "Option5Chk", "Item1"
@@ -127,7 +129,11 @@ def steps(j):
 
     cables = write(j, "Cable list to file...", CABLE_TITLE, "cables.csv",
                    lambda: click(j, "IncAllBtn"))
-    j.check(cables == [], "the sample's cable list holds %r" % cables)
+    j.check(len(cables) == 4 and all(r[0] == "-W1" and r[2] == "DEL-W1045" for r in cables),
+            "the motor cable's four cores with its article: %r" % cables)
+    ends = sorted((r[10], r[CABLE_END_PIN]) for r in cables)
+    j.check(ends == [("-M1", p) for p in ("PE", "U1", "V1", "W1")],
+            "each core at its own pin of the motor: %r" % ends)
 
 
 journey.run(steps)
