@@ -214,10 +214,12 @@ bool ExportPageToFile(const String& FileName, int Version, int Mode, TDocPage& P
     if (Mode == 0)
         File = PageFile(Drawing, Page, FileName);
     TTarget Target(Version, Mode, File);
-    if (Mode != 4)
+    // Exploded, the page has no inserts: no block of a type, a virtual symbol or a cable.
+    if (Mode != 4) {
         Target.UsedLibTypeBlocks();
-    ExportVirtualSymbolBlocks(Page, Position);
-    ExportStretchedSymbolBlocks(Page, Position);
+        ExportVirtualSymbolBlocks(Page, Position);
+        ExportStretchedSymbolBlocks(Page, Position);
+    }
     if (Position < 0) {
         ExportSymbolPageObjects(Page);
     } else {

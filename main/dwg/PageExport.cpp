@@ -158,6 +158,29 @@ void ExportRefIdDataField(TDataField& Field, TDWGEntityList& List, int Index)
     WriteText(List, Text, Value, Index);
 }
 
+// A cable's cores are its own, not its type's (placing one adds a core per wire crossed): its
+// block takes the symbol's pins, brought back from where the insert puts them, so that the
+// block defines an attribute for each pin text the insert carries.
+void TakeOwnPins(TGdrLibType& Block, const TGdrSymbol& S)
+{
+    if (!S.Connections())
+        return;
+    std::unique_ptr<TConnections> Pins(S.Connections()->Copy());
+    const T3DLongPoint Origin{0, 0, 0};
+    Pins->OffsetConnections({-S.X, -S.Y, -S.Z});
+    if (S.Direction() != 0)
+        Pins->OffsetRotate(d_XY, -S.Direction(), Origin);
+    if (S.VMirrored())
+        Pins->MirrorPins(true, Origin);
+    if (S.HMirrored())
+        Pins->MirrorPins(false, Origin);
+    if (S.IOScale() > 0 && S.IOScale() != 1.0)
+        Pins->ScaleConnections(1 / S.IOScale(), Origin);
+    Pins->SetSymbol(&Block);
+    delete Block.Connections();
+    Block.SetConnections(Pins.release());
+}
+
 } // namespace
 
 void ExportVirtualSymbolBlocks(TDocPage& Page, int Position)
@@ -188,6 +211,7 @@ void ExportStretchedSymbolBlocks(TDocPage& Page, int Position)
             Fields->FreeObjects();
         S->LibType()->Explode(Copy.get(), {0, 0, 0}, 0, 0, false, false, d_XY, 0.0, 0.0,
                               S->GetStrechOffset(), S->AltPenWidth(), S->AltPenIndex());
+        TakeOwnPins(*Copy, *S);
         ExportLibTypeBlocks(*Copy, StretchedBlockSuffix(Position, N), &Page);
     });
 }

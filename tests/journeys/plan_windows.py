@@ -7,8 +7,8 @@ settings on its first page, and the program is unlocked when ostrell ends with 0
 that plan the window opens in update mode; Update (Alt+U) rebuilds the plan in place; with the
 changed pages only (the second choice) the change list finds every row as it is, Update says
 there is nothing to update and the window stays, and Cancel ends ostrell. With "/CABLE" the
-cable plan's window and settings (CblPlan.ini) come up; Create on the sample, which has no
-cables, says so and keeps the window; with "/TEST" its settings window's test menu runs the
+cable plan's window and settings (CblPlan.ini) come up; Create on the sample with its motor
+cable taken out says there is no cable and keeps the window; with "/TEST" its settings window's test menu runs the
 line-direction test on a project of its own.
 Unattended: "/UPDATE:-1 /BATCH" updates every plan and ends with 0; two such runs started while
 the journey holds the silent updates' lock both wait, then run in turn and end with 0; one that
@@ -180,7 +180,12 @@ def steps(j):
 
     # The cable plan: "/CABLE" opens its own window; Options opens the cable settings, whose OK
     # stores them in CblPlan.ini; Create on a project without cables says why and the window
-    # stays; Cancel ends ostrell and the project holds no cable plan.
+    # stays; Cancel ends ostrell and the project holds no cable plan. The sample's one cable
+    # symbol, the motor cable on page 2, is taken out first.
+    cables = [s for s in j.symbols(j.pages()[1])
+              if str(j.call(s, "IKvnSymbol", "Get_Name")) == "-W1"]
+    j.check(len(cables) == 1, "the sample's motor cable: %r" % cables)
+    j.call(cables[0], "IKvnSymbol", "Delete")
     p = j.spawn([ostrell(j), "/CABLE"])
     window = j.answer(CABLE_NEW)
     j.screenshot("plans_cable_update_new.png", j.geometry(window))

@@ -7,8 +7,9 @@ Python's csv module, holds one row per placed terminal of -X1, and the rows of t
 terminals show both sides as the connection table of the sample's terminal diagram (page 4)
 gives them: the cabinet side (-F2 and the PE rail) inside, the motor outside. The diagram's own
 terminal symbols are drawn without wires, so their sides stay empty. Then Lists > Cable list to
-file... writes the cable list of the sample, which holds no cable symbol (its motor cable is a
-part line): the file is written and holds no row."""
+file... writes the cable list of the sample: one row for each core of its motor cable -W1 with
+the cable's article and both its ends, the motor's pin on one side and its terminal of -X1 on the
+other."""
 
 import csv
 
@@ -18,6 +19,10 @@ TITLE = "^Terminal list to file$"
 CABLE_TITLE = "^Cable list to file$"
 # Rows of the terminal list's fields in the dialog's list of available fields.
 TERMINAL_NAME, CONNECTED_NAME, CONNECTED_PIN, SIGNAL = 0, 10, 16, 21
+# Rows of the cable list's fields: cable, its article, the core, and the connected symbol and pin
+# at a core's end (the side group's second item: the other end).
+CABLE_NAME, CABLE_ARTICLE, CORE_NAME = 0, 2, 5
+OTHER_END = "Item1"
 # The option controls: the terminal name's box that adds the terminal's number, and the side
 # group's item of the inner side.
 WITH_NUMBER, INNER = "Option5Chk", "Item1"
@@ -80,6 +85,14 @@ def terminal_fields(j):
     include(j, SIGNAL, INNER)
 
 
+def cable_fields(j):
+    click(j, "ExAllBtn")
+    for row in (CABLE_NAME, CABLE_ARTICLE, CORE_NAME, CONNECTED_NAME, CONNECTED_PIN):
+        include(j, row)
+    include(j, CONNECTED_NAME, OTHER_END)
+    include(j, CONNECTED_PIN, OTHER_END)
+
+
 def connection_table(j):
     """The rows of page 4's connection table, read from its texts: terminal, cabinet side, field
     side, each as the table writes it ("-X1:1", "-F2:2", "-M1:U1")."""
@@ -126,8 +139,17 @@ def steps(j):
             j.check(not any(row[1:]), "a terminal without wires lists %r" % row)
 
     cables = write(j, "Cable list to file...", CABLE_TITLE, "cables.csv",
-                   lambda: click(j, "IncAllBtn"))
-    j.check(cables == [], "the sample's cable list holds %r" % cables)
+                   lambda: cable_fields(j))
+    j.check(len(cables) == 4 and all(r[:2] == ["-W1", "DEL-W1045"] for r in cables),
+            "the motor cable's four cores with its article: %r" % cables)
+    # Each core from its terminal of -X1 to the motor's pin of its name (U1 for core 1).
+    motor = {"1": "U1", "2": "V1", "3": "W1", "PE": "PE"}
+    j.check(sorted(r[2] for r in cables) == sorted(motor), "the cores: %r" % cables)
+    for r in cables:
+        ends = [r[3:5], r[5:7]]
+        ends.sort(key=lambda end: end[0] != "-M1")
+        j.check(ends[0] == ["-M1", motor[r[2]]] and ends[1][0].startswith("-X1") and ends[1][1],
+                "core %s from its terminal to the motor: %r" % (r[2], r))
 
 
 journey.run(steps)

@@ -295,6 +295,8 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     // supply at g. The rails end at each wire that leaves them.
     constexpr Integer x = 110000;
     const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
+    // Where the motor cable crosses the motor's wires.
+    constexpr Integer CableY = 120000;
     constexpr Integer g = 260000;
     for (int i = 0; i < 5; ++i) {
         const Integer y = railTop - i * railStep;
@@ -328,12 +330,15 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
             ->SymbolTexts()
             ->SetStringNameSubName(String::number(i + 1));
         d.Wire({{poles[i], 170000 - PinReach}, {poles[i], 147500}});
-        d.Wire({{poles[i], 142500}, {poles[i], 105000 + PinReach}});
+        // The motor's wires end at the cores of its cable, as placing a core splits a wire.
+        d.Wire({{poles[i], 142500}, {poles[i], CableY}});
+        d.Wire({{poles[i], CableY}, {poles[i], 105000 + PinReach}});
     }
     TGdrSymbol* pe = d.Place("IEC_X_PE.SYM", QStringLiteral("-X1"), {x + 35000, 145000});
     pe->SymbolTexts()->SetStringNameSubName(QStringLiteral("PE"));
     d.Wire({{x + 35000, rail(4)}, {x + 35000, 147500}});
-    d.Wire({{x + 35000, 142500}, {x + 35000, 95000}, {x + 18000, 95000}});
+    d.Wire({{x + 35000, 142500}, {x + 35000, CableY}});
+    d.Wire({{x + 35000, CableY}, {x + 35000, 95000}, {x + 18000, 95000}});
     result.Motor = d.Place("IEC_M3.SYM", QStringLiteral("-M1"), {x, 105000});
     // Clear of the name text, which carries the location ("+FIELD-M1").
     d.Text(QStringLiteral("4 kW, 8.1 A"), {x + 62000, 103000}, 25);
@@ -341,6 +346,14 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
 
     // The motor cable, a part line across its wires.
     d.Cable({x - 5000, 128000}, {x + 40000, 128000});
+    // The same cable as the cable command places one: the cable symbol left of the wires and a
+    // cable wire where it crosses each of them, so that the cable plan and list find it.
+    TGdrSymbol* cable = d.Place("IEC_W.SYM", QStringLiteral("-W1"), {x - 10000, CableY});
+    cable->StripConnections();
+    for (const Integer wire : {poles[0], poles[1], poles[2], x + 35000})
+        cable->InsertNewWire(cable->CreateNewWire(0, true, true, true, {wire, CableY, 0}));
+    // Its cores as its article names them.
+    TPageDrawer::NamePins(cable, {"1", "2", "3", "PE"});
 
     // The 24 V DC supply of the control circuit.
     d.Place("IEC_QF1.SYM", QStringLiteral("-F3"), {g, 220000});
@@ -576,7 +589,7 @@ void GiveArticles(TDocPage& APage)
         {"-F3", "MCB-QF1-C2"},   {"-G1", "PSU-G1-24V-5A"},  {"-M1", "MOT-M3-4KW"},
         {"-S0", "EST-S0-1NC"},   {"-S1", "PBT-S1-1NC-RD"},  {"-S2", "PBT-S2-1NO-GN"},
         {"-P1", "LMP-P-24V-GN"}, {"-P2", "LMP-P-24V-RD"},   {"-P3", "LMP-P-24V-YE"},
-        {"-A1", "ARK-A1053"}};
+        {"-A1", "ARK-A1053"},    {"-W1", "DEL-W1045"}};
     TSymbols* symbols = APage.Symbols();
     for (int i = 0; symbols && i < symbols->Count(); ++i) {
         TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
@@ -616,6 +629,7 @@ void DrawSampleProject(TDrawing& ADrawing,
     TDrawing& d = ADrawing;
     for (const auto& type : ASymbols)
         d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.LibTypes()->InsertLibType(MakeCableSymbol(*d.DefTexts()).release(), false);
     d.SetTitle(QStringLiteral("Conveyor drive CV-3"));
     for (const auto& [question, answer] : ProjectQuestions) {
         d.ProjectAskData()->Add(QString::fromUtf8(question));

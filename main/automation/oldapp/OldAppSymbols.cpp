@@ -411,7 +411,11 @@ std::int32_t TApp::S_PlaceCableWire(std::int32_t PageNo, std::int32_t CableHandl
     const TFoundSymbol F = FindSymbol(PageNo, CableHandle);
     if (!F)
         return -1;
-    const Integer Dir = DirectionTowards(F.Symbol->Position(), AX, AY);
+    // A core at the cable's own place points nowhere: it keeps the cable's direction (else the
+    // cable was turned back to 0 and refused its next core along its direction).
+    const T3DLongPoint At = F.Symbol->Position();
+    const Integer Dir =
+        At.X == AX && At.Y == AY ? F.Symbol->Direction() : DirectionTowards(At, AX, AY);
     if (F.Symbol->HasConnections() && F.Symbol->Direction() != Dir)
         return -1;
     TSymbolRedraw Redraw(F);

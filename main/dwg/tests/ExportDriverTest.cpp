@@ -123,9 +123,10 @@ protected:
             Out.push_back(Page.Symbols()->Symbol(I));
         return Out;
     }
-    // The names the inserts of a page's symbols must carry as "SN", by block name: as the page
-    // shows them, relative to its own reference designation.
-    static void AddInsertNames(const TDrawing& D, const TDocPage& Page,
+    // The names the inserts of a page's symbols must carry as "SN", by block name (a cable's own,
+    // by the page's position and its own): as the page shows them, relative to its own reference
+    // designation.
+    static void AddInsertNames(const TDrawing& D, const TDocPage& Page, int Position,
                                std::multimap<QString, QString>& Names)
     {
         TBitmap Bitmap(16, 16);
@@ -135,8 +136,12 @@ protected:
         for (TGdrSymbol* S : Placed(Page)) {
             auto* Name =
                 S->SymbolTexts() ? dynamic_cast<TNameText*>(S->SymbolTexts()->NameText()) : nullptr;
+            const int Index = Page.Symbols() ? Page.Symbols()->IndexOf(S) : -1;
+            const String Own = IsCableOrJoinedSignal(*S) && Index >= 0
+                                   ? StretchedBlockSuffix(Position, Index)
+                                   : String();
             if (Name && !Name->TheText().trimmed().isEmpty())
-                Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), String()).toUpper(),
+                Names.emplace(LibTypeBlockName(D, *S->LibType(), S->State(), Own).toUpper(),
                               Name->GetPASDisplayText(&DC, true));
         }
     }
@@ -359,8 +364,8 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
 {
     const QString Viewer = QStandardPaths::findExecutable(QStringLiteral("librecad"));
     const QString Raster = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (Viewer.isEmpty() || Raster.isEmpty())
-        GTEST_SKIP() << "librecad (dxf2pdf) or pdftoppm (poppler-utils) is not installed";
+    if (Viewer.isEmpty() || Raster.isEmpty() || !dxftest::HasOutsideReader())
+        GTEST_SKIP() << "librecad (dxf2pdf), pdftoppm (poppler-utils) or python3-ezdxf is missing";
     // Both draw texts with the program's stroke font.
     modeltest::StrokeFont();
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
@@ -372,15 +377,19 @@ TEST_F(ExportDriver, TheOutsideViewersDrawingOfAPageMatchesTheProgramsOwn)
     ASSERT_TRUE(QDir().mkpath(Folder));
     ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *Project, false, true),
               0);
+    // The viewer draws what the file marks invisible (the articles, the pin names of a cable's
+    // cores): it gets only what the file shows.
+    ASSERT_TRUE(dxftest::WriteShownEntities(Folder + QStringLiteral("/page.dxf"),
+                                            Folder + QStringLiteral("/shown.dxf")));
     ASSERT_TRUE(RunTool(Viewer,
                         {QStringLiteral("dxf2pdf"), QStringLiteral("-a"), QStringLiteral("-m"),
-                         QStringLiteral("page.dxf")},
+                         QStringLiteral("shown.dxf")},
                         Folder));
-    ASSERT_TRUE(
-        RunTool(Raster,
-                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                 QStringLiteral("-singlefile"), QStringLiteral("page.pdf"), QStringLiteral("page")},
-                Folder));
+    ASSERT_TRUE(RunTool(Raster,
+                        {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), QStringLiteral("shown.pdf"),
+                         QStringLiteral("page")},
+                        Folder));
     const QImage Outside(Folder + QStringLiteral("/page.png"));
     ASSERT_FALSE(Outside.isNull());
     const QImage Own = ProgramDrawing(*Project, Page, 4);
@@ -459,7 +468,7 @@ TEST_F(ExportDriver, SampleInEverySaveModeAndVersion)
         for (int I = 0; I < Pages; ++I) {
             TDocPage& Page = *D.Pages()->Page(I);
             All.push_back(&Page);
-            AddInsertNames(D, Page, AllNames);
+            AddInsertNames(D, Page, I, AllNames);
             const QString Name =
                 QFileInfo(ExportPageFileName(QStringLiteral("plan.dxf"), I, Pages)).fileName();
             const auto File = Out[0].find(Name);
@@ -596,7 +605,8 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
         GTEST_SKIP() << "python3-ezdxf is missing";
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
     TDrawing& D = *Project;
-    TDocPage& Page = *D.Pages()->Page(MakeBusiestPageCurrent(D));
+    const int Position = MakeBusiestPageCurrent(D);
+    TDocPage& Page = *D.Pages()->Page(Position);
     // A page of scale 2 draws its header at half size.
     Page.SetScale(2.0);
     TGdrSymbol* Header = Page.GetPageHeaders(1);
@@ -604,7 +614,7 @@ TEST_F(ExportDriver, SymbolsBecomeInsertsOfTheirBlocksWithTheirNamesAsAttributes
     Header->SetPosition({100000, 50000, 0});
     // The names the inserts must carry, by block name and insertion point.
     std::multimap<QString, QString> Names;
-    AddInsertNames(D, Page, Names);
+    AddInsertNames(D, Page, Position, Names);
     ASSERT_FALSE(Names.empty());
     Choose(2, 7);
     const QString Folder = FDir.File(QStringLiteral("page"));
@@ -761,6 +771,72 @@ TEST_F(ExportDriver, BlocksPerStateShownAndCableBlocksPerPosition)
     EXPECT_EQ(StatelessInserts, 1);
 }
 
+TEST_F(ExportDriver, ACablesBlockDefinesEveryCoreItsInsertCarries)
+{
+    if (!dxftest::HasOutsideReader())
+        GTEST_SKIP() << "python3-ezdxf is missing";
+    modeltest::StrokeFont();
+    const std::unique_ptr<TDrawing> D = Generated(1, 1);
+    TGdrSymbol* Cable = D->Pages()->Page(0)->Symbols()->Symbol(0);
+    Cable->LibType()->SetSymbolType1(st_Cable);
+    Cable->SetIOSymbolType(st_Cable);
+    // Its type names it, as the shipped cable's does.
+    Cable->LibType()->SymbolTexts()->SetName(QStringLiteral("-W"));
+    Cable->SymbolTexts()->SetName(QStringLiteral("-W1"));
+    // Placed as the cable command places one: a core where it crosses each of three wires, more
+    // cores than its type has pins.
+    const int TypePins = Cable->LibType()->Connections()->Count();
+    Cable->StripConnections();
+    const QStringList Cores = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                               QStringLiteral("PE")};
+    for (int I = 0; I < Cores.size(); ++I)
+        Cable->InsertNewWire(
+            Cable->CreateNewWire(0, true, true, true, {Cable->X + 10000 * (I + 1), Cable->Y, 0}));
+    ASSERT_GT(Cable->Connections()->Count(), TypePins);
+    for (int I = 0; I < Cores.size(); ++I)
+        Cable->Connections()->GetItem(I)->PinTexts()->SetPinName(Cores[I]);
+    D->SetPageIndex(1);
+
+    // The page: the cable's insert carries its name and each core's name, all defined by its
+    // block.
+    const QJsonObject Page = ExportCurrentPage(*D, QStringLiteral("page"));
+    const QJsonObject Blocks = Page["blocks"].toObject();
+    int Inserts = 0;
+    for (const QJsonValue& V : Page["spaces"].toObject()["model"].toArray()) {
+        const QJsonObject E = V.toObject();
+        if (E["type"].toString() != QLatin1String("INSERT"))
+            continue;
+        ++Inserts;
+        QStringList Tags, Values, Defined;
+        for (const QJsonValue& A : E["attribs"].toArray()) {
+            Tags << A.toArray()[0].toString();
+            Values << A.toArray()[1].toString();
+        }
+        for (const QJsonValue& X : Blocks[E["name"].toString()].toObject()["entities"].toArray())
+            if (X.toObject()["type"].toString() == QLatin1String("ATTDEF"))
+                Defined << X.toObject()["tag"].toString();
+        EXPECT_TRUE(Values.contains(QStringLiteral("-W1"))) << Values.join(u' ').toStdString();
+        for (const QString& Core : Cores)
+            EXPECT_TRUE(Values.contains(Core)) << Core.toStdString();
+        for (const QString& Tag : Tags)
+            EXPECT_TRUE(Defined.contains(Tag))
+                << E["name"].toString().toStdString() << " " << Tag.toStdString();
+    }
+    EXPECT_EQ(Inserts, 1);
+
+    // Exploded: no insert, so no block of the library types, the cable's neither.
+    Choose(4, 7);
+    const QString Folder = FDir.File(QStringLiteral("exploded"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    ASSERT_EQ(ExportDrawingToDwgDxf(Folder + QStringLiteral("/page.dxf"), *D, false, true), 0);
+    const auto Files = ReadBack(Folder);
+    ASSERT_EQ(Files.size(), 1u);
+    EXPECT_EQ(Count(Files.begin()->second, "INSERT"), 0);
+    for (const QString& Block : Files.begin()->second["blocks"].toObject().keys())
+        EXPECT_FALSE(Block.startsWith(QLatin1String("Kvn"), Qt::CaseInsensitive))
+            << Block.toStdString();
+}
+
 TEST_F(ExportDriver, OnePagePerFileNumberedByPosition)
 {
     if (!dxftest::HasOutsideReader())
@@ -835,7 +911,8 @@ TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
     if (!dxftest::HasOutsideReader())
         GTEST_SKIP() << "python3-ezdxf is missing";
     std::unique_ptr<TDrawing> Project = LoadShippedSample();
-    TDocPage& Page = *Project->Pages()->Page(MakeBusiestPageCurrent(*Project));
+    const int Position = MakeBusiestPageCurrent(*Project);
+    TDocPage& Page = *Project->Pages()->Page(Position);
     FDir.Write(QStringLiteral("Acad.Map"), "[System]\nAttribsAsFreeTexts=1\n");
     QStringList Texts;
     int Inserts = 0;
@@ -853,7 +930,7 @@ TEST_F(ExportDriver, MappingFileTurnsAttributesIntoFreeTexts)
     EXPECT_GT(Inserts, 1);
     // The symbols' names are there as free texts.
     std::multimap<QString, QString> Names;
-    AddInsertNames(*Project, Page, Names);
+    AddInsertNames(*Project, Page, Position, Names);
     ASSERT_FALSE(Names.empty());
     for (const auto& [Block, Name] : Names) {
         EXPECT_TRUE(Texts.contains(Name)) << Name.toStdString();

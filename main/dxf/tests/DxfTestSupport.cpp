@@ -215,21 +215,34 @@ bool HasOutsideReader()
 
 namespace {
 
+// Runs a reader script of the tests on the files to its end; true when it ended with 0.
+bool RunScript(QProcess& P, const char* Script, const QStringList& Files)
+{
+    P.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{qEnvironmentVariable("MRL_SOURCE_DIR") +
+                        QStringLiteral("/main/dxf/tests/") + QLatin1String(Script)} +
+                Files);
+    const bool Done =
+        P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit && P.exitCode() == 0;
+    EXPECT_TRUE(Done) << P.readAllStandardError().toStdString();
+    return Done;
+}
+
 // The JSON a reader script of the tests prints for a file.
 QJsonObject RunReaderScript(const char* Script, const String& File)
 {
     QProcess P;
-    P.start(QStringLiteral("/usr/bin/python3"),
-            {qEnvironmentVariable("MRL_SOURCE_DIR") + QStringLiteral("/main/dxf/tests/") +
-                 QLatin1String(Script),
-             File});
-    const bool Done = P.waitForFinished(-1) && P.exitStatus() == QProcess::NormalExit;
-    const QByteArray Out = P.readAllStandardOutput();
-    EXPECT_TRUE(Done && P.exitCode() == 0) << P.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(Out).object();
+    RunScript(P, Script, {File});
+    return QJsonDocument::fromJson(P.readAllStandardOutput()).object();
 }
 
 } // namespace
+
+bool WriteShownEntities(const String& File, const String& Copy)
+{
+    QProcess P;
+    return RunScript(P, "dxf_visible.py", {File, Copy});
+}
 
 QJsonObject OutsideSummary(const String& File)
 {

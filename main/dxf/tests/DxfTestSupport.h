@@ -35,6 +35,9 @@ QJsonObject OutsideEntities(const String& File, int Fixes = 0);
 // The same summary from our reader's records.
 QJsonObject OwnSummary(TACADDrawing& D);
 bool HasOutsideReader();
+// A copy of the file without the entities it marks invisible (dxf_visible.py), for a viewer that
+// draws them all the same; false when the outside reader failed.
+bool WriteShownEntities(const String& File, const String& Copy);
 
 // The pattern of a line style of the line-font table as line-type elements in millimetres.
 std::vector<double> LineFontElements(int Style, double& PatternLength);

@@ -68,8 +68,10 @@ TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
         cores << Point(row->Cable()) +
                      QStringLiteral(" %1/%2").arg(row->WireCount).arg(row->UsedWires);
     }
-    // Nor does it hold a cable.
-    const QStringList expectedCables = {};
+    // The motor cable's four cores on page 2, all used (the article's core count is the
+    // database's, which the test does not open).
+    const QStringList expectedCables = {"2/-W1:1 0/4", "2/-W1:2 0/4", "2/-W1:3 0/4",
+                                        "2/-W1:PE 0/4"};
     EXPECT_EQ(cores, expectedCables) << cores.join(u'\n').toStdString();
 
     TConnectionSort conns;

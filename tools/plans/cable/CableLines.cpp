@@ -162,7 +162,8 @@ TCableRuns CalcCableRuns(const TCableOutputList& ALeft, const TCableOutputList& 
         MaxR = MaxL;
     }
     QStringList Names;
-    int Run = 0;
+    // The outputs of the run so far, counted from 1 for every run: the first run's too.
+    int Run = 1;
     for (int J = 0; J < N; ++J) {
         if (ADrawn.Left && !ALeft.GetOutput(J)->IsScreen) {
             MinL = std::min(MinL, Y(ALeft, J));

@@ -20,7 +20,8 @@ struct TCConnLineCalc {
 };
 
 struct TCConnLineInfo {
-    int CableIndex = 0;
+    // -1: no cable; the first cable is 0.
+    int CableIndex = -1;
     bool IsScreen = false;
     String CableWireName;
     int WireNoIndex = -1;

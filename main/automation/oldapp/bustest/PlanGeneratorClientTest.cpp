@@ -261,6 +261,27 @@ TEST(PlanGeneratorClient, CableRowsEqualTheCableListFile)
     EXPECT_EQ(Lines, Rows);
 }
 
+// A plan places a cable's information symbol, turns it and puts its first core where the symbol
+// is when the settings leave no room between them: a core there keeps the cable's direction, so
+// the next core along it is taken.
+TEST(PlanGeneratorClient, ACoreAtTheCablesOwnPlaceKeepsItsDirection)
+{
+    QTemporaryDir Work, Settings;
+    TProgram Program(Settings.path());
+    bus::IAppProxy App = Program.App();
+    ASSERT_NE(App.CreateProject(QStringLiteral("Core"), Work.filePath(QStringLiteral("Core.PRO"))),
+              0);
+    const std::int32_t X = 100000, Y = 150000;
+    const std::int32_t W =
+        App.PlaceSymbol(QDir(SymbolFolder).filePath(QStringLiteral("IEC_W.SYM")), 0, X, Y, 0, 0);
+    ASSERT_NE(W, 0);
+    App.RotateSymbol(0, W, 2700);
+    EXPECT_EQ(App.PlaceCableWire(0, W, true, X, Y, 0), 0);
+    // Its index among the cores, which sort by place (-1: refused).
+    EXPECT_EQ(App.PlaceCableWire(0, W, true, X, Y - 10000, 0), 0);
+    EXPECT_EQ(App.PlaceCableWire(0, W, true, X + 10000, Y, 0), -1) << "off its direction";
+}
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -140,6 +140,17 @@ TEST_F(CableLines, EachCableRunGetsOneHorizontalLineAndInformationSymbol)
     EXPECT_EQ(CableInfoX(100000, 300000, {false, true}), 105000);
 }
 
+TEST_F(CableLines, TheFirstRunOfSeveralCoresLiesBetweenThemAsTheLaterOnesDo)
+{
+    TCableOutputList Left, Right;
+    for (const auto& [Cable, Y] : {std::pair{"W1", 100000}, std::pair{"W1", 80000},
+                                   std::pair{"W2", 60000}, std::pair{"W2", 40000}})
+        for (TCableOutputList* Side : {&Left, &Right})
+            AddOutput(*Side, Cable, 0).FVertLineIntersectY = Y;
+    EXPECT_EQ(CalcCableRuns(Left, Right, {true, true}, 2500, {}).Centres,
+              (std::vector<int32_t>{90000, 50000}));
+}
+
 TEST_F(CableLines, WireNamesAndNumbersBesideTheCableLine)
 {
     TCableOutputList List;

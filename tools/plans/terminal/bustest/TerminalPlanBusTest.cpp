@@ -258,6 +258,9 @@ struct TRecordingDrawer : termplan::IRowPageDrawer {
 
 // The strip copied into a new generated project and calculated with a recording drawer.
 struct TCalculated {
+    // The plan's symbols are bound to it, and a temporary one (the sample's cable) leaves the
+    // program through it when the copy goes: it lives as long as they do.
+    std::unique_ptr<TPlanHost> Host;
     std::unique_ptr<TKvnTerminalPlanData> Data;
     std::unique_ptr<termplan::TKvnTerminalPlanDataCopy> Copy;
     TRecordingDrawer Drawer;
@@ -319,7 +322,8 @@ struct TerminalPlanCalculated : TerminalPlanOverTheBus {
     void CopyAndCalculate(TCalculated& R, const TStrings* AIncluded, const TRect& APlace,
                           bool ADraw = false)
     {
-        TPlanHost Host(*Kvn);
+        R.Host = std::make_unique<TPlanHost>(*Kvn);
+        TPlanHost& Host = *R.Host;
         Host.SetSourceProject(Project);
         R.Data =
             CreateTerminalPlanData(Host, {AIncluded, nullptr, {}}, false, false, eiBoth, Running);

@@ -65,6 +65,16 @@ TEST_F(GapExtrasTest, CablesAreCentredAndGetTheirSymbolOnTheirFirstLine)
     EXPECT_TRUE(Log.empty());
 }
 
+TEST_F(GapExtrasTest, ALineNoCableWasGivenGetsNoCableWire)
+{
+    // Lines as a page makes them before any cable is known: the first cable is index 0.
+    TCConnLineList Lines{QStringLiteral("TERM/EXT"), true};
+    Lines.Add(0, 0, 0, 0, 0, 0, QString(), QString(), nullptr);
+    Lines.Add(1, 0, 0, 1, 0, 0, QString(), QString(), std::make_unique<TCConnLineInfo>());
+    const TCableSpacing S = CentreCableOffsets(TIntList{-1, -1}, 100000, 5000, ErrorLog);
+    EXPECT_TRUE(PlanCableWires(Lines, S, {{0, 10000}, {0, 20000}}, true).empty());
+}
+
 TEST_F(GapExtrasTest, NarrowBandShrinksTheSpacingToAtLeastOneSnap)
 {
     struct Case {
