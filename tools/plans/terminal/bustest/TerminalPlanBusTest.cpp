@@ -498,15 +498,14 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     EXPECT_EQ(Runs.Pages()[Before].Function, 13);
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
     // The strip -X1 (its terminals numbered by sub-name) fits one page, every terminal on it
-    // with its number.
+    // once with its number, though the terminal diagram page draws each again.
     ASSERT_EQ(Pages.size(), 1u);
     QStringList Terminals;
     for (const int32_t H : Kvn->GetSymbolHandles(Plan))
         if (QFileInfo(Kvn->GetSymbolFilename(Plan, H)).fileName().toUpper() == "IEC_X.SYM")
             Terminals << Kvn->GetSymbolTexts(Plan, H).Name;
     Terminals.sort();
-    EXPECT_EQ(Terminals.join(u' '),
-              QStringLiteral("-X1.1 -X1.1 -X1.2 -X1.2 -X1.3 -X1.3 -X1.PE -X1.PE"));
+    EXPECT_EQ(Terminals.join(u' '), QStringLiteral("-X1.1 -X1.2 -X1.3 -X1.PE"));
     int Lines = 0;
     for (size_t P = 0; P < Pages.size(); ++P) {
         EXPECT_FALSE(Pages[P].Files.empty()) << P;
