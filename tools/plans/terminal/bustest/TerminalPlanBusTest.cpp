@@ -541,6 +541,29 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
         EXPECT_TRUE(L.startsWith(GetToolString(20065))) << L.toStdString();
 }
 
+// The shipped title block named without folder is found in the symbol folders and placed on
+// every plan page, without a question to the user inside the call (the program asked for the
+// header's data fields there, and the call failed).
+TEST_F(TerminalPlanOverTheBus, AHeaderByNameGivesEveryAddedPageItsTitleBlock)
+{
+    TDiagramRuns Runs(*Kvn);
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    Settings->PageHeader1 = QStringLiteral("TITLE_A3.SYM");
+    const size_t Before = Runs.Pages().size();
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0) << Read(qEnvironmentVariable("XDG_STATE_HOME") +
+                               "/mrlcad/plans_terminal_bus_test.log")
+                              .toStdString();
+    const std::vector<TKvnPageInfo> After = Runs.Pages();
+    ASSERT_GT(After.size(), Before + 1);
+    for (size_t P = size_t(Plan); P < After.size(); ++P) {
+        String Header;
+        Kvn->GetHeaderFileName(int(P), Header);
+        EXPECT_TRUE(QFileInfo(Header).fileName().toUpper().startsWith(QStringLiteral("TITLE_A3")))
+            << P << ": " << Header.toStdString();
+    }
+}
+
 // The plans of the project are found in the same few waits however many plan pages it has: the
 // pages' settings sections are read in one run.
 TEST_F(TerminalPlanOverTheBus, FindingThePlansTakesTheSameWaitsForMorePlanPages)
