@@ -4,7 +4,7 @@ starts ostrell, whose window offers a new plan; Create (Return) builds it with t
 ships (the library's terminal symbol) and the shipped title block named without folder as its
 page header, Yes takes it into the project without a question from the program about the title
 block's data fields: a title
-page and a plan page of function 11 end the project, with the strip -X1's four terminals, each
+page (its title block and the plan's name) and a plan page of function 11 end the project, with the strip -X1's four terminals, each
 once though the sample's terminal diagram page draws them again, and the motor they wire, every
 symbol inside the page's drawing area beside the title block. Zoom all shows the whole page
 with its title block. The plan page is shown at the end."""
@@ -33,6 +33,14 @@ def steps(j):
     j.check(after[len(before):] == [13, 11],
             "a title page and one plan page behind the project: %r" % after[len(before):])
     k = len(before) + 1
+    # The plan's title page shows its title block and the plan's name.
+    title = j.pages()[k - 1]
+    header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k - 1))
+    j.check(header.upper().startswith("TITLE_A3"), "the title page's title block: %r" % header)
+    texts = [str(j.call(t, "IKvnText", "Get_Text"))
+             for t in j.items(j.obj(j.call(title, "IKvnFigure", "Get_Texts")))]
+    name = str(j.call(title, "IKvnFigure", "Get_Title"))
+    j.check(name in texts, "the title page names the plan %r: %r" % (name, texts))
     plan = j.pages()[k]
     names = set(j.symbol_names(plan))
     j.check(TERMINALS <= names, "the strip's terminals on the plan page: %r" % sorted(names))
