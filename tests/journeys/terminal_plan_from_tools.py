@@ -1,9 +1,13 @@
 #!/usr/bin/python3
 """Journey: a first start on the sample with fresh settings; Tools > Graphical terminal plan
 starts ostrell, whose window offers a new plan; Create (Return) builds it with the settings it
-ships (the library's terminal symbol), Yes takes it into the project: a title page and a plan
-page of function 11 end the project, with the strip -X1's terminals and the motor they wire,
-every symbol on the sheet of its page. The plan page is shown at the end."""
+ships (the library's terminal symbol) and the shipped title block named without folder as its
+page header, Yes takes it into the project without a question from the program about the title
+block's data fields: a title
+page (its title block and the plan's name) and a plan page of function 11 end the project, with the strip -X1's four terminals, each
+once though the sample's terminal diagram page draws them again, and the motor they wire, every
+symbol inside the page's drawing area beside the title block. Zoom all shows the whole page
+with its title block. The plan page is shown at the end."""
 
 import journey
 
@@ -12,6 +16,7 @@ TERMINALS = {"-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
 
 
 def steps(j):
+    j.write_settings("Ostrell.ini", "[Ostrell]\r\nPageheader=TITLE_A3.SYM\r\n")
     before = j.page_functions()
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
     j.glide(*j.drawing_spot(0.5, 0.5))
@@ -28,15 +33,33 @@ def steps(j):
     j.check(after[len(before):] == [13, 11],
             "a title page and one plan page behind the project: %r" % after[len(before):])
     k = len(before) + 1
+    # The plan's title page shows its title block and the plan's name.
+    title = j.pages()[k - 1]
+    header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k - 1))
+    j.check(header.upper().startswith("TITLE_A3"), "the title page's title block: %r" % header)
+    texts = [str(j.call(t, "IKvnText", "Get_Text"))
+             for t in j.items(j.obj(j.call(title, "IKvnFigure", "Get_Texts")))]
+    name = str(j.call(title, "IKvnFigure", "Get_Title"))
+    j.check(name in texts, "the title page names the plan %r: %r" % (name, texts))
     plan = j.pages()[k]
     names = set(j.symbol_names(plan))
     j.check(TERMINALS <= names, "the strip's terminals on the plan page: %r" % sorted(names))
+    drawn = sorted(n for n in (str(j.call(s, "IKvnSymbol", "Get_Name")) for s in j.symbols(plan))
+                   if n in TERMINALS)
+    j.check(drawn == sorted(TERMINALS), "each terminal drawn once: %r" % drawn)
+    header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
+    j.check(header.upper().startswith("TITLE_A3"), "the plan page's title block: %r" % header)
     j.check("+FIELD-M1" in names, "the motor the strip wires: %r" % sorted(names))
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
     number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
     j.go_to_page(number)
     out, box = j.outside_page_area(k, j.symbols(plan))
     j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
+    # The title block spans the page's width: zoom all shows the page, not a band of the plan.
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    left, top, bottom, right = (int(v) for v in j.system_variable("CurrentZoom"))
+    w, h = abs(right - left), abs(top - bottom)
+    j.check(w > 250000 and h > 150000, "the whole page in the view: %d x %d" % (w, h))
 
 
 journey.run(steps)

@@ -2,14 +2,15 @@
 """Journey: the sample's terminal strip -X1 as a person plans it. ostrell is started beside the
 program on the sample; in its window Return presses Create and the question whether the plan
 goes into the project is answered Yes. The project then ends with a title page and ONE plan page
-(function 11): the strip's terminals, each numbered by its own name (-X1.1 .. -X1.PE, every
-placement of the sample's), measured by what they show, not by their hidden article texts, so
-the whole strip fits the page. Page Down to that page shows it; its picture is kept."""
+(function 11): the strip's terminals, each once (the sample's terminal diagram page draws them
+again) and numbered by its own name (-X1.1 .. -X1.PE), measured by what they show, not by their
+hidden article texts, so the whole strip fits the page. Page Down to that page shows it; its
+picture is kept."""
 
 import journey
 
 NEW = "^Create new graphical terminal plan$"
-TERMINALS = ["-X1.1", "-X1.1", "-X1.2", "-X1.2", "-X1.3", "-X1.3", "-X1.PE", "-X1.PE"]
+TERMINALS = ["-X1.1", "-X1.2", "-X1.3", "-X1.PE"]
 
 
 def steps(j):

@@ -631,8 +631,8 @@ bool TKvnPage::S_SetPageHeaderByNameAt(std::int32_t Index, const QString& Name)
     TDocWindow& W = Window("SetPageHeaderByName");
     TDocPage& P = Page();
     bool Escape = false;
-    const bool Done =
-        CheckPageHeader(W, IndexOfPage(P), Index + 1, Escape, -1, true, hc_Check, Name);
+    const bool Done = CheckPageHeader(W, IndexOfPage(P), Index + 1, Escape, -1, true, hc_Check,
+                                      Name, false, true);
     if (W.CurPage() == &P && (Index == 0 || Index == 1)) {
         const TGdrSymbol* Header = P.GetPageHeaders(Index + 1);
         const String LibName =

@@ -233,7 +233,8 @@ bool TApp::S_PlaceHeader(std::int32_t APageNo, const QString& HeaderFilename)
     bool Escape = false;
     // The reader's own messages stay off for this load only, also when the check raises.
     const bool Result = RunForCaller(QStringLiteral("IApp.PlaceHeader"), [&] {
-        return CheckPageHeader(*Win, APageNo, 1, Escape, -1, true, hc_Check, HeaderFilename, true);
+        return CheckPageHeader(*Win, APageNo, 1, Escape, -1, true, hc_Check, HeaderFilename, true,
+                               true);
     });
     if (Result)
         RedrawWindow(Win);

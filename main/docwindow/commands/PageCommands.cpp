@@ -816,7 +816,7 @@ void RenumberPage(TDocWindow& AWindow, int APageIndex)
 
 bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool& AEscape,
                      int AState, bool ACheckDataFields, THeaderCheck AAction,
-                     const String& AHeaderName, bool AQuietLoad)
+                     const String& AHeaderName, bool AQuietLoad, bool AAddMissingFields)
 {
     TDrawing* D = AWindow.Drawing();
     if (AAction == hc_None || !D || (AHeaderIndex != 1 && AHeaderIndex != 2))
@@ -845,7 +845,8 @@ bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool
         P->FitPageToSymbol(New->LibType(), true);
         if (P == AWindow.CurPage())
             AWindow.SetPageGlobals();
-        if (ACheckDataFields && !D->CheckProjectAndPageDataFields(false, New.get(), false))
+        if (ACheckDataFields &&
+            !D->CheckProjectAndPageDataFields(AAddMissingFields, New.get(), false))
             AEscape = true;
         if (!AEscape) {
             (void)P->SetPageHeader(AHeaderIndex, New.release());

@@ -81,9 +81,12 @@ void RenumberPage(TDocWindow& AWindow, int APageIndex);
 
 // APageIndex -1: the current page. AState -1 leaves the header's state. AQuietLoad: the file
 // reader shows no messages while it reads the header file (for this load only).
+// AAddMissingFields: the header's data fields the project lacks are added without the question
+// (a caller's call has no user to answer it).
 bool CheckPageHeader(TDocWindow& AWindow, int APageIndex, int AHeaderIndex, bool& AEscape,
                      int AState, bool ACheckDataFields, THeaderCheck AAction,
-                     const String& AHeaderName, bool AQuietLoad = false);
+                     const String& AHeaderName, bool AQuietLoad = false,
+                     bool AAddMissingFields = false);
 bool CheckReplaceHeaders(TDocWindow& AWindow, int AHeaderIndex, const String& AHeaderName,
                          int AState, bool AAllPages, THeaderCheck AAction);
 

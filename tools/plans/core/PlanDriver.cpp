@@ -872,6 +872,22 @@ void TCommonDiagram::ReplaceExistingPlan()
     K.DropPageCache();
 }
 
+void TCommonDiagram::FillTitlePage(int APage, const String& ATitle)
+{
+    // A new title page shows what it opens: the plan's title block and the plan's name in the
+    // middle of its drawing area. Neither is worth failing the plan for.
+    TKvn& K = Kvn();
+    std::vector<TPlanCallSpec> Calls;
+    if (!FCommonConfig->PageHeader1.isEmpty())
+        Calls.push_back({"PlaceHeader", {APage, FCommonConfig->PageHeader1}});
+    Calls.push_back({"GetPageBox", {APage}});
+    const QVariantList Box = RunHostCalls(K, Calls).back();
+    const int32_t X = int32_t((qint64(Box.value(0).toInt()) + Box.value(2).toInt()) / 2);
+    const int32_t Y = int32_t((qint64(Box.value(1).toInt()) + Box.value(3).toInt()) / 2);
+    RunHostCalls(K, {{"PlaceText", {ATitle, APage, X, Y, 0, 0}}});
+    K.DropPageCache();
+}
+
 void TCommonDiagram::AddPlanToProject()
 {
     TKvn& K = Kvn();
@@ -919,6 +935,8 @@ void TCommonDiagram::AddPlanToProject()
         Calls.push_back({"SetPageNumber", {S, Title}});
         Calls.push_back({"SetPageTitle", {S, Title}});
         RunChecked(K, Calls);
+        if (E < 0)
+            FillTitlePage(S, Title);
         ++S;
     }
     const int C = FPlanPageCount;

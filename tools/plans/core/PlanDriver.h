@@ -160,6 +160,8 @@ private:
     void ApplySymbolTextsVisible(const TSymbolTextsVisible& AVisible);
     void CopyLeaveAsIsPages();
     void ReplaceExistingPlan();
+    // The plan's title block and name on a new title page of the plan.
+    void FillTitlePage(int APage, const String& ATitle);
     void AddPlanToProject();
     void MoveUndrawnSymbolsOntoPage();
     void BringWindowsToFront();

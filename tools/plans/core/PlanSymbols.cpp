@@ -1133,12 +1133,12 @@ String FileNamePart(const String& AName)
 
 } // namespace
 
-bool TKvnSymbol::IsSameSymbol(const TKvnSymbol& A) const
+bool TKvnSymbol::SameSymbol(const TKvnSymbol& A, bool ATerminalsByHandle) const
 {
     if (UniqueID != A.UniqueID)
         return false;
-    if (IsTerminalSymbol() && A.IsTerminalSymbol() && ComponentGroupNumber == 0 &&
-        A.ComponentGroupNumber == 0 && FHandle != A.FHandle)
+    if (ATerminalsByHandle && IsTerminalSymbol() && A.IsTerminalSymbol() &&
+        ComponentGroupNumber == 0 && A.ComponentGroupNumber == 0 && FHandle != A.FHandle)
         return false;
     if (!(ReferenceDesignation == A.ReferenceDesignation) ||
         ComponentGroupNumber != A.ComponentGroupNumber ||
@@ -1154,6 +1154,16 @@ bool TKvnSymbol::IsSameSymbol(const TKvnSymbol& A) const
                 return false;
     }
     return FileNamePart(Filename) == FileNamePart(A.Filename);
+}
+
+bool TKvnTerminalSymbol::IsSameTerm(const TKvnSymbol& ATerm) const
+{
+    if (IsSameSymbol(ATerm))
+        return true;
+    // Unnumbered terminals of one name are a strip's many terminals, not one drawn twice.
+    const TRefDes& R = ReferenceDesignation;
+    return ATerm.IsTerminalSymbol() && !R.CName.isEmpty() && !R.SubName.isEmpty() &&
+           SameSymbol(ATerm, false);
 }
 
 String SameSymbolKey(const TKvnSymbol& S)

@@ -377,9 +377,11 @@ public:
     void MoveText(TKvnSymbolTextType AText, int32_t AbsX, int32_t AbsY);
 
     bool IsSameComponent(const TKvnSymbol& AOther) const;
-    bool IsSameSymbol(const TKvnSymbol& AOther) const;
+    bool IsSameSymbol(const TKvnSymbol& AOther) const { return SameSymbol(AOther, true); }
 
 protected:
+    // IsSameSymbol; without ATerminalsByHandle two terminals of group 0 compare by their data.
+    bool SameSymbol(const TKvnSymbol& AOther, bool ATerminalsByHandle) const;
     TPlanHost& RequireHost() const;
     TKvnSymbolFigure* FFigure = nullptr;
 
@@ -400,7 +402,9 @@ public:
     bool IsTerminalSymbol() const override { return true; }
     std::unique_ptr<TKvnSymbol> Copy() override;
     String FullName() const { return GetFullName(); }
-    bool IsSameTerm(const TKvnSymbol& ATerm) const { return IsSameSymbol(ATerm); }
+    // The same symbol, or the same numbered terminal drawn once more (a terminal diagram page
+    // beside the schematic): its designation with the terminal's number, pins and file.
+    bool IsSameTerm(const TKvnSymbol& ATerm) const;
     // Pins that are inputs or outputs.
     int ExtIntConnectionsCount();
 };

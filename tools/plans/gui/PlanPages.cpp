@@ -3,6 +3,7 @@
 #include "tools/plans/core/PlanCriteria.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanRoutines.h"
+#include "tools/plans/core/PlanSymbols.h"
 #include "tools/toolclient/Kvn.h"
 #include "tools/toolkit/UICBase.h"
 
@@ -21,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include <cerrno>
@@ -279,7 +281,7 @@ std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPa
     return PlanItems(AKvn, AFirstPage, ALastPage, TerminalPageFunction, TerminalSymbolType, true);
 }
 
-QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
+QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias, TExtInt ASide)
 {
     try {
         // The old interface's project is the one the object model has active: the program's
@@ -295,12 +297,37 @@ QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias)
                 Passing.push_back(H);
         FilterSymbolHandles(AKvn, nullptr, Passing, ACriterias, nullptr, nullptr, false);
         const std::unordered_set<int32_t> Kept(Passing.begin(), Passing.end());
+        // The pin a row is named by: the plan pages name a terminal by its side pins, which
+        // take the source's pin names of the sides drawn (both, for a plan of one side, the
+        // name of that side's pin); connection 0 named an external-only plan's terminals by a
+        // pin the plan never shows, so an unchanged plan listed every row as new.
+        std::unordered_map<int32_t, int> SidePin;
+        if (ASide != eiBoth) {
+            std::vector<TPlanCallSpec> Calls;
+            for (int32_t H : Passing)
+                Calls.push_back({"GetSymbolConnectionCount", {-1, H}});
+            const std::vector<QVariantList> Counts = RunHostCalls(AKvn, Calls);
+            Calls.clear();
+            for (size_t K = 0; K < Passing.size(); ++K)
+                for (int P = 0; P < Counts[K].value(0).toInt(); ++P)
+                    Calls.push_back({"GetSymbolConnectionIOstatus", {-1, Passing[K], P}});
+            const std::vector<QVariantList> Status = RunHostCalls(AKvn, Calls);
+            const TKvnOutputStatus Wanted =
+                ASide == eiExternal ? TKvnOutputStatus::osOutput : TKvnOutputStatus::osInput;
+            for (size_t K = 0; K < Calls.size(); ++K) {
+                const int32_t H = Calls[K].In.value(1).toInt();
+                const int32_t Io = Status[K].value(0).toInt();
+                if (!SidePin.count(H) && Io >= 0 && Io <= 255 && OutputStatusOfIO(Io) == Wanted)
+                    SidePin[H] = Calls[K].In.value(2).toInt();
+            }
+        }
         std::vector<int32_t> Rows;
         std::vector<std::pair<int32_t, int>> Pins;
         for (int32_t H : Handles)
             if (Kept.count(H)) {
                 Rows.push_back(H);
-                Pins.emplace_back(H, 0);
+                const auto It = SidePin.find(H);
+                Pins.emplace_back(H, It == SidePin.end() ? 0 : It->second);
             }
         const std::vector<String> Names = FullNames(AKvn, Rows);
         const std::vector<TKvnPinText> Pins0 = AKvn.GetConnectionTexts(-1, Pins);

@@ -3,6 +3,7 @@
 // project, the items of a plan and of the project, the silent update's switch and its lock.
 
 #include "tools/plans/core/PlanConfig.h"
+#include "tools/plans/core/PlanTermList.h"
 
 #include "platform/rtl/Types.h"
 
@@ -66,10 +67,12 @@ std::vector<TPlanItem> CablePlanItems(TKvn& AKvn, int AFirstPage, int ALastPage)
 // The items of the terminals (type 11) on the pages of function 11 in the range, only for
 // connections whose input/output status has $10 or $20.
 std::vector<TPlanItem> TerminalPlanItems(TKvn& AKvn, int AFirstPage, int ALastPage);
-// The terminal list's entries whose terminal passes the criteria: full name ":" its
-// connection 0.
+// The terminal list's entries whose terminal passes the criteria: full name ":" the pin the
+// plan of ASide names it by (its output pin for the external side, its input pin for the
+// internal one, connection 0 for both or without such a pin).
 // Any failure raises tool text 20074.
-QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias);
+QStringList TerminalProjectItems(TKvn& AKvn, const TCriteriasRec& ACriterias,
+                                 TExtInt ASide = eiBoth);
 
 // The lock silent updates take turns by: "GPlanSilentUpdate.lock" in the user's runtime
 // folder, held with flock. A worker polls for it so the window keeps painting; the answer comes

@@ -81,7 +81,8 @@ TPlanPagesArray TFormUpdateTerminalPlan::FindPlansInProject()
 
 QStringList TFormUpdateTerminalPlan::GetItemsInProject()
 {
-    return TerminalProjectItems(Kvn(), GetConfig().TermCriterias);
+    const auto* Term = dynamic_cast<const TConfigTerm*>(&GetConfig());
+    return TerminalProjectItems(Kvn(), GetConfig().TermCriterias, Term ? Term->ExtInt : eiBoth);
 }
 
 TCommonConfig& TFormUpdateTerminalPlan::LoadConfigFromPage(int APage)

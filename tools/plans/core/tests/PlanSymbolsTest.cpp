@@ -210,6 +210,18 @@ TEST(PlanSymbolCompare, GroupZeroTerminalsByHandleOthersByTheirData)
     B->SetHandle(10);
     EXPECT_TRUE(A->IsSameSymbol(*B));
 
+    // A numbered terminal drawn again on another page is the same terminal; terminals without a
+    // number are the many terminals of one strip.
+    B->SetHandle(11);
+    A->ReferenceDesignation.SubName = B->ReferenceDesignation.SubName = QStringLiteral("1");
+    EXPECT_TRUE(A->IsSameTerm(*B));
+    EXPECT_FALSE(A->IsSameSymbol(*B));
+    B->ReferenceDesignation.SubName = QStringLiteral("2");
+    EXPECT_FALSE(A->IsSameTerm(*B));
+    A->ReferenceDesignation.SubName.clear();
+    B->ReferenceDesignation.SubName.clear();
+    EXPECT_FALSE(A->IsSameTerm(*B));
+
     auto C = SymbolNamed<TKvnTerminalSymbol>(QStringLiteral("X1"), {"1"}, 5);
     auto D = SymbolNamed<TKvnTerminalSymbol>(QStringLiteral("X1"), {"1"}, 5);
     C->SetHandle(10);

@@ -54,6 +54,8 @@ TEST_F(PlanTermListInProgram, SampleStripHasTheFuseAndTheMotorOnItsTwoSides)
         CreateTerminalPlanData(Sample, {}, false, false, eiBoth, Running);
     ASSERT_TRUE(Data);
     EXPECT_FALSE(TKvn::KvnListsInitialized().TermListInitialized) << "the list is freed";
+    // The terminal diagram page draws the four terminals again: each is one terminal.
+    EXPECT_EQ(Data->TerminalList->Count(), 4);
     QStringList Wired;
     for (const auto& Item : Data->TerminalList->Items) {
         if (Item->ExternalConnections.empty())

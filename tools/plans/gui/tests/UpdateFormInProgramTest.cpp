@@ -170,12 +170,17 @@ TEST_F(UpdateWindowInProgram, TheProjectsTerminalsAreItsItems)
     const int32_t A = Place("IEC_X.SYM", 50000, 50000);
     Kvn->SetSymbolText(0, A, QStringLiteral("-X1"), String(), String(), String());
     const auto W = Window({});
+    // The plan of new settings draws the external side: its pages name a terminal by the
+    // output pin, and so does the project.
     const QStringList Items = W->GetItemsInProject();
-    const QStringList Plain = TerminalProjectItems(*Kvn, TCriteriasRec());
-    EXPECT_EQ(Items, Plain);
-    EXPECT_FALSE(Plain.isEmpty());
+    EXPECT_EQ(Items, TerminalProjectItems(*Kvn, TCriteriasRec(), eiExternal));
     ASSERT_FALSE(Items.isEmpty());
-    EXPECT_TRUE(Items[0].startsWith(QStringLiteral("-X1:"))) << Items[0].toStdString();
+    EXPECT_EQ(Items[0], QStringLiteral("-X1:2")) << "the output pin";
+    EXPECT_EQ(TerminalProjectItems(*Kvn, TCriteriasRec(), eiInternal).value(0),
+              QStringLiteral("-X1:1"))
+        << "the input pin";
+    EXPECT_EQ(TerminalProjectItems(*Kvn, TCriteriasRec()).value(0), QStringLiteral("-X1:1"))
+        << "connection 0 for both sides";
 }
 
 } // namespace

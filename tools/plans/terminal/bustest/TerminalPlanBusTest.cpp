@@ -502,15 +502,14 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     EXPECT_EQ(Runs.Pages()[Before].Function, 13);
     const std::vector<TPageSeen> Pages = PlanPages(*Kvn, Runs.Pages(), Plan);
     // The strip -X1 (its terminals numbered by sub-name) fits one page, every terminal on it
-    // with its number.
+    // once with its number, though the terminal diagram page draws each again.
     ASSERT_EQ(Pages.size(), 1u);
     QStringList Terminals;
     for (const int32_t H : Kvn->GetSymbolHandles(Plan))
         if (QFileInfo(Kvn->GetSymbolFilename(Plan, H)).fileName().toUpper() == "IEC_X.SYM")
             Terminals << Kvn->GetSymbolTexts(Plan, H).Name;
     Terminals.sort();
-    EXPECT_EQ(Terminals.join(u' '),
-              QStringLiteral("-X1.1 -X1.1 -X1.2 -X1.2 -X1.3 -X1.3 -X1.PE -X1.PE"));
+    EXPECT_EQ(Terminals.join(u' '), QStringLiteral("-X1.1 -X1.2 -X1.3 -X1.PE"));
     int Lines = 0;
     for (size_t P = 0; P < Pages.size(); ++P) {
         EXPECT_FALSE(Pages[P].Files.empty()) << P;
@@ -544,6 +543,29 @@ TEST_F(TerminalPlanOverTheBus, TheDiagramAppendsItsPlanPagesWithTheSettings)
     // The sample's columns are wider than its page; nothing else is logged.
     for (const String& L : Runs.Log)
         EXPECT_TRUE(L.startsWith(GetToolString(20065))) << L.toStdString();
+}
+
+// The shipped title block named without folder is found in the symbol folders and placed on
+// every plan page, without a question to the user inside the call (the program asked for the
+// header's data fields there, and the call failed).
+TEST_F(TerminalPlanOverTheBus, AHeaderByNameGivesEveryAddedPageItsTitleBlock)
+{
+    TDiagramRuns Runs(*Kvn);
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    Settings->PageHeader1 = QStringLiteral("TITLE_A3.SYM");
+    const size_t Before = Runs.Pages().size();
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0) << Read(qEnvironmentVariable("XDG_STATE_HOME") +
+                               "/mrlcad/plans_terminal_bus_test.log")
+                              .toStdString();
+    const std::vector<TKvnPageInfo> After = Runs.Pages();
+    ASSERT_GT(After.size(), Before + 1);
+    for (size_t P = size_t(Plan); P < After.size(); ++P) {
+        String Header;
+        Kvn->GetHeaderFileName(int(P), Header);
+        EXPECT_TRUE(QFileInfo(Header).fileName().toUpper().startsWith(QStringLiteral("TITLE_A3")))
+            << P << ": " << Header.toStdString();
+    }
 }
 
 // The plans of the project are found in the same few waits however many plan pages it has: the
