@@ -172,8 +172,8 @@ def export_drag(j):
     with sqlite3.connect(j.database) as db:
         names = [r[1] for r in db.execute("PRAGMA table_info(Parts)")]
         first = db.execute("SELECT ARTNO FROM Parts ORDER BY ROWID LIMIT 1").fetchone()[0]
-    # The default code page is the ANSI one ("mm²" is one byte).
-    with open(written, newline="", encoding="latin-1") as f:
+    # The default code page is UTF-8 with its mark.
+    with open(written, newline="", encoding="utf-8-sig") as f:
         line = f.readline()
     widths = {d: len(next(csv.reader([line], delimiter=d))) for d in ",;\t"}
     j.check(len(names) - 1 in widths.values(),
