@@ -3,6 +3,7 @@
 
 #include "tools/dbeditor/gui/MenuPanel.h"
 #include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
 #include "tools/dbeditor/gui/tests/SampleDatabaseFixture.h"
 
@@ -157,6 +158,43 @@ TEST_F(MenuPanelTest, TheGridFollowsTheTreeAndEditsTheEntrysRecords)
     EXPECT_EQ(Value("SELECT MENULINK FROM Parts WHERE ARTNO = 'TREE-1'"),
               panel->TreeMenu->LinkCode());
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// After File, Import the count and the grid show the imported records, with the tree on or off,
+// also after a run stopped half-way (what was imported stays).
+TEST_F(MenuPanelTest, AnImportShowsInTheCountAndTheGrid)
+{
+    int added = 0;
+    bool finished = true;
+    TMainForm* window = nullptr;
+    EditorHooks().ImportIntoTable = [&](QWidget*, TmrlTable*, const String&, const String&) {
+        ++added;
+        Sql(QStringLiteral("INSERT INTO Parts (ARTNO, MENULINK) VALUES ('IMP-%1', '0101')")
+                .arg(added),
+            window);
+        return finished;
+    };
+    auto form = Open("Parts");
+    window = form.get();
+    TMenuPanel* panel = form->MenuPanel();
+    panel->TreeMenu->SelectNodeWithMenuIndex("0101");
+    const QString inEntry = "SELECT COUNT(*) FROM Parts WHERE MENULINK LIKE '0101%'";
+    for (const bool tree : {true, false}) {
+        for (const bool done : {true, false}) {
+            panel->SetActive(tree);
+            finished = done;
+            form->ImportAction()->trigger();
+            const QString count = Value(tree ? inEntry : "SELECT COUNT(*) FROM Parts");
+            EXPECT_EQ(form->ShownDataset(), tree ? panel->TreeMenu->dataset() : form->Table());
+            EXPECT_EQ(form->RecordCountLabel()->text(), "of " + count)
+                << tree << done << form->RecordCountLabel()->text().toStdString();
+            TDBGridModel* model = form->GridModel();
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            EXPECT_EQ(model->rowCount(), count.toInt()) << tree << done;
+        }
+    }
+    EditorHooks() = TEditorHooks();
 }
 
 TEST_F(MenuPanelTest, AMissingMenuTableIsNamedAndTheFilterBarHidesTheTree)
