@@ -2,8 +2,8 @@
 """Journey: two symbols of the sample get the function designations =F1 and =F2, and the project
 is saved. The project options window, opened from its Tools entry, lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
-the =F1 one, and the overview table lands on a new last page. The copy the window names is saved
-and opened at the next start: the same visibility, and the window's Apply without a change
+the =F1 one, and the overview table lands on a new last page. The copy the window names is written
+at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
 
@@ -35,14 +35,10 @@ def visibility(j):
     return {d: bool(j.call(s, "IKvnSymbol", "Get_Visible")) for d, s in designated(j).items()}
 
 
-def save(j, new_file=False):
-    """Ctrl+S; a file not on disk yet is named in the Save As dialog, taken as offered."""
+def save(j):
+    """Ctrl+S."""
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.key("ctrl+s")
-    if new_file:
-        j.answer("^Save As$")
-        j.key("Return")
-        j.wait_window_gone("^Save As$")
     j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
              "the project saved")
 
@@ -87,10 +83,12 @@ def steps(j):
     j.screenshot("overview_page.png")
     j.go_to_page("2", key="Prior")
 
-    # The window renamed the project to a copy; saved, the next start opens it.
+    # Apply wrote the project under a copy's name (the opened file stays as it was); the next
+    # start opens the copy.
     copy = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
     j.check(os.path.basename(copy) == "MotorStarter_1.PRO", "the copy's name: %s" % copy)
-    save(j, new_file=True)
+    j.check(os.path.isfile(copy), "Apply renamed the project but wrote no %s" % copy)
+    j.check(bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), "the copy saved")
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)
     j.project = copy

@@ -147,17 +147,12 @@ TEST_F(HarbekInProgram, ApplyHidesByTheOptionsStoresThemRenamesTheCopyAndUndoesI
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
     EXPECT_EQ(Stored(LocationKey), QStringLiteral("+L1"));
     EXPECT_EQ(Stored(HasBeenSetKey), QStringLiteral("1"));
-    // The copy carries the options; the opened file is left as it was.
+    // The copy carries the options and is written at once; the opened file is left as it was.
     const QFileInfo info(opened);
     EXPECT_EQ(Document().Get_FileName(),
               info.path() + QStringLiteral("/Options_1.") + info.suffix());
-    EXPECT_FALSE(Document().Get_Saved());
-
-    // One undo brings every visibility back.
-    Document().Undo();
-    EXPECT_TRUE(Visible(motor));
-    EXPECT_TRUE(Visible(pump));
-    EXPECT_TRUE(Visible(valve));
+    EXPECT_TRUE(QFileInfo::exists(Document().Get_FileName()));
+    EXPECT_TRUE(Document().Get_Saved());
 
     // The second run starts from the stored options and keeps the name.
     TFormHarbek again(nullptr, Application, Text);
@@ -168,9 +163,19 @@ TEST_F(HarbekInProgram, ApplyHidesByTheOptionsStoresThemRenamesTheCopyAndUndoesI
     EXPECT_EQ(Listed(again.AdvListViewReferenceLocation),
               (QStringList{QStringLiteral("+L1+"), QStringLiteral("+L2-")}));
     const String renamed = Document().Get_FileName();
+    Check(again.AdvListViewReferenceFunction, QStringLiteral("=F1"), true);
+    Check(again.AdvListViewReferenceLocation, QStringLiteral("+L2"), true);
     again.ButtonApplyClick();
     EXPECT_EQ(Document().Get_FileName(), renamed);
+    EXPECT_TRUE(Visible(motor));
+    EXPECT_TRUE(Visible(valve));
+
+    // One undo takes the whole Apply back (the written copy began a new history, as a save
+    // does).
+    Document().Undo();
     EXPECT_FALSE(Visible(motor));
+    EXPECT_TRUE(Visible(pump));
+    EXPECT_FALSE(Visible(valve));
 }
 
 TEST_F(HarbekInProgram, StoredDesignationsCheckExactlyAndUnusedOnesAreNotListed)
@@ -246,9 +251,8 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
     EXPECT_TRUE(Document().Get_FileName().endsWith(QStringLiteral("Plugin_1.PRO")));
 
-    // Saved under the new name and opened again: the same visibility and the same checks.
+    // Written under the new name and opened again: the same visibility and the same checks.
     const String copy = Document().Get_FileName();
-    Document().Save();
     ASSERT_TRUE(QFileInfo::exists(copy));
     App.CloseProject(App.GetActiveProject(), false);
     ASSERT_NE(App.OpenProject(copy), 0);
