@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Journey: two symbols of the sample get the function designations =F1 and =F2, and the project
-is saved. The project options window, opened from its Tools entry, lists both checked; =F1 is
+"""Journey: two symbols of the sample get the function designations =F1 and =F2. The project
+options window, opened from its Tools entry, first offers to save the changed project (Return
+saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
 the =F1 one, and the overview table lands on a new last page. The copy the window names is written
 at once and opened at the next start: the same visibility, and the window's Apply without a change
@@ -35,19 +36,18 @@ def visibility(j):
     return {d: bool(j.call(s, "IKvnSymbol", "Get_Visible")) for d, s in designated(j).items()}
 
 
-def save(j):
-    """Ctrl+S."""
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.key("ctrl+s")
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
-             "the project saved")
-
-
-def open_window(j):
+def open_window(j, unsaved=False):
+    """From the Tools menu; an unsaved project is offered to be saved first, taken by Return."""
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Project options")
+    if unsaved:
+        j.answer("^Harbek$")
+        j.screenshot("save_question.png")
+        j.key("Return")
+        j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
+                 "the project saved from the question")
     return j.answer(TITLE)
 
 
@@ -58,9 +58,10 @@ def steps(j):
     for symbol, function in zip(symbols, DESIGNATIONS):
         j.call(name_text(j, symbol), "IKvnNameText3", "SetReferenceDesignation", 0, function)
     j.expect(lambda: sorted(designated(j)), list(DESIGNATIONS), "both designations set")
-    save(j)
+    # The bus's edits leave the project as saved; the changes it holds are unsaved.
+    j.call(j.document(), "IKvnDocument", "Set_Saved", False)
 
-    window = open_window(j)
+    window = open_window(j, unsaved=True)
     j.screenshot("options_tab.png", j.geometry(window))
     # =F1 chosen by typing its name into the list, then unchecked by the space bar.
     j.click_control("AdvListViewReferenceFunction")

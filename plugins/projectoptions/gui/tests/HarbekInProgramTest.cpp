@@ -14,6 +14,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "symbols/Symbol.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -206,11 +207,15 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
         << installed.Text().toStdString();
     QStringList boxes;
     bool sawForm = false;
+    QMessageBox::StandardButton answer = QMessageBox::No;
     oldapptest::TModalWatcher watcher([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             const QString text = box->text();
             boxes << QString(text.constData(), text.size());
-            box->accept();
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->accept();
         } else if (modal->objectName() == QStringLiteral("FormHarbek")) {
             // The library's own copy of the window class: driven through its widgets.
             sawForm = true;
@@ -227,7 +232,8 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
         << boxes.first().toStdString();
     EXPECT_FALSE(sawForm);
 
-    // An unsaved project without option data is to be saved first (text 35).
+    // An unsaved project without option data is to be saved first (text 35): the question
+    // offers it. No leaves the project unsaved and opens nothing.
     boxes.clear();
     NewProject("Plugin.PRO");
     const KvnPtr<IKvnSymbol> motor = Symbol(20000, "=F1", "+L1");
@@ -238,14 +244,16 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("save the project")))
         << boxes.first().toStdString();
     EXPECT_FALSE(sawForm);
+    EXPECT_FALSE(Document().Get_Saved());
 
-    // Saved, the window opens; Apply hides the unchecked function's symbol.
+    // Yes saves it and the window opens; Apply hides the unchecked function's symbol.
     boxes.clear();
-    Document().Save();
-    ASSERT_TRUE(Document().Get_Saved());
+    answer = QMessageBox::Yes;
+    const String unsaved = Document().Get_FileName();
     EXPECT_EQ(ExecutePluginModule(plugin, QString(), Application), nullptr);
     EXPECT_TRUE(sawForm);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(unsaved)) << unsaved.toStdString();
     EXPECT_FALSE(Visible(motor));
     EXPECT_TRUE(Visible(pump));
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
