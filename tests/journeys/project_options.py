@@ -3,7 +3,8 @@
 options window, opened from its Tools entry, first offers to save the changed project (Return
 saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
-the =F1 one, and the overview table lands on a new last page. The copy the window names is written
+the =F1 one, in the main view and the overview window, and the overview table lands on a new
+last page. The copy the window names is written
 at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
@@ -61,6 +62,9 @@ def steps(j):
     # The bus's edits leave the project as saved; the changes it holds are unsaved.
     j.call(j.document(), "IKvnDocument", "Set_Saved", False)
 
+    overview = j.geometry(j.wait_window("^Overview$"))
+    j.glide(*j.drawing_spot(0.9, 0.1))
+    shown_before = j.picture(overview)
     window = open_window(j, unsaved=True)
     j.screenshot("options_tab.png", j.geometry(window))
     # =F1 chosen by typing its name into the list, then unchecked by the space bar.
@@ -76,6 +80,11 @@ def steps(j):
     j.click_control("ButtonApply")
     j.wait_window_gone(TITLE)
     j.expect(lambda: visibility(j), {"=F1": False, "=F2": True}, "Apply hides =F1 alone")
+    # The overview window draws the page again without the hidden symbol.
+    j.glide(*j.drawing_spot(0.9, 0.1))
+    journey.wait_for(lambda: j.picture(overview) != shown_before,
+                     "the overview window to show what Apply hid")
+    j.screenshot("overview_window.png", overview)
 
     # The overview on a new last page.
     last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
