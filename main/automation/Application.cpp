@@ -6,6 +6,7 @@
 #include "automation/WaitReady.h"
 #include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -257,8 +258,14 @@ bool TApplication::S_ExecuteModule(const QString& Filename, const QString& Param
 
 void TApplication::S_Redraw()
 {
-    if (TDocWindow* Window = ActiveDocumentWindow())
-        Window->Redraw();
+    TDocWindow* Window = ActiveDocumentWindow();
+    if (!Window)
+        return;
+    Window->Redraw();
+    // Changes made through the object model (a visibility) leave the page's time as it was, so
+    // the overview window would keep its picture: it draws the page anew.
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowRepaint(*Window);
 }
 
 KvnPtr<kvn::IKvnDocument> TApplication::S_Get_ActiveDocument()

@@ -302,6 +302,9 @@ void TArc::DrawArc(TDrawControl* ADCt, const T3DLongPoint& AOffset, bool AUndraw
     if (AUndraw) {
         Erase.emplace(*ADCt);
     } else {
+        // A hidden symbol's parts take the no-print colour, as its texts do.
+        if (!ADCt->Visible())
+            Color = PenColor(Co_NoPrint);
         if (!ADCt->CheckLayControl(FLay, Color))
             return;
         if (ADCt->ObjectMark() != om_None)

@@ -1577,6 +1577,9 @@ void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
     if (AParams.Undraw) {
         Erase.emplace(*ADCt);
     } else {
+        // A hidden symbol's parts take the no-print colour, as its texts do.
+        if (!ADCt->Visible())
+            Color = PenColor(Co_NoPrint);
         if (!ADCt->CheckLayControl(FLay, Color))
             return;
         if (ADCt->MarkLines() && ADCt->ObjectMark() != om_None)

@@ -107,6 +107,7 @@ QWidget* TDatabasePage::Create(TOptionsDialog& ADialog)
     DbFileLabel = new QLabel(Sheet);
     DbFileLabel->setObjectName(QStringLiteral("DbFileLabel"));
     DbFileButton = new QPushButton(Sheet);
+    DbFileButton->setObjectName(QStringLiteral("DbFileButton"));
     DBSetupButton = new QPushButton(Sheet);
     Source->addWidget(DbFileTitleLabel, 0, 0);
     Source->addWidget(DbFileLabel, 0, 1);
@@ -209,6 +210,11 @@ void TDatabasePage::DataBaseOnClick()
             Host->OpenDatabase();
         }
         DbFileLabel->setText(IsDatabaseLibraryLoaded() ? GetDBAliasAndTableName() : String());
+        // Nothing chosen yet: On means choosing one.
+        if (!IsDatabaseOn() && IsDatabaseLibraryLoaded() && GetDBAliasAndTableName().isEmpty()) {
+            DbFileButtonClick();
+            return;
+        }
     }
     UpdateEnabling();
     if (Host)

@@ -5,7 +5,8 @@ settings): a semicolon price list with a title line chosen in the file dialog, i
 wizard's page, the fields mapped by name on the set-up window's field page with its preview, the
 key page, the revision page with revision control switched on, then the import window's run;
 a supplier's database whose field is longer than the table's, marked on the field page.
-Then "kvndb <db> /A <folder>" as its own process: archives for two of three tables, the question
+Then "kvndb <db> /A <folder>" as its own process, while a "kvndb <db> <file> /X" waits in its
+wizard: archives for two of three tables, the question
 about the third answered with its first button (skip), exit code 0 and the batch log naming all
 three. File, Export with the first field dragged by the mouse from the exported list into the
 free one: the written file lacks it, read back with Python's csv module. What the files hold is
@@ -172,8 +173,8 @@ def export_drag(j):
     with sqlite3.connect(j.database) as db:
         names = [r[1] for r in db.execute("PRAGMA table_info(Parts)")]
         first = db.execute("SELECT ARTNO FROM Parts ORDER BY ROWID LIMIT 1").fetchone()[0]
-    # The default code page is the ANSI one ("mm²" is one byte).
-    with open(written, newline="", encoding="latin-1") as f:
+    # The default code page is UTF-8 with its mark.
+    with open(written, newline="", encoding="utf-8-sig") as f:
         line = f.readline()
     widths = {d: len(next(csv.reader([line], delimiter=d))) for d in ",;\t"}
     j.check(len(names) - 1 in widths.values(),
@@ -194,6 +195,13 @@ def zip_update(j):
         with open(j.path("settings", "stock_%s.IDB" % t), "w", encoding="utf-16") as f:
             f.write("[import_%s.csv]\n$Delimit=;\n$KeyField=K\nK=0\nV=1\n" % t.lower())
     log = open(j.path("zip_update.log"), "ab")
+    # A command-line import whose wizard waits for the user lets the zip update run meanwhile.
+    waiting = subprocess.Popen([j.program, "/N" + j.path("settings"), j.database + ";Parts",
+                                j.prices, "/X"],
+                               env=j.env, cwd=j.path("work"), stdout=log, stderr=subprocess.STDOUT,
+                               preexec_fn=journey.end_with_parent)
+    j.processes.append(waiting)
+    j.answer("^Import wizard$")
     run = subprocess.Popen([j.program, "/N" + j.path("settings"), stock, "/A", zips],
                            env=j.env, cwd=j.path("work"), stdout=log, stderr=subprocess.STDOUT,
                            preexec_fn=journey.end_with_parent)
@@ -203,6 +211,9 @@ def zip_update(j):
     j.key("Return")
     journey.wait_for(lambda: run.poll() is not None, "the zip update to end")
     j.check(run.returncode == 0, "the zip update ended with %d" % run.returncode)
+    j.answer("^Import wizard$")
+    j.key("Escape")
+    journey.wait_for(lambda: waiting.poll() is not None, "the given-up import to end")
     with sqlite3.connect(stock) as db:
         counts = [db.execute("SELECT COUNT(*) FROM " + t).fetchone()[0] for t in ("AA", "BB", "CC")]
     j.check(counts == [2, 0, 2], "the tables hold %r" % counts)

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Journey: two symbols of the sample get the function designations =F1 and =F2, and the project
-is saved. The project options window, opened from its Tools entry, lists both checked; =F1 is
+"""Journey: two symbols of the sample get the function designations =F1 and =F2. The project
+options window, opened from its Tools entry, first offers to save the changed project (Return
+saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
-the =F1 one, and the overview table lands on a new last page. The copy the window names is saved
-and opened at the next start: the same visibility, and the window's Apply without a change
+the =F1 one, in the main view and the overview window, and the overview table lands on a new
+last page. The copy the window names is written
+at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
 
@@ -35,23 +37,18 @@ def visibility(j):
     return {d: bool(j.call(s, "IKvnSymbol", "Get_Visible")) for d, s in designated(j).items()}
 
 
-def save(j, new_file=False):
-    """Ctrl+S; a file not on disk yet is named in the Save As dialog, taken as offered."""
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.key("ctrl+s")
-    if new_file:
-        j.answer("^Save As$")
-        j.key("Return")
-        j.wait_window_gone("^Save As$")
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
-             "the project saved")
-
-
-def open_window(j):
+def open_window(j, unsaved=False):
+    """From the Tools menu; an unsaved project is offered to be saved first, taken by Return."""
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Project options")
+    if unsaved:
+        j.answer("^Harbek$")
+        j.screenshot("save_question.png")
+        j.key("Return")
+        j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
+                 "the project saved from the question")
     return j.answer(TITLE)
 
 
@@ -62,9 +59,13 @@ def steps(j):
     for symbol, function in zip(symbols, DESIGNATIONS):
         j.call(name_text(j, symbol), "IKvnNameText3", "SetReferenceDesignation", 0, function)
     j.expect(lambda: sorted(designated(j)), list(DESIGNATIONS), "both designations set")
-    save(j)
+    # The bus's edits leave the project as saved; the changes it holds are unsaved.
+    j.call(j.document(), "IKvnDocument", "Set_Saved", False)
 
-    window = open_window(j)
+    overview = j.geometry(j.wait_window("^Overview$"))
+    j.glide(*j.drawing_spot(0.9, 0.1))
+    shown_before = j.picture(overview)
+    window = open_window(j, unsaved=True)
     j.screenshot("options_tab.png", j.geometry(window))
     # =F1 chosen by typing its name into the list, then unchecked by the space bar.
     j.click_control("AdvListViewReferenceFunction")
@@ -79,6 +80,11 @@ def steps(j):
     j.click_control("ButtonApply")
     j.wait_window_gone(TITLE)
     j.expect(lambda: visibility(j), {"=F1": False, "=F2": True}, "Apply hides =F1 alone")
+    # The overview window draws the page again without the hidden symbol.
+    j.glide(*j.drawing_spot(0.9, 0.1))
+    journey.wait_for(lambda: j.picture(overview) != shown_before,
+                     "the overview window to show what Apply hid")
+    j.screenshot("overview_window.png", overview)
 
     # The overview on a new last page.
     last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
@@ -87,10 +93,12 @@ def steps(j):
     j.screenshot("overview_page.png")
     j.go_to_page("2", key="Prior")
 
-    # The window renamed the project to a copy; saved, the next start opens it.
+    # Apply wrote the project under a copy's name (the opened file stays as it was); the next
+    # start opens the copy.
     copy = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
     j.check(os.path.basename(copy) == "MotorStarter_1.PRO", "the copy's name: %s" % copy)
-    save(j, new_file=True)
+    j.check(os.path.isfile(copy), "Apply renamed the project but wrote no %s" % copy)
+    j.check(bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), "the copy saved")
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)
     j.project = copy

@@ -25,7 +25,8 @@ bool HasDBLoginPrompt()
 
 bool LoginDBConnection(TmrlDBConnection* Connection)
 {
-    if (!Connection)
+    // Without a database there is nobody to log in to: the prompt would ask again on every OK.
+    if (!Connection || Connection->ConnectString().trimmed().isEmpty())
         return false;
     Connection->Close();
     const TmrlDBConnectionType kind = Connection->ConnectionType();

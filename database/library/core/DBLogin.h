@@ -14,5 +14,6 @@ bool HasDBLoginPrompt();
 
 // Opens the connection: silently when it needs no user name, otherwise (or after a silent
 // attempt failed) through the prompt until it opens or the user cancels. Failed attempts from
-// the prompt are shown (never with the password). True when open.
+// the prompt are shown (never with the password). True when open; a connection that names no
+// database is never opened or asked about.
 bool LoginDBConnection(TmrlDBConnection* Connection);

@@ -557,6 +557,7 @@ void TDBTreeViewMenu::SetActive(bool AValue)
             }
             FRange->Close();
             FRange->SQLClear();
+            FRange->SetUpdateTable(EditThroughTable ? FTable->TableName() : String());
             FActive = true;
             SetRange();
             SetInactiveLook(false);
@@ -612,6 +613,8 @@ void TDBTreeViewMenu::SetRange()
     if (FRange->Active())
         FRange->Close();
     FRange->Open();
+    if (AfterRange)
+        AfterRange(this);
 }
 
 void TDBTreeViewMenu::OnSelectionChanged()

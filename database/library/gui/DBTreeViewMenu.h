@@ -43,6 +43,11 @@ public:
     QProgressBar* Gauge = nullptr;
     QProgressBar* ProgressBar = nullptr;
     TNotifyEvent BeforeActivate, AfterActivate, BeforeDeActivate, AfterDeActivate;
+    // After the range query was opened on another entry or condition.
+    TNotifyEvent AfterRange;
+    // The range query edits the component table's records by its key (or row id); else it is
+    // read-only.
+    bool EditThroughTable = false;
     // An extra condition of the range query; a filter text kept for the owner.
     TDBCondition SQLFilter;
     String Filter;

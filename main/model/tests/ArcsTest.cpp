@@ -1,8 +1,10 @@
 #include "LineTestSupport.h"
 #include "ModelTestSupport.h"
 
+#include "foundation/PenColors.h"
 #include "model/Arcs.h"
 #include "model/DrawSwitches.h"
+#include "model/Line.h"
 #include "platform/rtl/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +132,38 @@ TEST(ArcTest, DrawAndEraseInkTheBuffer)
     TSwitchSaver<bool> Off(ArcsDrawFlag, false);
     A.Draw(Fix.DC.get());
     EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0);
+}
+
+// A hidden symbol draws its parts with the drawing context set invisible: its circle and lines
+// take the no-print colour, as its texts do (the circle stayed black while its name went grey).
+TEST(ArcTest, AHiddenSymbolsCircleAndLinesTakeTheNoPrintColour)
+{
+    TDrawFixture Fix(100, 100, TLongPoint{100000, 100000});
+    Fix.DC->LayControl.CurrentMode = 1;
+    Fix.DC->LayControl.LaysModes[0] = 1;
+    TArc Circle({50000, 50000, 0}, 20000, 0, 3600, 0x000000, 250);
+    TGdrLine Line(2, ls_Solid, 250, 0, 0);
+    Line.AddLinePoint({10000, 90000, 0});
+    Line.AddLinePoint({90000, 90000, 0});
+    const auto Pixels = [&Fix](TColor AColor) {
+        const TColor Shown = Fix.DC->GetColor(AColor);
+        const QRgb Want = qRgb(GetRValue(Shown), GetGValue(Shown), GetBValue(Shown));
+        const QImage& I = Fix.Bitmap.Image();
+        int N = 0;
+        for (int Y = 0; Y < I.height(); ++Y)
+            for (int X = 0; X < I.width(); ++X)
+                N += (I.pixel(X, Y) & 0xFFFFFF) == (Want & 0xFFFFFF);
+        return N;
+    };
+    Fix.DC->SetVisible(false);
+    Circle.Draw(Fix.DC.get());
+    Line.Draw(Fix.DC.get());
+    EXPECT_EQ(Pixels(0x000000), 0);
+    EXPECT_GT(Pixels(PenColor(Co_NoPrint)), 0);
+    Circle.UnDraw(Fix.DC.get());
+    Line.UnDraw(Fix.DC.get());
+    EXPECT_EQ(InkCount(Fix.Bitmap.Image()), 0) << "erased as drawn";
+    Fix.DC->SetVisible(true);
+    Circle.Draw(Fix.DC.get());
+    EXPECT_GT(Pixels(0x000000), 0);
 }

@@ -123,6 +123,14 @@ void TShellPlugin::ShowBox(const String& text, bool information)
     box.exec();
 }
 
+bool TShellPlugin::AskBox(const String& text)
+{
+    QMessageBox box(QMessageBox::Question, FDescriptor.Name, text,
+                    QMessageBox::Yes | QMessageBox::No, MainWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
 int TShellPlugin::DocumentCount()
 {
     const kvn::safe::IKvnApplication application(KvnApplication());
@@ -167,7 +175,8 @@ bool TShellPlugin::Execute()
     }
     String message;
     if (!CheckHost(message)) {
-        ShowBox(message, false);
+        if (!message.isEmpty())
+            ShowBox(message, false);
         return true;
     }
     if (!FDescriptor.LockName.isEmpty()) {

@@ -75,8 +75,11 @@ public:
     static void SetShellBox(TShellBox box);
 
 protected:
-    // False with a message: Execute shows it and answers True without a window.
+    // False with a message: Execute shows it (none when empty) and answers True without a
+    // window.
     virtual bool CheckHost(String& message);
+    // A Yes/No question over the main window; true for Yes.
+    bool AskBox(const String& text);
     // The plug-in's window, a child of parent (null without a main window); a modal one is a
     // QDialog.
     virtual QWidget* CreateForm(QWidget* parent) = 0;

@@ -683,17 +683,20 @@ void TFormHarbek::PersistProjectOptions()
     TKvnOptionStore store(FOld);
     WriteStoredOptions(store, FFunctions, FLocations);
     const safe::IKvnDocument document(FDocument);
-    if (!FAppDataFound)
+    if (!FAppDataFound) {
         RenameProjectCopy();
+        return;
+    }
     document.Set_Saved(false);
 }
 
 void TFormHarbek::RenameProjectCopy()
 {
-    // The opened file stays as it was; the copy under the new name carries the options once
-    // saved.
+    // The opened file stays as it was; the copy carries the options, written at once: renamed
+    // only, the title named a file that did not exist.
     const safe::IKvnDocument document(FDocument);
     document.SetFileName(NextFreeCopyName(document.Get_FileName()));
+    document.Save();
 }
 
 String TFormHarbek::ChooseFile(bool save)

@@ -47,7 +47,12 @@ bool THarbekPlugin::CheckHost(String& message)
         if (store.ReadString(QString::fromLatin1(StoredSection), QString::fromLatin1(key)) !=
             QLatin1String(NotFound))
             return true;
-    message = GetLanguageText(35);
+    // The options need a saved project: offer to save it rather than send the user away.
+    if (AskBox(GetLanguageText(35) + QStringLiteral("\n\n") + GetLanguageText(65530))) {
+        doc.Save();
+        if (doc.Get_Saved())
+            return true;
+    }
     return false;
 }
 

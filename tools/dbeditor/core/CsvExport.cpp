@@ -247,8 +247,9 @@ QStringList TCSVExport::LoadSetup(const String& ExpFileName, bool& HasSetup)
     AllWaysUsePing = ini.ReadBool(section, QStringLiteral("$UsePing"), true);
     FieldNamesInFirstRecord = ini.ReadBool(section, QStringLiteral("$FieldNamesRecord"), false);
     InZipFIle = ini.ReadBool(section, QStringLiteral("$InZipFile"), false);
-    // Our program's OEM and ANSI code pages: 850 and 1252 on a Western installation.
-    CodePage = ini.ReadBool(section, QStringLiteral("$OEMConvert"), false) ? 850 : 0;
+    // An older definition's OEM switch: the program's OEM code page, 850 on a Western
+    // installation.
+    CodePage = ini.ReadBool(section, QStringLiteral("$OEMConvert"), false) ? 850 : UTF8WithMark;
     CodePage = ini.ReadInteger(section, QStringLiteral("$CodePage"), CodePage);
     TStringList keys;
     ini.ReadSection(section, &keys);

@@ -25,10 +25,14 @@ public:
     TCSVExport(const TCSVExport&) = delete;
     TCSVExport& operator=(const TCSVExport&) = delete;
 
+    static constexpr int UTF8WithMark = 65002;
+
     QChar Delimit = ListSeparator();
     bool AllWaysUsePing = true;
     bool FieldNamesInFirstRecord = false;
-    int CodePage = 0;
+    // UTF-8 with its mark unless a definition names another: an ANSI page loses what it lacks
+    // ("mm²" became one byte no UTF-8 reader takes).
+    int CodePage = UTF8WithMark;
     String IDBFileName;
     bool InZipFIle = false;
     // The fields to write, in this order; empty: the dataset's visible fields. The wizard's

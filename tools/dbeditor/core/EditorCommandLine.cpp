@@ -14,6 +14,11 @@ bool TEditorCommandLine::Unattended(TProgType Type) const
     return ZipUpdate || (CloseAfterImport && Positional.size() >= 2);
 }
 
+bool TEditorCommandLine::ImportAsksFirst(TProgType Type) const
+{
+    return Unattended(Type) && Type != ptSelvan && !ZipUpdate;
+}
+
 TEditorCommandLine ParseEditorCommandLine(const QStringList& Arguments)
 {
     TEditorCommandLine line;

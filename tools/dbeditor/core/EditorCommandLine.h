@@ -30,6 +30,8 @@ struct TEditorCommandLine {
 
     // Runs without a user waiting in the window: /A, the key import, an import with /X.
     bool Unattended(TProgType Type) const;
+    // The import with /X: unattended, but its wizard waits for the user first.
+    bool ImportAsksFirst(TProgType Type) const;
 };
 
 TEditorCommandLine ParseEditorCommandLine(const QStringList& Arguments);

@@ -320,7 +320,7 @@ void TExpWizard::LoadStoredSetup()
     FZip->setChecked(FExport.InZipFIle);
     FUsePing->setChecked(FExport.AllWaysUsePing);
     FFieldNames->setChecked(FExport.FieldNamesInFirstRecord);
-    // 0 is the ANSI code page, the list's first entry.
+    // A stored 0 is the ANSI code page, the list's first entry.
     const int at = FCodePages->findData(FExport.CodePage);
     FCodePages->setCurrentIndex(at < 0 && FExport.CodePage == 0 ? 0 : at);
     ShowDelimiter();

@@ -1,5 +1,6 @@
 #include "tools/dbeditor/gui/ImportForm.h"
 
+#include "tools/dbeditor/core/BatchTurn.h"
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "tools/dbeditor/core/ImportRun.h"
 #include "tools/dbeditor/gui/EditorForms.h"
@@ -15,6 +16,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace kvndb {
 
@@ -212,6 +215,9 @@ void TImportForm::StartBtnClick()
         FImpRec->SetDelimit(impFilter->delimit);
         FImpRec->SetIDLength(impFilter->idlength);
     }
+    std::optional<TBatchTurn> turn;
+    if (ImportRunsTakeTurns())
+        turn.emplace();
     TImportRun run(*FImpRec, *FImpTable);
     run.OnProgress = [this] {
         ShowCounts();

@@ -195,11 +195,12 @@ void TMainForm::BuildWindow()
     FProperties->setVisible(FSettings.ProgType != ptSelvan && bool(hooks.TableProperties));
     FImport = action(267, {}, [this] {
         PostPending();
-        if (EditorHooks().ImportIntoTable(this, FTable.get(), String(), FFolders.SettingsFile) &&
-            FTable) {
-            FTable->Refresh();
-            ShowDataset(FTable.get());
-        }
+        if (!FTable)
+            return;
+        EditorHooks().ImportIntoTable(this, FTable.get(), String(), FFolders.SettingsFile);
+        // A stopped run keeps what it imported, so the shown records are read again after
+        // any run: the table's, or the tree's entry's.
+        RefreshShown();
     });
     FImport->setVisible(editor && bool(hooks.ImportIntoTable));
     FExport = action(268, {}, [this] {
@@ -807,8 +808,7 @@ void TMainForm::HandleCommandLine()
         ShowEditorError(DBLangFormat(40, {importFile}));
     } else if (hooks.ImportIntoTable) {
         hooks.ImportIntoTable(this, FTable.get(), importFile, FFolders.SettingsFile);
-        FTable->Refresh();
-        ShowDataset(FTable.get());
+        RefreshShown();
     } else {
         ShowEditorError(
             QStringLiteral("The import of \"%1\" is not available in this build").arg(importFile));
@@ -1581,6 +1581,8 @@ void TMainForm::RefreshShown()
         // The record went meanwhile: the first one is current.
     }
     FModel->Reload();
+    if (RecordViewShown())
+        FRecordEdit->DataChanged();
     UpdateRecordPanel();
     UpdateState();
 }

@@ -90,6 +90,13 @@ TMenuPanel::TMenuPanel(TMenuPanelHost AHost, const TEditorFolders& AFolders, boo
     TreeMenu->SystemDir = AFolders.System;
     TreeMenu->HomeDir = AFolders.Home;
     TreeMenu->SetIsFafge(AIsFafge);
+    // The entry's records are edited in the grid as the table's own.
+    TreeMenu->EditThroughTable = true;
+    TreeMenu->AfterRange = [this](TDBTreeViewMenu*) {
+        // The grid reads rows on demand: a reopened range needs it to read again.
+        if (TmrlDataset* range = TreeMenu->dataset(); range && FHost.Shown() == range)
+            FHost.ShowDataset(range);
+    };
     TreeMenu->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeMenu->setAcceptDrops(true);
     TreeMenu->viewport()->setAcceptDrops(true);

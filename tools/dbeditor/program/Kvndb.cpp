@@ -8,6 +8,7 @@
 #include "foundation/SingleInstance.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
+#include "tools/dbeditor/core/BatchTurn.h"
 #include "tools/dbeditor/core/EditorCommandLine.h"
 #include "tools/dbeditor/core/EditorFolders.h"
 #include "tools/dbeditor/core/EditorSettings.h"
@@ -25,26 +26,11 @@
 #include <QPointer>
 
 #include <cstdio>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace kvndb;
 
 namespace {
-
-// Unattended runs take turns: each holds this lock for its whole run.
-int LockBatchRuns()
-{
-    const QByteArray path =
-        QFile::encodeName(InstanceRuntimeFolder() + QStringLiteral("/kvndb-batch.lock"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    return fd;
-}
 
 const TProgramUsage Usage{
     "kvndb [switches] [database[;table]] [import file or folder] [database folder]",
@@ -88,10 +74,12 @@ int main(int argc, char** argv)
         RegisterStructureHooks();
         RegisterNewDatabaseHooks();
 
-        int batchLock = -1;
+        std::optional<TBatchTurn> turn;
         QPointer<TMainForm> form;
-        if (line.Unattended(settings.ProgType)) {
-            batchLock = LockBatchRuns();
+        if (line.ImportAsksFirst(settings.ProgType)) {
+            SetImportRunsTakeTurns(true);
+        } else if (line.Unattended(settings.ProgType)) {
+            turn.emplace();
         } else {
             // A second interactive start brings the first window to the front and ends.
             SetInstanceParamsHandler([&form](std::unique_ptr<TStringList>) {
@@ -117,8 +105,6 @@ int main(int argc, char** argv)
         const int exitCode = rc != 0 ? rc : main->ExitCode();
         delete main;
         CloseInstanceSemaphore();
-        if (batchLock >= 0)
-            ::close(batchLock);
         return exitCode;
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.Message().toLocal8Bit().constData());

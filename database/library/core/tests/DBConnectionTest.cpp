@@ -171,7 +171,8 @@ TEST(DBConnection, CreatesListsAndNamesSettingsFiles)
     EXPECT_EQ(conn->GetIDBSectionName("Parts"), "parts.mdb_Parts");
 }
 
-// An embedded database opens without asking; a dBase file cannot open and asks nothing either.
+// An embedded database opens without asking; a dBase file cannot open and asks nothing either,
+// nor does a connection without a database.
 TEST(DBConnection, LoginAsksNothingOfFileDatabases)
 {
     TDBTestFolder folder;
@@ -185,10 +186,14 @@ TEST(DBConnection, LoginAsksNothingOfFileDatabases)
     const bool opened = LoginDBConnection(&embedded);
     TmrlDBConnection dbase(folder.File("parts.dbf"), ctUnknown);
     const bool dbaseOpened = LoginDBConnection(&dbase);
+    // A connection that names no database has nobody to log in to (the prompt's OK looped).
+    TmrlDBConnection none(String(), ctUnknown);
+    const bool noneOpened = LoginDBConnection(&none);
     SetDBLoginPrompt(nullptr);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(embedded.Connected());
     EXPECT_FALSE(dbaseOpened);
+    EXPECT_FALSE(noneOpened);
     EXPECT_EQ(asked, 0);
 }
 

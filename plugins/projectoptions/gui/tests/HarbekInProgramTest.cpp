@@ -14,6 +14,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "symbols/Symbol.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -147,17 +148,12 @@ TEST_F(HarbekInProgram, ApplyHidesByTheOptionsStoresThemRenamesTheCopyAndUndoesI
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
     EXPECT_EQ(Stored(LocationKey), QStringLiteral("+L1"));
     EXPECT_EQ(Stored(HasBeenSetKey), QStringLiteral("1"));
-    // The copy carries the options; the opened file is left as it was.
+    // The copy carries the options and is written at once; the opened file is left as it was.
     const QFileInfo info(opened);
     EXPECT_EQ(Document().Get_FileName(),
               info.path() + QStringLiteral("/Options_1.") + info.suffix());
-    EXPECT_FALSE(Document().Get_Saved());
-
-    // One undo brings every visibility back.
-    Document().Undo();
-    EXPECT_TRUE(Visible(motor));
-    EXPECT_TRUE(Visible(pump));
-    EXPECT_TRUE(Visible(valve));
+    EXPECT_TRUE(QFileInfo::exists(Document().Get_FileName()));
+    EXPECT_TRUE(Document().Get_Saved());
 
     // The second run starts from the stored options and keeps the name.
     TFormHarbek again(nullptr, Application, Text);
@@ -168,9 +164,19 @@ TEST_F(HarbekInProgram, ApplyHidesByTheOptionsStoresThemRenamesTheCopyAndUndoesI
     EXPECT_EQ(Listed(again.AdvListViewReferenceLocation),
               (QStringList{QStringLiteral("+L1+"), QStringLiteral("+L2-")}));
     const String renamed = Document().Get_FileName();
+    Check(again.AdvListViewReferenceFunction, QStringLiteral("=F1"), true);
+    Check(again.AdvListViewReferenceLocation, QStringLiteral("+L2"), true);
     again.ButtonApplyClick();
     EXPECT_EQ(Document().Get_FileName(), renamed);
+    EXPECT_TRUE(Visible(motor));
+    EXPECT_TRUE(Visible(valve));
+
+    // One undo takes the whole Apply back (the written copy began a new history, as a save
+    // does).
+    Document().Undo();
     EXPECT_FALSE(Visible(motor));
+    EXPECT_TRUE(Visible(pump));
+    EXPECT_FALSE(Visible(valve));
 }
 
 TEST_F(HarbekInProgram, StoredDesignationsCheckExactlyAndUnusedOnesAreNotListed)
@@ -201,11 +207,15 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
         << installed.Text().toStdString();
     QStringList boxes;
     bool sawForm = false;
+    QMessageBox::StandardButton answer = QMessageBox::No;
     oldapptest::TModalWatcher watcher([&](QWidget* modal) {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             const QString text = box->text();
             boxes << QString(text.constData(), text.size());
-            box->accept();
+            if (QAbstractButton* button = box->button(answer))
+                button->click();
+            else
+                box->accept();
         } else if (modal->objectName() == QStringLiteral("FormHarbek")) {
             // The library's own copy of the window class: driven through its widgets.
             sawForm = true;
@@ -222,7 +232,8 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
         << boxes.first().toStdString();
     EXPECT_FALSE(sawForm);
 
-    // An unsaved project without option data is to be saved first (text 35).
+    // An unsaved project without option data is to be saved first (text 35): the question
+    // offers it. No leaves the project unsaved and opens nothing.
     boxes.clear();
     NewProject("Plugin.PRO");
     const KvnPtr<IKvnSymbol> motor = Symbol(20000, "=F1", "+L1");
@@ -233,22 +244,23 @@ TEST_F(HarbekInProgram, TheLoadedPluginChecksTheProjectAppliesFromItsWindowAndTh
     EXPECT_TRUE(boxes.first().contains(QStringLiteral("save the project")))
         << boxes.first().toStdString();
     EXPECT_FALSE(sawForm);
+    EXPECT_FALSE(Document().Get_Saved());
 
-    // Saved, the window opens; Apply hides the unchecked function's symbol.
+    // Yes saves it and the window opens; Apply hides the unchecked function's symbol.
     boxes.clear();
-    Document().Save();
-    ASSERT_TRUE(Document().Get_Saved());
+    answer = QMessageBox::Yes;
+    const String unsaved = Document().Get_FileName();
     EXPECT_EQ(ExecutePluginModule(plugin, QString(), Application), nullptr);
     EXPECT_TRUE(sawForm);
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    EXPECT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo::exists(unsaved)) << unsaved.toStdString();
     EXPECT_FALSE(Visible(motor));
     EXPECT_TRUE(Visible(pump));
     EXPECT_EQ(Stored(FunctionKey), QStringLiteral("=F2"));
     EXPECT_TRUE(Document().Get_FileName().endsWith(QStringLiteral("Plugin_1.PRO")));
 
-    // Saved under the new name and opened again: the same visibility and the same checks.
+    // Written under the new name and opened again: the same visibility and the same checks.
     const String copy = Document().Get_FileName();
-    Document().Save();
     ASSERT_TRUE(QFileInfo::exists(copy));
     App.CloseProject(App.GetActiveProject(), false);
     ASSERT_NE(App.OpenProject(copy), 0);

@@ -187,6 +187,10 @@ TEST(EditorCommandLine, KnownSwitchesOnlyAndAbsolutePathsArePositional)
     EXPECT_TRUE(ParseEditorCommandLine({"a.sqlite", "b.txt", "/X"}).Unattended(ptKVNDB));
     EXPECT_FALSE(ParseEditorCommandLine({"a.sqlite", "/X"}).Unattended(ptKVNDB));
     EXPECT_TRUE(ParseEditorCommandLine({"a", "b", "KEY"}).Unattended(ptSelvan));
+    // Only the /X import asks first, so only it takes the batch turn late.
+    EXPECT_TRUE(ParseEditorCommandLine({"a.sqlite", "b.txt", "/X"}).ImportAsksFirst(ptKVNDB));
+    EXPECT_FALSE(line.ImportAsksFirst(ptKVNDB));
+    EXPECT_FALSE(ParseEditorCommandLine({"a", "b", "KEY", "/X"}).ImportAsksFirst(ptSelvan));
     EXPECT_EQ(CommandLineText("kvndb", {"/A", "x.db"}), "kvndb /A x.db ");
 }
 

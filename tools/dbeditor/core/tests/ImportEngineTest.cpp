@@ -588,6 +588,34 @@ TEST(CsvExport, QuotingEncodingsZipAndPreview)
     EXPECT_EQ(q.RecNo(), 3);
 }
 
+// An export without a stored code page, fresh or from a definition file that has no section
+// for the file, keeps every character: "mm²" reads back as written.
+TEST(CsvExport, TheDefaultCodePageKeepsEveryCharacter)
+{
+    TPartsFixture db;
+    TmrlQuery q(db.Conn.get());
+    q.SetSQLText(QStringLiteral("select '2.5 mm\u00b2' as CROSS_SECTION"));
+    q.Open();
+    const QString setup = db.Dir.filePath(QStringLiteral("Export.IDB"));
+    WriteFile(setup, "[Export_other.csv]\r\n$CodePage=850\r\n");
+    const QString file = db.Dir.filePath(QStringLiteral("cross.csv"));
+    for (const bool fromSetup : {false, true}) {
+        TCSVExport exp;
+        if (fromSetup) {
+            exp.IDBFileName = setup;
+            bool stored = true;
+            exp.LoadSetup(file, stored);
+            EXPECT_FALSE(stored);
+        }
+        ASSERT_EQ(exp.ExportDatasetToFile(file, q), 0);
+        EXPECT_EQ(Python(QStringLiteral("import sys\n"
+                                        "print(ascii(open(sys.argv[1],'rb').read()))"),
+                         {file}),
+                  QStringLiteral("b'\\xef\\xbb\\xbf\"2.5 mm\\xc2\\xb2\"\\r\\n'"))
+            << fromSetup;
+    }
+}
+
 // A zip archive is unpacked whatever its name and size; a file too short for the signature is
 // plain text.
 TEST(ImportEngine, SmallArchivesAndTinyFiles)

@@ -467,6 +467,30 @@ TEST_F(MainFormTest, TheSQLWindowRunsQueriesAndCommands)
     EXPECT_EQ(f->ShownDataset(), shown);
 }
 
+// A command of the SQL window changes the record the record view shows: Refresh shows the new
+// value there as in the grid.
+TEST_F(MainFormTest, RefreshShowsWhatACommandChangedInTheRecordView)
+{
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    f->SetRecordView(true);
+    ASSERT_TRUE(f->RecordViewShown());
+    const QString artno = f->ShownDataset()->FieldByName("ARTNO")->AsString();
+    TSQLDialog* sql = f->EnsureSQLDialog();
+    QTimer::singleShot(0, sql, [&] {
+        sql->Editor()->setPlainText("UPDATE Parts SET TYP = 'changed by SQL' WHERE ARTNO = '" +
+                                    artno + "'");
+        sql->RunSQL();
+        sql->reject();
+    });
+    f->FunctionSQL();
+    f->RefreshShown();
+    ASSERT_TRUE(f->RecordViewShown());
+    ASSERT_NE(f->RecordEdit()->GetEditForField("TYP"), nullptr);
+    EXPECT_EQ(f->RecordEdit()->GetEditForField("TYP")->text(), "changed by SQL");
+    EXPECT_EQ(f->ShownDataset()->FieldByName("ARTNO")->AsString(), artno);
+}
+
 TEST_F(MainFormTest, EmptyAndDeleteTableAskFirst)
 {
     auto f = Form({Db + ";Menu"});

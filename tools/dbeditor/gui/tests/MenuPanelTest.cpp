@@ -3,11 +3,13 @@
 
 #include "tools/dbeditor/gui/MenuPanel.h"
 #include "tools/dbeditor/gui/EditorForms.h"
+#include "tools/dbeditor/gui/EditorHooks.h"
 #include "tools/dbeditor/gui/MainForm.h"
 #include "tools/dbeditor/gui/tests/SampleDatabaseFixture.h"
 
 #include "database/library/core/DBDataset.h"
 #include "database/library/core/DBLanguage.h"
+#include "database/library/gui/DBGridModel.h"
 #include "database/library/gui/DBGui.h"
 #include "database/library/gui/DBTreeViewMenu.h"
 
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -119,6 +122,79 @@ TEST_F(MenuPanelTest, ATableWithAMenuShowsTheTreeThatNarrowsTheGrid)
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(form->ShownDataset(), form->Table());
     EXPECT_EQ(form->ShownDataset()->RecordCount(), 12);
+}
+
+// The grid, its count and its editing follow each entry chosen in the tree, without a refresh;
+// the entry's records are edited and added through the table's key.
+TEST_F(MenuPanelTest, TheGridFollowsTheTreeAndEditsTheEntrysRecords)
+{
+    auto form = Open("Parts");
+    TMenuPanel* panel = form->MenuPanel();
+    ASSERT_TRUE(panel->acMenuActive->isChecked());
+    for (const QString index : {"0101", "0102", "0101"}) {
+        panel->TreeMenu->SelectNodeWithMenuIndex(index);
+        TmrlDataset* shown = form->ShownDataset();
+        ASSERT_EQ(shown, panel->TreeMenu->dataset());
+        const QString code = panel->TreeMenu->LinkCode();
+        const int count =
+            Value("SELECT COUNT(*) FROM Parts WHERE MENULINK LIKE '" + code + "%'").toInt();
+        ASSERT_GT(count, 0) << index.toStdString();
+        EXPECT_EQ(form->GridModel()->rowCount(), count) << index.toStdString();
+        EXPECT_TRUE(form->RecordCountLabel()->text().contains(QString::number(count)))
+            << form->RecordCountLabel()->text().toStdString();
+    }
+    TDBGridModel* model = form->GridModel();
+    ASSERT_FALSE(model->ReadOnly());
+    const int typ = model->ColumnOfField("TYP");
+    const QString artno =
+        model->data(model->index(0, model->ColumnOfField("ARTNO")), Qt::DisplayRole).toString();
+    ASSERT_TRUE(model->setData(model->index(0, typ), "typed in the tree", Qt::EditRole));
+    EXPECT_EQ(Value("SELECT TYP FROM Parts WHERE ARTNO = '" + artno + "'"), "typed in the tree");
+
+    TmrlDataset* shown = form->ShownDataset();
+    shown->Append();
+    shown->FieldByName("ARTNO")->SetAsString("TREE-1");
+    shown->Post();
+    EXPECT_EQ(Value("SELECT MENULINK FROM Parts WHERE ARTNO = 'TREE-1'"),
+              panel->TreeMenu->LinkCode());
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// After File, Import the count and the grid show the imported records, with the tree on or off,
+// also after a run stopped half-way (what was imported stays).
+TEST_F(MenuPanelTest, AnImportShowsInTheCountAndTheGrid)
+{
+    int added = 0;
+    bool finished = true;
+    TMainForm* window = nullptr;
+    EditorHooks().ImportIntoTable = [&](QWidget*, TmrlTable*, const String&, const String&) {
+        ++added;
+        Sql(QStringLiteral("INSERT INTO Parts (ARTNO, MENULINK) VALUES ('IMP-%1', '0101')")
+                .arg(added),
+            window);
+        return finished;
+    };
+    auto form = Open("Parts");
+    window = form.get();
+    TMenuPanel* panel = form->MenuPanel();
+    panel->TreeMenu->SelectNodeWithMenuIndex("0101");
+    const QString inEntry = "SELECT COUNT(*) FROM Parts WHERE MENULINK LIKE '0101%'";
+    for (const bool tree : {true, false}) {
+        for (const bool done : {true, false}) {
+            panel->SetActive(tree);
+            finished = done;
+            form->ImportAction()->trigger();
+            const QString count = Value(tree ? inEntry : "SELECT COUNT(*) FROM Parts");
+            EXPECT_EQ(form->ShownDataset(), tree ? panel->TreeMenu->dataset() : form->Table());
+            EXPECT_EQ(form->RecordCountLabel()->text(), "of " + count)
+                << tree << done << form->RecordCountLabel()->text().toStdString();
+            TDBGridModel* model = form->GridModel();
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            EXPECT_EQ(model->rowCount(), count.toInt()) << tree << done;
+        }
+    }
+    EditorHooks() = TEditorHooks();
 }
 
 TEST_F(MenuPanelTest, AMissingMenuTableIsNamedAndTheFilterBarHidesTheTree)
