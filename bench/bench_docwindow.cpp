@@ -179,6 +179,27 @@ BENCHMARK(BM_ScrollStep)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5);
 
+// A wheel step down and back up (a quarter of the view), at two steps in from the whole page.
+void BM_WheelStep(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(2, State);
+    double Step = -0.25;
+    for (auto _ : State) {
+        D.W->VScroll(Step);
+        Step = -Step;
+    }
+    if (Step > 0)
+        D.W->VScroll(Step);
+    State.counters["pixels"] = PixelsDigest(D);
+    State.counters["target_ms"] = 1.5;
+}
+BENCHMARK(BM_WheelStep)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
 void BM_ChangePage(benchmark::State& State)
 {
     TDenseWindow& D = DenseAt(0, State);
