@@ -162,10 +162,13 @@ void BM_ScrollStep(benchmark::State& State)
 {
     TDenseWindow& D = DenseAt(2, State);
     double Step = 0.5;
+    const int Shifted = D.W->ShiftedPaints();
     for (auto _ : State) {
         D.W->HScroll(Step);
         Step = -Step;
     }
+    // The steps that moved the picture instead of drawing all of it.
+    State.counters["moved"] = double(D.W->ShiftedPaints() - Shifted) / double(State.iterations());
     // Scrolled back to where it began: the view two steps in.
     if (Step < 0)
         D.W->HScroll(Step);
@@ -184,12 +187,14 @@ void BM_WheelStep(benchmark::State& State)
 {
     TDenseWindow& D = DenseAt(2, State);
     double Step = -0.25;
+    const int Shifted = D.W->ShiftedPaints();
     for (auto _ : State) {
         D.W->VScroll(Step);
         Step = -Step;
     }
     if (Step > 0)
         D.W->VScroll(Step);
+    State.counters["moved"] = double(D.W->ShiftedPaints() - Shifted) / double(State.iterations());
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 1.5;
 }
