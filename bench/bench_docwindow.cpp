@@ -162,10 +162,13 @@ void BM_ScrollStep(benchmark::State& State)
 {
     TDenseWindow& D = DenseAt(2, State);
     double Step = 0.5;
+    const int Shifted = D.W->ShiftedPaints();
     for (auto _ : State) {
         D.W->HScroll(Step);
         Step = -Step;
     }
+    // The steps that moved the picture instead of drawing all of it.
+    State.counters["moved"] = double(D.W->ShiftedPaints() - Shifted) / double(State.iterations());
     // Scrolled back to where it began: the view two steps in.
     if (Step < 0)
         D.W->HScroll(Step);
@@ -173,6 +176,29 @@ void BM_ScrollStep(benchmark::State& State)
     State.counters["target_ms"] = 1.5;
 }
 BENCHMARK(BM_ScrollStep)
+    ->ArgName("tiles")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
+
+// A wheel step down and back up (a quarter of the view), at two steps in from the whole page.
+void BM_WheelStep(benchmark::State& State)
+{
+    TDenseWindow& D = DenseAt(2, State);
+    double Step = -0.25;
+    const int Shifted = D.W->ShiftedPaints();
+    for (auto _ : State) {
+        D.W->VScroll(Step);
+        Step = -Step;
+    }
+    if (Step > 0)
+        D.W->VScroll(Step);
+    State.counters["moved"] = double(D.W->ShiftedPaints() - Shifted) / double(State.iterations());
+    State.counters["pixels"] = PixelsDigest(D);
+    State.counters["target_ms"] = 1.5;
+}
+BENCHMARK(BM_WheelStep)
     ->ArgName("tiles")
     ->Arg(0)
     ->Arg(1)

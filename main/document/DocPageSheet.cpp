@@ -250,9 +250,15 @@ void TDocPage::DrawGrid(TDrawControl* ADCt, int AGridStatus) const
         const Integer GridStep = Integer(Step);
         const TLongPoint Offs =
             D && D->AlignGrid() ? GetFirstRefOffset(GridStep) : TLongPoint{0, 0};
-        if (AGridStatus == 1)
-            ADCt->DrawDotGrid(GridStep, Box, Offs, Visible);
-        else
+        if (AGridStatus == 1) {
+            // Only the dots inside the canvas's area are walked: a canvas over a strip of the
+            // window draws the strip's dots.
+            const TRect Area = ADCt->Canvas()->ClipRect();
+            const TRect Dots{std::max(Visible.Left, Area.Left), std::max(Visible.Top, Area.Top),
+                             std::min(Visible.Right, Area.Right),
+                             std::min(Visible.Bottom, Area.Bottom)};
+            ADCt->DrawDotGrid(GridStep, Box, Offs, Dots);
+        } else
             ADCt->DrawLineGrid(GridStep, Box, Offs, Visible);
     }
     if (!IsoGrid)

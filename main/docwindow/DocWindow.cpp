@@ -14,6 +14,7 @@
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/InputTiming.h"
+#include "docwindow/KeptPicture.h"
 #include "docwindow/XYico.h"
 #include "files/OleLinks.h"
 #include "foundation/DefsObject.h"

@@ -16,6 +16,8 @@
 #include "search/SearchTypes.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -523,9 +525,12 @@ public:
     void GetWindowRect(TRect& ARect) const;
     // Prepares the drawing context and draws sheet and grid into the back buffer.
     void InitDraw();
-    // Draws the whole window into the back buffer.
+    // Draws the whole window into the back buffer; after a scroll by whole pixels it may move
+    // the picture it holds instead and draw only what came into view.
     void Draw(bool PaintDraw);
     void DrawPageInBands(TDrawControl* ADCt);
+    // Paints that moved the picture instead of drawing all of it (tests count them).
+    int ShiftedPaints() const { return FShiftedPaints; }
     // Paints now unless painting is off or the window was resized (then the paint is deferred
     // by one posted message).
     void FormPaint();
@@ -775,6 +780,8 @@ public:
     // and what the drawing was at the press, so that a click that changed nothing of the drawing
     // shows only what it drew instead of the page drawn again.
     struct TClickWatch;
+    // What the back buffer shows after a paint, for a scroll that moves it (KeptPicture.h).
+    struct TKeptPicture;
     void StartClickWatch();
     void EndClickWatch();
     void ShowClick();
@@ -1027,6 +1034,28 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The paint in its parts (DocWindowView.cpp): the context set for the view, then sheet and
+    // grid drawn.
+    void InitView();
+    void DrawBackground();
+    // The kept picture when this paint may move it, its cursor layer taken off; else nil.
+    std::unique_ptr<TKeptPicture> TakeKeptPicture();
+    // The cross-hair and zoom box drawn over again in exclusive or, so the picture is as the
+    // paint left it; false when the layer holds parts other libraries drew.
+    bool EraseCursorLayerExactly();
+    // The pixels the kept picture moves by in the view now set, if it may move at all.
+    bool KeptShift(const TKeptPicture& AKept, QPoint& AShift) const;
+    // Moves the picture in the drawing area; answers what must be drawn again.
+    QRegion ShiftKeptPicture(const TKeptPicture& AKept, const QPoint& AShift);
+    // ADraw once for each rectangle of ARegion, the context drawing on a canvas of that
+    // rectangle only.
+    void DrawInAreas(const QRegion& ARegion, const std::function<void()>& ADraw);
+    // The page's objects in the tiles of the grid of the edges (the first row or column of each,
+    // then one past the last): those in AOnly, or all of them (then on the band pool).
+    void DrawPageInTiles(TDrawControl* ADCt, std::vector<Integer> ARowEdges,
+                         std::vector<Integer> AColEdges, const QRegion* AOnly);
+    // The edges of the window's grid of tiles over the back buffer.
+    void TileEdges(std::vector<Integer>& ARowEdges, std::vector<Integer>& AColEdges) const;
     bool FileSaveBlocked();
     // The symbol tool with the article or type look-up (cf_Article, cf_Type).
     void DatabaseSymbolCommand(TCommFunc AFunc);
@@ -1270,6 +1299,12 @@ private:
     TPoint FHighlightWindow{};
     std::unique_ptr<TCrossHair> FCrossHair;
     std::unique_ptr<TClickWatch> FClickWatch;
+    std::unique_ptr<TKeptPicture> FKept;
+    // Set while a scroll paints: the only paint that may move the kept picture.
+    bool FScrollPaint = false;
+    int FShiftedPaints = 0;
+    // A brush of lines filled during the paint.
+    bool FDrawnPatterns = false;
     T3DLongPoint FLastClickPos;
     TPoint FDragStartPos{};
     T3DLongPoint FSweepStartPos;

@@ -7,6 +7,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/InputTiming.h"
+#include "docwindow/KeptPicture.h"
 #include "docwindow/SelectionFacts.h"
 #include "docwindow/XYico.h"
 #include "foundation/DefsObject.h"
@@ -83,6 +84,41 @@ QRegion CrossHairPixels(const TCrossHair& ACross, const TPoint& APoint)
     return R;
 }
 
+// The cursor layer's pen (one pixel in the cross-hair colour, exclusive or) while the layer
+// draws, the canvas's pen put back afterwards. What the layer draws does not count against the
+// window's kept picture, which the layer leaves as it was.
+class TCursorLayerPen {
+public:
+    TCursorLayerPen(TCanvas& ACanvas, const std::unique_ptr<TDocWindow::TKeptPicture>& AKept)
+        : Old(ACanvas.Pen()), FCanvas(ACanvas), FKept(AKept),
+          FUnwatched(AKept && ACanvas.Touched() == &AKept->Touched)
+    {
+        if (FUnwatched)
+            FCanvas.WatchTouched(nullptr);
+        TDefsObject* D = Defs();
+        FCanvas.Pen().SetWidth(1);
+        FCanvas.Pen().SetColor(D ? D->CrossColor() : clWhite);
+        FCanvas.Pen().SetStyle(psSolid);
+        FCanvas.Pen().SetMode(pmXor);
+    }
+    ~TCursorLayerPen()
+    {
+        FCanvas.Pen() = Old;
+        // A paint meanwhile keeps a picture of its own and watches for it.
+        if (FUnwatched && FKept && !FCanvas.Touched())
+            FCanvas.WatchTouched(&FKept->Touched);
+    }
+    TCursorLayerPen(const TCursorLayerPen&) = delete;
+    TCursorLayerPen& operator=(const TCursorLayerPen&) = delete;
+
+    const TPen Old;
+
+private:
+    TCanvas& FCanvas;
+    const std::unique_ptr<TDocWindow::TKeptPicture>& FKept;
+    const bool FUnwatched;
+};
+
 // The status line and the window tell of a symbol being placed.
 String PlacementHint()
 {
@@ -135,12 +171,9 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
     TCanvas* C = FDrawControl->Canvas();
     if (!C || !FCrossHair)
         return;
+    const TCursorLayerPen LayerPen(*C, FKept);
     TDefsObject* D = Defs();
-    const TPen Old = C->Pen();
-    C->Pen().SetWidth(1);
-    C->Pen().SetColor(D ? D->CrossColor() : clWhite);
-    C->Pen().SetStyle(psSolid);
-    C->Pen().SetMode(pmXor);
+    const TPen& Old = LayerPen.Old;
     const TPoint Max{FWindowRect.Right, FWindowRect.Bottom};
     // Only what the layer changed is copied to the window: a move of the cross-hair is two of
     // its lines, not the whole buffer. Parts drawn by other libraries count as the whole window.
@@ -196,11 +229,26 @@ void TDocWindow::HandleCrossHair(const TPoint& APoint, const T3DLongPoint& A3DPo
             Whole = true;
         }
     }
-    C->Pen() = Old;
     if (Whole)
         update();
     else if (!Changed.isEmpty())
         update(Changed);
+}
+
+bool TDocWindow::EraseCursorLayerExactly()
+{
+    // What other libraries drew into the layer is not known to come off exactly.
+    if (FSearchShown || FRubbFigur || FRubberBandOn || FRouter)
+        return false;
+    TCanvas* C = FDrawControl->Canvas();
+    if (!C || !FCrossHair)
+        return !FAreaBoxOn;
+    const TCursorLayerPen LayerPen(*C, FKept);
+    if (FCrossHair->CrossHairON())
+        FCrossHair->Draw(*C, FLastMousePos, TPoint{FWindowRect.Right, FWindowRect.Bottom});
+    if (FAreaBoxOn)
+        DrawAreaBox(FLastMousePos);
+    return true;
 }
 
 void TDocWindow::HideRubberBandLayer()

@@ -9,6 +9,7 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "docwindow/InputTiming.h"
+#include "docwindow/KeptPicture.h"
 #include "docwindow/XYico.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -51,11 +52,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 
 // Off unless asked for (QT_LOGGING_RULES="mrl.docwindow.firstpage.info=true"): the start
 // benchmark reads it.
@@ -156,6 +160,12 @@ void TDocWindow::GetWindowRect(TRect& ARect) const
 
 void TDocWindow::InitDraw()
 {
+    InitView();
+    DrawBackground();
+}
+
+void TDocWindow::InitView()
+{
     TDefsObject* D = Defs();
     const bool BarsOn = D && D->ScrollBarsOn();
     GetWindowRect(FWindowRect);
@@ -181,22 +191,26 @@ void TDocWindow::InitDraw()
             Bar->hide();
         }
     }
-    if (FCurPage)
-        FCurPage->DrawSheet(FDrawControl.get());
     // The markers keep their size in pixels: scaled to every new view.
     if (TMarkers* M = Markers(); M && FDrawControl->DivX() != 0)
         M->ScaleMarkers(*FDrawControl);
-    if (FCurPage) {
-        FCurPage->DrawGrid(FDrawControl.get(), D ? int(D->GridStatus()) : 1);
-    } else {
-        // Without a page the buffer still shows the window background.
-        TCanvas& C = *FDrawControl->Canvas();
-        C.Brush().SetStyle(bsSolid);
-        C.Brush().SetColor(FromQColor(palette().color(QPalette::Window)));
-        C.FillRect(FDrawControl->WinRect());
-    }
     if (TPageRefFrameHandler* Frames = FDrawControl->CurPageRefFrameHandler())
         Frames->Clear();
+}
+
+void TDocWindow::DrawBackground()
+{
+    if (FCurPage) {
+        FCurPage->DrawSheet(FDrawControl.get());
+        TDefsObject* D = Defs();
+        FCurPage->DrawGrid(FDrawControl.get(), D ? int(D->GridStatus()) : 1);
+        return;
+    }
+    // Without a page the buffer still shows the window background.
+    TCanvas& C = *FDrawControl->Canvas();
+    C.Brush().SetStyle(bsSolid);
+    C.Brush().SetColor(FromQColor(palette().color(QPalette::Window)));
+    C.FillRect(FDrawControl->WinRect());
 }
 
 void TDocWindow::SetTextOptions(bool SetOn)
@@ -231,8 +245,10 @@ void TDocWindow::Draw(bool)
         return;
     ++FPaintCount;
     TInputTiming::PageDrawn(this);
-    // The fresh paint takes the cursor layer with it; it is put back on top afterwards.
+    // The fresh paint takes the cursor layer with it; it is put back on top afterwards. A
+    // scroll may move the picture instead, its cursor layer taken off first.
     const bool LayerOn = CrossHairSt == ch_On;
+    const std::unique_ptr<TKeptPicture> Kept = TakeKeptPicture();
     ForgetCursorLayer();
     IDocWindowHost* Host = DocWindowHost();
     if (Host)
@@ -245,7 +261,7 @@ void TDocWindow::Draw(bool)
             : 0;
     if (FCurPage && PageIndexOf(FCurPage) < 0)
         FCurPage = nullptr;
-    InitDraw();
+    InitView();
     TDrawControl* DC = FDrawControl.get();
     // A highlight placed in another view's pixels goes; the object is searched again.
     const bool ViewChanged = !(DC->CurZoom == FHighlightZoom) ||
@@ -262,74 +278,305 @@ void TDocWindow::Draw(bool)
         if (FSearchThread)
             FSearchThread->ForgetResults();
     }
+    TCanvas& Whole = *DC->Canvas();
+    // Whether this paint may watch what the canvas draws (a click's watch may be on).
+    const bool Watchable = Whole.Touched() == nullptr;
+    (void)Whole.TakePatternFilled();
+    FDrawnPatterns = false;
+    QPoint Shift;
+    const bool Shifted = Kept && KeptShift(*Kept, Shift);
+    // Drawn again: all of the picture, or what the move brought into view.
+    QRegion Redrawn;
+    const auto InRedrawn = [&](const std::function<void()>& ADraw) {
+        if (Shifted)
+            DrawInAreas(Redrawn, ADraw);
+        else
+            ADraw();
+    };
+    if (Shifted) {
+        Redrawn = ShiftKeptPicture(*Kept, Shift);
+        ++FShiftedPaints;
+    }
+    InRedrawn([this] { DrawBackground(); });
+    TTouchedPixels Rulers;
     if (FCurPage) {
         if (SettingsProcessState().FrameIsOn || FCurPage->ShowFontFrame())
-            FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
+            InRedrawn([&] {
+                FCurPage->DrawFrame(DC, FCurPage->GetMarginRect(), psDot, Co_HelpColor, false);
+            });
         SetTextOptions(!FInDesignSymbol);
         // A window in the background draws its coils' contact figures with its own project's data.
         const TCurrentContactRefSwitch ContactRef(FDrawing ? FDrawing->ContactRef() : nullptr);
         const TLayerZeroShown Headers(DC->LayControl);
-        if (FPageTileRows * FPageTileCols > 1)
+        if (Shifted) {
+            // The tiles: the edges of what is drawn again and the window's grid of tiles, so the
+            // band pool shares the work as in a whole paint.
+            std::vector<Integer> RowEdges, ColEdges;
+            TileEdges(RowEdges, ColEdges);
+            for (const QRect& R : Redrawn) {
+                RowEdges.insert(RowEdges.end(), {R.top(), R.bottom() + 1});
+                ColEdges.insert(ColEdges.end(), {R.left(), R.right() + 1});
+            }
+            DrawPageInTiles(DC, std::move(RowEdges), std::move(ColEdges), &Redrawn);
+        } else if (FPageTileRows * FPageTileCols > 1) {
             DrawPageInBands(DC);
-        else
+        } else {
             FCurPage->Draw(DC);
-        FHasDataTags = PageHasDataTags;
+        }
+        // What the moved picture holds was drawn with the same page.
+        FHasDataTags = PageHasDataTags || (Shifted && FHasDataTags);
         if (FXYico && DC->Mode3D())
             FXYico->Draw(DC);
+        // The rulers keep to the window's edges: a moved picture has them drawn again, whole,
+        // over what is now beneath them.
         TDefsObject* D = Defs();
-        if (D && D->ShowReference() && FCurPage->PageReference())
+        if (D && D->ShowReference() && FCurPage->PageReference()) {
+            if (Watchable)
+                Whole.WatchTouched(&Rulers);
+            const auto Unwatch = qScopeGuard([&] {
+                if (Watchable)
+                    Whole.WatchTouched(nullptr);
+            });
             FCurPage->PageReference()->RulerDraw(DC, 0);
+        }
     }
-    for (TGdrLine* Line : {FLastLine, FMultiPlaceLine.get()})
-        if (Line && Line->Count() > 1)
-            Line->Draw(DC);
-    const TSelectionServices& Sel = SelectionServices();
-    if (FSelectStatus && Sel.Draw)
-        Sel.Draw(*FSelectStatus, DC);
+    // What lies over the rulers is drawn whole: a picture that holds some of it is not moved.
+    TTouchedPixels Over;
+    {
+        if (Watchable)
+            Whole.WatchTouched(&Over);
+        const auto Unwatch = qScopeGuard([&] {
+            if (Watchable)
+                Whole.WatchTouched(nullptr);
+        });
+        for (TGdrLine* Line : {FLastLine, FMultiPlaceLine.get()})
+            if (Line && Line->Count() > 1)
+                Line->Draw(DC);
+        const TSelectionServices& Sel = SelectionServices();
+        if (FSelectStatus && Sel.Draw)
+            Sel.Draw(*FSelectStatus, DC);
+    }
+    const bool Patterns =
+        Whole.TakePatternFilled() || FDrawnPatterns || (Shifted && Kept->Patterns);
+    if (Watchable && FCurPage && Over.Empty() && !Rulers.Everything()) {
+        auto Keep = std::make_unique<TKeptPicture>();
+        Keep->Rulers = std::move(Rulers);
+        Keep->Revisions = TClickWatch::DrawingRevisions();
+        Keep->Page = FCurPage;
+        Keep->Window = FWindowRect;
+        Keep->X = TKeptPicture::XOf(*DC);
+        Keep->Y = TKeptPicture::YOf(*DC);
+        Keep->Layers = DC->LayControl.LaysModes;
+        Keep->Patterns = Patterns;
+        FKept = std::move(Keep);
+    }
     if (Host && LastActivatedDocWindow() == this)
         ShowPageAndLayerStatus(*Host, true);
     if (LayerOn && !DocPanningMode())
         HandleCrossHair(ch_On);
     if (ViewChanged && FSearchThread && FSearchThread->IsOn() && FDrawingLoaded)
         FeedSearch(QGuiApplication::queryKeyboardModifiers());
+    // From here on whatever else draws on the buffer tells that the picture is no longer the
+    // paint's alone (the cursor layer apart).
+    if (FKept)
+        Whole.WatchTouched(&FKept->Touched);
+}
+
+std::optional<Int64> TDocWindow::TKeptPicture::WholePixels(const TAxis& AOld, const TAxis& ANew)
+{
+    if (AOld.Div != ANew.Div || AOld.DivNoScale != ANew.DivNoScale)
+        return std::nullopt;
+    const auto Count = [](double AFrom, double ATo, double ADiv) -> std::optional<Int64> {
+        if (!(ADiv >= 2 && ADiv < 1e9 && ADiv == std::floor(ADiv)))
+            return std::nullopt;
+        const double K = (ATo - AFrom) / ADiv;
+        if (!(std::fabs(K) < 1e9) || K != std::floor(K) ||
+            (std::fmod(ADiv, 2.0) == 0 && std::fmod(K, 2.0) != 0))
+            return std::nullopt;
+        return Int64(K);
+    };
+    const std::optional<Int64> Scaled = Count(AOld.Lo, ANew.Lo, ANew.Div);
+    const std::optional<Int64> Plain = Count(AOld.LoNoScale, ANew.LoNoScale, ANew.DivNoScale);
+    if (!Scaled || !Plain || *Scaled != *Plain)
+        return std::nullopt;
+    return Scaled;
+}
+
+std::unique_ptr<TDocWindow::TKeptPicture> TDocWindow::TakeKeptPicture()
+{
+    std::unique_ptr<TKeptPicture> Kept = std::move(FKept);
+    if (!Kept)
+        return nullptr;
+    TCanvas& C = FBackBuffer->Canvas();
+    // A canvas made anew (a resize) or watched by another (a click) was not watched for it.
+    const bool Watched = C.Touched() == &Kept->Touched;
+    if (Watched)
+        C.WatchTouched(nullptr);
+    const TDrawControl& DC = *FDrawControl;
+    if (!FScrollPaint || !Watched || !Kept->Touched.Empty() || FBufferStale ||
+        Kept->Page != FCurPage || !FCurPage || Kept->Revisions != TClickWatch::DrawingRevisions() ||
+        Kept->Layers != DC.LayControl.LaysModes || DC.Mode3D() || !EraseCursorLayerExactly())
+        return nullptr;
+    return Kept;
+}
+
+bool TDocWindow::KeptShift(const TKeptPicture& AKept, QPoint& AShift) const
+{
+    const TDrawControl& DC = *FDrawControl;
+    if (!(AKept.Window == FWindowRect) || DC.Mode3D())
+        return false;
+    const std::optional<Int64> X = TKeptPicture::WholePixels(AKept.X, TKeptPicture::XOf(DC));
+    const std::optional<Int64> Y = TKeptPicture::WholePixels(AKept.Y, TKeptPicture::YOf(DC));
+    if (!X || !Y)
+        return false;
+    // A larger start moves the points to smaller columns and, rows counting up the page, to
+    // larger rows.
+    const Int64 DX = -*X, DY = *Y;
+    if ((DX == 0 && DY == 0) || std::abs(DX) >= DC.WinPixels.X || std::abs(DY) >= DC.WinPixels.Y)
+        return false;
+    // The pattern of a brush of lines repeats every 8 pixels.
+    if (AKept.Patterns && (DX % 8 != 0 || DY % 8 != 0))
+        return false;
+    AShift = QPoint(int(DX), int(DY));
+    return true;
+}
+
+QRegion TDocWindow::ShiftKeptPicture(const TKeptPicture& AKept, const QPoint& AShift)
+{
+    QImage& Image = FBackBuffer->ImageForAreas();
+    const QRect Area = QRect(QPoint(FWindowRect.Left, FWindowRect.Top),
+                             QPoint(FWindowRect.Right, FWindowRect.Bottom)) &
+                       Image.rect();
+    const QRect To = Area.translated(AShift) & Area;
+    if (!To.isEmpty()) {
+        const auto Bytes = std::size_t(To.width()) * sizeof(QRgb);
+        const auto Row = [&](int Y) {
+            std::memmove(reinterpret_cast<QRgb*>(Image.scanLine(Y)) + To.left(),
+                         reinterpret_cast<const QRgb*>(Image.constScanLine(Y - AShift.y())) +
+                             (To.left() - AShift.x()),
+                         Bytes);
+        };
+        // Band by band away from where the rows go: the rows of a band take theirs from the
+        // next band, which has not moved yet, so within a band they go on the pool.
+        const int Rows = To.height(), Band = AShift.y() == 0 ? Rows : std::abs(AShift.y());
+        for (int Done = 0; Done < Rows; Done += Band) {
+            const int Count = std::min(Band, Rows - Done);
+            const int From = AShift.y() > 0 ? To.bottom() + 1 - Done - Count : To.top() + Done;
+            ForRowsOfPixels(From, From + Count, Int64(To.width()) * Count, [&](int AFrom, int ATo) {
+                for (int Y = AFrom; Y < ATo; ++Y)
+                    Row(Y);
+            });
+        }
+    }
+    QRegion Redraw = QRegion(Area) - QRegion(To);
+    // The rulers moved with the picture: where they landed the picture is drawn again. So is
+    // the window's top row, where it was and where it is: the grid leaves out the dots of a row
+    // that falls on it.
+    const QRect Top(Area.left(), Area.top(), Area.width(), 1);
+    Redraw += (AKept.Rulers.Region(Area) + Top).translated(AShift) & Area;
+    Redraw += Top;
+    return Redraw;
+}
+
+void TDocWindow::DrawInAreas(const QRegion& ARegion, const std::function<void()>& ADraw)
+{
+    TDrawControl& DC = *FDrawControl;
+    TCanvas* const Whole = DC.Canvas();
+    QImage& Image = FBackBuffer->ImageForAreas();
+    for (const QRect& R : ARegion) {
+        TCanvas Area(Image, TRect{R.left(), R.top(), R.right() + 1, R.bottom() + 1});
+        Area.TakeToolsOf(*Whole);
+        DC.SetCanvas(&Area);
+        // The tools go on from where the last area left them, as on one canvas.
+        const auto Back = qScopeGuard([&] {
+            Whole->TakeToolsOf(Area);
+            DC.SetCanvas(Whole);
+        });
+        ADraw();
+        if (Area.TakePatternFilled())
+            FDrawnPatterns = true;
+    }
+}
+
+void TDocWindow::TileEdges(std::vector<Integer>& ARowEdges, std::vector<Integer>& AColEdges) const
+{
+    const QImage& Image = FBackBuffer->Image();
+    const TRect Area{0, 0, Image.width(), Image.height()};
+    const int Rows = FPageTileRows, Cols = FPageTileCols;
+    for (int I = 0; I < Rows; ++I)
+        ARowEdges.push_back(TileOfArea(Area, I * Cols, Rows, Cols).Top);
+    ARowEdges.push_back(Area.Bottom);
+    for (int I = 0; I < Cols; ++I)
+        AColEdges.push_back(TileOfArea(Area, I, Rows, Cols).Left);
+    AColEdges.push_back(Area.Right);
 }
 
 void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
 {
+    std::vector<Integer> RowEdges, ColEdges;
+    TileEdges(RowEdges, ColEdges);
+    DrawPageInTiles(ADCt, std::move(RowEdges), std::move(ColEdges), nullptr);
+}
+
+void TDocWindow::DrawPageInTiles(TDrawControl* ADCt, std::vector<Integer> ARowEdges,
+                                 std::vector<Integer> AColEdges, const QRegion* AOnly)
+{
+    for (std::vector<Integer>* Edges : {&ARowEdges, &AColEdges}) {
+        std::sort(Edges->begin(), Edges->end());
+        Edges->erase(std::unique(Edges->begin(), Edges->end()), Edges->end());
+    }
+    // The tiles drawn and their pixels.
+    std::vector<TBandCell> Cells;
+    std::vector<TRect> CellAreas;
+    for (std::size_t R = 0; R + 1 < ARowEdges.size(); ++R)
+        for (std::size_t C = 0; C + 1 < AColEdges.size(); ++C) {
+            const TRect Cell{AColEdges[C], ARowEdges[R], AColEdges[C + 1], ARowEdges[R + 1]};
+            if (AOnly && !AOnly->contains(QPoint(Cell.Left, Cell.Top)))
+                continue;
+            Cells.push_back(TBandCell{int(R), int(C)});
+            CellAreas.push_back(Cell);
+        }
     const TDocPage::TDrawPrep Prep = FCurPage->PrepareDraw(ADCt);
     // What the symbols keep of their extents and layers is found before the bands read it.
     if (TSymbols* Symbols = FCurPage->Symbols())
         for (int I = 0; I < Symbols->Count(); ++I)
             if (const TGdrSymbol* S = Symbols->Symbol(I))
                 S->PrepareForBands();
+    // The window's grid goes to the band pool; the few tiles a scroll brought into view only
+    // where the window draws its page there.
     TBandPool& Pool = TBandPool::Shared();
+    const bool OnPool = !AOnly || FPageTileRows * FPageTileCols > 1;
+    const auto Run = [&](int ACount, const std::function<void(int)>& AJob) {
+        if (OnPool) {
+            Pool.Run(ACount, AJob);
+            return;
+        }
+        for (int I = 0; I < ACount; ++I)
+            AJob(I);
+    };
     QImage& Image = FBackBuffer->ImageForAreas();
-    const TRect Area{0, 0, Image.width(), Image.height()};
-    const int Rows = FPageTileRows, Cols = FPageTileCols, Tiles = Rows * Cols;
-    std::vector<Integer> RowEdges, ColEdges;
-    for (int I = 0; I < Rows; ++I)
-        RowEdges.push_back(TileOfArea(Area, I * Cols, Rows, Cols).Top);
-    RowEdges.push_back(Area.Bottom);
-    for (int I = 0; I < Cols; ++I)
-        ColEdges.push_back(TileOfArea(Area, I, Rows, Cols).Left);
-    ColEdges.push_back(Area.Right);
-    // Each band draws what reaches its rows: which bands each object reaches is found first,
-    // each thread of the pool a share of every list, with the window's drawing switches.
+    // Each tile draws what reaches it: which tiles each object reaches is found first, each
+    // thread of the pool a share of every list, with the window's drawing switches.
     const TDrawSwitchValues Switches = TDrawSwitchValues::Current();
-    TBandSpans Spans(std::move(RowEdges), std::move(ColEdges), Pool.Threads());
+    TBandSpans Spans(std::move(ARowEdges), std::move(AColEdges), OnPool ? Pool.Threads() : 1);
     FCurPage->AddBandSpans(Spans, *ADCt);
-    Pool.Run(Spans.Shares(), [&](int AShare) {
+    Run(Spans.Shares(), [&](int AShare) {
         Switches.Apply();
         FCurPage->FillBandSpans(*ADCt, Spans, AShare);
     });
-    // What lies under the objects is drawn once, whole; the tiles start from the state it left.
-    FCurPage->DrawUnderObjects(ADCt);
+    // What lies under the objects is drawn once, whole or in the areas drawn; the tiles start
+    // from the state it left.
+    if (AOnly)
+        DrawInAreas(*AOnly, [&] { FCurPage->DrawUnderObjects(ADCt); });
+    else
+        FCurPage->DrawUnderObjects(ADCt);
+    const int Tiles = int(Cells.size());
     std::vector<std::unique_ptr<TDrawControl>> Bands;
-    for (int I = 0; I < Tiles; ++I) {
+    for (const TBandCell& Cell : Cells) {
         Bands.push_back(ADCt->BandCopy(nullptr));
-        Bands.back()->SetBand(&Spans, TBandCell{I / Cols, I % Cols});
+        Bands.back()->SetBand(&Spans, Cell);
     }
-    std::atomic<bool> DataTags{false};
+    std::atomic<bool> DataTags{false}, Patterns{false};
     TTextFont* Shared = TextFont();
     FBandFonts.resize(Shared ? std::size_t(Tiles) : 0);
     for (auto& Font : FBandFonts) {
@@ -343,25 +590,32 @@ void TDocWindow::DrawPageInBands(TDrawControl* ADCt)
     std::vector<TMarkers> TileMarkers(SharedMarkers ? std::size_t(Tiles) : 0,
                                       SharedMarkers ? *SharedMarkers : TMarkers());
     TCanvas& Whole = *ADCt->Canvas();
-    DrawInTiles(Image, Area, Rows, Cols, &Pool, [&](TCanvas& ACanvas, int AIndex) {
+    Run(Tiles, [&](int AIndex) {
+        const TRect& Cell = CellAreas[std::size_t(AIndex)];
+        if (Cell.Width() <= 0 || Cell.Height() <= 0)
+            return;
+        TCanvas Canvas(Image, Cell);
         TDrawControl& Band = *Bands[std::size_t(AIndex)];
         const TBandTextFont Font(Shared ? FBandFonts[std::size_t(AIndex)].get() : nullptr);
         const TBandMarkers Marks(SharedMarkers ? &TileMarkers[std::size_t(AIndex)] : nullptr);
-        ACanvas.TakeToolsOf(Whole);
-        Band.SetCanvas(&ACanvas);
+        Canvas.TakeToolsOf(Whole);
+        Band.SetCanvas(&Canvas);
         Switches.Apply();
         FCurPage->DrawObjects(&Band, Prep);
         if (PageHasDataTags)
             DataTags = true;
+        if (Canvas.TakePatternFilled())
+            Patterns = true;
         Band.SetCanvas(nullptr);
     });
-    // The calling thread drew bands too: its switches are the window's again.
+    // The calling thread drew tiles too: its switches are the window's again.
     Switches.Apply();
     PageHasDataTags = PageHasDataTags || DataTags;
+    FDrawnPatterns = FDrawnPatterns || Patterns;
     ReleaseRecordsReplacedInBands();
     ADCt->TakeBandResults(Bands);
     Spans.AddLayerMarks(ADCt->LayControl.LaysModes);
-    if (Shared)
+    if (Shared && !FBandFonts.empty())
         Shared->TakeSettingsOf(*FBandFonts.front());
 }
 
@@ -815,7 +1069,11 @@ void TDocWindow::ScrollView(bool AHorizontal, double StepFactor)
         return;
     SetCurZoomChecked(Top, Left, Bottom, Right);
     CheckPicturePanel();
-    RepaintFormAndCursor();
+    {
+        // A move by whole pixels moves the picture and draws only what came into view.
+        const TSwitchSaver<bool> Scrolling(FScrollPaint, true);
+        RepaintFormAndCursor();
+    }
     TPoint Cursor;
     if (GetCursorInWindow(Cursor))
         FLastArrowPos = FDrawControl->PosXYZ(Cursor, PlaneNormalCoordinate());

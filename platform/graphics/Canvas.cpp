@@ -287,6 +287,8 @@ bool TCanvas::PrepareDraw(bool WithBrush)
         // The brush colour follows the pen for the black and white modes.
         FBrushApplied = 0;
     }
+    if (WithBrush && FBrush.Style() > bsClear)
+        FPatternFilled = true;
     if (WithBrush && FBrushApplied != FBrush.Version()) {
         TColor C = FBrush.Color();
         if (FPen.Mode() == pmBlack)
@@ -323,11 +325,19 @@ void TTouchedPixels::Add(const QRect& ABox)
         FBoxes.push_back(ABox);
         return;
     }
-    // Past the few boxes one holds them all.
-    QRect All = ABox;
-    for (const QRect& B : FBoxes)
-        All |= B;
-    FBoxes.assign(1, All);
+    // Past the few boxes the one that grows least takes it in: pixels far apart (the rulers
+    // along two edges of a window) stay in boxes of their own.
+    const auto Area = [](const QRect& R) { return qint64(R.width()) * R.height(); };
+    QRect* Best = nullptr;
+    qint64 Growth = 0;
+    for (QRect& B : FBoxes) {
+        const qint64 G = Area(B | ABox) - Area(B);
+        if (!Best || G < Growth) {
+            Best = &B;
+            Growth = G;
+        }
+    }
+    *Best |= ABox;
 }
 
 QRegion TTouchedPixels::Region(const QRect& AAll) const
@@ -1216,6 +1226,8 @@ void TCanvas::FillRect(const TRect& R)
                         });
         return;
     }
+    if (FBrush.Style() > bsClear)
+        FPatternFilled = true;
     const QPainter::CompositionMode Old = FPainter.compositionMode();
     FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     FPainter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()),

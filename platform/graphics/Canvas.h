@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The canvas the model draws on: pens, brushes and fonts with the screen-drawing rules the model
@@ -37,8 +38,8 @@ struct TCanvasRaster {
 };
 
 // The pixels a canvas drew into while it was watched (TCanvas::WatchTouched): a few boxes that
-// hold them, merged into one beyond that, or all of the canvas once a drawing call could not
-// tell where it drew (the painter handed out, a turned text).
+// hold them, each further box merged into the one it grows least, or all of the canvas once a
+// drawing call could not tell where it drew (the painter handed out, a turned text).
 class TTouchedPixels {
 public:
     void Add(const QRect& ABox);
@@ -185,6 +186,10 @@ public:
     // the caller keeps ATouched alive while it is watched.
     void WatchTouched(TTouchedPixels* ATouched) { FTouched = ATouched; }
     TTouchedPixels* Touched() const { return FTouched; }
+    // Whether a brush of lines (hatches, crosses) filled since the last call: its pattern lies
+    // on the image's pixels, not on what it fills, so a picture moved by a few pixels is not the
+    // same picture drawn there.
+    bool TakePatternFilled() { return std::exchange(FPatternFilled, false); }
 
 private:
     // The screen rules' painter state, once the painter is open.
@@ -259,6 +264,7 @@ private:
     // The raster and its bounds as ThinPolyline hands them out, made once.
     TThinPolyline FThin;
     TTouchedPixels* FTouched = nullptr;
+    bool FPatternFilled = false;
 };
 
 // An image in memory with its own canvas.

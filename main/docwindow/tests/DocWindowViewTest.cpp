@@ -438,10 +438,12 @@ TGdrSymbol* TitleBlock()
     return Block;
 }
 
-TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObjects)
+// A generated page of every kind of object with grid, title block and the horizontal page
+// ruler; the page reference is answered.
+TPageReference& FillPictureTestPage(TDocWindow& AWindow)
 {
     modeltest::StrokeFont();
-    TDocPage* Page = Window->CurPage();
+    TDocPage* Page = AWindow.CurPage();
     Page->SetGrid(10000);
     TGeneratedProjectShape Shape;
     Shape.SymbolsPerPage = 60;
@@ -450,7 +452,7 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     Shape.ArcsPerPage = 12;
     Shape.Columns = 19;
     Shape.Pitch = 20000;
-    FillGeneratedPage(*Window->Drawing(), *Page, Shape);
+    FillGeneratedPage(*AWindow.Drawing(), *Page, Shape);
     (void)Page->SetPageHeaders(1, TitleBlock());
     TPageReference& R = *Page->PageReference();
     R.XRef()->SetFirstRef("1");
@@ -459,6 +461,13 @@ TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObje
     R.XRef()->SetPosition({48750, 291000});
     R.XRef()->SetActive(true);
     R.SetMainRef(mr_Horizontal);
+    return R;
+}
+
+TEST_F(DocWindowViewTest, AGeneratedPageIsPaintedWithSheetFrameGridRulersAndObjects)
+{
+    FillPictureTestPage(*Window);
+    TDocPage* Page = Window->CurPage();
     Resize(1920, 1080);
     Window->FullScreenRedraw();
     EXPECT_EQ(Window->BackBuffer().Image().size(), QSize(1920, 1080));
@@ -770,4 +779,178 @@ TEST_F(DocWindowViewTest, ARepaintLeavesTheGeometryRevisionWhereItWas)
     Window->FullScreenRedraw();
     Window->ZoomIn();
     EXPECT_EQ(GeometryRevision(), Before);
+}
+
+// A generated page with its grid, the page rulers along both edges of the window and a view of
+// a whole number of document units a pixel: a scroll by whole pixels moves the picture.
+class DocWindowScrollTest : public DocWindowViewTest {
+protected:
+    void SetUp() override
+    {
+        DocWindowViewTest::SetUp();
+        TPageReference& R = FillPictureTestPage(*Window);
+        R.YRef()->SetFirstRef("A");
+        R.YRef()->SetNumber(6);
+        R.YRef()->SetSpacing(47500);
+        R.YRef()->SetPosition({5000, 10000});
+        R.YRef()->SetActive(true);
+    }
+    void TearDown() override
+    {
+        auto Taken = Window->CurPage()->SetPageHeaders(1, nullptr);
+        DocWindowViewTest::TearDown();
+    }
+    // The view of ADiv units a pixel with its lower left corner at (ALeft, ABottom).
+    void ViewAt(double ADiv, Integer ALeft, Integer ABottom)
+    {
+        const TPoint& P = DC().WinPixels;
+        Window->SetZoom(TLongRect{ABottom + Integer(std::lround(P.Y * ADiv)), ALeft, ABottom,
+                                  ALeft + Integer(std::lround(P.X * ADiv))});
+    }
+    // The step moved the picture (or drew it whole) and gave the pixels of a whole paint.
+    void ExpectStepAsWholePaint(const std::function<void()>& AStep, bool AShifts)
+    {
+        const int Shifted = Window->ShiftedPaints();
+        const TLongRect Before = Zoom();
+        AStep();
+        ASSERT_FALSE(Zoom() == Before) << "the step moved the view";
+        EXPECT_EQ(Window->ShiftedPaints() - Shifted, AShifts ? 1 : 0);
+        const QImage Moved = Window->BackBuffer().Image().copy();
+        Window->Redraw();
+        EXPECT_EQ(Window->ShiftedPaints() - Shifted, AShifts ? 1 : 0) << "a redraw draws whole";
+        EXPECT_TRUE(Window->BackBuffer().Image() == Moved);
+    }
+};
+
+// Wheel steps are a quarter of the view, key steps half of it, each way on both axes; with
+// an odd number of units a pixel every whole-pixel step moves the picture (a half cannot occur),
+// with an even number only the even steps do, and a view of a fraction of units a pixel, or a
+// step of a fraction of a pixel, is drawn whole. Each is the picture a whole paint gives.
+TEST_F(DocWindowScrollTest, WholePixelStepsMoveThePictureAsAWholePaintDrawsIt)
+{
+    struct TStep {
+        const char* Name;
+        std::function<void(TDocWindow&)> Do;
+        int Pixels; // of the 800 x 500 window
+    };
+    const TStep Steps[] = {
+        {"wheel down",
+         [](TDocWindow& W) {
+             bool H = false;
+             W.FormMouseWheel(-120, Qt::NoModifier, H);
+         },
+         125},
+        {"wheel up",
+         [](TDocWindow& W) {
+             bool H = false;
+             W.FormMouseWheel(120, Qt::NoModifier, H);
+         },
+         125},
+        {"wheel right",
+         [](TDocWindow& W) {
+             bool H = false;
+             W.FormMouseWheel(120, Qt::ShiftModifier, H);
+         },
+         200},
+        {"wheel left",
+         [](TDocWindow& W) {
+             bool H = false;
+             W.FormMouseWheel(-120, Qt::ShiftModifier, H);
+         },
+         200},
+        {"key right", [](TDocWindow& W) { W.ViewScrollRightClick(nullptr); }, 400},
+        {"key left", [](TDocWindow& W) { W.ViewScrollLeftClick(nullptr); }, 400},
+        {"key up", [](TDocWindow& W) { W.ViewScrollUpClick(nullptr); }, 250},
+        {"key down", [](TDocWindow& W) { W.ViewScrollDownClick(nullptr); }, 250},
+    };
+    ASSERT_EQ(DC().WinPixels, (TPoint{800, 500}));
+    for (const double Div : {101.0, 100.0, 100.5}) {
+        ViewAt(Div, 60000, 40000);
+        ASSERT_EQ(DC().DivX(), Div);
+        for (const TStep& S : Steps) {
+            SCOPED_TRACE(testing::Message() << Div << " units a pixel, " << S.Name);
+            const bool Whole = Div == std::floor(Div);
+            const bool Shifts = Whole && (int(Div) % 2 == 1 || S.Pixels % 2 == 0);
+            ExpectStepAsWholePaint([&] { S.Do(*Window); }, Shifts);
+        }
+    }
+}
+
+// Towards each edge of the page the last step stops at the edge: a whole number of pixels moves
+// the picture, a part of one draws it whole, and either way the pixels are a whole paint's.
+TEST_F(DocWindowScrollTest, StepsThatStopAtThePageEdgeGiveAWholePaintsPixels)
+{
+    struct TEdge {
+        const char* Name;
+        void (TDocWindow::*Scroll)(double);
+        double Step;
+    };
+    const TEdge Edges[] = {{"left", &TDocWindow::HScroll, -0.25},
+                           {"right", &TDocWindow::HScroll, 0.25},
+                           {"bottom", &TDocWindow::VScroll, -0.25},
+                           {"top", &TDocWindow::VScroll, 0.25}};
+    for (const TEdge& E : Edges) {
+        SCOPED_TRACE(E.Name);
+        // 4,999 units from the lower left edges: a step that stops there moves by a part of a
+        // pixel (on the other edges by what the page's size leaves).
+        ViewAt(101, 4999 + 101 * 300, 4999 + 101 * 150);
+        int Moves = 0;
+        for (int I = 0; I < 40; ++I) {
+            const TLongRect Before = Zoom();
+            const int Shifted = Window->ShiftedPaints();
+            (Window.get()->*E.Scroll)(E.Step);
+            if (Zoom() == Before)
+                break;
+            const QImage Moved = Window->BackBuffer().Image().copy();
+            const bool WasShifted = Window->ShiftedPaints() != Shifted;
+            Moves += WasShifted;
+            Window->Redraw();
+            ASSERT_TRUE(Window->BackBuffer().Image() == Moved)
+                << "step " << I << (WasShifted ? ", moved" : ", drawn whole");
+        }
+        EXPECT_GT(Moves, 0);
+    }
+}
+
+// The cross-hair comes off the moved picture and is drawn again where the pointer is; what
+// the buffer got after the paint (a highlight drawn over the page), or a change to the page that
+// no paint showed yet, has the picture drawn whole.
+TEST_F(DocWindowScrollTest, TheCursorLayerMovesNotWithThePictureAndLaterDrawingStopsTheMove)
+{
+    ViewAt(101, 60000, 40000);
+    const QPoint At(300, 200);
+    CursorAt(At);
+    QMouseEvent Move(QEvent::MouseMove, QPointF(At), Window->mapToGlobal(QPointF(At)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window.get(), &Move);
+    ASSERT_EQ(Window->CrossHairState(), ch_On);
+    ExpectStepAsWholePaint([&] { Window->HScroll(0.25); }, true);
+    ASSERT_EQ(Window->CrossHairState(), ch_On);
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+    } Changes[] = {
+        {"drawn over",
+         [&] {
+             TCanvas& C = *DC().Canvas();
+             C.Pen().SetColor(clBlack);
+             C.MoveTo(10, 10);
+             C.LineTo(700, 400);
+         }},
+        {"line added",
+         [&] {
+             auto* Line = new TGdrLine(2, ls_Solid, 250, 0, 0);
+             TJoinPoint A({70000, 50000, 0}, 0), B({130000, 80000, 0}, 0);
+             Line->InsertLinePoint(&A);
+             Line->InsertLinePoint(&B);
+             Window->CurPage()->InsertLine(Line);
+         }},
+    };
+    for (const auto& C : Changes) {
+        SCOPED_TRACE(C.Name);
+        C.Change();
+        ExpectStepAsWholePaint([&] { Window->HScroll(0.25); }, false);
+        // Drawn whole, the next step moves it again.
+        ExpectStepAsWholePaint([&] { Window->HScroll(-0.25); }, true);
+    }
 }

@@ -649,3 +649,45 @@ TEST(Canvas, SolidFillsSetThePixelsThePainterSets)
         EXPECT_EQ(Image, Expected);
     }
 }
+
+// Boxes along two edges of a window stay apart once there are more than the few kept: the
+// middle of the window is not part of what was drawn.
+TEST(Canvas, TouchedBoxesFarApartStayInBoxesOfTheirOwn)
+{
+    TTouchedPixels Touched;
+    std::vector<QRect> Boxes;
+    for (int I = 0; I < 20; ++I) {
+        Boxes.emplace_back(40 * I, 480, 20, 15);
+        Boxes.emplace_back(2, 25 * I, 18, 10);
+    }
+    for (const QRect& B : Boxes)
+        Touched.Add(B);
+    const QRegion Region = Touched.Region(QRect(0, 0, 800, 500));
+    for (const QRect& B : Boxes)
+        EXPECT_TRUE(Region.contains(B)) << B.x() << ", " << B.y();
+    qint64 Area = 0;
+    for (const QRect& R : Region)
+        Area += qint64(R.width()) * R.height();
+    EXPECT_LT(Area, 800 * 500 / 4);
+    EXPECT_FALSE(Region.contains(QPoint(400, 250)));
+}
+
+// A fill with a brush of lines is told once; solid fills are not.
+TEST(Canvas, FillsWithABrushOfLinesAreTold)
+{
+    QImage Image(64, 64, QImage::Format_RGB32);
+    TCanvas C(&Image);
+    C.Brush().SetStyle(bsSolid);
+    C.FillRect(TRect{0, 0, 10, 10});
+    const TPoint Triangle[] = {{0, 0}, {30, 0}, {0, 30}};
+    C.Polygon(Triangle, 3);
+    EXPECT_FALSE(C.TakePatternFilled());
+    for (const TBrushStyle Style : {bsCross, bsBDiagonal}) {
+        C.Brush().SetStyle(Style);
+        C.FillRect(TRect{0, 0, 10, 10});
+        EXPECT_TRUE(C.TakePatternFilled());
+        EXPECT_FALSE(C.TakePatternFilled());
+        C.Polygon(Triangle, 3);
+        EXPECT_TRUE(C.TakePatternFilled());
+    }
+}
