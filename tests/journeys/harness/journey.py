@@ -13,6 +13,7 @@ stay in the test's folder.
 MRL_JOURNEY_DISPLAY=:0 runs the journey on that display (to watch it) instead of Xvfb and
 openbox."""
 
+import configparser
 import os
 import ctypes
 import re
@@ -204,6 +205,36 @@ class Journey:
             return until()
         wait_for(done, what)
 
+    def plan_from_tools(self, item, new_title, program, title, function, shot):
+        """A plan program started by its Tools-menu item on a project without plan pages of that
+        function: its window (new_title) kept as the screenshot shot, Create (Return) with the
+        settings it ships, the question answered Yes. It checks that the project's pages stay and
+        one run of plan pages ends the project, every symbol inside its page's area; answers the
+        built page indexes and the names drawn on them."""
+        before = self.page_functions()
+        self.check(function not in before, "no plan of function %d yet: %r" % (function, before))
+        self.glide(*self.drawing_spot(0.5, 0.5))
+        self.click()
+        self.menu_item("alt+t", "Tools", item)
+        window = self.answer(new_title)
+        self.screenshot(shot, self.geometry(window))
+        self.key("Return")
+        self.plan_from_menu_ended(program, title, lambda: function in self.page_functions(),
+                                  "the plan built and %s gone" % program)
+        after = self.page_functions()
+        self.check(after[:len(before)] == before, "the project's pages kept: %r" % after)
+        built = [k for k, f in enumerate(after) if f == function]
+        self.check(built and built == list(range(built[0], len(after))),
+                   "one run of plan pages ends the project: %r" % after)
+        drawn = []
+        for k in built:
+            page = self.pages()[k]
+            drawn += self.symbol_names(page)
+            out, box = self.outside_page_area(k, self.symbols(page))
+            self.check(not out,
+                       "every symbol of plan page %d inside its area %r: %r" % (k, box, out))
+        return built, drawn
+
     def start_program(self, arguments):
         """The program on the arguments; back when it owns its bus name and its main window is
         mapped."""
@@ -299,6 +330,30 @@ class Journey:
             return ""
         return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
                            errors="replace")
+
+    def settings_section(self, section):
+        """A section of the program's settings file (KvnCad.INI of the settings folder) as a
+        dict, read as Python's INI reader reads it: the program writes the file as UTF-16 once
+        it has written it. Empty while the section is missing."""
+        with open(self.path("settings", "KvnCad.INI"), "rb") as f:
+            data = f.read()
+        text = data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8-sig")
+        ini = configparser.ConfigParser(strict=False, interpolation=None)
+        ini.optionxform = str
+        ini.read_string(text)
+        return dict(ini[section]) if ini.has_section(section) else {}
+
+    def tools_menu_items(self, shot=None):
+        """The items of the Tools menu, opened by Alt+T as a person opens it (kept as the
+        screenshot shot when given), closed again."""
+        self.glide(*self.drawing_spot(0.5, 0.5))
+        self.click()
+        self.open_menu("alt+t")
+        items = [str(t) for t in self.system_variable("MenuItems Tools")]
+        if shot:
+            self.screenshot(shot)
+        self.key("Escape")
+        return items
 
     def print_windows(self):
         """The windows on the screen and the one with the keys: a CI run keeps only the output,

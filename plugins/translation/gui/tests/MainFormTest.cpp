@@ -59,6 +59,16 @@ protected:
         Entry->DestLanguages = std::move(ATargets);
         Entry->Filename = QStringLiteral("unused.mdb");
     }
+    // Danish to English, Next: the translation page over the active project.
+    static void ToTheTranslationPage(TFormMainForm& AWizard)
+    {
+        AWizard.show();
+        AWizard.SetFromLanguage(1030);
+        AWizard.SetToLanguage(1033);
+        AWizard.UpdateEnabledState();
+        translationtest::TWizardScript Answers({}, false);
+        AWizard.BtnNextClick();
+    }
     static QList<int> Items(const QComboBox* ACombo)
     {
         QList<int> Result;
@@ -160,14 +170,7 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
     Source.close();
 
     TFormMainForm Wizard(nullptr);
-    Wizard.show();
-    Wizard.SetFromLanguage(1030);
-    Wizard.SetToLanguage(1033);
-    Wizard.UpdateEnabledState();
-    {
-        translationtest::TWizardScript Answers({}, false);
-        Wizard.BtnNextClick();
-    }
+    ToTheTranslationPage(Wizard);
     ASSERT_EQ(Wizard.CurrentPage(), 2);
 
     translation::TTranslation& Translation = Wizard.TranslationFrame().Translation();
@@ -217,14 +220,7 @@ TEST_F(MainFormTest, MissingTranslationsAreTypedOrTakeTheSourceText)
 {
     ASSERT_TRUE(OpenSample());
     TFormMainForm Wizard(nullptr);
-    Wizard.show();
-    Wizard.SetFromLanguage(1030);
-    Wizard.SetToLanguage(1033);
-    Wizard.UpdateEnabledState();
-    {
-        translationtest::TWizardScript Answers({}, false);
-        Wizard.BtnNextClick();
-    }
+    ToTheTranslationPage(Wizard);
     ASSERT_EQ(Wizard.CurrentPage(), 2);
     translation::TCustomTranslationGrid* Grid = Wizard.TranslationFrame().GridFrame();
     // The page opens ready for typing, wide enough for the whole tool bar.
