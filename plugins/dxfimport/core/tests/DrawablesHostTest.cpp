@@ -84,6 +84,8 @@ struct DrawablesHost : ::testing::Test {
     {
         Host = std::make_unique<dxftest::THostWindow>();
         ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        // The import tells some warnings in the program's own texts.
+        ProgramStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
         Drawing = Host->NewDrawing(1);
         Page = safe::IKvnPages(safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
         Ctx = std::make_unique<TGiContext>();

@@ -79,6 +79,8 @@ struct DriverHost : ::testing::Test {
     {
         Host = std::make_unique<dxftest::THostWindow>();
         ToolStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
+        // The import tells some warnings in the program's own texts.
+        ProgramStrings().SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR"));
     }
     void TearDown() override { Host.reset(); }
     String Write(const String& AName, const TDxfText& AText)
