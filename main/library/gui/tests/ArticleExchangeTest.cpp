@@ -28,7 +28,8 @@ TEST_F(ArticleExchange, ArticlesTakeTheirAlternativeNumbersAndTheRestIsCounted)
                         i < drawing->Pages()->Page(p)->Symbols()->Count();
              ++i)
             if (TGdrSymbol* s = drawing->Pages()->Page(p)->Symbols()->Symbol(i);
-                s->SymbolTexts() && s->SymbolObjectType() == ot_Symbol) {
+                s->SymbolTexts() &&
+                (s->SymbolObjectType() == ot_Symbol || s->SymbolObjectType() == ot_Cable)) {
                 s->SymbolTexts()->SetArticle(String());
                 symbols.push_back(s);
             }
