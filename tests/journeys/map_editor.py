@@ -38,9 +38,11 @@ def tab_borders(j, region):
     """The x of the page tabs' borders, inside the window: the first row from the top whose
     dark pixels are a few lines apart, as the tabs' borders are just under their top."""
     picture = rows(j, region)
+    # The tab arrows at the bar's right end are left out: their arrow heads differ row by row.
+    tabs = region[2] - 50
     for y in range(10, min(200, len(picture) - 8)):
-        dark = [x for x, c in enumerate(picture[y]) if max(c) < 190]
-        below = [x for x, c in enumerate(picture[y + 1]) if max(c) < 190]
+        dark = [x for x, c in enumerate(picture[y][:tabs]) if max(c) < 190]
+        below = [x for x, c in enumerate(picture[y + 1][:tabs]) if max(c) < 190]
         # Tabs touch: no two borders closer than a short caption (buttons stand apart).
         if (7 <= len(dark) <= 20 and dark == below and
                 all(b - a >= 20 for a, b in zip(dark, dark[1:]))):
