@@ -63,6 +63,13 @@ list(APPEND mrl_data_entries Images Tessaro MRLCAD.SPL KVNDB.SPL mrlcad.TLB)
 set(mrl_desktop ${CMAKE_SOURCE_DIR}/data/desktop)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.desktop ${mrl_desktop}/org.mrlcad.Mrlcad-symbol.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The tool programs a user starts without the program: an entry each, the program reached from
+# bin/ as the program is.
+set(MRL_DESKTOP_TOOLS kvndb nordeck wendral)
+foreach(tool ${MRL_DESKTOP_TOOLS})
+  install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad-${tool}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tools)
+endforeach()
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(mrl_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -125,6 +132,13 @@ if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
   endif()
 endif()
 " COMPONENT program)
+install(CODE "
+set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+file(MAKE_DIRECTORY \"\${root}/${CMAKE_INSTALL_BINDIR}\")
+foreach(tool ${MRL_DESKTOP_TOOLS})
+  file(CREATE_LINK \"${mrl_bin_to_lib}/\${tool}\" \"\${root}/${CMAKE_INSTALL_BINDIR}/\${tool}\" SYMBOLIC)
+endforeach()
+" COMPONENT tools)
 
 if(MRL_TESTS)
   # The build installed into a prefix of its own and run from there (tests/install).

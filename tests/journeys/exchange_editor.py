@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""Journey: the exchange-file editor wendral started as the translation plug-in starts it, on a
-copy of an exchange file with three languages and the settings folder as "/N:": the file shows
-with its equal texts in one row, Help > About shows the about box, a German translation typed
-over the first row's in the grid (Insert opens the cell, Return stores it) makes closing the window ask to save,
-Yes writes the file with the previous version kept as ".BAK"; started without a file it shows
-the empty window. The saved file is read back with python3's XML reader; the screens are kept."""
+"""Journey: the exchange-file editor wendral started from its desktop entry, as a translator
+starts it, on a copy of the shipped exchange file of the sample project (its texts in English
+for German) with fresh settings: the file shows, Help > About shows the about box, a German
+translation typed into the first row's German cell (Insert opens the cell, Return stores it)
+makes closing the window ask to save, Yes writes the file with the previous version kept as
+".BAK"; started from the entry without a file it shows the empty window. The saved file is read
+back with python3's XML reader; the screens are kept."""
 
 import os
-import subprocess
 import xml.etree.ElementTree as ElementTree
 
 import editor_journey
@@ -24,30 +24,32 @@ class ExchangeJourney(editor_journey.EditorJourney):
         self.start_program([self.database])
 
     def start_program(self, arguments):
-        self.log = open(self.path("program.log"), "ab")
-        self.process = subprocess.Popen([self.program] + arguments +
-                                        ["/N:" + self.path("settings")],
-                                        env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                        cwd=self.path("work"), preexec_fn=journey.end_with_parent)
-        self.processes.append(self.process)
+        self.process = self.launch_entry(self.program, arguments)
         self.main_window = self.wait_window(TITLE)
 
 
 def german(path):
-    """The German translations of the file's texts, by source value."""
+    """The German translation of each of the file's texts (None for none yet), by source
+    value."""
     root = ElementTree.parse(path).getroot()
     found = {}
     for text in root.iter("Text"):
         value = text.findtext("Value")
+        if value is None:
+            continue
+        found.setdefault(value, None)
         for translation in text.iter("Translation"):
-            if translation.get("LangID") == "1031" and value is not None:
-                found.setdefault(value, translation.findtext("Value"))
+            if translation.get("LangID") == "1031" and found[value] is None:
+                found[value] = translation.findtext("Value")
     return found
 
 
 def steps(j):
-    window = j.answer(TITLE + r" \[.*pump_station")
+    window = j.answer(TITLE + r" \[.*MotorStarter")
     j.screenshot("exchange_editor_file.png", j.geometry(window))
+    before = german(j.database)
+    j.check(len(before) >= 20 and not any(before.values()),
+            "the sample's texts without German yet: %r" % before)
 
     j.key("alt+h")
     j.key("Return")
@@ -57,13 +59,13 @@ def steps(j):
     j.wait_window_gone("^About$")
     j.answer(TITLE)
 
-    # Focus into the table's empty part, then past the fixed and the source column to the first
-    # row's German cell (the rows sorted by their source text: "Control cabinet" first).
+    # Focus into the table, then past the fixed and the source column to the first row's German
+    # cell (the rows sorted by their source text: "-F2:2" first).
     x, y, w, h = j.geometry(window)
     j.click(x + w // 2, y + h * 3 // 4)
     j.key("ctrl+Home", "Right", "Right", "Insert")
     j.key("ctrl+a")
-    j.type("Motor typed")
+    j.type("Klemme F2:2")
     j.key("Return", "Escape")
     j.key("alt+F4")
     question = j.answer("^Close$")
@@ -71,14 +73,13 @@ def steps(j):
     j.key("alt+y")
     journey.wait_for(lambda: j.process.poll() is not None, "the editor to end")
     j.check(j.process.returncode == 0, "the editor ended with %r" % j.process.returncode)
-    backup = j.path("work", "pump_station.BAK")
-    j.check(os.path.exists(backup), "the previous version kept as pump_station.BAK")
-    j.check(german(backup).get("Control cabinet") == "Schaltschrank",
-            "the backup holds the old translation")
+    backup = j.path("work", "MotorStarter.BAK")
+    j.check(os.path.exists(backup), "the previous version kept as MotorStarter.BAK")
+    j.check(not any(german(backup).values()), "the backup holds the file as it was")
     translations = german(j.database)
-    j.check(translations.get("Control cabinet") == "Motor typed",
-            "the typed translation in the saved file: %r" % translations)
-    j.check(translations.get("Pump") == "Pumpe", "the other translations kept: %r" % translations)
+    j.check(translations.get("-F2:2") == "Klemme F2:2",
+            "the typed translation in the saved file: %r" % translations.get("-F2:2"))
+    j.check(set(translations) == set(before), "every text kept")
 
     j.start_program([])
     empty = j.answer(TITLE + "$")

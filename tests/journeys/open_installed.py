@@ -5,54 +5,11 @@ prefix's MIME types and entries: the installed program (its program file under
 <prefix>/lib/mrlcad, started through the entry's "mrlcad" on the search path) shows the
 project in its window."""
 
-import ctypes
 import os
 import shutil
 import subprocess
-import time
 
 import journey
-
-PR_SET_CHILD_SUBREAPER = 36
-
-
-class Started:
-    """The program started by xdg-open: not our child, but ours to reap (the harness is the
-    subreaper of what its children leave), so its end code is known."""
-
-    def __init__(self, pid):
-        self.pid, self.returncode = pid, None
-
-    def poll(self):
-        if self.returncode is None:
-            try:
-                pid, status = os.waitpid(self.pid, os.WNOHANG)
-            except ChildProcessError:
-                # Still the child of the launcher, which has not ended yet (or reaped by it).
-                if os.path.exists("/proc/%d" % self.pid):
-                    return None
-                self.returncode = 0
-                return 0
-            if pid:
-                self.returncode = os.waitstatus_to_exitcode(status)
-        return self.returncode
-
-    def wait(self, timeout=None):
-        ended = None if timeout is None else time.monotonic() + timeout
-        while self.poll() is None:
-            if ended is not None and time.monotonic() > ended:
-                raise subprocess.TimeoutExpired("mrlcad", timeout)
-            time.sleep(0.1)
-        return self.returncode
-
-    def terminate(self):
-        if self.poll() is None:
-            os.kill(self.pid, 15)
-
-    def kill(self):
-        if self.poll() is None:
-            os.kill(self.pid, 9)
-
 
 class Installed(journey.Journey):
     def start_program(self, arguments):
@@ -85,7 +42,7 @@ class Installed(journey.Journey):
                      if n not in before and str(n).startswith("org.mrlcad.Mrlcad.p")]
             return names[0] if names else None
         self.name = str(journey.wait_for(started, "the program's bus name"))
-        self.process = Started(int(self.name[len("org.mrlcad.Mrlcad.p"):]))
+        self.process = journey.Started(int(self.name[len("org.mrlcad.Mrlcad.p"):]))
         self.processes.append(self.process)
         self.app = self.obj("/Application")
         self.main_window = self.wait_window("^MrlCAD - ")
@@ -115,5 +72,5 @@ def steps(j):
     j.expect(lambda: "-F2" in j.symbol_names(), True, "the overload relay -F2 on page 2")
 
 
-ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1)
+journey.subreaper()
 journey.run(steps, kind=Installed)

@@ -32,6 +32,40 @@ bool WaitUntil(const std::function<bool()>& ADone)
     return true;
 }
 
+void ExpectSecondStartEnds(const QString& AProgram, const QStringList& AFirst,
+                           const QStringList& ASecond)
+{
+    TempDir Runtime;
+    QFile::setPermissions(Runtime.Path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Runtime.Path());
+    Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess First;
+    First.setProcessEnvironment(Env);
+    First.start(AProgram, AFirst);
+    ASSERT_TRUE(First.waitForStarted());
+    // The first instance is up once it listens in the runtime folder.
+    ASSERT_TRUE(WaitUntil([&] {
+        return !QDir(Runtime.Path())
+                    .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty() ||
+               First.state() == QProcess::NotRunning;
+    }));
+    ASSERT_EQ(First.state(), QProcess::Running) << First.readAllStandardError().constData();
+
+    QProcess Second;
+    Second.setProcessEnvironment(Env);
+    Second.start(AProgram, ASecond);
+    ASSERT_TRUE(Second.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return Second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(Second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Second.exitCode(), 0);
+    EXPECT_EQ(First.state(), QProcess::Running);
+
+    First.terminate();
+    ASSERT_TRUE(WaitUntil([&] { return First.state() == QProcess::NotRunning; }));
+}
+
 TempDir::TempDir()
 {
     if (!FDir.isValid())

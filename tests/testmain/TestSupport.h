@@ -20,6 +20,12 @@ constexpr int WaitLimitMs = 5 * 60 * 1000;
 // Handles events until ADone holds; false only when it still does not after WaitLimitMs.
 bool WaitUntil(const std::function<bool()>& ADone);
 
+// A single-instance program started twice as processes, off screen, on a runtime folder of its
+// own: the first keeps running once it listens there, the second hands its arguments over and
+// ends with 0. Failures are the calling test's.
+void ExpectSecondStartEnds(const QString& AProgram, const QStringList& AFirst,
+                           const QStringList& ASecond);
+
 // The private PostgreSQL server of the test run, whose state folder AState the server script
 // fills: one of its files ("socket", "port"; empty when the server is not running), and
 // statements run by psql as the test role (the error output when psql failed, else empty).

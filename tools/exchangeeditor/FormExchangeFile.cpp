@@ -385,11 +385,11 @@ void TFormExchangeFile::OpenFile()
     Open(File);
 }
 
-void TFormExchangeFile::ProcessCommandLine(const QStringList& AArguments)
+namespace {
+
+// The first argument that is no switch; empty when there is none.
+String FileArgument(const QStringList& AArguments)
 {
-    if (FParamInitialized)
-        return;
-    FParamInitialized = true;
     for (const String& Argument : AArguments) {
         if (Argument.isEmpty() || Argument.startsWith(u'-'))
             continue;
@@ -398,10 +398,37 @@ void TFormExchangeFile::ProcessCommandLine(const QStringList& AArguments)
         if (Argument.startsWith(u'/') && !QFileInfo(Argument).isFile() &&
             !Argument.endsWith(QStringLiteral(".KVN-TXF"), Qt::CaseInsensitive))
             continue;
-        TWaitCursor Wait;
-        Guarded([&] { Open(Argument); });
-        return;
+        return Argument;
     }
+    return String();
+}
+
+} // namespace
+
+void TFormExchangeFile::ProcessCommandLine(const QStringList& AArguments)
+{
+    if (FParamInitialized)
+        return;
+    FParamInitialized = true;
+    if (const String File = FileArgument(AArguments); !File.isEmpty()) {
+        TWaitCursor Wait;
+        Guarded([&] { Open(File); });
+    }
+}
+
+void TFormExchangeFile::OpenHandedOver(const QStringList& AArguments)
+{
+    // The first start's own command line no longer applies once a later start spoke.
+    FParamInitialized = true;
+    const String File = FileArgument(AArguments);
+    if (File.isEmpty())
+        return;
+    if (FActiveDocument && QFileInfo(FActiveDocument->Filename()) == QFileInfo(File))
+        return;
+    if (FActiveDocument && !CloseDocument())
+        return;
+    TWaitCursor Wait;
+    Guarded([&] { Open(File); });
 }
 
 bool TFormExchangeFile::AskSaveChanges()

@@ -76,6 +76,9 @@ public:
     void OpenFile();
     // The first argument that is no switch is opened (once); errors are shown.
     void ProcessCommandLine(const QStringList& AArguments);
+    // The command line of a later start: its file replaces the one shown (a modified one offered
+    // for saving first; refused, it stays); the file already shown, or none, changes nothing.
+    void OpenHandedOver(const QStringList& AArguments);
     // The old file becomes ".BAK" once the new one is complete.
     void SaveWithBackup();
     void SaveAs();

@@ -228,7 +228,13 @@ String DBLanguageFormat(Word Number, const QStringList& Args)
 String DBModuleFolder()
 {
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&DBModuleFolder), &info) && info.dli_fname)
-        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-    return String();
+    if (!dladdr(reinterpret_cast<void*>(&DBModuleFolder), &info) || !info.dli_fname)
+        return String();
+    // Linked into a program, the name is the one it was started by: a bare name found on the
+    // search path (a desktop entry's) or a link, neither of them where the program lies.
+    const QFileInfo Module(QString::fromLocal8Bit(info.dli_fname));
+    const String Found = Module.fileName().isEmpty() || !Module.filePath().contains(u'/')
+                             ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()
+                             : Module.canonicalFilePath();
+    return QFileInfo(Found.isEmpty() ? Module.absoluteFilePath() : Found).absolutePath();
 }

@@ -113,3 +113,13 @@ TEST_F(ModulesTest, DialogCancelsOnlyBeforeAChange)
 }
 
 } // namespace
+
+// Every module the program ships shows in the list by its title, never by its file's path.
+TEST_F(ModulesTest, EveryShippedModuleHasATitle)
+{
+    TModuleList List(Tools, &Plugins);
+    List.Fill(mrltest::SourceDir() + QStringLiteral("/data"));
+    ASSERT_GE(List.Count(), 10);
+    for (int I = 0; I < List.Count(); ++I)
+        EXPECT_NE(List.Title(I), List.FileName(I)) << List.FileName(I).toStdString();
+}

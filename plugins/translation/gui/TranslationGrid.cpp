@@ -292,8 +292,13 @@ TCustomTranslationGrid::TCustomTranslationGrid(QWidget* AParent, int AFixedCols)
     const auto Bar = [&](const char* AName, std::initializer_list<const char*> AActions) {
         auto* Result = new QToolBar(PanelDocument);
         Result->setObjectName(QLatin1String(AName));
-        for (const char* Name : AActions)
-            Result->addAction(Action(QLatin1String(Name)));
+        for (const char* Name : AActions) {
+            QAction* A = Action(QLatin1String(Name));
+            Result->addAction(A);
+            // Named by its bar and action, for a script to find the button.
+            Result->widgetForAction(A)->setObjectName(QLatin1String(AName) + u'.' +
+                                                      QLatin1String(Name));
+        }
         Result->hide();
         Bars->addWidget(Result);
         return Result;

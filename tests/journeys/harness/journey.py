@@ -34,10 +34,56 @@ SCREEN = "1600x1000x24"
 BROWSER_HIGHLIGHT = (48, 140, 198)  # the selection's colour in the library browser's icon view
 # The settings line that opens the library browser in the shipped symbol library.
 LIBRARY_SETTINGS = "[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n"
+SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+PR_SET_CHILD_SUBREAPER = 36
 
 
 class JourneyFailure(AssertionError):
     pass
+
+
+class Started:
+    """A program a launcher started (xdg-open, gio): not our child, but ours to reap once the
+    harness is the subreaper of what its children leave (subreaper()), so its end code is
+    known."""
+
+    def __init__(self, pid):
+        self.pid, self.returncode = pid, None
+
+    def poll(self):
+        if self.returncode is None:
+            try:
+                pid, status = os.waitpid(self.pid, os.WNOHANG)
+            except ChildProcessError:
+                # Still the child of the launcher, which has not ended yet (or reaped by it).
+                if os.path.exists("/proc/%d" % self.pid):
+                    return None
+                self.returncode = 0
+                return 0
+            if pid:
+                self.returncode = os.waitstatus_to_exitcode(status)
+        return self.returncode
+
+    def wait(self, timeout=None):
+        ended = None if timeout is None else time.monotonic() + timeout
+        while self.poll() is None:
+            if ended is not None and time.monotonic() > ended:
+                raise subprocess.TimeoutExpired(str(self.pid), timeout)
+            time.sleep(0.1)
+        return self.returncode
+
+    def terminate(self):
+        if self.poll() is None:
+            os.kill(self.pid, 15)
+
+    def kill(self):
+        if self.poll() is None:
+            os.kill(self.pid, 9)
+
+
+def subreaper():
+    """What a launcher started and left becomes the harness's child."""
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1)
 
 
 def end_with_parent():
@@ -170,6 +216,51 @@ class Journey:
                              preexec_fn=end_with_parent, **kw)
         self.processes.append(p)
         return p
+
+    def launch_entry(self, program, arguments):
+        """The tool program (a file of the build's program folder) started from its shipped
+        desktop entry (data/desktop/org.mrlcad.Mrlcad-<name>.desktop) as a desktop starts it:
+        the entry in a prefix's share/applications, the program reached from the prefix's bin/
+        as the install links it, launched by gio with the arguments; answers the started
+        process (Started), known once it runs the program."""
+        name = os.path.basename(program)
+        prefix = self.path("prefix")
+        entries = os.path.join(prefix, "share", "applications")
+        os.makedirs(entries, exist_ok=True)
+        os.makedirs(os.path.join(prefix, "bin"), exist_ok=True)
+        entry = os.path.join(entries, "org.mrlcad.Mrlcad-%s.desktop" % name)
+        shutil.copy(os.path.join(SOURCE_DIR, "data", "desktop", os.path.basename(entry)), entry)
+        # The entry as the desktop's own tool reads it.
+        valid = subprocess.run(["desktop-file-validate", entry], stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True)
+        self.check(valid.returncode == 0 and not valid.stdout.strip(),
+                   "desktop-file-validate %s: %s" % (entry, valid.stdout))
+        link = os.path.join(prefix, "bin", name)
+        if not os.path.lexists(link):
+            os.symlink(program, link)
+        env = dict(self.env, PATH=os.path.join(prefix, "bin") + ":" + self.env["PATH"],
+                   XDG_DATA_DIRS=os.path.join(prefix, "share") + ":/usr/share")
+        subreaper()
+        with open(self.path("gio.log"), "ab") as log:
+            launched = subprocess.run(["gio", "launch", entry] + arguments, env=env,
+                                      stdout=log, stderr=subprocess.STDOUT)
+        self.check(launched.returncode == 0, "gio launch ended with %d" % launched.returncode)
+        real = os.path.realpath(program)
+
+        def started():
+            # The launcher's child, left to the harness: other journeys run the same program.
+            for pid in (int(p) for p in os.listdir("/proc") if p.isdigit()):
+                try:
+                    with open("/proc/%d/stat" % pid) as f:
+                        parent = int(f.read().rsplit(")", 1)[1].split()[1])
+                    if parent == os.getpid() and os.path.realpath("/proc/%d/exe" % pid) == real:
+                        return pid
+                except (OSError, ValueError, IndexError):
+                    continue
+            return None
+        process = Started(wait_for(started, "%s started from its desktop entry" % name))
+        self.processes.append(process)
+        return process
 
     def plan_run_ended(self, process, what, program="ostrell", meanwhile=None):
         """The end code of a plan program's run; its question whether the plan goes into the

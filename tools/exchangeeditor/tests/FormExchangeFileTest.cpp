@@ -339,6 +339,36 @@ TEST_F(EditorTest, OpeningAnotherFileOffersToSaveTheModifiedOne)
     EXPECT_TRUE(QFileInfo::exists(Dir.File(QStringLiteral("other.BAK"))));
 }
 
+// A later start of the program hands its command line to this window.
+TEST_F(EditorTest, AFileHandedOverByALaterStartOpensInTheSameWindow)
+{
+    const String File = WriteExchangeFile(QStringLiteral("plant.kvn-txf"));
+    const String Other = WriteExchangeFile(QStringLiteral("other.kvn-txf"));
+    TFormExchangeFile& W = MakeForm();
+    const String Home = QStringLiteral("/N:") + Dir.Path();
+    W.OpenHandedOver({Home});
+    EXPECT_EQ(W.ActiveDocument(), nullptr) << "no file named";
+    W.OpenHandedOver({File, Home});
+    ASSERT_NE(W.ActiveDocument(), nullptr);
+    EXPECT_EQ(W.ActiveDocument()->Filename(), File);
+    // A later activation does not open the first start's arguments over it.
+    W.ProcessCommandLine({Other});
+    EXPECT_EQ(W.ActiveDocument()->Filename(), File);
+
+    EditCell(RowOf(QStringLiteral("Motor")), 1036, QStringLiteral("Moteur"));
+    Answers = {QMessageBox::Cancel};
+    W.OpenHandedOver({Other, Home});
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(W.ActiveDocument()->Filename(), File) << "refused: the changes stay";
+    Answers = {QMessageBox::No};
+    W.OpenHandedOver({Other, Home});
+    EXPECT_EQ(W.ActiveDocument()->Filename(), Other);
+    // The file already shown is only shown again.
+    W.OpenHandedOver({Other, Home});
+    EXPECT_EQ(Asked.size(), 2u);
+    EXPECT_EQ(W.ActiveDocument()->Filename(), Other);
+}
+
 TEST_F(EditorTest, ClosingTheWindowAsksOnce)
 {
     TFormExchangeFile& W = MakeForm();

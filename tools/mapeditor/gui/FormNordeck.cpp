@@ -195,6 +195,8 @@ void TFormNordeck::BuildWindow()
     AdvExportLayout->addWidget(ChkExportSymbolTextsAsAttributes);
     AdvExportLayout->addStretch();
     PageControl->addTab(AdvExport, String());
+    for (int I = 0; I < PageControl->count(); ++I)
+        FPages.emplace_back(PageControl->widget(I), String());
     Outer->addWidget(PageControl, 1);
     setCentralWidget(Central);
 
@@ -381,8 +383,11 @@ void TFormNordeck::LoadLanguageCaptions()
 {
     QApplication::setApplicationDisplayName(ToolText(53016));
     const int Tabs[] = {53018, 53048, 53049, 53050, 53026, 53052, 53053, 53051, 53023, 53023};
-    for (int I = 0; I < PageControl->count(); ++I)
-        PageControl->setTabText(I, ToolText(Tabs[I]));
+    for (size_t I = 0; I < FPages.size(); ++I) {
+        FPages[I].second = ToolText(Tabs[I]);
+        if (const int At = PageControl->indexOf(FPages[I].first); At >= 0)
+            PageControl->setTabText(At, FPages[I].second);
+    }
     BtnClose->setText(MainText(218));
     BtnNew->setText(ToolText(15));
     BtnOpen->setText(MainText(1245));
@@ -543,20 +548,36 @@ void TFormNordeck::SetModified()
         FDocument.SetModified();
 }
 
+void TFormNordeck::ShowModePages(bool AExport)
+{
+    int At = 0;
+    for (const auto& [Page, Caption] : FPages) {
+        const String Name = Page->objectName();
+        const bool ImportOnly =
+            Name == QLatin1String("TabBlockDefs") || Name == QLatin1String("TabAttDefs") ||
+            Name == QLatin1String("TabLayerDef") || Name == QLatin1String("TabAdvanced");
+        const bool ExportOnly = Name == QLatin1String("TabAdvancedExport");
+        const bool Wanted = ImportOnly ? !AExport : ExportOnly ? AExport : true;
+        const int Index = PageControl->indexOf(Page);
+        if (!Wanted) {
+            // The stack keeps the page as its child: it is not deleted.
+            if (Index >= 0)
+                PageControl->removeTab(Index);
+            continue;
+        }
+        if (Index < 0)
+            PageControl->insertTab(At, Page, Caption);
+        ++At;
+    }
+}
+
 void TFormNordeck::UpdateEnable()
 {
     const bool Export = FData.ExportMode;
     for (QWidget* G : std::initializer_list<QWidget*>{GroupSymbolConv, GroupLines, GroupDiv})
         G->setVisible(!Export);
     RebuildApplicationGroup();
-    for (int I = 0; I < PageControl->count(); ++I) {
-        const String Name = PageControl->widget(I)->objectName();
-        const bool ImportOnly =
-            Name == QLatin1String("TabBlockDefs") || Name == QLatin1String("TabAttDefs") ||
-            Name == QLatin1String("TabLayerDef") || Name == QLatin1String("TabAdvanced");
-        const bool ExportOnly = Name == QLatin1String("TabAdvancedExport");
-        PageControl->setTabVisible(I, ImportOnly ? !Export : ExportOnly ? Export : true);
-    }
+    ShowModePages(Export);
     ChkElectricalLinesOnlyConnected->setVisible(ChkElectricalLines->isChecked());
     const bool Conv = !EditSymbolConvPath->text().trimmed().isEmpty();
     LabelRecognition->setEnabled(Conv);

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QButtonGroup;
 class QDialog;
@@ -91,8 +93,12 @@ private:
     void RebuildApplicationGroup();
     void SetDrawingPanelText(const String& AName);
     void ShowBlockInfo(int ARow);
+    void ShowModePages(bool AExport);
 
     String FHomeFolder;
+    // Every page in its order with its caption; the page control holds only the mode's pages,
+    // as hidden tabs (the last one hidden) stop its tab arrows from scrolling.
+    std::vector<std::pair<QWidget*, String>> FPages;
     TMapFormData FData;
     TMapDocument FDocument;
     std::unique_ptr<TDrawingData> FLoadedDrawingData;

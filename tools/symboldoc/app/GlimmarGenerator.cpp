@@ -165,10 +165,7 @@ TGlimmarResult TGlimmarGenerator::Generate(const QStringList& AFiles)
             const int Count = FKvn.GetPageCount();
             std::vector<TPhaseCall> Calls;
             for (int P = 0; P < Count; ++P)
-                Calls.push_back({"SetPageFunction", {P, PageFunctionSymbolDoc}, [this, P] {
-                                     FKvn.TKvnOle::SetPageFunction(P, PageFunctionSymbolDoc);
-                                     return QVariantList();
-                                 }});
+                Calls.push_back({"SetPageFunction", {P, PageFunctionSymbolDoc}});
             Check(RunPhase(FKvn, Calls, FPhaseWindow));
             FKvn.DropPageCache();
         }
@@ -245,15 +242,8 @@ TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
                 L.File = FConfig.SymbolLibrary + u'/' + Entry;
             const String File = L.File;
             if (FConfig.SymbolsInProject)
-                Calls.push_back(
-                    {"TransferLibType", {FOrigProject, FNewProject, File}, [this, File] {
-                         FKvn.TransferLibType(FOrigProject, FNewProject, File);
-                         return QVariantList();
-                     }});
-            Calls.push_back({"PlaceSymbol", {File, 0, Outside, Outside, 0, 1}, [this, File] {
-                                 return QVariantList{
-                                     FKvn.PlaceSymbol(File, 0, Outside, Outside, 0, 1)};
-                             }});
+                Calls.push_back({"TransferLibType", {FOrigProject, FNewProject, File}});
+            Calls.push_back({"PlaceSymbol", {File, 0, Outside, Outside, 0, 1}});
             Window.push_back(std::move(L));
         }
         {
@@ -313,18 +303,10 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
     for (const TLoadingSymbol& L : ASymbols) {
         const int32_t H = L.Symbol->No;
         if (FConfig.SetDatafields)
-            Calls.push_back({"GetSymbolDataFieldCount", {0, H}, [this, H] {
-                                 return QVariantList{FKvn.GetSymbolDataFieldCount(0, H)};
-                             }});
+            Calls.push_back({"GetSymbolDataFieldCount", {0, H}});
         if (APinTexts)
-            Calls.push_back({"GetSymbolConnectionCount", {0, H}, [this, H] {
-                                 return QVariantList{FKvn.GetSymbolConnectionCount(0, H)};
-                             }});
-        Calls.push_back({"GetSymbolText", {0, H}, [this, H] {
-                             String N, T, A, F;
-                             FKvn.GetSymbolText(0, H, N, T, A, F);
-                             return QVariantList{N, T, A, F};
-                         }});
+            Calls.push_back({"GetSymbolConnectionCount", {0, H}});
+        Calls.push_back({"GetSymbolText", {0, H}});
     }
     std::vector<TPhaseAnswer> A = RunPhase(FKvn, Calls, FPhaseWindow);
     Check(A);
@@ -343,17 +325,9 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
     for (const TLoadingSymbol& L : ASymbols) {
         const int32_t H = L.Symbol->No;
         for (int F = 0; F < L.Fields; ++F)
-            Calls.push_back({"GetSymbolDataField", {0, H, F}, [this, H, F] {
-                                 String Name, Value;
-                                 FKvn.GetSymbolDataField(0, H, F, Name, Value);
-                                 return QVariantList{Name, Value};
-                             }});
+            Calls.push_back({"GetSymbolDataField", {0, H, F}});
         for (int P = 0; P < L.Pins; ++P)
-            Calls.push_back({"GetSymbolConnectionText", {0, H, P}, [this, H, P] {
-                                 String N, F, Label, D;
-                                 FKvn.GetSymbolConnectionText(0, H, P, N, F, Label, D);
-                                 return QVariantList{N, F, Label, D};
-                             }});
+            Calls.push_back({"GetSymbolConnectionText", {0, H, P}});
     }
     A = RunPhase(FKvn, Calls, FPhaseWindow);
     Check(A);
@@ -372,34 +346,16 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
     // The writes in their order for each symbol, then its title and box.
     Calls.clear();
     const auto Visible = [this](const char* AMember, int32_t AHandle) {
-        return TPhaseCall{
-            AMember, {0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1}, [this, AMember, AHandle] {
-                const std::string_view M = AMember;
-                if (M == "SetSymbolNameData")
-                    FKvn.SetSymbolNameData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-                else if (M == "SetSymbolFunctionData")
-                    FKvn.SetSymbolFunctionData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-                else if (M == "SetSymbolTypeTextData")
-                    FKvn.SetSymbolTypeTextData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-                else
-                    FKvn.SetSymbolArticleData(0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1);
-                return QVariantList();
-            }};
+        return TPhaseCall{AMember, {0, AHandle, -1, -1, -1, -1, -1, -1, 1, -1}};
     };
     const auto ConnVisible = [this](int32_t AHandle) {
-        return TPhaseCall{"SetSymbolConnTextsVisible", {0, AHandle, 15, 15}, [this, AHandle] {
-                              FKvn.SetSymbolConnTextsVisible(0, AHandle, 15, 15);
-                              return QVariantList();
-                          }};
+        return TPhaseCall{"SetSymbolConnTextsVisible", {0, AHandle, 15, 15}};
     };
     for (TLoadingSymbol& L : ASymbols) {
         const int32_t H = L.Symbol->No;
         for (int F = 0; F < L.Fields; ++F) {
             const String V = L.FieldTexts[size_t(F)];
-            Calls.push_back({"SetSymbolDataField", {0, H, F, V}, [this, H, F, V] {
-                                 FKvn.SetSymbolDataField(0, H, F, V);
-                                 return QVariantList();
-                             }});
+            Calls.push_back({"SetSymbolDataField", {0, H, F, V}});
         }
         if (APinTexts) {
             for (int P = 0; P < L.Pins; ++P) {
@@ -409,11 +365,7 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
                     if (FConfig.ConnectionNo)
                         T[0] += String::number(P + 1);
                 }
-                Calls.push_back(
-                    {"SetSymbolConnectionText", {0, H, P, T[0], T[1], T[2], T[3]}, [this, H, P, T] {
-                         FKvn.SetSymbolConnectionText(0, H, P, T[0], T[1], T[2], T[3]);
-                         return QVariantList();
-                     }});
+                Calls.push_back({"SetSymbolConnectionText", {0, H, P, T[0], T[1], T[2], T[3]}});
             }
             Calls.push_back(ConnVisible(H));
         }
@@ -432,25 +384,14 @@ void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbol
         Fill(L.Texts[2], FConfig.SetSymbolArticle);
         Fill(L.Texts[3], FConfig.SetSymbolFunction);
         const String N = L.Texts[0], T = L.Texts[1], Ar = L.Texts[2], F = L.Texts[3];
-        Calls.push_back({"SetSymbolText", {0, H, N, T, Ar, F}, [this, H, N, T, Ar, F] {
-                             FKvn.SetSymbolText(0, H, N, T, Ar, F);
-                             return QVariantList();
-                         }});
+        Calls.push_back({"SetSymbolText", {0, H, N, T, Ar, F}});
     }
     // The titles and boxes as the writes left them.
     const size_t Writes = Calls.size();
     for (const TLoadingSymbol& L : ASymbols) {
         const int32_t H = L.Symbol->No;
-        Calls.push_back({"GetSymbolTitle", {0, H}, [this, H] {
-                             String Title;
-                             FKvn.GetSymbolTitle(0, H, Title);
-                             return QVariantList{Title};
-                         }});
-        Calls.push_back({"GetSymbolBox", {0, H, 0}, [this, H] {
-                             int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-                             FKvn.GetSymbolBox(0, H, 0, X1, Y1, X2, Y2);
-                             return QVariantList{X1, Y1, X2, Y2};
-                         }});
+        Calls.push_back({"GetSymbolTitle", {0, H}});
+        Calls.push_back({"GetSymbolBox", {0, H, 0}});
     }
     A = RunPhase(FKvn, Calls, FPhaseWindow);
     Check(A);
@@ -550,14 +491,14 @@ TGlimmarGenerator::LibTypeTitles(const std::vector<int32_t>& AHandles,
     };
     std::vector<TPhaseCall> Calls;
     for (const int32_t H : AHandles)
-        Calls.push_back({"GetSymbolFromHandle", {-1, H}, {}, BusDrawing, "IKvnDrawing"});
+        Calls.push_back({"GetSymbolFromHandle", {-1, H}, BusDrawing, "IKvnDrawing"});
     const std::vector<TPhaseAnswer> Symbols = RunPhase(FKvn, Calls, FPhaseWindow);
     Calls.clear();
     std::vector<size_t> Of;
     for (size_t K = 0; K < Symbols.size(); ++K) {
         const kvn::bus::TKvnBusObject Symbol = Objects(Symbols, K);
         if (!Symbol.IsNil()) {
-            Calls.push_back({"Get_LibType", {}, {}, Symbol, "IKvnSymbol"});
+            Calls.push_back({"Get_LibType", {}, Symbol, "IKvnSymbol"});
             Of.push_back(K);
         }
     }
@@ -569,7 +510,7 @@ TGlimmarGenerator::LibTypeTitles(const std::vector<int32_t>& AHandles,
         if (Type.IsNil())
             continue;
         for (const int32_t L : ALanguages)
-            Calls.push_back({"Get_LanguageTitle", {L}, {}, Type, "IKvnFigure"});
+            Calls.push_back({"Get_LanguageTitle", {L}, Type, "IKvnFigure"});
         Typed.push_back(Of[J]);
     }
     const std::vector<TPhaseAnswer> Read = RunPhase(FKvn, Calls, FPhaseWindow);
@@ -583,22 +524,11 @@ TGlimmarGenerator::LibTypeTitles(const std::vector<int32_t>& AHandles,
 void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
 {
     const auto StartPage = [this](std::vector<TPhaseCall>& ACalls, int APage) {
-        ACalls.push_back({"NewPage", {APage}, [this, APage] {
-                              FKvn.TKvnOle::NewPage(APage);
-                              return QVariantList();
-                          }});
-        ACalls.push_back({"SetPageReference", {APage, 0}, [this, APage] {
-                              FKvn.SetPageReference(APage, 0);
-                              return QVariantList();
-                          }});
-        ACalls.push_back({"SetPageFunction", {APage, 0}, [this, APage] {
-                              FKvn.TKvnOle::SetPageFunction(APage, 0);
-                              return QVariantList();
-                          }});
+        ACalls.push_back({"NewPage", {APage}});
+        ACalls.push_back({"SetPageReference", {APage, 0}});
+        ACalls.push_back({"SetPageFunction", {APage, 0}});
         const String Header = FConfig.HeaderFilename;
-        ACalls.push_back({"PlaceHeader", {APage, Header}, [this, APage, Header] {
-                              return QVariantList{FKvn.PlaceHeader(APage, Header)};
-                          }});
+        ACalls.push_back({"PlaceHeader", {APage, Header}});
     };
     // The translation lock goes through the object model: the drawing is looked up once.
     kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing();
@@ -632,25 +562,17 @@ void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
             const int32_t H = P.SymbolHandle;
             if (P.Scale != 1) {
                 const double Scale = P.Scale;
-                Calls.push_back({"SetSymbolScale", {0, H, Scale}, [this, H, Scale] {
-                                     FKvn.SetSymbolScale(0, H, Scale);
-                                     return QVariantList();
-                                 }});
+                Calls.push_back({"SetSymbolScale", {0, H, Scale}});
             }
             const int32_t X = SnapDown(FConfig.Snap, P.PosX - P.SymX1 + FPageSize.OffsetX);
             const int32_t Y = SnapDown(FConfig.Snap, P.PosY - P.SymY2 + FPageSize.OffsetY);
             const int Page = P.PageNo;
             std::array<int, 3> At{int(Calls.size()), 0, 0};
-            Calls.push_back({"MoveSymbol", {0, H, Page, X, Y, 0, 1}, [this, H, Page, X, Y] {
-                                 FKvn.MoveSymbol(0, H, Page, X, Y, 0, 1);
-                                 return QVariantList();
-                             }});
+            Calls.push_back({"MoveSymbol", {0, H, Page, X, Y, 0, 1}});
             const auto Place = [&](const String& AText, int ACharWidth, const TPos& APt) {
                 const String T = Layout.SplitText(AText, ACharWidth, P.TextboxWidth).All;
                 const int32_t TX = APt.X + FPageSize.OffsetX, TY = APt.Y + FPageSize.OffsetY;
-                Calls.push_back({"PlaceText", {T, Page, TX, TY, 0, 1}, [this, T, Page, TX, TY] {
-                                     return QVariantList{FKvn.PlaceText(T, Page, TX, TY, 0, 1)};
-                                 }});
+                Calls.push_back({"PlaceText", {T, Page, TX, TY, 0, 1}});
                 return int(Calls.size()) - 1;
             };
             At[1] = Place(P.Name, FConfig.NameFontCharWidth, P.NamePos);
@@ -671,13 +593,7 @@ void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
             const int32_t Name = Number(Moved[size_t(At[1])], 0);
             const int32_t Title = Number(Moved[size_t(At[2])], 0);
             const auto Font = [&](int32_t AText, int AWidth, int AHeight) {
-                Calls.push_back({"SetTextData",
-                                 {Page, AText, AWidth, AHeight, 7, 0, 0, 0, 1, 0},
-                                 [this, Page, AText, AWidth, AHeight] {
-                                     FKvn.SetTextData(Page, AText, AWidth, AHeight, 7, 0, 0, 0, 1,
-                                                      0);
-                                     return QVariantList();
-                                 }});
+                Calls.push_back({"SetTextData", {Page, AText, AWidth, AHeight, 7, 0, 0, 0, 1, 0}});
             };
             if (!Bad) {
                 Font(Name, FConfig.NameFontCharWidth, FConfig.NameFontHeight);
@@ -724,7 +640,7 @@ void TGlimmarGenerator::LockNames(const std::vector<int32_t>& ATexts, std::vecto
     std::vector<size_t> Of;
     for (size_t K = 0; K < ATexts.size(); ++K)
         if (!AFailed[K]) {
-            Calls.push_back({"GetTextFromHandle", {-1, ATexts[K]}, {}, ABusDrawing, "IKvnDrawing"});
+            Calls.push_back({"GetTextFromHandle", {-1, ATexts[K]}, ABusDrawing, "IKvnDrawing"});
             Of.push_back(K);
         }
     const std::vector<TPhaseAnswer> Texts = RunPhase(FKvn, Calls, FPhaseWindow);
@@ -736,7 +652,7 @@ void TGlimmarGenerator::LockNames(const std::vector<int32_t>& ATexts, std::vecto
             AFailed[Of[J]] = true;
             continue;
         }
-        Calls.push_back({"Set_TranslateLock", {true}, {}, Text, "IKvnText"});
+        Calls.push_back({"Set_TranslateLock", {true}, Text, "IKvnText"});
         Locked.push_back(Of[J]);
     }
     const std::vector<TPhaseAnswer> Done = RunPhase(FKvn, Calls, FPhaseWindow);
@@ -759,20 +675,11 @@ void TGlimmarGenerator::MakeSymbolList(int APageCount, const TSymPosList& APosit
         }
     const auto Write = [this](int32_t AHandle, const std::array<String, 4>& ATexts) {
         return TPhaseCall{"SetSymbolText",
-                          {-1, AHandle, ATexts[0], ATexts[1], ATexts[2], ATexts[3]},
-                          [this, AHandle, ATexts] {
-                              FKvn.SetSymbolText(-1, AHandle, ATexts[0], ATexts[1], ATexts[2],
-                                                 ATexts[3]);
-                              return QVariantList();
-                          }};
+                          {-1, AHandle, ATexts[0], ATexts[1], ATexts[2], ATexts[3]}};
     };
     std::vector<TPhaseCall> Calls;
     for (const int32_t H : Handles)
-        Calls.push_back({"GetSymbolText", {-1, H}, [this, H] {
-                             String N, T, A, F;
-                             FKvn.GetSymbolText(-1, H, N, T, A, F);
-                             return QVariantList{N, T, A, F};
-                         }});
+        Calls.push_back({"GetSymbolText", {-1, H}});
     const std::vector<TPhaseAnswer> Read = RunPhase(FKvn, Calls, FPhaseWindow);
     Check(Read);
     std::vector<std::array<String, 4>> Kept;
@@ -827,10 +734,7 @@ void TGlimmarGenerator::RemoveTooBig()
     std::vector<TPhaseCall> Calls;
     for (const auto& S : FTooBig) {
         const int32_t H = S->No;
-        Calls.push_back({"RemoveSymbol", {0, H}, [this, H] {
-                             FKvn.RemoveSymbol(0, H);
-                             return QVariantList();
-                         }});
+        Calls.push_back({"RemoveSymbol", {0, H}});
     }
     Check(RunPhase(FKvn, Calls, FPhaseWindow));
 }

@@ -16,20 +16,21 @@ std::vector<TPhaseAnswer> RunPhase(TKvn& AKvn, const std::vector<TPhaseCall>& AC
         Answers[AIndex].Failed = true;
         Answers[AIndex].Error = String::fromUtf8(AError.what());
     };
-    const kvn::bus::IKvnApplicationProxy* App = AKvn.ApplicationBus();
-    if (!App) {
+    if (!AKvn.ApplicationBus()) {
         for (size_t K = 0; K < ACalls.size(); ++K) {
             try {
-                Answers[K].Out = ACalls[K].Direct();
+                // Objects of the object model come only over the bus.
+                if (!ACalls[K].Object.IsNil())
+                    throw Exception(QStringLiteral("%1.%2 needs the bus")
+                                        .arg(QLatin1String(ACalls[K].Interface),
+                                             QLatin1String(ACalls[K].Member)));
+                Answers[K].Out = AKvn.CallByName(QLatin1String(ACalls[K].Member), ACalls[K].In);
             } catch (const std::exception& E) {
                 Fail(K, E);
             }
         }
         return Answers;
     }
-    // The old interface of the same program, on the same connection.
-    const kvn::bus::TKvnBusObject OldApp(App->ConnectionName(), App->Service(),
-                                         QStringLiteral("/App"));
     std::vector<kvn::bus::TBusPendingCall> Open;
     const size_t Window = size_t(std::max(1, AWindow));
     for (size_t Start = 0; Start < ACalls.size(); Start += Window) {
@@ -37,8 +38,9 @@ std::vector<TPhaseAnswer> RunPhase(TKvn& AKvn, const std::vector<TPhaseCall>& AC
         Open.clear();
         for (size_t K = Start; K < End; ++K) {
             const TPhaseCall& C = ACalls[K];
-            const kvn::bus::TKvnBusObject& Target = C.Object.IsNil() ? OldApp : C.Object;
-            Open.push_back(Target.Send(QLatin1String(C.Interface), QLatin1String(C.Member), C.In));
+            Open.push_back(C.Object.IsNil() ? AKvn.SendByName(QLatin1String(C.Member), C.In)
+                                            : C.Object.Send(QLatin1String(C.Interface),
+                                                            QLatin1String(C.Member), C.In));
         }
         for (size_t K = Start; K < End; ++K) {
             try {

@@ -9,19 +9,17 @@
 #include <QVariantList>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class TKvn;
 
 namespace symboldoc {
 
-// Over the bus AMember of AInterface on Object (the old interface when nil) with its
-// in-arguments; in process Direct.
+// AMember of AInterface on Object (the old interface when nil) with its in-arguments. In process
+// only the old interface is reached, by the member's name as the bus reaches it.
 struct TPhaseCall {
     const char* Member;
     QVariantList In;
-    std::function<QVariantList()> Direct;
     kvn::bus::TKvnBusObject Object = {};
     const char* Interface = "IApp";
 };

@@ -1148,7 +1148,7 @@ std::vector<TPhaseCall> EachObject(const std::vector<kvn::bus::TKvnBusObject>& A
 {
     std::vector<TPhaseCall> Calls;
     for (const kvn::bus::TKvnBusObject& O : AObjects)
-        Calls.push_back({AMember, {}, {}, O, AInterface});
+        Calls.push_back({AMember, {}, O, AInterface});
     return Calls;
 }
 
@@ -1177,11 +1177,8 @@ CollectionItems(TKvn& AKvn, const std::vector<kvn::bus::TKvnBusObject>& ACollect
     for (size_t K = 0; K < ACollections.size(); ++K)
         for (int32_t Start = 0, N = Number(A[K], 0); Start < N;
              Start += kvn::bus::CollectionRangeLimit) {
-            Calls.push_back({"Range",
-                             {Start, kvn::bus::CollectionRangeLimit},
-                             {},
-                             ACollections[K],
-                             "Collection"});
+            Calls.push_back(
+                {"Range", {Start, kvn::bus::CollectionRangeLimit}, ACollections[K], "Collection"});
             Owner.push_back(K);
         }
     A = RunPhase(AKvn, Calls, int(Calls.size()));
@@ -1203,7 +1200,7 @@ QStringList PageHeaderFilesOverBus(TKvn& AKvn, const std::vector<kvn::bus::TKvnB
     std::vector<TPhaseCall> Calls;
     for (size_t K = 0; K < APages.size(); ++K)
         for (int32_t I = 0, N = Number(A[K], 0); I < N; ++I)
-            Calls.push_back({"Get_PageHeaders", {I}, {}, APages[K], "IKvnPage2"});
+            Calls.push_back({"Get_PageHeaders", {I}, APages[K], "IKvnPage2"});
     std::vector<kvn::bus::TKvnBusObject> Headers;
     for (const kvn::bus::TKvnBusObject& H : Objects(AKvn, Calls))
         if (!H.IsNil())
@@ -1276,7 +1273,7 @@ QStringList PageHeaderFiles(TKvn& AKvn, const std::vector<int>& APages)
         return Names;
     std::vector<TPhaseCall> Calls;
     for (const int P : APages)
-        Calls.push_back({"Get_Item", {P}, {}, Pages, "IKvnPages"});
+        Calls.push_back({"Get_Item", {P}, Pages, "IKvnPages"});
     return PageHeaderFilesOverBus(AKvn, Objects(AKvn, Calls));
 }
 
@@ -1326,28 +1323,18 @@ QStringList WalkProjectPages(TKvn& AKvn, bool AOnlyDiagramPages, bool AIncludeHe
     constexpr size_t Chunk = PhaseWindow;
     const auto Kind = [&](size_t AAt) {
         const TKvnSymbolRef R = Symbols[AAt];
-        return TPhaseCall{"GetSymbolType", {R.Page, R.Handle}, [&AKvn, R] {
-                              int32_t Type = 0;
-                              const bool Ok = AKvn.TKvnOle::GetSymbolType(R.Page, R.Handle, Type);
-                              return QVariantList{Type, Ok};
-                          }};
+        return TPhaseCall{"GetSymbolType", {R.Page, R.Handle}};
     };
     const auto File = [&](size_t AAt) {
         const TKvnSymbolRef R = Symbols[AAt];
-        return TPhaseCall{"GetSymbolFileName", {R.Page, R.Handle}, [&AKvn, R] {
-                              String Name;
-                              AKvn.GetSymbolFileName(R.Page, R.Handle, Name);
-                              return QVariantList{Name};
-                          }};
+        return TPhaseCall{"GetSymbolFileName", {R.Page, R.Handle}};
     };
     for (size_t Start = 0; Start < Symbols.size() + Chunk; Start += Chunk) {
         std::vector<TPhaseCall> Calls;
         const size_t End = std::min(Symbols.size(), Start + Chunk);
         for (size_t K = Start; K < End; ++K) {
             const TKvnSymbolRef R = Symbols[K];
-            Calls.push_back({"GetSymbolHandle", {R.Page, R.Handle}, [&AKvn, R] {
-                                 return QVariantList{AKvn.GetSymbolHandle(R.Page, R.Handle)};
-                             }});
+            Calls.push_back({"GetSymbolHandle", {R.Page, R.Handle}});
         }
         const size_t Before = Start >= Chunk ? Start - Chunk : Symbols.size();
         const size_t BeforeEnd = std::min(Symbols.size(), Before + Chunk);

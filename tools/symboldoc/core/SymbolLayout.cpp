@@ -299,7 +299,9 @@ void TSymbolLayout::LayoutPage(const TSymbols& AList, TSymPosList& AOut, int APa
         const TSymbol& S = *AList[size_t(K)];
         const int32_t CellLeft = Round((Col - 1) * double(CellW + HGap) + Left);
         const int32_t CellTop = Round(FH - (Row - 1) * double(ACellH + VGap) - Top);
-        if (MayPair && CanPair(AList, K, ACellH, CellW) &&
+        // The pair's second symbol must be this page's: past the page's last entry it is the
+        // next page's first, and would be placed twice.
+        if (MayPair && K + 1 <= LastOfPage && CanPair(AList, K, ACellH, CellW) &&
             SymbolFitsCell(*AList[size_t(LastOfPage)], CellW, ACellH)) {
             const int Tbw = Round(CellW / 2.0 - FS.MinHorSpace);
             const TSymbol& Next = *AList[size_t(K + 1)];
@@ -345,13 +347,22 @@ int TSymbolLayout::PackPages(const TSymbols& AList, TSymPosList& AOut,
         }
         if (Cols * Rows < 1 || N == 0)
             Cols = Rows = N = 1;
-        const int Extra = FS.AlwaysEqualCols ? 0 : PairExtra(AList, C, N, CellH, CellW);
-        if (Cols * Rows < N)
-            N = Cols * Rows + Extra;
+        int Extra = FS.AlwaysEqualCols ? 0 : PairExtra(AList, C, N, CellH, CellW);
+        if (Cols * Rows < N) {
+            // The pairs are counted for the cells the page has, not for the symbols tried:
+            // counted for those they filled the page twice over, below its bottom.
+            N = Cols * Rows;
+            Extra = FS.AlwaysEqualCols ? 0 : PairExtra(AList, C, N, CellH, CellW);
+        }
+        // A cell more only where it fits the page: beyond, it lay off the page's side.
+        const int MaxCols =
+            Trunc(double(FW - 2 * FS.MinHorMargin + FS.MinHorSpace) / (FS.MinHorSpace + CellW));
+        const int MaxRows =
+            Trunc(double(FH - 2 * FS.MinVerMargin + FS.MinVerSpace) / (FS.MinVerSpace + CellH));
         if (Extra > 0) {
-            if (Rows == 1)
+            if (Rows == 1 && Cols < MaxCols)
                 ++Cols;
-            if (Cols == 1)
+            if (Cols == 1 && Rows < MaxRows)
                 ++Rows;
         }
         if (Cols * Rows >= N && Extra == 0)

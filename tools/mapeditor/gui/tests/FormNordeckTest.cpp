@@ -15,8 +15,10 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,31 @@ TEST_F(FormNordeck, ModesSwitchPagesAndKeepRows)
     EXPECT_EQ(Grid->item(0, 1)->text(), QStringLiteral("4|Blue"));
     Form->RadioBtnImport->click();
     EXPECT_EQ(Grid->item(0, 0)->text(), QStringLiteral("3"));
+}
+
+TEST_F(FormNordeck, TheTabArrowsScrollThePageTabsInEitherMode)
+{
+    // Narrower than the tabs: the tab bar shows its arrows.
+    Form->PageControl->setFixedWidth(Form->PageControl->tabBar()->sizeHint().width() / 2);
+    QApplication::processEvents();
+    QTabBar* Bar = Form->PageControl->tabBar();
+    for (QRadioButton* Mode : {Form->RadioBtnImport, Form->RadioBtnExport}) {
+        Mode->click();
+        QApplication::processEvents();
+        QToolButton* Right = nullptr;
+        for (QToolButton* B : Bar->findChildren<QToolButton*>())
+            if (B->isVisible() && (!Right || B->x() > Right->x()))
+                Right = B;
+        ASSERT_TRUE(Right) << Mode->objectName().toStdString() << ": no arrows";
+        int First = -1;
+        for (int I = 0; First < 0 && I < Bar->count(); ++I)
+            if (Bar->isTabVisible(I))
+                First = I;
+        const int Before = Bar->tabRect(First).left();
+        Right->click();
+        QApplication::processEvents();
+        EXPECT_LT(Bar->tabRect(First).left(), Before) << Mode->objectName().toStdString();
+    }
 }
 
 TEST_F(FormNordeck, ALayerDoubleClickedOpensItsRowWithTheFocusRight)

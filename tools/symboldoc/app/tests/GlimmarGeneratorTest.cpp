@@ -2,6 +2,7 @@
 // asks and what it leaves in the projects.
 
 #include "tools/symboldoc/app/GlimmarGenerator.h"
+#include "tools/symboldoc/app/GlimmarPhases.h"
 
 #include "tools/toolclient/Kvn.h"
 
@@ -122,10 +123,13 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
             X2 += X;
             Y1 += Y;
             Y2 += Y;
-            EXPECT_GE(std::min(X1, X2), Box.OffsetX) << File.toStdString();
-            EXPECT_LE(std::max(X1, X2), Box.OffsetX + Box.Width) << File.toStdString();
-            EXPECT_GE(std::min(Y1, Y2), Box.OffsetY) << File.toStdString();
-            EXPECT_LE(std::max(Y1, Y2), Box.OffsetY + Box.Height) << File.toStdString();
+            // Inside the drawing area of its own page, which the page's paper bounds.
+            int32_t L = 0, B = 0, Right = 0, T = 0;
+            Kvn->GetPageBox(int(P), L, B, Right, T);
+            EXPECT_GE(std::min(X1, X2), L) << File.toStdString();
+            EXPECT_LE(std::max(X1, X2), Right) << File.toStdString();
+            EXPECT_GE(std::min(Y1, Y2), B) << File.toStdString();
+            EXPECT_LE(std::max(Y1, Y2), T) << File.toStdString();
         }
     }
     All.sort();
@@ -189,6 +193,27 @@ TEST_F(Generator, TheSymbolListPageListsEveryFileNameWithItsTitle)
     Listed.sort();
     Expected.sort();
     EXPECT_EQ(Listed, Expected);
+}
+
+TEST_F(Generator, InProcessACallGoesByItsNameAndAFailureIsItsOwn)
+{
+    const int32_t Pages = Kvn->GetPageCount();
+    const std::vector<TPhaseAnswer> A =
+        RunPhase(*Kvn, {{"GetPageCount", {}},
+                        {"NoSuchMember", {1}},
+                        {"GetPageBox", {0}},
+                        {"Get_Name", {}, kvn::bus::TKvnBusObject(), "IKvnLibType"}});
+    ASSERT_EQ(A.size(), 4u);
+    EXPECT_FALSE(A[0].Failed);
+    EXPECT_EQ(Number(A[0], 0), Pages);
+    EXPECT_TRUE(A[1].Failed);
+    EXPECT_TRUE(A[1].Error.contains(QStringLiteral("NoSuchMember"))) << A[1].Error.toStdString();
+    // Out-arguments in order, as the bus answers them.
+    ASSERT_FALSE(A[2].Failed) << A[2].Error.toStdString();
+    int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    Kvn->GetPageBox(0, X1, Y1, X2, Y2);
+    EXPECT_EQ(A[2].Out, (QVariantList{X1, Y1, X2, Y2}));
+    EXPECT_TRUE(A[3].Failed) << "the object model is reached over the bus only";
 }
 
 TEST_F(Generator, AnAbortBetweenSymbolsClosesTheNewProjectUnsaved)

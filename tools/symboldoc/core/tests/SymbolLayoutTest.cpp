@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <vector>
 
 using namespace symboldoc;
 
@@ -204,4 +206,49 @@ TEST(SymbolLayout, AnAbortStopsBetweenPages)
     EXPECT_EQ(Layout.PackPages(List, Out, [&] { return !Out.empty(); }), 1);
     EXPECT_FALSE(Out.empty());
     EXPECT_LT(Out.size(), 100u);
+}
+
+// Narrow symbols that pair in cells beside wide ones: every symbol is placed once and stays
+// inside the usable box, whatever the mix (a pair at a page's end took the next page's first
+// symbol, which was then placed twice).
+TEST(SymbolLayout, PairsBesideWideSymbolsStayInsideThePage)
+{
+    constexpr int32_t W = 230000, H = 255000;
+    // The wide ones first, as two frames sort before the library's contacts.
+    const struct {
+        std::vector<std::pair<int32_t, int32_t>> Wide;
+        int Narrow;
+    } Cases[] = {{{{160000, 16000}, {180000, 192000}}, 40},
+                 {{{180000, 192000}}, 10},
+                 {{{100000, 60000}}, 3},
+                 {{{70000, 200000}, {70000, 20000}}, 8}};
+    for (const auto& Case : Cases) {
+        TLayoutSettings Settings;
+        Settings.AlwaysEqualCols = false;
+        const TSymbolLayout Layout(Settings, W, H);
+        TSymbols List;
+        std::map<int32_t, std::pair<int32_t, int32_t>> Sizes;
+        for (const auto& [Width, Height] : Case.Wide) {
+            const int32_t No = int32_t(List.size()) + 1;
+            List.push_back(Symbol(No, Width, Height));
+            Sizes[No] = {Width, Height};
+        }
+        for (int K = 0; K < Case.Narrow; ++K) {
+            const int32_t No = int32_t(List.size()) + 1;
+            List.push_back(Symbol(No, 15000, 12000));
+            Sizes[No] = {15000, 12000};
+        }
+        TSymPosList Out;
+        Layout.PackPages(List, Out);
+        EXPECT_EQ(Out.size(), List.size()) << Case.Narrow << " narrow: every symbol placed";
+        for (const auto& P : Out) {
+            SCOPED_TRACE(testing::Message() << Case.Narrow << " narrow, symbol " << P->SymbolHandle
+                                            << " on page " << P->PageNo);
+            const auto [Width, Height] = Sizes[P->SymbolHandle];
+            EXPECT_GE(P->PosX, 0);
+            EXPECT_LE(P->PosX + Width, W);
+            EXPECT_LE(P->PosY, H);
+            EXPECT_GE(P->PosY - Height, 0);
+        }
+    }
 }

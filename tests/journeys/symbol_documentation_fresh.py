@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""Journey: a first start on the sample with fresh settings (none of the documentation's own):
+Tools > Symbol documentation shows its window on the program's symbol folder, the shipped
+library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
+every symbol inside its page's drawing area (the
+columns follow the page's size) and each symbol of the library's IEC set documented once. The
+first page is shown at the end."""
+
+import glob
+import os
+
+import journey
+
+TITLE = "^Symbol documentation$"
+DOCUMENTATION_PAGE = 15
+
+
+def steps(j):
+    library = j.program_file("Symbols")
+    relays = sorted(os.path.basename(p).upper() for p in glob.glob(library + "/IEC_*.SYM"))
+    sample = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+t", "Tools", "Symbol documentation")
+    window = j.answer(TITLE)
+    # The program's symbol folder is proposed; the shipped library's IEC set is typed over it.
+    x, y, w, h = j.geometry(window)
+    j.click(x + 175, y + 179)
+    j.key("ctrl+a")
+    j.type(library + "/IEC_*.SYM")
+    j.screenshot("symbol_documentation_fresh_window.png", j.geometry(window))
+    # The pages' title block: the one the window proposes.
+    j.key("ctrl+Tab", "ctrl+Tab")
+    j.screenshot("symbol_documentation_fresh_pages.png", j.geometry(window))
+    j.key("Return")
+    j.wait_window("^Creating symbol documentation")
+    j.wait_window_gone("^Creating symbol documentation")
+    j.expect(lambda: str(j.call(j.document(), "IKvnDocument", "Get_FileName")) != sample, True,
+             "the documentation project the active one")
+    j.wait_window_gone(TITLE)
+    functions = j.page_functions()
+    j.check(len(functions) >= 2 and all(f == DOCUMENTATION_PAGE for f in functions),
+            "documentation pages only: %r" % functions)
+    app = j.obj("/App")
+    names = []
+    headers = []
+    for k, page in enumerate(j.pages()):
+        headers.append(str(j.call(app, "IApp", "GetHeaderFileName", k)))
+        symbols = j.symbols(page)
+        out, area = j.outside_page_area(k, symbols)
+        kinds = [str(j.call(j.obj(j.call(s, "IKvnSymbol", "Get_LibType")), "IKvnLibType",
+                            "Get_Name")) for s in symbols
+                 if str(j.call(s, "IKvnSymbol", "Get_Name")) in [o[0] for o in out]]
+        j.check(not out, "every symbol of page %d inside its area %r: %r %r" %
+                (k + 1, area, out, kinds))
+        for s in symbols:
+            lib = j.obj(j.call(s, "IKvnSymbol", "Get_LibType"))
+            names.append(os.path.basename(str(j.call(lib, "IKvnLibType", "Get_Name"))).upper())
+    # The title block the window proposes is named without folder, and the program's symbol
+    # folder of fresh settings does not hold it: the pages stay without one (left open).
+    print("title blocks of the pages: %r" % headers)
+    found = sorted(n for n in names if n.startswith("IEC_"))
+    j.check(found == relays, "every IEC symbol once: %r, wanted %r" % (found, relays))
+    j.release_objects()
+    first = j.page()
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("Prior")
+    j.expect(lambda: j.page() != first, True, "the first page shown")
+    j.key("ctrl+End")
+
+
+journey.run(steps)
