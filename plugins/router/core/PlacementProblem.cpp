@@ -29,6 +29,9 @@ constexpr Integer pt_SemiISO = 3;
 constexpr Integer pf_Normal = 0;
 constexpr int txNoDocument = 900;
 constexpr int txNoLayoutPage = 910;
+constexpr int txNoLayoutSymbols = 911;
+constexpr int txNoLinkInScope = 912;
+constexpr int txNoTrayLines = 913;
 // A normalised force vector stands for 30 mm per link on each of its two symbols.
 constexpr double NormalizedLength = 60000;
 
@@ -462,6 +465,22 @@ void TPlacementProblem::GetLinkEnds(const TLayoutLink& link, const TLayoutSymbol
         ends[k].Y = pin.dy + s.Coords.Y;
         ends[k].Z = std::max(pin.Coords.Z, PositionOf(s.Symbol).Z);
     }
+}
+
+QStringList TPlacementProblem::RoutingHints() const
+{
+    if (FInitialSymbols.empty())
+        return {FText(txNoLayoutSymbols)};
+    const bool inScope = std::any_of(FLayoutPageLinks.begin(), FLayoutPageLinks.end(),
+                                     [this](const TLayoutLink& l) { return IsLinkIncluded(l); });
+    if (!inScope)
+        return {FText(txNoLinkInScope)};
+    // The page lines are those of the last pass, so without routing nothing is known of them.
+    const bool trays = std::any_of(FPageLines.begin(), FPageLines.end(),
+                                   [](const TPageLine& l) { return l.Tray; });
+    if (FOperatingModes.Contains(omAutoroute) && FOperatingModes.Contains(omUseTrays) && !trays)
+        return {FText(txNoTrayLines)};
+    return {};
 }
 
 void TPlacementProblem::ComputeAirLengths(const TLayoutSymbols& symbols)

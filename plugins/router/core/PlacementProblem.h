@@ -11,6 +11,8 @@
 
 #include "main/pointtable/StringList2.h"
 
+#include <QStringList>
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -242,6 +244,10 @@ public:
     Integer ScaledWidth(Integer width) const;
 
     bool IsLinkIncluded(const TLayoutLink& link) const;
+    // What the page lacks for the modes, as texts for the report (the router's texts 911 to
+    // 913): no layout symbols, no link in scope, or trays asked for on a page without tray
+    // lines after a routing pass. Empty when the page routes.
+    QStringList RoutingHints() const;
     void GetLinkEnds(const TLayoutLink& link, const TLayoutSymbols& symbols,
                      TPoint5D ends[2]) const;
     void ComputeAirLengths(const TLayoutSymbols& symbols);

@@ -7,6 +7,9 @@
 #include "automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
+#include <QFile>
+#include <QStringList>
+
 namespace {
 
 using namespace router;
@@ -588,6 +591,55 @@ TEST_F(PlacementGraphicsTest, DiagramColoursAndStyles)
         EXPECT_EQ(safe::IKvnLine(link.Wire).Get_LineStyle(), c.Style)
             << c.DiagramPen << " " << c.DiagramStyle;
     }
+}
+
+// The shipped sample's cabinet layout, routed with the window's first-start modes.
+struct SampleLayoutTest : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        const String file = Dir.File(QStringLiteral("MotorStarter.PRO"));
+        ASSERT_TRUE(QFile::copy(
+            mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"), file));
+        ASSERT_NE(Form->OpenFile(file, ls_Project, false, false, false), nullptr);
+        Application = AutomationApplication();
+    }
+    void TearDown() override
+    {
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+};
+
+TEST_F(SampleLayoutTest, CabinetLayoutRoutesItsDevicesAlongTheDucts)
+{
+    TPlacementWithGraphics problem(Application.Get(),
+                                   [](int n) { return QStringLiteral("text %1").arg(n); });
+    QStringList names;
+    for (const TLayoutSymbol& s : problem.InitialSymbols())
+        names << safe::IKvnSymbol(s.Symbol).Get_Name();
+    names.sort();
+    EXPECT_EQ(names.join(u' '), QStringLiteral("-A1 -F2 -F3 -G1 -K1 -Q1 -X1.1 -X1.2 -X1.3 -X1.PE"));
+    problem.SetOperatingModes({omIncludeWires, omIncludeCables, omAddMissingPins, omAutoroute,
+                               omAvoidObstacles, omUseTrays, omPreferAxes, omDiagramColors,
+                               omExceptBlack, omShowAirLinks, omShowCrossPageLinks,
+                               omExcludeTerminals});
+    problem.Update();
+    // The main circuit's poles and the control wires between cabinet devices.
+    QStringList descriptions;
+    for (const TLayoutLink& link : problem.LayoutPageLinks()) {
+        descriptions << link.LinkDescr;
+        EXPECT_EQ(link.Status, TLinkStatus::lsRouted) << link.LinkDescr.toStdString();
+        EXPECT_TRUE(link.Wire) << link.LinkDescr.toStdString();
+    }
+    EXPECT_EQ(descriptions.size(), 17);
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("(wire) -K1:1 (to) -Q1:2")));
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("(wire) -X1.1:1 (to) -F2:2")));
+    EXPECT_EQ(problem.FailureCount(), 0);
+    EXPECT_GT(problem.WireLength(), 0);
+    EXPECT_TRUE(problem.RoutingHints().isEmpty());
 }
 
 } // namespace
