@@ -6,6 +6,7 @@
 #include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/graphics/BandPool.h"
 #include "plugins/router/core/GridRouter.h"
 #include "plugins/router/core/PlacementGraphics.h"
 #include "plugins/router/core/PointMap.h"
@@ -19,7 +20,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -79,13 +79,15 @@ TPageLinks MakePage(int links, int segments)
     return page;
 }
 
-// Argument: threads (0: one per core), as the placement routes its wires.
+// Argument: 1 one thread, 0 the router's pool (a thread per core), as the placement routes its
+// wires.
 void BM_GridRouterPage(benchmark::State& state)
 {
     const TPageLinks page = MakePage(500, 2000);
-    const unsigned threads = unsigned(state.range(0));
+    const std::unique_ptr<TBandPool> pool = state.range(0) == 1 ? nullptr : MakeRouterPool();
     std::vector<std::int64_t> nodes(page.Links.size());
     std::vector<std::int64_t> segments(page.Links.size());
+    std::vector<std::uint32_t> hashes(page.Links.size());
     std::vector<char> failed(page.Links.size());
     for (auto _ : state) {
         RunApart(
@@ -93,8 +95,13 @@ void BM_GridRouterPage(benchmark::State& state)
             [&](std::size_t k) {
                 segments[k] = 0;
                 failed[k] = 0;
-                TCabinetRouter router({page.Links[k]}, page.Obstacles, {}, false,
-                                      [&segments, k](const TPnt&, const TPnt&) { ++segments[k]; });
+                hashes[k] = 2166136261u;
+                TCabinetRouter router(
+                    {page.Links[k]}, page.Obstacles, {}, false, [&](const TPnt& a, const TPnt& b) {
+                        ++segments[k];
+                        for (const Integer v : {a.x, a.y, b.x, b.y})
+                            hashes[k] = (hashes[k] ^ std::uint32_t(v)) * 16777619u;
+                    });
                 try {
                     router.RouteAll();
                 } catch (const EPathNotFound&) {
@@ -102,13 +109,17 @@ void BM_GridRouterPage(benchmark::State& state)
                 }
                 nodes[k] = router.NodeCount();
             },
-            threads);
+            pool.get());
     }
     state.counters["max_nodes"] = double(*std::max_element(nodes.begin(), nodes.end()));
     state.counters["failed_links"] = double(std::count(failed.begin(), failed.end(), 1));
     state.counters["segments"] = double(std::accumulate(segments.begin(), segments.end(), 0LL));
-    state.counters["threads"] =
-        double(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    // Every segment of every link in link order: the same paths give the same number.
+    std::uint32_t paths = 2166136261u;
+    for (const std::uint32_t h : hashes)
+        paths = (paths ^ h) * 16777619u;
+    state.counters["paths"] = double(paths);
+    state.counters["threads"] = pool ? pool->Threads() : 1;
 }
 BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 

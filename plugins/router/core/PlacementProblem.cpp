@@ -1,6 +1,7 @@
 #include "plugins/router/core/PlacementProblem.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/graphics/BandPool.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -833,9 +834,12 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
     std::stable_sort(wires.begin(), wires.end(),
                      [&span](std::size_t a, std::size_t b) { return span(a) > span(b); });
     const bool trayMode = FOperatingModes.Contains(omUseTrays);
-    RRouter::RunApart(wires.size(), [&routes, &wires, trayMode](std::size_t w) {
-        RunWire(routes[wires[w]], trayMode);
-    });
+    if (!FPool)
+        FPool = RRouter::MakeRouterPool();
+    RRouter::RunApart(
+        wires.size(),
+        [&routes, &wires, trayMode](std::size_t w) { RunWire(routes[wires[w]], trayMode); },
+        FPool.get());
     for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
         TLayoutLink& link = FLayoutPageLinks[k];
         if (link.Status == TLinkStatus::lsUserModified)

@@ -306,6 +306,7 @@ protected:
     TLayoutLink FLayoutLink;
     TRouterSettings FSettings;
     std::function<void(const String&)> FShowMessage;
+    std::unique_ptr<TBandPool> FPool; // the wires' threads, made at the first routing pass
 
     kvn::KvnPtr<kvn::IKvnApplication> FApplication;
     TRouterText FText;
