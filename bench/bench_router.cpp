@@ -2,7 +2,8 @@
 // 1,200 × 800 mm page, every coordinate on a 2.5 mm raster, each link on a router of its own as
 // the placement routes them, on one thread and side by side (target 2 s); in process, the reading
 // of a generated 1,000-page project into the point table (2 s), and one evaluation of a layout page
-// with 20 symbols, 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
+// with 20 symbols, 150 links and 400 obstacle segments, all routed and as a mutation of the
+// genetic search leaves it (150 ms), and its Update (1 s).
 #include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
@@ -268,19 +269,45 @@ struct TLayoutBench {
     }
 };
 
+// Every wire routed: the routes kept from the pass before are forgotten first.
 void BM_EvaluateLayoutPage(benchmark::State& state)
 {
     THostBench& b = BenchFixture<THostBench>();
     TLayoutBench page(b);
     double length = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        page.Problem->ForgetRoutes();
         length = page.Problem->EvaluatePlacement(page.Problem->CurrentSymbols());
+    }
     state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
     state.counters["failed"] = page.Problem->FailureCount();
     state.counters["max_nodes"] = double(page.Problem->MaxNodeCount());
     state.counters["wire_m"] = length / 1e6;
 }
 BENCHMARK(BM_EvaluateLayoutPage)->Unit(benchmark::kMillisecond);
+
+// The evaluations of a genetic search: each placement is the one before with two symbols
+// swapped (a mutation), so only the wires of the moved symbols are routed anew.
+void BM_EvaluateMutatedPlacement(benchmark::State& state)
+{
+    THostBench& b = BenchFixture<THostBench>();
+    TLayoutBench page(b);
+    router::TLayoutSymbols symbols = page.Problem->CurrentSymbols();
+    page.Problem->EvaluatePlacement(symbols);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
+    for (auto _ : state) {
+        const std::size_t a = pick(random);
+        std::size_t c = pick(random);
+        while (c == a)
+            c = pick(random);
+        std::swap(symbols[a].Coords, symbols[c].Coords);
+        page.Problem->EvaluatePlacement(symbols);
+    }
+    state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
+    state.counters["failed"] = page.Problem->FailureCount();
+}
+BENCHMARK(BM_EvaluateMutatedPlacement)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateLayoutPage(benchmark::State& state)
 {
