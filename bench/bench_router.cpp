@@ -2,10 +2,12 @@
 // 1,200 × 800 mm page, every coordinate on a 2.5 mm raster, each link on a router of its own as
 // the placement routes them, on one thread and side by side (target 2 s); in process, the reading
 // of a generated 1,000-page project into the point table (2 s), and one evaluation of a layout page
-// with 20 symbols, 150 links and 400 obstacle segments (150 ms) and its Update (1 s).
+// with 20 symbols, 150 links and 400 obstacle segments, all routed and as a mutation of the
+// genetic search leaves it (150 ms), and its Update (1 s).
 #include "BenchProgramInProcess.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/graphics/BandPool.h"
 #include "plugins/router/core/GridRouter.h"
 #include "plugins/router/core/PlacementGraphics.h"
 #include "plugins/router/core/PointMap.h"
@@ -19,7 +21,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -79,13 +80,15 @@ TPageLinks MakePage(int links, int segments)
     return page;
 }
 
-// Argument: threads (0: one per core), as the placement routes its wires.
+// Argument: 1 one thread, 0 the router's pool (a thread per core), as the placement routes its
+// wires.
 void BM_GridRouterPage(benchmark::State& state)
 {
     const TPageLinks page = MakePage(500, 2000);
-    const unsigned threads = unsigned(state.range(0));
+    const std::unique_ptr<TBandPool> pool = state.range(0) == 1 ? nullptr : MakeRouterPool();
     std::vector<std::int64_t> nodes(page.Links.size());
     std::vector<std::int64_t> segments(page.Links.size());
+    std::vector<std::uint32_t> hashes(page.Links.size());
     std::vector<char> failed(page.Links.size());
     for (auto _ : state) {
         RunApart(
@@ -93,8 +96,13 @@ void BM_GridRouterPage(benchmark::State& state)
             [&](std::size_t k) {
                 segments[k] = 0;
                 failed[k] = 0;
-                TCabinetRouter router({page.Links[k]}, page.Obstacles, {}, false,
-                                      [&segments, k](const TPnt&, const TPnt&) { ++segments[k]; });
+                hashes[k] = 2166136261u;
+                TCabinetRouter router(
+                    {page.Links[k]}, page.Obstacles, {}, false, [&](const TPnt& a, const TPnt& b) {
+                        ++segments[k];
+                        for (const Integer v : {a.x, a.y, b.x, b.y})
+                            hashes[k] = (hashes[k] ^ std::uint32_t(v)) * 16777619u;
+                    });
                 try {
                     router.RouteAll();
                 } catch (const EPathNotFound&) {
@@ -102,13 +110,17 @@ void BM_GridRouterPage(benchmark::State& state)
                 }
                 nodes[k] = router.NodeCount();
             },
-            threads);
+            pool.get());
     }
     state.counters["max_nodes"] = double(*std::max_element(nodes.begin(), nodes.end()));
     state.counters["failed_links"] = double(std::count(failed.begin(), failed.end(), 1));
     state.counters["segments"] = double(std::accumulate(segments.begin(), segments.end(), 0LL));
-    state.counters["threads"] =
-        double(threads ? threads : std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    // Every segment of every link in link order: the same paths give the same number.
+    std::uint32_t paths = 2166136261u;
+    for (const std::uint32_t h : hashes)
+        paths = (paths ^ h) * 16777619u;
+    state.counters["paths"] = double(paths);
+    state.counters["threads"] = pool ? pool->Threads() : 1;
 }
 BENCHMARK(BM_GridRouterPage)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
 
@@ -257,19 +269,45 @@ struct TLayoutBench {
     }
 };
 
+// Every wire routed: the routes kept from the pass before are forgotten first.
 void BM_EvaluateLayoutPage(benchmark::State& state)
 {
     THostBench& b = BenchFixture<THostBench>();
     TLayoutBench page(b);
     double length = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        page.Problem->ForgetRoutes();
         length = page.Problem->EvaluatePlacement(page.Problem->CurrentSymbols());
+    }
     state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
     state.counters["failed"] = page.Problem->FailureCount();
     state.counters["max_nodes"] = double(page.Problem->MaxNodeCount());
     state.counters["wire_m"] = length / 1e6;
 }
 BENCHMARK(BM_EvaluateLayoutPage)->Unit(benchmark::kMillisecond);
+
+// The evaluations of a genetic search: each placement is the one before with two symbols
+// swapped (a mutation), so only the wires of the moved symbols are routed anew.
+void BM_EvaluateMutatedPlacement(benchmark::State& state)
+{
+    THostBench& b = BenchFixture<THostBench>();
+    TLayoutBench page(b);
+    router::TLayoutSymbols symbols = page.Problem->CurrentSymbols();
+    page.Problem->EvaluatePlacement(symbols);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
+    for (auto _ : state) {
+        const std::size_t a = pick(random);
+        std::size_t c = pick(random);
+        while (c == a)
+            c = pick(random);
+        std::swap(symbols[a].Coords, symbols[c].Coords);
+        page.Problem->EvaluatePlacement(symbols);
+    }
+    state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
+    state.counters["failed"] = page.Problem->FailureCount();
+}
+BENCHMARK(BM_EvaluateMutatedPlacement)->Unit(benchmark::kMillisecond);
 
 void BM_UpdateLayoutPage(benchmark::State& state)
 {

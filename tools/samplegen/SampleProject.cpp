@@ -537,10 +537,17 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
     // The devices' row is wider than the terminals', so that 90 mm devices clear both ducts.
     const Integer rails[] = {200000, 105000};
     for (const Integer y : rails)
-        d.Rectangle({left + 10000, y - 3750}, {right - 10000, y + 3750}, LayLayout);
+        d.Rectangle({left + 15000, y - 3750}, {right - 15000, y + 3750}, LayLayout);
+    // The ducts are cable trays (an empty box as wide as the duct), joined by a duct at each
+    // side, so the layout router can lead a wire from any row to any other.
+    const auto duct = [&d](TPt AFrom, TPt ATo, Integer AWidth) {
+        d.Outline({AFrom, ATo}, LayLayout, ls_EmptyBox)->SetDistance(AWidth);
+    };
     const Integer ducts[] = {260000, 140000, 70000};
     for (const Integer y : ducts)
-        d.Rectangle({left + 5000, y - 7500}, {right - 5000, y + 7500}, LayLayout, ls_Dash);
+        duct({left + 5000, y}, {right - 5000, y}, 15000);
+    for (const Integer x : {left + 7500, right - 7500})
+        duct({x, ducts[2] - 7500}, {x, ducts[0] + 7500}, 10000);
     struct TDevice {
         const char* Type;
         const char* Name;

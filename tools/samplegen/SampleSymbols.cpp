@@ -812,12 +812,13 @@ std::unique_ptr<TGdrLibType> PowerSupply(const TDefTexts& D)
 }
 
 // A footprint of the cabinet layout: the device's outline seen from the front, its origin at
-// the middle of the DIN rail it snaps onto.
+// the middle of the DIN rail it snaps onto. It is an electrical symbol without pins: the layout
+// router takes only those, and leads the device's wires to its origin.
 std::unique_ptr<TGdrLibType> Footprint(const TDefTexts& D, const char* AFile, const char* ATitle,
                                        Integer AWidth, Integer AHeight)
 {
     const bool narrow = AWidth < 10000;
-    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-",
+    TTypeBuilder b(D, AFile, st_Normal, ATitle, "-",
                    {0, narrow ? AHeight / 2 - 1000 : AHeight / 2 - 4000}, narrow ? to_RC : to_CC);
     b.Box({-AWidth / 2, -AHeight / 2}, {AWidth / 2, AHeight / 2});
     b.Box({-AWidth / 2 + 1000, -4000}, {AWidth / 2 - 1000, 4000});

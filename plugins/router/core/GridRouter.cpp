@@ -1,7 +1,8 @@
 #include "plugins/router/core/GridRouter.h"
 
+#include "platform/graphics/BandPool.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -474,33 +475,34 @@ void TCabinetRouter::RouteAll()
     }
 }
 
-void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun, unsigned AThreads)
+void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun, TBandPool* APool)
 {
-    if (AThreads == 0)
-        AThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 64u);
-    const std::size_t threads = std::min<std::size_t>(AThreads, ACount);
-    std::atomic<std::size_t> next{0};
     std::mutex lock;
     std::exception_ptr error;
-    const auto work = [&] {
-        for (std::size_t k = next++; k < ACount; k = next++) {
-            try {
-                ARun(k);
-            } catch (...) {
-                const std::lock_guard<std::mutex> guard(lock);
-                if (!error)
-                    error = std::current_exception();
-            }
+    // Every call runs, also after one raised, as on separate threads.
+    const std::function<void(int)> run = [&](int k) {
+        try {
+            ARun(std::size_t(k));
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!error)
+                error = std::current_exception();
         }
     };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers)
-        worker.join();
+    if (APool) {
+        APool->Run(int(ACount), run);
+    } else {
+        for (std::size_t k = 0; k < ACount; ++k)
+            run(int(k));
+    }
     if (error)
         std::rethrow_exception(error);
+}
+
+std::unique_ptr<TBandPool> MakeRouterPool()
+{
+    return std::make_unique<TBandPool>(
+        int(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)));
 }
 
 } // namespace RRouter

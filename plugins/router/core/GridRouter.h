@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class TBandPool;
 
 namespace RRouter {
 
@@ -185,10 +188,11 @@ private:
     std::int64_t FNodeCount = 0;
 };
 
-// Calls ARun(0) .. ARun(ACount - 1) on up to AThreads threads (0: one per core), the
-// caller's among them; each call may touch only data of its own. The first exception a call
-// raised is raised here once all have ended.
-void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun,
-              unsigned AThreads = 0);
+// Calls ARun(0) .. ARun(ACount - 1) on the pool's threads, the caller's among them, taken in
+// index order; without a pool one after another on this thread. Each call may touch only data
+// of its own. The first exception a call raised is raised here once all have ended.
+void RunApart(std::size_t ACount, const std::function<void(std::size_t)>& ARun, TBandPool* APool);
+// A pool for RunApart with a thread per core (the drawing's shared pool stops at 8).
+std::unique_ptr<TBandPool> MakeRouterPool();
 
 } // namespace RRouter

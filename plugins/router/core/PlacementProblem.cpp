@@ -1,6 +1,7 @@
 #include "plugins/router/core/PlacementProblem.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "platform/graphics/BandPool.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -29,6 +30,9 @@ constexpr Integer pt_SemiISO = 3;
 constexpr Integer pf_Normal = 0;
 constexpr int txNoDocument = 900;
 constexpr int txNoLayoutPage = 910;
+constexpr int txNoLayoutSymbols = 911;
+constexpr int txNoLinkInScope = 912;
+constexpr int txNoTrayLines = 913;
 // A normalised force vector stands for 30 mm per link on each of its two symbols.
 constexpr double NormalizedLength = 60000;
 
@@ -464,6 +468,22 @@ void TPlacementProblem::GetLinkEnds(const TLayoutLink& link, const TLayoutSymbol
     }
 }
 
+QStringList TPlacementProblem::RoutingHints() const
+{
+    if (FInitialSymbols.empty())
+        return {FText(txNoLayoutSymbols)};
+    const bool inScope = std::any_of(FLayoutPageLinks.begin(), FLayoutPageLinks.end(),
+                                     [this](const TLayoutLink& l) { return IsLinkIncluded(l); });
+    if (!inScope)
+        return {FText(txNoLinkInScope)};
+    // The page lines are those of the last pass, so without routing nothing is known of them.
+    const bool trays = std::any_of(FPageLines.begin(), FPageLines.end(),
+                                   [](const TPageLine& l) { return l.Tray; });
+    if (FOperatingModes.Contains(omAutoroute) && FOperatingModes.Contains(omUseTrays) && !trays)
+        return {FText(txNoTrayLines)};
+    return {};
+}
+
 void TPlacementProblem::ComputeAirLengths(const TLayoutSymbols& symbols)
 {
     FAirLengthE = 0;
@@ -797,14 +817,30 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
     };
     // A wire's route depends on the page alone, so the wires are routed side by side first;
     // what the program is asked (the ends) and told (the lines) stays on this thread.
+    const bool trayMode = FOperatingModes.Contains(omUseTrays);
+    // A bound on what is kept: a long search starts afresh now and then.
+    if (FKeptRoutes.size() > 50000 || FLists.size() > 2000)
+        ForgetRoutes();
     std::vector<std::size_t> wires;
     std::vector<TWireRoute> routes(FLayoutPageLinks.size());
+    std::vector<TRouteKey> keys(FLayoutPageLinks.size());
     for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
         const TLayoutLink& link = FLayoutPageLinks[k];
-        if (routed(link) && !(link.Flags & lfJumper)) {
+        if (!routed(link) || (link.Flags & lfJumper))
+            continue;
+        TWireRoute& route = routes[k];
+        route = PrepareWire(link);
+        if (route.Unread)
+            continue;
+        keys[k] = RouteKey(route, trayMode);
+        const auto kept = FKeptRoutes.find(keys[k]);
+        if (kept == FKeptRoutes.end()) {
             wires.push_back(k);
-            routes[k] = PrepareWire(link);
+            continue;
         }
+        route.Segments = kept->second.Segments;
+        route.Failure = kept->second.Failure;
+        route.NodeCount = kept->second.NodeCount;
     }
     // Longest first, so no long search starts last while the other threads stand idle.
     const auto span = [&routes](std::size_t k) {
@@ -813,10 +849,14 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
     };
     std::stable_sort(wires.begin(), wires.end(),
                      [&span](std::size_t a, std::size_t b) { return span(a) > span(b); });
-    const bool trayMode = FOperatingModes.Contains(omUseTrays);
-    RRouter::RunApart(wires.size(), [&routes, &wires, trayMode](std::size_t w) {
-        RunWire(routes[wires[w]], trayMode);
-    });
+    if (!FPool)
+        FPool = RRouter::MakeRouterPool();
+    RRouter::RunApart(
+        wires.size(),
+        [&routes, &wires, trayMode](std::size_t w) { RunWire(routes[wires[w]], trayMode); },
+        FPool.get());
+    for (const std::size_t k : wires)
+        FKeptRoutes[keys[k]] = {routes[k].Segments, routes[k].Failure, routes[k].NodeCount};
     for (std::size_t k = 0; k < FLayoutPageLinks.size(); ++k) {
         TLayoutLink& link = FLayoutPageLinks[k];
         if (link.Status == TLinkStatus::lsUserModified)
@@ -840,6 +880,48 @@ void TPlacementProblem::RouteLinks(const TLayoutSymbols& symbols,
             throw;
         }
     }
+}
+
+void TPlacementProblem::ForgetRoutes()
+{
+    FKeptRoutes.clear();
+    FListsByHash.clear();
+    FLists.clear();
+}
+
+std::int64_t TPlacementProblem::ListNumber(const RRouter::TObstacles& list)
+{
+    const auto same = [](const RRouter::TObstacle& a, const RRouter::TObstacle& b) {
+        return a.Flg == b.Flg && a.Rct.x0 == b.Rct.x0 && a.Rct.y0 == b.Rct.y0 &&
+               a.Rct.x1 == b.Rct.x1 && a.Rct.y1 == b.Rct.y1;
+    };
+    std::uint64_t hash = 1469598103934665603u;
+    for (const RRouter::TObstacle& o : list)
+        for (const Integer v : {o.Rct.x0, o.Rct.y0, o.Rct.x1, o.Rct.y1, Integer(o.Flg)})
+            hash = (hash ^ std::uint32_t(v)) * 1099511628211u;
+    const auto [from, to] = FListsByHash.equal_range(hash);
+    for (auto it = from; it != to; ++it) {
+        const RRouter::TObstacles& kept = FLists[it->second];
+        if (std::equal(kept.begin(), kept.end(), list.begin(), list.end(), same))
+            return std::int64_t(it->second);
+    }
+    FLists.push_back(list);
+    FListsByHash.emplace(hash, FLists.size() - 1);
+    return std::int64_t(FLists.size() - 1);
+}
+
+TPlacementProblem::TRouteKey TPlacementProblem::RouteKey(const TWireRoute& route, bool trayMode)
+{
+    const RRouter::TRouterLink& l = route.Link;
+    return {l.Vct.x0,
+            l.Vct.y0,
+            l.Vct.x1,
+            l.Vct.y1,
+            std::int64_t(l.Preferences0),
+            std::int64_t(l.Preferences1),
+            std::int64_t(trayMode),
+            ListNumber(route.Obstacles),
+            trayMode ? ListNumber(route.Trays) : -1};
 }
 
 double TPlacementProblem::EvaluatePlacement(const TLayoutSymbols& symbols)

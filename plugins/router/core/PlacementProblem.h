@@ -11,9 +11,13 @@
 
 #include "main/pointtable/StringList2.h"
 
+#include <QStringList>
+
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace router {
@@ -240,8 +244,14 @@ public:
     // The page's tray (or obstacle) lines of the last pass that serve the class.
     Integer ClassLineCount(const String& linkClass, bool trays) const;
     Integer ScaledWidth(Integer width) const;
+    // The next pass routes every wire anew.
+    void ForgetRoutes();
 
     bool IsLinkIncluded(const TLayoutLink& link) const;
+    // What the page lacks for the modes, as texts for the report (the router's texts 911 to
+    // 913): no layout symbols, no link in scope, or trays asked for on a page without tray
+    // lines after a routing pass. Empty when the page routes.
+    QStringList RoutingHints() const;
     void GetLinkEnds(const TLayoutLink& link, const TLayoutSymbols& symbols,
                      TPoint5D ends[2]) const;
     void ComputeAirLengths(const TLayoutSymbols& symbols);
@@ -273,6 +283,21 @@ protected:
         std::int64_t CollectMs = 0;
         std::int64_t RouteMs = 0;
     };
+    // A route is a function of its ends, leaving preferences, mode, obstacles and trays alone,
+    // so each one made is kept under those: a placement that moves a few symbols routes only
+    // their wires anew. The obstacle and tray lists are kept once each, by number.
+    using TRouteKey = std::array<std::int64_t, 9>;
+    struct TKeptRoute {
+        std::vector<std::pair<RRouter::TPnt, RRouter::TPnt>> Segments;
+        std::exception_ptr Failure;
+        std::int64_t NodeCount = 0;
+    };
+    TRouteKey RouteKey(const TWireRoute& route, bool trayMode);
+    std::int64_t ListNumber(const RRouter::TObstacles& list);
+    std::map<TRouteKey, TKeptRoute> FKeptRoutes;
+    std::multimap<std::uint64_t, std::size_t> FListsByHash;
+    std::vector<RRouter::TObstacles> FLists;
+
     TWireRoute PrepareWire(const TLayoutLink& link) const;
     static void RunWire(TWireRoute& route, bool trayMode);
     void FinishWire(std::size_t index, const TWireRoute& route,
@@ -300,6 +325,7 @@ protected:
     TLayoutLink FLayoutLink;
     TRouterSettings FSettings;
     std::function<void(const String&)> FShowMessage;
+    std::unique_ptr<TBandPool> FPool; // the wires' threads, made at the first routing pass
 
     kvn::KvnPtr<kvn::IKvnApplication> FApplication;
     TRouterText FText;

@@ -536,7 +536,7 @@ void TPlacementForm::ShowRouterInfo()
     const auto seconds = [](std::int64_t ms) { return String::number(double(ms) / 1000, 'f', 3); };
     QStringList lines;
     lines << QStringLiteral("Mechanical Layout Router version %1").arg(S(PluginVersion))
-          << QStringLiteral("Linklist (VirIdov.pas) version %1").arg(linklist)
+          << QStringLiteral("Linklist version %1").arg(linklist)
           << FormatRouterText(FText(700), {document.Get_FileName()})
           << FormatRouterText(FText(710), {safe::IKvnPage(p.LayoutPage()).Get_PageNumber()})
           << FormatRouterText(FText(720), {qlonglong(p.InitialSymbols().size())}) +
@@ -546,7 +546,8 @@ void TPlacementForm::ShowRouterInfo()
           << FormatRouterText(FText(760), {p.WireLength() / 1000})
           << FormatRouterText(FText(770), {p.FailureCount()}) +
                  FormatRouterText(FText(780), {qlonglong(p.CrossPageLinks().size())})
-          << String()
+          // A page that routes nothing says what it lacks.
+          << p.RoutingHints() << String()
           << QStringLiteral("Linklist (complete) = %1 s").arg(seconds(t.po_T016 - t.po_T012))
           << QStringLiteral("GetLayoutPageSymbols = %1 s").arg(seconds(t.po_T020 - t.po_T010))
           << QStringLiteral("GetLayoutPageLinks = %1 s").arg(seconds(t.po_T040 - t.po_T030))

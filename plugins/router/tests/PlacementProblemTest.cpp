@@ -7,6 +7,9 @@
 #include "automation/AutomationServices.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 
+#include <QFile>
+#include <QStringList>
+
 namespace {
 
 using namespace router;
@@ -588,6 +591,98 @@ TEST_F(PlacementGraphicsTest, DiagramColoursAndStyles)
         EXPECT_EQ(safe::IKvnLine(link.Wire).Get_LineStyle(), c.Style)
             << c.DiagramPen << " " << c.DiagramStyle;
     }
+}
+
+// The window's modes at a first start.
+const TOperatingModes FirstStartModes{omIncludeWires, omIncludeCables,      omAddMissingPins,
+                                      omAutoroute,    omAvoidObstacles,     omUseTrays,
+                                      omPreferAxes,   omDiagramColors,      omExceptBlack,
+                                      omShowAirLinks, omShowCrossPageLinks, omExcludeTerminals};
+
+// The shipped sample's cabinet layout, routed with the window's first-start modes.
+struct SampleLayoutTest : oldapptest::OldAppFixture {
+    KvnPtr<IKvnApplication> Application;
+
+    void SetUp() override
+    {
+        OldAppFixture::SetUp();
+        const String file = Dir.File(QStringLiteral("MotorStarter.PRO"));
+        ASSERT_TRUE(QFile::copy(
+            mrltest::SourceDir() + QStringLiteral("/data/Samples/MotorStarter.PRO"), file));
+        ASSERT_NE(Form->OpenFile(file, ls_Project, false, false, false), nullptr);
+        Application = AutomationApplication();
+    }
+    void TearDown() override
+    {
+        Application = {};
+        OldAppFixture::TearDown();
+    }
+};
+
+TEST_F(SampleLayoutTest, CabinetLayoutRoutesItsDevicesAlongTheDucts)
+{
+    TPlacementWithGraphics problem(Application.Get(),
+                                   [](int n) { return QStringLiteral("text %1").arg(n); });
+    QStringList names;
+    for (const TLayoutSymbol& s : problem.InitialSymbols())
+        names << safe::IKvnSymbol(s.Symbol).Get_Name();
+    names.sort();
+    EXPECT_EQ(names.join(u' '), QStringLiteral("-A1 -F2 -F3 -G1 -K1 -Q1 -X1.1 -X1.2 -X1.3 -X1.PE"));
+    problem.SetOperatingModes(FirstStartModes);
+    problem.Update();
+    // The main circuit's poles and the control wires between cabinet devices.
+    QStringList descriptions;
+    for (const TLayoutLink& link : problem.LayoutPageLinks()) {
+        descriptions << link.LinkDescr;
+        EXPECT_EQ(link.Status, TLinkStatus::lsRouted) << link.LinkDescr.toStdString();
+        EXPECT_TRUE(link.Wire) << link.LinkDescr.toStdString();
+    }
+    EXPECT_EQ(descriptions.size(), 17);
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("(wire) -K1:1 (to) -Q1:2")));
+    EXPECT_TRUE(descriptions.contains(QStringLiteral("(wire) -X1.1:1 (to) -F2:2")));
+    EXPECT_EQ(problem.FailureCount(), 0);
+    EXPECT_GT(problem.WireLength(), 0);
+    EXPECT_TRUE(problem.RoutingHints().isEmpty());
+}
+
+// Routes kept from earlier passes give what routing anew gives: placements evaluated in turn on
+// one model weigh what each weighs on a model of its own.
+TEST_F(SampleLayoutTest, KeptRoutesGiveWhatRoutingAnewGives)
+{
+    struct TResult {
+        double Length;
+        Integer Failures;
+        std::int64_t Nodes;
+        bool operator==(const TResult&) const = default;
+    };
+    const auto model = [this] {
+        auto problem = std::make_unique<TPlacementWithGraphics>(
+            Application.Get(), [](int n) { return QStringLiteral("text %1").arg(n); });
+        problem->SetOperatingModes(FirstStartModes);
+        return problem;
+    };
+    const auto evaluate = [](TPlacementProblem& problem, const TLayoutSymbols& symbols) {
+        const double length = problem.EvaluatePlacement(symbols);
+        return TResult{length, problem.FailureCount(), problem.MaxNodeCount()};
+    };
+    const auto kept = model();
+    const TLayoutSymbols original = kept->InitialSymbols();
+    // -Q1 and -A1 trade places, then -Q1 and a terminal of the lower row.
+    TLayoutSymbols once = original;
+    std::swap(once[0].Coords, once[9].Coords);
+    TLayoutSymbols twice = once;
+    std::swap(twice[0].Coords, twice[1].Coords);
+    const TResult first = evaluate(*kept, original);
+    const TResult second = evaluate(*kept, once);
+    const TResult third = evaluate(*kept, twice);
+    EXPECT_NE(first.Length, second.Length);
+    EXPECT_NE(second.Length, third.Length);
+    EXPECT_EQ(evaluate(*kept, original), first);
+    EXPECT_EQ(evaluate(*kept, once), second);
+    EXPECT_EQ(evaluate(*model(), once), second);
+    EXPECT_EQ(evaluate(*model(), twice), third);
+    kept->ForgetRoutes();
+    EXPECT_EQ(evaluate(*kept, twice), third);
 }
 
 } // namespace

@@ -250,6 +250,9 @@ TEST_F(SampleFilesTest, ShippedSymbolsLoadAsLibraryTypes)
         EXPECT_TRUE(type->HasLines());
         if (type->SymbolType1() == st_Head)
             ++heads;
+        else if (file.startsWith(QLatin1String("LAY_")))
+            // A cabinet footprint: electrical for the layout router, its wires end at its origin.
+            EXPECT_TRUE(!type->HasConnections() && type->SymbolType1() == st_Normal);
         else
             EXPECT_TRUE(type->HasConnections() || type->SymbolType1() == st_NoneElectric);
     }

@@ -2,10 +2,13 @@
 
 #include "plugins/router/core/GridRouter.h"
 
+#include "platform/graphics/BandPool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -360,17 +363,22 @@ TEST(GridRouterTest, LinksRoutedApartGiveTheSameSegmentsOnAnyThreadCount)
     for (Integer k = 0; k < 40; ++k)
         ends.push_back({{(k * 37000) % 260000, (k * 13000) % 200000},
                         {(k * 91000 + 5000) % 260000, (k * 53000 + 2500) % 200000}});
-    const auto routeAll = [&](unsigned threads) {
+    const auto routeAll = [&](TBandPool* pool) {
         std::vector<TRun> runs(ends.size());
         RunApart(
             ends.size(),
             [&](std::size_t k) { runs[k] = RouteLink(ends[k].first, ends[k].second, obsts); },
-            threads);
+            pool);
         return runs;
     };
-    const std::vector<TRun> one = routeAll(1);
-    for (unsigned threads : {2u, 3u, 8u, 0u}) {
-        const std::vector<TRun> apart = routeAll(threads);
+    const std::vector<TRun> one = routeAll(nullptr);
+    std::vector<std::unique_ptr<TBandPool>> pools;
+    for (const int threads : {1, 2, 3, 8})
+        pools.push_back(std::make_unique<TBandPool>(threads));
+    pools.push_back(MakeRouterPool());
+    for (const auto& pool : pools) {
+        const int threads = pool->Threads();
+        const std::vector<TRun> apart = routeAll(pool.get());
         for (std::size_t k = 0; k < ends.size(); ++k) {
             EXPECT_EQ(apart[k].Segments, one[k].Segments) << "link " << k << ", " << threads;
             EXPECT_EQ(apart[k].Error, one[k].Error) << "link " << k << ", " << threads;
@@ -381,16 +389,20 @@ TEST(GridRouterTest, LinksRoutedApartGiveTheSameSegmentsOnAnyThreadCount)
 
 TEST(GridRouterTest, RunApartRaisesTheFailureAfterEveryCallEnded)
 {
-    std::vector<int> done(50, 0);
-    EXPECT_THROW(RunApart(
-                     done.size(),
-                     [&done](std::size_t k) {
-                         done[k] = 1;
-                         if (k == 7)
-                             throw EPathNotFound(QStringLiteral("No path found"));
-                     },
-                     4),
-                 EPathNotFound);
-    EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50);
-    RunApart(0, [](std::size_t) { FAIL() << "no call for no work"; });
+    TBandPool four(4);
+    for (TBandPool* pool : {&four, static_cast<TBandPool*>(nullptr)}) {
+        std::vector<int> done(50, 0);
+        EXPECT_THROW(RunApart(
+                         done.size(),
+                         [&done](std::size_t k) {
+                             done[k] = 1;
+                             if (k == 7)
+                                 throw EPathNotFound(QStringLiteral("No path found"));
+                         },
+                         pool),
+                     EPathNotFound);
+        EXPECT_EQ(std::count(done.begin(), done.end(), 1), 50) << (pool ? "pool" : "alone");
+        RunApart(
+            0, [](std::size_t) { FAIL() << "no call for no work"; }, pool);
+    }
 }

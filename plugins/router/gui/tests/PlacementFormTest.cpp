@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
+
 namespace {
 
 using namespace router;
@@ -220,7 +222,7 @@ TEST_F(PlacementFormTest, WithoutSettingsTheFormOpensOnSettingsWithTheDefaultBox
     const QStringList report = form->Memo1->toPlainText().split(u'\n');
     ASSERT_GE(report.size(), 17);
     EXPECT_EQ(report[0], QStringLiteral("Mechanical Layout Router version 1.8.1.0"));
-    EXPECT_EQ(report[1], QStringLiteral("Linklist (VirIdov.pas) version 4.6.0"));
+    EXPECT_EQ(report[1], QStringLiteral("Linklist version 4.6.0"));
     EXPECT_TRUE(report[2].endsWith(QStringLiteral("layout.kvn"))) << report[2].toStdString();
     EXPECT_EQ(report[4], QStringLiteral("Layout symbols: 2, layout links: 1"));
     EXPECT_GT(links[0].WireLength, 1000.0);
@@ -440,6 +442,48 @@ TEST_F(PlacementFormTest, APageTheRouterCannotUseIsReportedAndTheFormCloses)
     EXPECT_EQ(form->exec(), int(QDialog::Rejected));
     // Nothing stored from a form that never opened.
     EXPECT_FALSE(QFileInfo::exists(IniFile()));
+}
+
+// A page that routes nothing says in the report what it lacks; one that routes says nothing.
+TEST_F(PlacementFormTest, TheReportSaysWhatThePageLacksForRouting)
+{
+    struct TCase {
+        const char* What;
+        std::function<void()> Page;
+        int Text; // 0: no hint
+    };
+    const auto layout = [this] {
+        NewProject("layout.kvn", 3);
+        Page(2).Set_PageType(1);
+    };
+    const TCase cases[] = {
+        {"an empty layout page", layout, 911},
+        {"symbols without links",
+         [&] {
+             layout();
+             Place(2, 100000, 200000, "-F1");
+         },
+         912},
+        {"links but no tray",
+         [&] {
+             Generate();
+             const safe::IKvnLines lines(Page(2).Get_Lines());
+             while (lines.Get_Count() > 0)
+                 safe::IKvnLine(lines.Get_Item(0)).Delete();
+         },
+         913},
+        {"a routable page", [this] { Generate(); }, 0},
+    };
+    for (const TCase& c : cases) {
+        TearDown();
+        SetUp();
+        c.Page();
+        const auto form = Open();
+        ASSERT_TRUE(form->Problem()) << c.What;
+        const QStringList report = form->Memo1->toPlainText().split(u'\n');
+        ASSERT_GE(report.size(), 10) << c.What;
+        EXPECT_EQ(report[9], c.Text ? Language->GetLanguageText(c.Text) : String()) << c.What;
+    }
 }
 
 TEST_F(PlacementFormTest, TheLoadedPluginOpensItsWindowFromThePluginList)
