@@ -68,9 +68,9 @@ TEST(FormText, TheDatabaseCheckListsWhatIsNotMapped)
     EXPECT_EQ(MissingDatabaseFields(false, true, Text), QStringLiteral("Single-line symbol, "));
     EXPECT_EQ(MissingDatabaseFields(true, true, Text), String());
     EXPECT_EQ(MissingDatabaseFieldsMessage(QStringLiteral("Article"), Text),
-              QStringLiteral("Missing field settings under Settings=>Database=>Database setup.\n"
-                             "The following database fields are not mapped:\r\n\r\n"
-                             "On the Component data tab: Article\r\n\r\n"
+              QStringLiteral("Missing field settings under Options > Data base... > Field "
+                             "set-up...\nThe following database fields are not mapped:\r\n\r\n"
+                             "On the Data fields tab: Article\r\n\r\n"
                              "The fields must be mapped before using this module"));
     EXPECT_EQ(WithLineBreaks(Text(16)), QStringLiteral("Finnished with Error.\nError: "));
     EXPECT_EQ(Text(78), QStringLiteral("Please open a project before using this module"));
