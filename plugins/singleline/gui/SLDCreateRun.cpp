@@ -18,6 +18,17 @@ namespace {
 
 const String CRLF = QStringLiteral("\r\n");
 
+// The question shows what it asks about; a long list is cut so that its buttons stay on the
+// screen (the report after the run lists every line).
+String QuestionList(const String& list)
+{
+    constexpr int Shown = 20;
+    const QStringList lines = list.split(CRLF);
+    if (lines.size() <= Shown + 1)
+        return list;
+    return QStringList(lines.mid(0, Shown)).join(CRLF) + CRLF + QStringLiteral("...") + CRLF;
+}
+
 class TRunReporter : public ISLDReporter {
 public:
     explicit TRunReporter(ISLDCreateUi& ui) : FUi(ui) {}
@@ -99,7 +110,7 @@ bool TSLDCreateRun::RunSteps(const TCreateRequest& request)
                 t += line + CRLF;
         }
         if (!t.isEmpty()) {
-            if (FUi.Confirm(Text(72) + CRLF + Text(73))) {
+            if (FUi.Confirm(Text(72) + CRLF + CRLF + QuestionList(t) + CRLF + Text(73))) {
                 r = wrEndReached;
                 t = Text(74) + CRLF + t;
             } else {

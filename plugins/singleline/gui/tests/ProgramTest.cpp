@@ -83,8 +83,10 @@ TEST_F(ProgramWalk, CreateDiagramPutsThePagesLastAndKeepsTheOptionsInTheProject)
     EXPECT_TRUE(run.Run(request)) << Ui.Reports.join("|").toStdString();
     EXPECT_EQ(run.WalkResult, wrNoEnd);
     ASSERT_FALSE(Ui.Questions.isEmpty());
-    EXPECT_EQ(Ui.Questions[0], QStringLiteral("There are errors or warnings.\r\nDo you want to "
-                                              "generate diagram anyway?"));
+    EXPECT_EQ(Ui.Questions[0], QStringLiteral("There are errors or warnings.\r\n\r\n"
+                                              "-F1 (IEC_FUSE)\r\n-K2 (IEC_NO)\r\n-K1 (IEC_NO)\r\n"
+                                              "-H2 (IEC_LAMP)\r\n-H1 (IEC_LAMP)\r\n\r\n"
+                                              "Do you want to generate diagram anyway?"));
     ASSERT_FALSE(Ui.Reports.isEmpty());
     EXPECT_TRUE(
         Ui.Reports.last().startsWith(QStringLiteral("Dummy-symbol used for these symbols:")))
@@ -120,6 +122,14 @@ TEST_F(ProgramWalk, NoAnswerGivesNoDiagram)
     EXPECT_TRUE(run.Run(request));
     ASSERT_FALSE(Ui.Reports.isEmpty());
     EXPECT_TRUE(Ui.Reports.last().startsWith(QStringLiteral("Symbols with no singlelinesymbol:")));
+    // The question names what it asks about, the lines the report lists after its title.
+    const QStringList listed =
+        Ui.Reports.last().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_FALSE(Ui.Questions.isEmpty());
+    for (const String& line : listed)
+        EXPECT_TRUE(Ui.Questions.last().contains(line))
+            << line.toStdString() << " | " << Ui.Questions.last().toStdString();
     EXPECT_EQ(
         safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Project).Get_Drawing()).Get_Pages())
             .Get_Count(),
