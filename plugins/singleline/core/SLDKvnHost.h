@@ -9,6 +9,11 @@
 
 namespace sld {
 
+// The placeholder and the phase marker ship beside the program, not in the symbol folder the
+// user chose: the program folder's file of a bare symbol name (".SYM" added without extension),
+// empty for a name with a folder or without a program folder.
+String ProgramFolderSymbol(kvn::IKvnApplication* application, const String& file);
+
 class TKvnDrawHost : public ISLDDrawHost {
 public:
     explicit TKvnDrawHost(kvn::IKvnApplication* application) : FApplication(application) {}

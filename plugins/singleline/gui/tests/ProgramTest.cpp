@@ -42,6 +42,21 @@ TEST_F(ProgramWalk, TheWalkFollowsTheWiresAndGivesALayoutPageItsTypeBack)
     EXPECT_EQ(walk.ExtractedData[1].Phase, QStringLiteral("INPUT"));
 }
 
+// The placeholder ships beside the program: a symbol folder of the user's without it still gives
+// every symbol without a single-line symbol the placeholder, and the walk goes on.
+TEST_F(ProgramWalk, ThePlaceholderIsFoundBesideTheProgram)
+{
+    safe::IKvnApplicationPreferences(safe::IKvnApplication(Application).Get_Preferences())
+        .Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Symbols/"));
+    TKvnWalkProject project(Application.Get());
+    EXPECT_EQ(project.LibTypePinCount(QStringLiteral("SLDDummy")), 2);
+    TSLDWalk walk(project, Ui, Text);
+    walk.EditHandle = QString::number(Input);
+    walk.CurrentSymbolSelectedHandle = Input;
+    EXPECT_EQ(walk.RunProjectWalk(), wrNoEnd) << Ui.Messages.join("|").toStdString();
+    EXPECT_EQ(walk.DisplaysMissingSLD.size(), 5);
+}
+
 TEST_F(ProgramWalk, AnErrorOfTheProgramDuringTheWalkLeavesThePageTypes)
 {
     Page(1).Set_PageType(1);
