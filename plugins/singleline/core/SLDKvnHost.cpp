@@ -160,21 +160,23 @@ void TKvnDrawHost::SetPageSize(int page, const String& sizeName, bool landscape)
     setup.Set_Orientation(landscape ? 0 : 1);
 }
 
-String ProgramFolderSymbol(IKvnApplication* application, const String& file)
+QStringList ProgramFolderSymbols(IKvnApplication* application, const String& file)
 {
     if (!application || file.isEmpty() || file.contains(u'/') || file.contains(u'\\'))
-        return String();
+        return {};
     try {
         const String folder =
             safe::IKvnApplicationPreferences(
                 safe::IKvnApplication(KvnPtr<IKvnApplication>(application)).Get_Preferences())
                 .Get_LibraryFolder(-1);
         if (folder.isEmpty())
-            return String();
-        return QDir(folder).filePath(
-            QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".SYM") : file);
+            return {};
+        const String name =
+            QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".SYM") : file;
+        return {QDir(folder).filePath(name),
+                QDir(folder).filePath(QStringLiteral("Symbols/") + name)};
     } catch (const EOleException&) {
-        return String();
+        return {};
     }
 }
 
@@ -189,8 +191,8 @@ std::unique_ptr<ISLDDrawnSymbol> TKvnDrawHost::PlaceSymbol(int page, const Strin
         }
     };
     KvnPtr<IKvnSymbol> symbol = place(file);
-    if (!symbol)
-        if (const String beside = ProgramFolderSymbol(FApplication.Get(), file); !beside.isEmpty())
+    for (const String& beside : ProgramFolderSymbols(FApplication.Get(), file))
+        if (!symbol)
             symbol = place(beside);
     if (!symbol)
         return nullptr;

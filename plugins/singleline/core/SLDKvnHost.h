@@ -9,10 +9,11 @@
 
 namespace sld {
 
-// The placeholder and the phase marker ship beside the program, not in the symbol folder the
-// user chose: the program folder's file of a bare symbol name (".SYM" added without extension),
-// empty for a name with a folder or without a program folder.
-String ProgramFolderSymbol(kvn::IKvnApplication* application, const String& file);
+// The placeholder and the phase marker ship beside the program and the single-line symbols in
+// its library folder "Symbols", not always in the symbol folder the user chose (a first start
+// chooses the program folder): where a bare symbol name (".SYM" added without extension) is
+// looked for after that folder, none for a name with a folder or without a program folder.
+QStringList ProgramFolderSymbols(kvn::IKvnApplication* application, const String& file);
 
 class TKvnDrawHost : public ISLDDrawHost {
 public:

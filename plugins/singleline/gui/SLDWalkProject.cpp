@@ -155,9 +155,8 @@ int TKvnWalkProject::LibTypePinCount(const String& name)
             }
         };
         KvnPtr<IKvnLibType> type = load(name);
-        if (!type)
-            if (const String beside = ProgramFolderSymbol(FApplication.Get(), name);
-                !beside.isEmpty())
+        for (const String& beside : ProgramFolderSymbols(FApplication.Get(), name))
+            if (!type)
                 type = load(beside);
         if (!type)
             return -1;

@@ -50,6 +50,11 @@ TEST_F(ProgramWalk, ThePlaceholderIsFoundBesideTheProgram)
         .Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Symbols/"));
     TKvnWalkProject project(Application.Get());
     EXPECT_EQ(project.LibTypePinCount(QStringLiteral("SLDDummy")), 2);
+    // A first start's symbol folder is the program folder: the library's single-line symbols
+    // are found in its library folder.
+    safe::IKvnApplicationPreferences(safe::IKvnApplication(Application).Get_Preferences())
+        .Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Samples/"));
+    EXPECT_EQ(project.LibTypePinCount(QStringLiteral("SLD_QF.SYM")), 2);
     TSLDWalk walk(project, Ui, Text);
     walk.EditHandle = QString::number(Input);
     walk.CurrentSymbolSelectedHandle = Input;
