@@ -79,6 +79,30 @@ sample = {
 }
 rows = [row[:6] + sample[row[0]] + row[8:] if row[0] in sample else row for row in rows]
 assert sum(row[0] in sample for row in rows) == len(sample)
+# The articles the sample project's components carry (tools/samplegen), so that a diagram of the
+# sample draws them with their single-line symbols. Kept apart from the invented families: no
+# menu point, no symbol or pin list (the drawn contact figures stay as the sample draws them).
+# The power supply and the lamps have no single-line symbol in the library; the PLC and the
+# cable are rows of the families above.
+sample_articles = [
+    ("MPB-QM3-10A", "QM3-10", "Motor breaker", "Motor protection breaker 6.3-10 A", "SLD_QF.SYM"),
+    ("CTR-K3-9A-24DC", "K3-9", "Contactor", "Power contactor 9 A, coil 24 V DC", "SLD_CONTACTOR.SYM"),
+    ("OLR-F3-7-10A", "F3-10", "Overload relay", "Thermal overload relay 7-10 A", "SLD_OVERLOAD.SYM"),
+    ("MCB-QF1-C2", "QF1-C2", "Breaker", "Miniature circuit breaker C2, 1 pole", "SLD_QF.SYM"),
+    ("PSU-G1-24V-5A", "G1-24-5", "Power supply", "Power supply 230 V AC / 24 V DC, 5 A", None),
+    ("MOT-M3-4KW", "M3-4", "Motor", "Three-phase motor 4 kW, 8.1 A", "SLD_MOTOR.SYM"),
+    ("EST-S0-1NC", "S0-1NC", "Emergency stop", "Emergency stop, latching, 1 NC", "SLD_SWITCH.SYM"),
+    ("PBT-S1-1NC-RD", "S1-RD", "Push button", "Push button red, 1 NC", "SLD_SWITCH.SYM"),
+    ("PBT-S2-1NO-GN", "S2-GN", "Push button", "Push button green, 1 NO", "SLD_SWITCH.SYM"),
+    ("LMP-P-24V-GN", "P-GN", "Indicator lamp", "Indicator lamp green, 24 V", None),
+    ("LMP-P-24V-RD", "P-RD", "Indicator lamp", "Indicator lamp red, 24 V", None),
+    ("LMP-P-24V-YE", "P-YE", "Indicator lamp", "Indicator lamp yellow, 24 V", None),
+    ("TRM-XT-2.5", "XT-2.5", "Terminal", "Feed-through terminal 2.5 mm²", "SLD_TERMINAL.SYM"),
+    ("TRM-XT-PE-2.5", "XT-PE-2.5", "Terminal", "PE terminal 2.5 mm²", "SLD_TERMINAL.SYM"),
+]
+assert not {row[0] for row in rows} & {a[0] for a in sample_articles}
+rows += [(article, None, type_name, func, descr, "Northfield", None, None, 0.0, 1, "approved", None,
+          None, None, sld) for article, type_name, func, descr, sld in sample_articles]
 con.executemany("INSERT INTO Parts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
 con.commit()
 con.execute("VACUUM")
@@ -90,8 +114,7 @@ def write_ini(name, text):
         f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
 
 
-write_ini("Components_Parts.IDB", """[App_]
-ArticleField=ARTNO
+parts_map = """ArticleField=ARTNO
 AltArticleField=ALTART
 TypeField=TYP
 FunctionField=FUNC
@@ -113,12 +136,16 @@ DisplayField1=TYP:20$$LType
 DisplayField2=DESCR:40$$LDescription
 DisplayField3=PRICE:8$$RPrice
 LinkEnv0=DOCS=%SYSDIR%Database
-[MenuLink]
+"""
+menu_link = """[MenuLink]
 File=Components.sqlite
 Link=MENULINK
 DBAlias=
 DBTable=Menu
-""")
+"""
+# [App_] for any program; the main program reads its own section, so a database chosen in its
+# options finds the fields mapped.
+write_ini("Components_Parts.IDB", "[App_]\n" + parts_map + "[App_MrlCAD]\n" + parts_map + menu_link)
 write_ini("Components_Menu.IDB", """[MenuSetup]
 Index=MENUINDEX
 Link=MENULINK

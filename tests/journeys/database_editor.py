@@ -58,7 +58,7 @@ def steps(j):
     j.expect(lambda: j.value("SELECT COUNT(*) FROM pragma_table_info('Parts') "
                              "WHERE name = 'ORDERNO' AND type = 'TEXT(1)'"), 1,
              "the appended field in the file")
-    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the change")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 334, "every record after the change")
     j.screenshot("grid_with_field.png")
 
     # File, New: the wizard's choice page and its version page with SQLite preselected; Escape
@@ -93,7 +93,7 @@ def steps(j):
     j.screenshot("wait_window.png")
     j.wait_window_gone("^Please wait$")
     j.answer("^Kvndb - ")
-    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 320, "every record after the pack")
+    j.expect(lambda: j.value("SELECT COUNT(*) FROM Parts"), 334, "every record after the pack")
     j.check(sorted(os.listdir(j.path("work"))) == ["Components.sqlite"],
             "no temporary file beside the database: %r" % os.listdir(j.path("work")))
 
@@ -133,7 +133,7 @@ def steps(j):
     j.screenshot("sql_records.png")
     j.key("Escape")
     j.wait_window_gone("^SQL - ")
-    j.check(j.value("SELECT COUNT(*) FROM Parts") == 320, "every record still in the file")
+    j.check(j.value("SELECT COUNT(*) FROM Parts") == 334, "every record still in the file")
 
     # A second start brings the running editor to the front and ends; no second window.
     second = subprocess.run([j.program, "/N" + j.path("settings"), j.database + ";Parts"],

@@ -585,7 +585,7 @@ void DrawCabinetLayout(TDrawing& ADrawing, TDocPage& APage, const TDesignations&
 // Every component carries its article, so that a parts list, one row per article, lists each
 // one: the PLC's is an article of the sample component database (scripts/make_component_db.py),
 // whose symbol and pin fields list two inputs and two outputs more than the pages place; the
-// others are the maker's order numbers, not in that database (a contactor found there would
+// others are in that database without symbol and pin fields (a contactor found with them would
 // list its contacts in the database's order, not in the drawn contact figure's). The three
 // feed-through terminals of -X1 share one article, its PE terminal has another. The article
 // texts stay hidden, as the drawing showed none before.

@@ -762,6 +762,10 @@ bool TKvnPage::ExecuteByName(const String& AName, const QVariant& AParams, QVari
     if (Is("ClearJoins")) {
         if (P.Joins())
             P.RemoveJoins();
+    } else if (Is("GetFrameRect")) {
+        // The sheet inside its margins: what a tool lays a drawing into beside the header.
+        const TLongRect R = P.GetMarginRect();
+        AResult = QVariantList{R.Left, R.Bottom, R.Right, R.Top};
     } else if (Is("GetGridValue")) {
         AResult = P.Grid();
     } else if (Is("SetGridValue")) {

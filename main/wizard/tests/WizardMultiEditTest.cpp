@@ -49,7 +49,7 @@ TEST_F(WizardMultiEdit, FilterLinesBuildOneParenthesisedCondition)
     TFilterQuery q = BuildFilterQuery(DB, none);
     EXPECT_EQ(FilterQueryText(DB, q), QStringLiteral("SELECT * FROM Parts"));
     EXPECT_EQ(none, QStringList{DefaultFilterLine(DB)});
-    EXPECT_EQ(Count(q), 320);
+    EXPECT_EQ(Count(q), 334);
 
     QStringList one{Line("MAKER", 4, QStringLiteral("Estrel"))};
     q = BuildFilterQuery(DB, one);
@@ -88,7 +88,7 @@ TEST_F(WizardMultiEdit, ValuesAreBoundSoQuotesFindTheirRecord)
     QStringList like{Line("DESCR", 0, QStringLiteral("Brien'; DROP"))};
     EXPECT_EQ(Count(BuildFilterQuery(DB, like)), 1);
     EXPECT_EQ(Count(ParseAdvancedCondition(DB, q.Shown)), 1);
-    EXPECT_EQ(PythonCount("1=1"), 320);
+    EXPECT_EQ(PythonCount("1=1"), 334);
 }
 
 TEST_F(WizardMultiEdit, TheAdvancedConditionKeepsToItsGrammar)
@@ -123,7 +123,7 @@ TEST_F(WizardMultiEdit, TheAdvancedConditionKeepsToItsGrammar)
         String error;
         EXPECT_FALSE(RunFilter(DB, q, nullptr, count, error)) << r.Text;
     }
-    EXPECT_EQ(PythonCount("1=1"), 320);
+    EXPECT_EQ(PythonCount("1=1"), 334);
 }
 
 TEST_F(WizardMultiEdit, TheGridShowsTheRecordsFoundReadOnly)
@@ -170,7 +170,7 @@ TEST_F(WizardMultiEdit, ThirtyArticlesGetWhatTheUserTookUp)
                "q('SELECT COUNT(*) FROM Parts')))");
     EXPECT_EQ(counts["refid"].toInt(), 30);
     EXPECT_EQ(counts["descr"].toInt(), 30);
-    EXPECT_EQ(counts["all"].toInt(), 320);
+    EXPECT_EQ(counts["all"].toInt(), 334);
     // Symbols stayed grey: the records keep their own.
     const QJsonObject after = RowOf(C.FArticleArray.first());
     EXPECT_EQ(after["SYMBOL"], before["SYMBOL"]);

@@ -175,18 +175,18 @@ TEST_F(WizardSeveral, MultipleEditFindsCollectsAndWritesTheArticles)
     lines->setCurrentRow(0);
     Find<QComboBox>("ComboBoxSQLConditionExpression")->setCurrentIndex(0);
     ASSERT_TRUE(f.RunFilterQuery(true));
-    EXPECT_EQ(Find<QLabel>("LabelSelectedRecords")->text(), WizardFormat(4316, {"320"}));
+    EXPECT_EQ(Find<QLabel>("LabelSelectedRecords")->text(), WizardFormat(4316, {"334"}));
     // The last line cannot go.
     lines->setCurrentRow(0);
     f.DeleteFilterLine();
     EXPECT_EQ(lines->count(), 1);
 
-    // 320 records ask first; No leaves the page without the not-found box.
+    // 334 records ask first; No leaves the page without the not-found box.
     Answer = 2;
     Boxes.clear();
     EXPECT_FALSE(f.MultiEditNext(false));
     EXPECT_EQ(f.StateProcess(), SPEditMultiple);
-    EXPECT_EQ(Boxes, QStringList{WizardFormat(4326, {"320"})});
+    EXPECT_EQ(Boxes, QStringList{WizardFormat(4326, {"334"})});
 
     // The line edited through its editors: 200 records do not ask.
     Answer = 1;
@@ -282,7 +282,7 @@ TEST_F(WizardSeveral, FilterValuesAndTheMemoCannotChangeTheTable)
     EXPECT_EQ(
         Python("print('{\"n\":%d}' % c.execute('SELECT COUNT(*) FROM Parts').fetchone()[0])")["n"]
             .toInt(),
-        320);
+        334);
 }
 
 TEST_F(WizardSeveral, TheExternalListGetsTheDefinitionOfItsTickedRows)

@@ -99,7 +99,9 @@ void TSLDDrawer::AddPhaseText(int page, ISLDDrawnSymbol& symbol, const String& p
             return;
         }
         marker->SetText(TSLDTextKind::Function, String::number(phase.count(QLatin1Char(',')) + 1));
-        marker->SetName(phase);
+        // The phase reads as its potentials are named ("+24V", "L1,N"): as a name it would be
+        // taken apart into designations the project keeps.
+        marker->SetText(TSLDTextKind::Name, phase);
         marker->SetSymbolType(14);
     } catch (const std::exception&) {
         FModel.ShowMessage(failure);

@@ -160,6 +160,26 @@ void TKvnDrawHost::SetPageSize(int page, const String& sizeName, bool landscape)
     setup.Set_Orientation(landscape ? 0 : 1);
 }
 
+QStringList ProgramFolderSymbols(IKvnApplication* application, const String& file)
+{
+    if (!application || file.isEmpty() || file.contains(u'/') || file.contains(u'\\'))
+        return {};
+    try {
+        const String folder =
+            safe::IKvnApplicationPreferences(
+                safe::IKvnApplication(KvnPtr<IKvnApplication>(application)).Get_Preferences())
+                .Get_LibraryFolder(-1);
+        if (folder.isEmpty())
+            return {};
+        const String name =
+            QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".SYM") : file;
+        return {QDir(folder).filePath(name),
+                QDir(folder).filePath(QStringLiteral("Symbols/") + name)};
+    } catch (const EOleException&) {
+        return {};
+    }
+}
+
 std::unique_ptr<ISLDDrawnSymbol> TKvnDrawHost::PlaceSymbol(int page, const String& file,
                                                            const TKvnPoint3D& at)
 {
@@ -171,20 +191,9 @@ std::unique_ptr<ISLDDrawnSymbol> TKvnDrawHost::PlaceSymbol(int page, const Strin
         }
     };
     KvnPtr<IKvnSymbol> symbol = place(file);
-    // The placeholder and the phase marker ship beside the program, not in the symbol folder the
-    // user chose: a bare name the symbol folder lacks is looked for in the program folder.
-    if (!symbol && !file.contains(u'/') && !file.contains(u'\\')) {
-        try {
-            const String folder = safe::IKvnApplicationPreferences(
-                                      safe::IKvnApplication(FApplication).Get_Preferences())
-                                      .Get_LibraryFolder(-1);
-            const String name =
-                QFileInfo(file).suffix().isEmpty() ? file + QStringLiteral(".SYM") : file;
-            if (!folder.isEmpty())
-                symbol = place(QDir(folder).filePath(name));
-        } catch (const EOleException&) {
-        }
-    }
+    for (const String& beside : ProgramFolderSymbols(FApplication.Get(), file))
+        if (!symbol)
+            symbol = place(beside);
     if (!symbol)
         return nullptr;
     return std::make_unique<TKvnDrawnSymbol>(std::move(symbol));

@@ -9,6 +9,12 @@
 
 namespace sld {
 
+// The placeholder and the phase marker ship beside the program and the single-line symbols in
+// its library folder "Symbols", not always in the symbol folder the user chose (a first start
+// chooses the program folder): where a bare symbol name (".SYM" added without extension) is
+// looked for after that folder, none for a name with a folder or without a program folder.
+QStringList ProgramFolderSymbols(kvn::IKvnApplication* application, const String& file);
+
 class TKvnDrawHost : public ISLDDrawHost {
 public:
     explicit TKvnDrawHost(kvn::IKvnApplication* application) : FApplication(application) {}

@@ -18,6 +18,17 @@ namespace {
 
 const String CRLF = QStringLiteral("\r\n");
 
+// The question shows what it asks about; a long list is cut so that its buttons stay on the
+// screen (the report after the run lists every line).
+String QuestionList(const String& list)
+{
+    constexpr int Shown = 20;
+    const QStringList lines = list.split(CRLF);
+    if (lines.size() <= Shown + 1)
+        return list;
+    return QStringList(lines.mid(0, Shown)).join(CRLF) + CRLF + QStringLiteral("...") + CRLF;
+}
+
 class TRunReporter : public ISLDReporter {
 public:
     explicit TRunReporter(ISLDCreateUi& ui) : FUi(ui) {}
@@ -99,7 +110,7 @@ bool TSLDCreateRun::RunSteps(const TCreateRequest& request)
                 t += line + CRLF;
         }
         if (!t.isEmpty()) {
-            if (FUi.Confirm(Text(72) + CRLF + Text(73))) {
+            if (FUi.Confirm(Text(72) + CRLF + CRLF + QuestionList(t) + CRLF + Text(73))) {
                 r = wrEndReached;
                 t = Text(74) + CRLF + t;
             } else {
@@ -152,10 +163,12 @@ void TSLDCreateRun::BuildDiagramDocument(const TCreateRequest& request, TSLDMode
     for (int slot = 0; slot < headers.size(); ++slot)
         ApplyPageHeaderToCurrentPage(headers[slot], slot);
 
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    safe::IApp(FOld).GetPageBox(0, x1, y1, x2, y2);
+    TPageBox box;
+    safe::IApp(FOld).GetPageBox(0, box.Left, box.Bottom, box.Right, box.Top);
+    box = NarrowedToFrame(box, FrameOfFirstPage());
     const TKelsingSettings& s = request.Settings;
-    const TDiagramArea area = DiagramAreaOf(x1, y1, x2, y2, s.L, s.T, s.R, s.N);
+    const TDiagramArea area =
+        DiagramAreaOf(box.Left, box.Bottom, box.Right, box.Top, s.L, s.T, s.R, s.N);
     model.OverLapTimes = 1;
     LayoutErrors = LayoutAndDrawDiagram(request, model, area);
 
@@ -177,6 +190,25 @@ void TSLDCreateRun::BuildDiagramDocument(const TCreateRequest& request, TSLDMode
             shown += CRLF + QStringLiteral("Symbols moved in:") + CRLF + model.MovedSymbol;
         FUi.Report(shown);
     }
+}
+
+TPageBox TSLDCreateRun::FrameOfFirstPage() const
+{
+    try {
+        const safe::IKvnPages pages(
+            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
+        const KvnPtr<IKvnPage> page = pages.Get_Item(0);
+        QVariant result;
+        bool handled = false;
+        safe::IKvnBase(page.Query<IKvnBase>())
+            .ExecuteByName(QStringLiteral("GetFrameRect"), QVariant(), result, handled);
+        const QVariantList r = result.toList();
+        if (handled && r.size() == 4)
+            return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
+    } catch (const std::exception&) {
+        // An older program names no frame: the page box stands.
+    }
+    return {};
 }
 
 void TSLDCreateRun::ApplyPageHeaderToCurrentPage(const String& name, int slot)

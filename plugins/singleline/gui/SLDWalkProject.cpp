@@ -1,6 +1,7 @@
 #include "plugins/singleline/gui/SLDWalkProject.h"
 
 #include "plugins/base/KvnOle.h"
+#include "plugins/singleline/core/SLDKvnHost.h"
 
 #include "libraries/automation/abi/AllSafe.h"
 
@@ -145,8 +146,18 @@ int TKvnWalkProject::LibTypePinCount(const String& name)
     if (!FDrawing || name.trimmed().isEmpty())
         return -1;
     try {
-        const KvnPtr<IKvnLibType> type =
-            safe::IKvnLibTypes(safe::IKvnDrawing(FDrawing).Get_LibTypes()).Load(name);
+        const safe::IKvnLibTypes types(safe::IKvnDrawing(FDrawing).Get_LibTypes());
+        const auto load = [&](const String& file) {
+            try {
+                return types.Load(file);
+            } catch (const std::exception&) {
+                return KvnPtr<IKvnLibType>();
+            }
+        };
+        KvnPtr<IKvnLibType> type = load(name);
+        for (const String& beside : ProgramFolderSymbols(FApplication.Get(), name))
+            if (!type)
+                type = load(beside);
         if (!type)
             return -1;
         const KvnPtr<IKvnFigure> figure = type.Query<IKvnFigure>();

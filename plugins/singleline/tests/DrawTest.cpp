@@ -328,6 +328,30 @@ TEST_F(DrawTest, PhaseMarkers)
         << Model->WarningsText.toStdString();
 }
 
+// A marker shows its phase as it reads: a potential's name such as "+24V" is no designation, so
+// the project gains no location or function from it.
+TEST_F(DrawTest, PhaseMarkersAddNoDesignationsToTheProject)
+{
+    NewProject("sld.PRO");
+    const safe::IKvnReferenceDesignations designations(
+        safe::IKvnDrawing(
+            safe::IKvnDocument(safe::IKvnApplication(Application).Get_ActiveDocument())
+                .Get_Drawing())
+            .Get_ReferenceDesignations());
+    const int locations = designations.Get_LocationCount();
+    const int functions = designations.Get_FunctionCount();
+    TSLDDrawer drawer(*Model, *Host);
+    std::unique_ptr<ISLDDrawnSymbol> fuse =
+        Host->PlaceSymbol(0, SymbolPath("IEC_FUSE.SYM"), {50000, 50000, 0});
+    ASSERT_TRUE(fuse);
+    for (const char* phase : {"+24V", "0V", "L1,N", "=A+B"})
+        drawer.AddPhaseText(0, *fuse, QString::fromLatin1(phase), 5000);
+    EXPECT_EQ(designations.Get_LocationCount(), locations);
+    EXPECT_EQ(designations.Get_FunctionCount(), functions);
+    for (const char* phase : {"+24V", "0V", "L1,N", "=A+B"})
+        EXPECT_TRUE(Named(0, QString::fromLatin1(phase))) << phase;
+}
+
 // The dialog run sets each symbol's state from its list entry (a state the symbol lacks, or no
 // number, leaves the placed state); with "one at a time" it stops after every symbol and line,
 // the export never does.

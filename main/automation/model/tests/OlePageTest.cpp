@@ -261,6 +261,11 @@ TEST_P(PageTest, SetupAndReferenceRulers)
     ASSERT_EQ(Call(Setup, "IKvnPageSetup", "Set_Orientation", {2}).Code, S_OK);
     EXPECT_FALSE(P.Vertical());
 
+    // The frame: the sheet inside its margins, as left, bottom, right, top.
+    P.SetSize(QStringLiteral("A3|420000,297000,-20000,-10000,-10000,-10000"));
+    EXPECT_EQ(ByName(Page, "GetFrameRect").Value().toList(),
+              (QVariantList{20000, 10000, 410000, 287000}));
+
     const TRef Ref = Call(Page, "IKvnPage", "Get_PageReference").Object();
     ASSERT_EQ(Call(Ref, "IKvnPageReference", "Set_MainRef", {2}).Code, S_OK);
     const TAnswer Bad = Call(Ref, "IKvnPageReference", "Set_MainRef", {3});

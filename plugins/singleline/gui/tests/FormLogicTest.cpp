@@ -68,9 +68,9 @@ TEST(FormText, TheDatabaseCheckListsWhatIsNotMapped)
     EXPECT_EQ(MissingDatabaseFields(false, true, Text), QStringLiteral("Single-line symbol, "));
     EXPECT_EQ(MissingDatabaseFields(true, true, Text), String());
     EXPECT_EQ(MissingDatabaseFieldsMessage(QStringLiteral("Article"), Text),
-              QStringLiteral("Missing field settings under Settings=>Database=>Database setup.\n"
-                             "The following database fields are not mapped:\r\n\r\n"
-                             "On the Component data tab: Article\r\n\r\n"
+              QStringLiteral("Missing field settings under Options > Data base... > Field "
+                             "set-up...\nThe following database fields are not mapped:\r\n\r\n"
+                             "On the Data fields tab: Article\r\n\r\n"
                              "The fields must be mapped before using this module"));
     EXPECT_EQ(WithLineBreaks(Text(16)), QStringLiteral("Finnished with Error.\nError: "));
     EXPECT_EQ(Text(78), QStringLiteral("Please open a project before using this module"));
@@ -98,6 +98,22 @@ TEST(FormText, TheMarginsCutTheDrawingArea)
     EXPECT_EQ(a.StartY, 270000);
     EXPECT_EQ(a.PageWidth, 390000);
     EXPECT_EQ(a.PageHeight, 10000);
+}
+
+// The page box (the sheet beside its header) is narrowed to the frame the sheet's margins draw;
+// a frame that is no rectangle inside the box leaves the box as it is.
+TEST(FormText, ThePageBoxIsNarrowedToTheFrame)
+{
+    struct TCase {
+        TPageBox Frame, Narrowed;
+    };
+    const TPageBox box{0, 42000, 230000, 297000};
+    for (const TCase& c :
+         {TCase{{20000, 10000, 410000, 287000}, {20000, 42000, 230000, 287000}},
+          TCase{{0, 0, 420000, 297000}, box}, TCase{{}, box},
+          TCase{{300000, 10000, 410000, 287000}, box}, TCase{{20000, 10000, 10000, 10000}, box}})
+        EXPECT_EQ(NarrowedToFrame(box, c.Frame), c.Narrowed)
+            << c.Frame.Left << "," << c.Frame.Bottom << "," << c.Frame.Right << "," << c.Frame.Top;
 }
 
 TEST(FormText, TheSectionTitlesAreNeverCopiedAndDataFollowsItsTitle)

@@ -42,6 +42,26 @@ TEST_F(ProgramWalk, TheWalkFollowsTheWiresAndGivesALayoutPageItsTypeBack)
     EXPECT_EQ(walk.ExtractedData[1].Phase, QStringLiteral("INPUT"));
 }
 
+// The placeholder ships beside the program: a symbol folder of the user's without it still gives
+// every symbol without a single-line symbol the placeholder, and the walk goes on.
+TEST_F(ProgramWalk, ThePlaceholderIsFoundBesideTheProgram)
+{
+    safe::IKvnApplicationPreferences(safe::IKvnApplication(Application).Get_Preferences())
+        .Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Symbols/"));
+    TKvnWalkProject project(Application.Get());
+    EXPECT_EQ(project.LibTypePinCount(QStringLiteral("SLDDummy")), 2);
+    // A first start's symbol folder is the program folder: the library's single-line symbols
+    // are found in its library folder.
+    safe::IKvnApplicationPreferences(safe::IKvnApplication(Application).Get_Preferences())
+        .Set_LibraryFolder(1, mrltest::SourceDir() + QStringLiteral("/data/Samples/"));
+    EXPECT_EQ(project.LibTypePinCount(QStringLiteral("SLD_QF.SYM")), 2);
+    TSLDWalk walk(project, Ui, Text);
+    walk.EditHandle = QString::number(Input);
+    walk.CurrentSymbolSelectedHandle = Input;
+    EXPECT_EQ(walk.RunProjectWalk(), wrNoEnd) << Ui.Messages.join("|").toStdString();
+    EXPECT_EQ(walk.DisplaysMissingSLD.size(), 5);
+}
+
 TEST_F(ProgramWalk, AnErrorOfTheProgramDuringTheWalkLeavesThePageTypes)
 {
     Page(1).Set_PageType(1);
@@ -83,8 +103,10 @@ TEST_F(ProgramWalk, CreateDiagramPutsThePagesLastAndKeepsTheOptionsInTheProject)
     EXPECT_TRUE(run.Run(request)) << Ui.Reports.join("|").toStdString();
     EXPECT_EQ(run.WalkResult, wrNoEnd);
     ASSERT_FALSE(Ui.Questions.isEmpty());
-    EXPECT_EQ(Ui.Questions[0], QStringLiteral("There are errors or warnings.\r\nDo you want to "
-                                              "generate diagram anyway?"));
+    EXPECT_EQ(Ui.Questions[0], QStringLiteral("There are errors or warnings.\r\n\r\n"
+                                              "-F1 (IEC_FUSE)\r\n-K2 (IEC_NO)\r\n-K1 (IEC_NO)\r\n"
+                                              "-H2 (IEC_LAMP)\r\n-H1 (IEC_LAMP)\r\n\r\n"
+                                              "Do you want to generate diagram anyway?"));
     ASSERT_FALSE(Ui.Reports.isEmpty());
     EXPECT_TRUE(
         Ui.Reports.last().startsWith(QStringLiteral("Dummy-symbol used for these symbols:")))
@@ -120,6 +142,14 @@ TEST_F(ProgramWalk, NoAnswerGivesNoDiagram)
     EXPECT_TRUE(run.Run(request));
     ASSERT_FALSE(Ui.Reports.isEmpty());
     EXPECT_TRUE(Ui.Reports.last().startsWith(QStringLiteral("Symbols with no singlelinesymbol:")));
+    // The question names what it asks about, the lines the report lists after its title.
+    const QStringList listed =
+        Ui.Reports.last().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1);
+    ASSERT_FALSE(listed.isEmpty());
+    ASSERT_FALSE(Ui.Questions.isEmpty());
+    for (const String& line : listed)
+        EXPECT_TRUE(Ui.Questions.last().contains(line))
+            << line.toStdString() << " | " << Ui.Questions.last().toStdString();
     EXPECT_EQ(
         safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Project).Get_Drawing()).Get_Pages())
             .Get_Count(),

@@ -121,10 +121,10 @@ TEST_F(MainFormTest, TheCommandLineOpensADatabaseAndItsTable)
         f->HandleCommandLine();
         ASSERT_TRUE(f->Connection() && f->Connection()->Connected());
         EXPECT_EQ(f->TableNames()->currentText(), "Parts");
-        EXPECT_EQ(Count(*f), 320);
+        EXPECT_EQ(Count(*f), 334);
         EXPECT_EQ(Asked, 0);
         EXPECT_TRUE(Messages.isEmpty());
-        EXPECT_EQ(f->RecordCountLabel()->text(), "of 320");
+        EXPECT_EQ(f->RecordCountLabel()->text(), "of 334");
         EXPECT_EQ(QDir::currentPath(), Dir.path());
     }
     {
@@ -208,7 +208,7 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     EXPECT_EQ(ds->RecNo(), 1);
     f->GoToRecord("999");
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_EQ(Messages[0], "There is no record 999: the table has 320 records");
+    EXPECT_EQ(Messages[0], "There is no record 999: the table has 334 records");
     EXPECT_EQ(ds->RecNo(), 1);
 
     // An edit through the grid reaches the file.
@@ -253,7 +253,7 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
         QListWidget values;
         ASSERT_TRUE(f->RecordEdit()->onShowValueListBox);
         f->RecordEdit()->onShowValueListBox(f->RecordEdit(), &values);
-        ASSERT_EQ(values.count(), 320);
+        ASSERT_EQ(values.count(), 334);
         EXPECT_EQ(values.item(0)->text(), "ARK-A1044");
     }
     f->SetRecordView(false);
@@ -288,7 +288,7 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     f->InsertRecord();
     f->PostPending();
     EXPECT_TRUE(Messages.isEmpty());
-    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "334");
 
     // Title clicks: ascending, descending, the table's order.
     f->TitleClick(typ);
@@ -312,9 +312,9 @@ TEST_F(MainFormTest, RecordsAreEditedInsertedDeletedAndSorted)
     f->DeleteRecord();
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], "Delete this record?");
-    EXPECT_EQ(ds->RecordCount(), 319);
+    EXPECT_EQ(ds->RecordCount(), 333);
     EXPECT_EQ(ds->FieldByName("ARTNO")->AsString(), lastButOne);
-    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "319");
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "333");
 
     // A record copied from one table and pasted into another by position.
     ds->First();
@@ -396,7 +396,7 @@ TEST_F(MainFormTest, FiltersDuplicatesAndDeletingWhatTheyFound)
         ASSERT_EQ(Messages.size(), 2);
         EXPECT_EQ(Messages[0], QString("Delete the %1 records found?").arg(found));
         EXPECT_EQ(Count(*f), 0);
-        EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts").toInt(), 320 - found);
+        EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts").toInt(), 334 - found);
         f->SetFilterOn(false);
         EXPECT_TRUE(f->PackAction()->isEnabled());
         EXPECT_TRUE(f->SortMenu()->isEnabled());
@@ -533,12 +533,12 @@ TEST_F(MainFormTest, ReadOnlyRefusesChangesAndPackKeepsEveryRow)
     ASSERT_TRUE(f->PackAction()->isEnabled());
     f->FilePack();
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join("|").toStdString();
-    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "334");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList({"Components.sqlite"}));
     // Reopened on the same table.
     EXPECT_EQ(f->TableNames()->currentText(), "Parts");
-    EXPECT_EQ(Count(*f), 320);
+    EXPECT_EQ(Count(*f), 334);
 }
 
 TEST_F(MainFormTest, AnAccessFileOpensReadOnlyThroughItsCopy)
@@ -635,7 +635,7 @@ print(len(types), types[0].get('name'), types[0].find(s + 'datatype').get(dt + '
       types[8].find(s + 'datatype').get(dt + 'type'))
 )",
                         xml),
-              "15 ARTNO 30 320 Contactor K01 False float");
+              "15 ARTNO 30 334 Contactor K01 False float");
     EXPECT_EQ(QDir(Dir.path()).entryList({"parts.xml*"}, QDir::Files), QStringList{"parts.xml"});
 
     // A field name that is no XML name is written as c<n> with its name beside it; a file that
@@ -711,7 +711,7 @@ TEST_F(MainFormTest, RefusedPostsAndDeletesNameTheProvidersError)
     EXPECT_EQ(Messages[0], "Delete this record?");
     EXPECT_TRUE(Messages[1].startsWith("Error 0713: kept by the trigger"))
         << Messages[1].toStdString();
-    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "334");
     EXPECT_EQ(ds->State(), dsBrowse);
 }
 
@@ -755,7 +755,7 @@ TEST_F(MainFormTest, ClipboardNavigatorsRefreshAndTheSortMenu)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].endsWith("&&&&Discard the new record?")) << Messages[0].toStdString();
     EXPECT_EQ(ds->State(), dsBrowse);
-    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "320");
+    EXPECT_EQ(ReadBack(Db, "SELECT COUNT(*) FROM Parts"), "334");
     f->Grid()->clearSelection();
 
     // Refresh reads changes of others and keeps the current record.

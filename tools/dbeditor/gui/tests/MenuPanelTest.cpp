@@ -112,7 +112,7 @@ TEST_F(MenuPanelTest, ATableWithAMenuShowsTheTreeThatNarrowsTheGrid)
     // Switched off: the whole table again.
     panel->SetActive(false);
     EXPECT_EQ(form->ShownDataset(), form->Table());
-    EXPECT_EQ(form->ShownDataset()->RecordCount(), 320);
+    EXPECT_EQ(form->ShownDataset()->RecordCount(), 334);
 
     // A table whose set-up names no menu.
     form->CloseTable();

@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""Journey: a first start on the sample with fresh settings. Options > Data base... chooses a copy
+of the shipped component database (its Parts table), whose field map names the single-line
+symbol field. Tools > Single-line diagram opens the tool; its window is dragged aside, a click on
+the potential +24V of the main circuit page picks the start, "No end symbol" is ticked and the
+shipped title block chosen as the primary page header on the Pages tab. "Create diagram"
+pressed with the mouse, the question about the placeholders answered Yes (it lists them), the
+diagram goes behind the project's pages: the sample's breakers, contactor, overload relay and
+push buttons drawn with their single-line symbols from the database, the placeholder only for
+what the database gives none, every symbol inside the page's frame beside its title block, and
+the potentials' names on the phase markers add no location to the project. The diagram page is
+shown at the end."""
+
+import os
+import shutil
+
+import dbus
+
+import journey
+
+TITLE = "^Kelsing$"
+OPTIONS = "^Options$"
+CHOOSER = "^Open database$"
+# Those the shipped database gives no single-line symbol: the start potential, the power supply,
+# the PLC and the lamps.
+WITHOUT = {"+24V", "-G1", "-A1", "-P1", "-P2", "-P3"}
+
+
+def widget_centre(j, name):
+    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect " + name))
+    return x + w // 2, y + h // 2
+
+
+def choose_database(j):
+    """Options > Data base...: On, the copy typed into the file dialog, its Parts table, OK."""
+    folder = os.path.join(os.path.dirname(os.path.dirname(j.sample)), "Database")
+    for name in ("Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"):
+        shutil.copy(os.path.join(folder, name), j.path(name))
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.menu_item("alt+o", "Options", "Data base...")
+    j.answer(OPTIONS)
+    j.click(*widget_centre(j, "DataBaseOn"))
+    j.answer(CHOOSER)
+    j.type(j.path("Components.sqlite"))
+    j.key("Return")
+    j.expect(lambda: bool(j.windows(CHOOSER)), True, "the wizard's table page")
+    j.answer(CHOOSER)
+    x, y, _, _ = (int(v) for v in j.system_variable("WidgetRect Tablelist"))
+    j.click(x + 40, y + 10)
+    j.expect(lambda: j.system_variable("WidgetRect NextBtn") and True, True, "the Next button")
+    j.click(*widget_centre(j, "NextBtn"))
+    j.wait_window_gone(CHOOSER)
+    j.answer(OPTIONS)
+    j.key("Return")
+    j.wait_window_gone(OPTIONS)
+
+
+def symbol_at(j, x, y):
+    """The current page's symbol whose box holds the drawing point."""
+    for s in j.symbols():
+        left, top, right, bottom = j.symbol_rect(s)
+        if min(left, right) <= x <= max(left, right) and min(top, bottom) <= y <= max(top, bottom):
+            return s
+    raise journey.JourneyFailure("no symbol at %d, %d" % (x, y))
+
+
+def location_count(j):
+    designations = j.obj(j.call(j.drawing(), "IKvnDrawing", "Get_ReferenceDesignations"))
+    return int(j.call(designations, "IKvnReferenceDesignations", "Get_LocationCount"))
+
+
+def frame_of(j, page):
+    """The page's frame (the sheet inside its margins): left, bottom, right, top."""
+    result, handled = j.call(page, "IKvnBase", "ExecuteByName", "GetFrameRect",
+                             dbus.Int32(0, variant_level=1))
+    j.check(bool(handled), "the page names its frame")
+    return tuple(int(v) for v in result)
+
+
+def library_name(j, symbol):
+    kind = j.obj(j.call(symbol, "IKvnSymbol", "Get_LibType"))
+    return os.path.basename(str(j.call(kind, "IKvnLibType", "Get_Name"))).upper()
+
+
+def run_ended(j, window, before, seen):
+    """The run's boxes (the question, then its report after the pages) answered by their default
+    button; true once the report came after the diagram's pages and no box is left."""
+    boxes = [w for w in j.windows(TITLE) if w != window]
+    for box in boxes:
+        if len(j.pages()) > before:
+            seen.add("report")
+        j.xdotool("windowactivate", str(box))
+        j.key("Return")
+    return not boxes and "report" in seen
+
+
+def steps(j):
+    choose_database(j)
+    locations = location_count(j)
+    before = len(j.pages())
+    j.go_to_page("2")
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape")
+    j.key("KP_Subtract")
+    start = symbol_at(j, 260000, 160000)
+    j.check(str(j.call(start, "IKvnSymbol", "Get_Name")) == "+24V", "the potential +24V")
+
+    j.menu_item("alt+t", "Tools", "Single-line diagram")
+    window = j.answer(TITLE)
+    # Dragged by its title bar off the drawing, as a person moves a window that covers it.
+    x, y, w, _ = j.geometry(window)
+    j.glide(x + w // 2, y - 8)
+    j.press()
+    j.glide(x + w // 2 + 560, y - 8)
+    j.release()
+    j.expect(lambda: j.geometry(window)[0] > x + 400, True, "the window moved aside")
+    j.click(*j.symbol_centre(start))
+    j.expect(lambda: j.control_text("EditStartSymbol")[0], "+24V", "the start picked")
+    j.click_control("CheckBoxNoEnd")
+    j.click_control("PageControl1", dx=8, dy=8)
+    j.key("ctrl+Tab")
+    j.click_control("CmbPageheader1")
+    cx, cy, cw, ch = j.control_rect("CmbPageheader1")
+    # The list opens below the box: the empty entry, then the page's title block.
+    j.glide(cx + cw // 3, cy + ch + ch // 2)
+    j.click()
+    j.expect(lambda: j.control_text("CmbPageheader1")[0].upper(), "TITLE_A3.SYM",
+             "the title block chosen as the primary header")
+    j.screenshot("pages_tab.png", j.geometry(window))
+
+    j.click_control("ButtonMakeDiagram")
+    seen = set()
+    journey.wait_for(lambda: run_ended(j, window, before, seen),
+                     "the diagram behind the project's pages and the run's report")
+    j.check(location_count(j) == locations,
+            "the phase markers added no location: %d, before %d" % (location_count(j), locations))
+    drawn, dummies, outside = [], [], []
+    for k in range(before, len(j.pages())):
+        page = j.pages()[k]
+        symbols = j.symbols(page)
+        if not symbols:
+            continue
+        header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
+        j.check(header.upper().startswith("TITLE_A3"), "page %d's title block: %r" % (k, header))
+        left, bottom, right, top = frame_of(j, page)
+        out, box = j.outside_page_area(k, symbols)
+        outside += out
+        for s in symbols:
+            name, kind = str(j.call(s, "IKvnSymbol", "Get_Name")), library_name(j, s)
+            x1, y1, x2, y2 = j.symbol_rect(s)
+            if min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom or \
+                    max(y1, y2) > top:
+                outside.append((name, (x1, y1, x2, y2), (left, bottom, right, top)))
+            if kind.startswith("SLDDUMMY"):
+                dummies.append(name)
+            elif kind.startswith("SLD_"):
+                drawn.append((name, kind))
+    j.check(not outside, "every diagram symbol inside its page's area and frame: %r" % outside)
+    kinds = {name: kind for name, kind in drawn}
+    for name, kind in (("-Q1", "SLD_QF.SYM"), ("-F3", "SLD_QF.SYM"), ("-K1", "SLD_CONTACTOR.SYM"),
+                       ("-F2", "SLD_OVERLOAD.SYM"), ("-S0", "SLD_SWITCH.SYM")):
+        j.check(kinds.get(name) == kind, "%s drawn as %s: %r" % (name, kind, drawn))
+    j.check(set(dummies) <= WITHOUT, "the placeholder only where the database has no symbol: %r"
+            % dummies)
+
+    print("drawn with their single-line symbols: %r; as the placeholder: %r" % (drawn, dummies))
+
+    last = j.pages()[-1]
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+
+
+journey.run(steps)
