@@ -774,6 +774,24 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         EXPECT_EQ(placed.value("-A1").Type, "#x600y800");
         EXPECT_EQ(placed.value("-Q1").Type.toUpper(), "KVNTSR_1M.SYM");
         App.CloseProject(made.Get_Handle(), false);
+
+        // The supply's snap point is the form's: a later generation starts from the last one.
+        Place(*project.Panels[0], 0, 2, 2, 2, "M1");
+        form.findChild<QCheckBox*>("CheckBoxDrawConnections")->setChecked(true);
+        std::vector<std::pair<TPoint3D, TPoint3D>> snaps;
+        form.ExportPage()->Steps().ConnectionLines = [&snaps](TPanelGeneration& run) {
+            const TPoint3D start = run.AutomationSupplyConnPoint;
+            DrawConnectionLines(run);
+            snaps.emplace_back(start, run.AutomationSupplyConnPoint);
+        };
+        for (int run = 0; run < 2; ++run) {
+            button->click();
+            ASSERT_EQ(int(snaps.size()), run + 1) << said.join('|').toStdString();
+            App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        }
+        EXPECT_EQ(snaps[0].first, TPoint3D{});
+        EXPECT_NE(snaps[0].second, TPoint3D{});
+        EXPECT_EQ(snaps[1].first, snaps[0].second);
         form.SetProjectModified(false);
     }
     TPanelDialogs::SetMessage(nullptr);
@@ -1053,6 +1071,21 @@ TEST_F(ConnectionLinesInProgram, LinesFollowTheTreeAndMatchTheProgramsNets)
     // One pen per net: the supply's net and the feeder's.
     EXPECT_EQ(pens, (QSet<int>{0, 1}));
     App.CloseProject(h, false);
+}
+
+TEST_F(ConnectionLinesInProgram, AModuleThatTakesNoLineLeavesTheNetsRouted)
+{
+    // An adjustment piece under the feeder has a symbol but no line to it.
+    Lookup.Rows["NOLINE"] = {{"TSR_MECHTYPE", "MCB.SYM"}, {"TSR_ADJUSTMENT", "1"}};
+    const auto g = Generate({"Q1ART", "NOLINE", "Q1ART"});
+    TConnectionLines check(*g);
+    EXPECT_TRUE(check.CheckIfEachNetIsConnected());
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    // More pieces than the four wanted lines: routed, not straight.
+    EXPECT_GT(LinesOf(page).size(), 4u);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
 
 TEST_F(ConnectionLinesInProgram, ANetTheProgramTracesOtherwiseGetsStraightLines)
