@@ -112,6 +112,12 @@ for rows_text, modules, size in (("1", "12", "300X250X100"), ("2", "24", "300X40
         panelrows=rows_text, symbolsize=size, powerpanel="25", image="Panel.bmp",
         comptype="PANEL", ip="IP40", weight="4.5",
         mechtype={"1": "TSR_E1.SYM", "2:2": "TSR_E2x2.SYM"}.get(rows_text, ""))
+# Fuse inserts, the second module a combined breaker asks for; last, so the earlier keys stay.
+for amps in (6, 10, 16):
+    ean += 1
+    add(manufactor="Corvane", compfunction="S", amps=str(amps),
+        description="Fuse insert %d A" % amps, type="FI%d" % amps, paneltype="FI%d" % amps,
+        ean=str(ean), modules="0", phases="", image="Insert.bmp", comptype="S", weight="0.01")
 db.executemany("INSERT INTO Modules VALUES (%s)" % ",".join("?" * len(roles)), rows)
 db.execute("CREATE TABLE TsrGroupMenu (GROUP_ID TEXT, DESCRIPTION TEXT, IMAGE TEXT, "
            "GROUP_REF_ID TEXT)")

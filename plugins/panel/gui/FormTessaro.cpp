@@ -19,6 +19,7 @@
 #include "plugins/panel/core/SLDLibrary.h"
 #include "plugins/panel/core/TechData.h"
 
+#include "foundation/Paths.h"
 #include "foundation/Version.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -473,7 +474,8 @@ bool TFormTessaro::StartUp()
     if (FHost) {
         FSystemFolder = FHost->SystemFolder();
         FWorkFolder = FHost->WorkFolder();
-        FProjectFolder = FHost->ProjectFolder();
+        // The program folder holds no panel projects of the user.
+        FProjectFolder = UserFilesFolder(FHost->ProjectFolder(), FSystemFolder);
         FListFolder = FHost->ListFolder();
     }
     // 2. The place of the last time.
@@ -752,6 +754,7 @@ void TFormTessaro::ApplyLanguageTexts()
         set(ProjectLabels[i], T(1501 + i) + u':');
     set("CheckBoxWithPanel", T(38));
     set("CheckBoxWithHeat", T(40));
+    set("CheckBoxUseAdvHeatOption", T(404));
     set("CheckBoxDrawConnections", T(41));
     set("CheckBoxListOfComponentsfunctions", T(42));
     set("GroupBoxSLD", T(49));
