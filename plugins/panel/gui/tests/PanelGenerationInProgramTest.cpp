@@ -3,6 +3,7 @@
 
 #include "plugins/panel/core/PanelGeneration.h"
 #include "plugins/panel/core/PanelLineDrawing.h"
+#include "plugins/panel/core/PanelPages.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/ExportPage.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -315,6 +316,7 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     const float scale = layoutBefore.Get_Scale();
     TPageBox box;
     App.GetPageBox(1, box.Left, box.Bottom, box.Right, box.Top);
+    box = InsideFrame(box);
     for (int* v : {&box.Left, &box.Bottom, &box.Right, &box.Top})
         *v = int(double(*v) / double(scale));
     const int n = ScaleDivisor(scale);
@@ -798,6 +800,29 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
     TPanelDialogs::SetAsk(nullptr);
 }
 
+namespace {
+
+// The page's objects with their texts inside its frame: the paper norm's margins of its A sizes,
+// 25 mm on the left and 10 mm elsewhere, in the page's units.
+void ExpectInsideFrame(const KvnPtr<IKvnPage>& page)
+{
+    const safe::IKvnPage p(page);
+    const safe::IKvnPageSetup setup(p.Get_PageSetup());
+    const int a = setup.Get_Width(), b = setup.Get_Height();
+    const bool portrait = setup.Get_Orientation() == 1;
+    const int w = portrait ? std::min(a, b) : std::max(a, b);
+    const int h = portrait ? std::max(a, b) : std::min(a, b);
+    const double n = p.Get_Scale() == 0 ? 1 : 1.0 / p.Get_Scale();
+    const TKvnRect r = p.PageRect(16);
+    const String title = safe::IKvnFigure(KvnPtr<IKvnFigure>(page)).Get_Title();
+    EXPECT_GE(r.Left, 25000 * n) << title.toStdString();
+    EXPECT_LE(r.Right, (w - 10000) * n) << title.toStdString();
+    EXPECT_GE(std::min(r.Top, r.Bottom), 10000 * n) << title.toStdString();
+    EXPECT_LE(std::max(r.Top, r.Bottom), (h - 10000) * n) << title.toStdString();
+}
+
+} // namespace
+
 // The shipped sample on the shipped kit: its template, symbols and module database.
 TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
 {
@@ -846,6 +871,9 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                   5);
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
+        // The panel drawing, the function list and the heat table inside their pages' frames.
+        for (const int page : {layout, layout + 1, 4})
+            ExpectInsideFrame(pages.Get_Item(page));
         // The heat table on the template's heat page, the last one.
         const safe::IKvnSymbols heat(safe::IKvnPage(pages.Get_Item(4)).Get_Symbols());
         QStringList heatTypes;
