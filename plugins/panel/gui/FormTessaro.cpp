@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -476,6 +477,8 @@ bool TFormTessaro::StartUp()
         FWorkFolder = FHost->WorkFolder();
         // The program folder holds no panel projects of the user.
         FProjectFolder = UserFilesFolder(FHost->ProjectFolder(), FSystemFolder);
+        // A dialog on a missing folder would open in the process's working folder.
+        QDir().mkpath(FProjectFolder);
         FListFolder = FHost->ListFolder();
     }
     // 2. The place of the last time.
@@ -934,6 +937,11 @@ void TFormTessaro::reject()
 
 void TFormTessaro::closeEvent(QCloseEvent* event)
 {
+    // A generation holds the settings and the project while its questions wait.
+    if (ExportPage() && ExportPage()->InProjectGenerating()) {
+        event->ignore();
+        return;
+    }
     if (!FCloseAccepted && !FormClose()) {
         event->ignore();
         return;

@@ -708,10 +708,15 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
     host.Work = kit.Work;
     host.Alias = Symbols;
     QStringList said, asked;
+    // A close of the form while a generation asks (the program ending) must wait for its end.
+    QWidget* closing = nullptr;
     TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
     TPanelDialogs::SetAsk([&](TQuestion kind, const String&, const String& text) {
         EXPECT_EQ(kind, TQuestion::ContinueCancel);
         asked << text;
+        if (closing) {
+            EXPECT_FALSE(closing->close());
+        }
         return 2;
     });
     TFormTessaroArgs args;
@@ -749,9 +754,12 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         ASSERT_TRUE(button->isEnabled());
         const int before = DocumentCount();
         // A module left over and Cancel: nothing is opened.
+        closing = &form;
         button->click();
+        closing = nullptr;
         EXPECT_EQ(asked, QStringList{paneltest::KitText(205)});
         EXPECT_EQ(DocumentCount(), before);
+        EXPECT_TRUE(form.isVisible());
 
         project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
         // The tree now calls a module placed that no place holds: no line could reach it.
