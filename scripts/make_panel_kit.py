@@ -42,8 +42,9 @@ FONT = {"M": "101111101101101", "C": "111100100100111", "B": "110101110101110",
 
 
 def device(name, width, height, colour, mark):
-    """A device seen from the front: a frame, terminals at the top and the bottom, the handle in
-    the middle and its kind written on the front."""
+    """A device seen from the front: a frame, terminals at the top, the handle and its kind
+    written below them; the lower half keeps the face's colour, by which a module's picture is
+    found on the screen."""
     pixels = [[colour] * width for _ in range(height)]
 
     def box(x0, y0, x1, y1, c):
@@ -52,16 +53,15 @@ def device(name, width, height, colour, mark):
                 pixels[y][x] = c
 
     dark, grey = (40, 40, 40), (150, 150, 150)
-    for y in (4, height - 10):
-        for x in range(3, width - 5, 9):
-            box(x, y, x + 5, y + 5, grey)
-    box(width // 2 - 3, height // 2 - 12, width // 2 + 3, height // 2 + 2, dark)
+    for x in range(3, width - 5, 9):
+        box(x, 4, x + 5, 9, grey)
+    box(width // 2 - 3, 13, width // 2 + 3, 24, dark)
     left = (width - (4 * len(mark) - 1) * 2) // 2
     for i, letter in enumerate(mark):
         bits = FONT[letter]
         for k, bit in enumerate(bits):
             if bit == "1":
-                x, y = left + (4 * i + k % 3) * 2, height // 2 + 8 + (k // 3) * 2
+                x, y = left + (4 * i + k % 3) * 2, 27 + (k // 3) * 2
                 box(x, y, x + 2, y + 2, dark)
     for x in range(width):
         pixels[0][x] = pixels[height - 1][x] = dark
