@@ -336,7 +336,7 @@ String UserFilesFolder(const String& folder)
 
 String UserFilesFolder(const String& folder, const String& programFolder)
 {
-    if (!folder.isEmpty() && QDir(folder) != QDir(programFolder))
+    if (QDir(folder) != QDir(programFolder))
         return folder;
     const String documents = GetSpecialFolderPath(0x05);
     if (documents.isEmpty())

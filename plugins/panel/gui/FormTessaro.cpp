@@ -476,7 +476,9 @@ bool TFormTessaro::StartUp()
         FSystemFolder = FHost->SystemFolder();
         FWorkFolder = FHost->WorkFolder();
         // The program folder holds no panel projects of the user.
-        FProjectFolder = UserFilesFolder(FHost->ProjectFolder(), FSystemFolder);
+        const String projects = FHost->ProjectFolder();
+        FProjectFolder =
+            UserFilesFolder(projects.isEmpty() ? FSystemFolder : projects, FSystemFolder);
         // A dialog on a missing folder would open in the process's working folder.
         QDir().mkpath(FProjectFolder);
         FListFolder = FHost->ListFolder();
