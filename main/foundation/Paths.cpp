@@ -331,7 +331,12 @@ String InsertSysDirMacro(const String& path)
 
 String UserFilesFolder(const String& folder)
 {
-    if (QDir(folder) != QDir(ProgramFolder()))
+    return UserFilesFolder(folder, ProgramFolder());
+}
+
+String UserFilesFolder(const String& folder, const String& programFolder)
+{
+    if (QDir(folder) != QDir(programFolder))
         return folder;
     const String documents = GetSpecialFolderPath(0x05);
     if (documents.isEmpty())

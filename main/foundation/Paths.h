@@ -69,3 +69,5 @@ String GetSpecialFolderPath(int csidl);
 // program folder (the settings name no folder of their own), which holds no user's files and is
 // seldom writable; then the documents folder (with a trailing separator).
 String UserFilesFolder(const String& folder);
+// The same for a program folder other than this process's own (a plug-in's host).
+String UserFilesFolder(const String& folder, const String& programFolder);

@@ -56,7 +56,7 @@ def steps(j):
     numbers = [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
     # The generated component-function list stands behind the layout page; the single-line
     # diagram's two pages come last, their numbers no integers.
-    j.check(numbers[:5] == ["1", "2", "3", "4", "5"] and len(numbers) == 7,
+    j.check(numbers[:4] == ["1", "2", "3", "4"] and len(numbers) == 6,
             "the pages renumbered: %r" % numbers)
     last = str(j.call(j.pages()[-1], "IKvnFigure", "Get_Title"))
     j.check(last == "SLD", "the single-line diagram last: %r" % last)

@@ -808,7 +808,7 @@ void DrawPanelTemplate(TDrawing& ADrawing,
     // A larger ground plane for arrangements the first does not take.
     TDocPage* large = AddPage(d, "Panel layout A2", pt_GroundPlane);
     large->SetSize(QStringLiteral("A2|ISOA"));
-    AddPage(d, "Component functions");
+    // The component-function list makes its own pages behind the ground planes.
     AddPage(d, "HEAT");
     TGdrLibType* ce = d.LibTypes()->FindType(QStringLiteral("CE_LABEL.SYM"), 0, true, false);
     auto* label = new TGdrSymbol(ce, true, true);

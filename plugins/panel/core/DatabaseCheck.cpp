@@ -459,7 +459,10 @@ void TDatabaseCheck::CheckRecord(const TCheckRecord& record)
         {L::iv_NeedToBeCorrect,
          {R::Kelsing},
          [](const TKind& k) { return !k.Panel && !k.TypeS && !k.Extra; },
-         missingSymbol,
+         // None named: the diagram draws its stand-in symbol.
+         [&missingSymbol](const String& s, const TCheckRecord& r) {
+             return !IsBlankValue(s) && missingSymbol(s, r);
+         },
          544,
          TextOf(556)},
         {L::iv_NeedToBeCorrect,

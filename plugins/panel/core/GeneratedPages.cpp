@@ -43,7 +43,7 @@ struct TTarget {
     {
         TPageBox b;
         safe::IApp(Old).GetPageBox(index, b.Left, b.Bottom, b.Right, b.Top);
-        return b;
+        return InsideFrame(b);
     }
     // A copy the program refuses ends the step: the pages after it would be the wrong ones.
     void CopyPage(int index, int to) const

@@ -2,6 +2,7 @@
 #include "PanelLineDrawing.h"
 
 #include "PanelDialogRules.h"
+#include "PanelPages.h"
 #include "PanelPlacement.h"
 #include "TechData.h"
 
@@ -579,6 +580,7 @@ TPageBox TPanelGeneration::PageBox(int pageIndex) const
     TPageBox b;
     if (const auto old = OldApp())
         safe::IApp(old).GetPageBox(pageIndex, b.Left, b.Bottom, b.Right, b.Top);
+    b = InsideFrame(b);
     DivideByPageScale(pageIndex, b);
     return b;
 }

@@ -241,6 +241,9 @@ bool TConnectionLines::CheckIfEachNetIsConnected()
         for (int c = 1; c < tree.Count(); ++c) {
             if (tree.Parent(c) != i)
                 continue;
+            // A module that takes no line is in no net of its feeder.
+            if (!NeedsConnectionLine(tree.Item(c).FArticle))
+                continue;
             const unsigned h = FindModuleSymbolHandle(tree.Item(c).FHandle);
             const auto child = symbolOf(h);
             if (child && h > 1 && ConnectionPoints(child).size() > 1)

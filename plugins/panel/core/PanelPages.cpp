@@ -22,6 +22,14 @@ TPoint3D Snapped(int x, int y, int z, int snap)
 
 } // namespace
 
+TPageBox InsideFrame(const TPageBox& area)
+{
+    constexpr int Margin = 25000;
+    TPageBox b{area.Left + Margin, area.Bottom + Margin, area.Right - Margin, area.Top - Margin};
+    // A page too small for the margins keeps its area.
+    return b.Right > b.Left && b.Top > b.Bottom ? b : area;
+}
+
 TPageBox MultiplyByInverseScale(const TPageBox& box, double scale)
 {
     if (scale == 0)

@@ -15,6 +15,11 @@
 
 namespace panel {
 
+// The page's drawing area the program gives, inside the page's frame: the area runs to the
+// sheet's edges where no title block bounds it, and the frame's margins are the paper norm's
+// (at most 25 mm), which the program does not hand out.
+TPageBox InsideFrame(const TPageBox& area);
+
 // ---- Component-function list
 // ---------------------------------------------------------------------
 

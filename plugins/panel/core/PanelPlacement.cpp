@@ -20,7 +20,8 @@ String AmpsWithoutRange(const String& amps)
 String DroppedDescription(const TDroppedTexts& t, const std::function<String(int)>& text)
 {
     QStringList fields{t.Function, t.Manufacturer, t.Amps, t.Description, t.Ean};
-    if (t.HasSecond) {
+    // No second module chosen: no fields of bare labels.
+    if (t.HasSecond && !t.SecondEan.isEmpty()) {
         fields << text(54) + t.SecondEan << text(53) + t.SecondAmps + QStringLiteral("A")
                << text(56) + t.SecondType;
     }

@@ -218,8 +218,12 @@ void UpgradeModuleIni(TCustomIniFile& ini, int dbSetupNumber, const String& lang
     ensure(fields, QStringLiteral("IP"), QStringLiteral("TSR_IP"));
     if (languagePrefix == u"DK_")
         ensure(fields, languagePrefix + QStringLiteral("IP"), QStringLiteral("TSR_IP"));
-    ensure(fields, languagePrefix + QStringLiteral("Weight"),
-           languagePrefix == u"DK_" ? QStringLiteral("BRUTTOV\u00C6GT") : QStringLiteral("WEIGHT"));
+    // The language's own key is read before the plain one: written where no weight mapping
+    // exists yet, and only where its column differs, so a plain mapping of the user stands.
+    if (!ini.ValueExists(fields, languagePrefix + QStringLiteral("Weight")) &&
+        !ini.ValueExists(fields, QStringLiteral("Weight")) && languagePrefix == u"DK_")
+        ini.WriteString(fields, languagePrefix + QStringLiteral("Weight"),
+                        QStringLiteral("BRUTTOV\u00C6GT"));
     ensure(fields, QStringLiteral("Weight"), QStringLiteral("WEIGHT"));
     ensure(QStringLiteral("DefaultModules"), QStringLiteral("Filename"), QStringLiteral("KvnTsr"));
     ensure(QStringLiteral("SystemData"), QStringLiteral("TrimButtons"),

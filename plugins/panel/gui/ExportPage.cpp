@@ -184,7 +184,10 @@ bool TExportPage::ButtonToAutomationClick()
                                env.Options->PathToTemplate);
         return false;
     }
+    // The supply's snap point carries over from the last generation.
+    const TPoint3D snap = FGeneration ? FGeneration->AutomationSupplyConnPoint : TPoint3D{};
     FGeneration = std::make_unique<TPanelGeneration>(std::move(env));
+    FGeneration->AutomationSupplyConnPoint = snap;
     const TGenerationBoxes boxes{
         Checked(FForm, "CheckBoxWithPanel"), Checked(FForm, "CheckBoxDrawConnections"),
         Checked(FForm, "CheckBoxListOfComponentsfunctions"), Checked(FForm, "CheckBoxWithHeat"),

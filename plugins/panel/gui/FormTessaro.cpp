@@ -19,6 +19,7 @@
 #include "plugins/panel/core/SLDLibrary.h"
 #include "plugins/panel/core/TechData.h"
 
+#include "foundation/Paths.h"
 #include "foundation/Version.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -473,7 +475,12 @@ bool TFormTessaro::StartUp()
     if (FHost) {
         FSystemFolder = FHost->SystemFolder();
         FWorkFolder = FHost->WorkFolder();
-        FProjectFolder = FHost->ProjectFolder();
+        // The program folder holds no panel projects of the user.
+        const String projects = FHost->ProjectFolder();
+        FProjectFolder =
+            UserFilesFolder(projects.isEmpty() ? FSystemFolder : projects, FSystemFolder);
+        // A dialog on a missing folder would open in the process's working folder.
+        QDir().mkpath(FProjectFolder);
         FListFolder = FHost->ListFolder();
     }
     // 2. The place of the last time.
@@ -752,6 +759,7 @@ void TFormTessaro::ApplyLanguageTexts()
         set(ProjectLabels[i], T(1501 + i) + u':');
     set("CheckBoxWithPanel", T(38));
     set("CheckBoxWithHeat", T(40));
+    set("CheckBoxUseAdvHeatOption", T(404));
     set("CheckBoxDrawConnections", T(41));
     set("CheckBoxListOfComponentsfunctions", T(42));
     set("GroupBoxSLD", T(49));
@@ -931,6 +939,11 @@ void TFormTessaro::reject()
 
 void TFormTessaro::closeEvent(QCloseEvent* event)
 {
+    // A generation holds the settings and the project while its questions wait.
+    if (ExportPage() && ExportPage()->InProjectGenerating()) {
+        event->ignore();
+        return;
+    }
     if (!FCloseAccepted && !FormClose()) {
         event->ignore();
         return;

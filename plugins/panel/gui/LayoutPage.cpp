@@ -59,7 +59,10 @@ bool TPanelLayoutPage::DrawPanelLayoutImage(int index, QLabel* picture, QSize si
     QPainter painter(&image);
     painter.scale(static_cast<double>(size.width()) / own.width(),
                   static_cast<double>(size.height()) / own.height());
-    painter.setPen(Qt::black);
+    // Lines a pixel wide whatever the scale: the drawing's units are far smaller than a pixel.
+    QPen pen(Qt::black);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     painter.setBrush(picture->palette().button());
     painter.drawRect(0, 0, own.width() - 1, own.height() - 1);
     painter.setBrush(Qt::white);
@@ -74,9 +77,13 @@ bool TPanelLayoutPage::DrawPanelLayoutImage(int index, QLabel* picture, QSize si
             ok = false;
             break;
         }
-        const int top = LayoutPictureTop(m, module.height(), o.SystemDataRailHeight);
-        painter.drawImage(QRect(m.Rect.Left, top, m.Rect.Right - m.Rect.Left, module.height()),
-                          module);
+        // The picture keeps its proportions at the module's width in the drawing's units.
+        const int width = m.Rect.Right - m.Rect.Left;
+        const int height = module.width() > 0
+                               ? int(qint64(module.height()) * width / module.width())
+                               : module.height();
+        const int top = LayoutPictureTop(m, height, o.SystemDataRailHeight);
+        painter.drawImage(QRect(m.Rect.Left, top, width, height), module);
     }
     painter.resetTransform();
     painter.setPen(QPen(Qt::black, 3));

@@ -177,6 +177,29 @@ TEST(DatabaseCheck, RulesByLevel)
     EXPECT_EQ(missing[0].MyErrorType, paneltest::Text(541) + ' ');
 }
 
+TEST(DatabaseCheck, TheSingleLineSymbol)
+{
+    // No single-line symbol draws the diagram's stand-in: only a named file that is not there
+    // is a finding.
+    TCheckFixture f;
+    f.Setup.Checked = {true, true, true};
+    const struct {
+        const char* Value;
+        QStringList Expected;
+    } cases[] = {
+        {"", {}},
+        {" ", {}},
+        {"SLD1", {}},
+        {"SLD1\u00A7top", {}},
+        {"GONE", {"(1) TSR_KELSING=GONE K"}},
+    };
+    for (const auto& c : cases) {
+        TCheckRecord r = TCheckFixture::Breaker("K");
+        r[size_t(R::Kelsing)] = QString::fromUtf8(c.Value);
+        EXPECT_EQ(TCheckFixture::Brief(f.Run({r})), c.Expected) << c.Value;
+    }
+}
+
 TEST(DatabaseCheck, SeparatorAndPanelRules)
 {
     TCheckFixture f;

@@ -71,10 +71,16 @@ TEST(PanelDrop, WidthsAmpsAndDescriptions)
     t.Description = "MCB";
     t.Ean = "E1";
     EXPECT_EQ(DroppedDescription(t, Text), "Breaker###Maker###16###MCB###E1");
-    // A combined module the amps dialog offered nothing for still gets the three fields.
+    // A combined module's second module in three fields; none chosen, no fields of labels.
     t.HasSecond = true;
-    EXPECT_EQ(DroppedDescription(t, Text),
-              "Breaker###Maker###16###MCB###E1###Module: ###Module amps: A###Module type: ");
+    EXPECT_EQ(DroppedDescription(t, Text), "Breaker###Maker###16###MCB###E1");
+    t.SecondEan = "S1";
+    t.SecondAmps = "10";
+    t.SecondType = "FI10, Fuse";
+    EXPECT_EQ(
+        DroppedDescription(t, Text),
+        "Breaker###Maker###16###MCB###E1###Module: S1###Module amps: 10A###Module type: FI10, "
+        "Fuse");
 }
 
 TEST(PanelDrop, ReplaceKeepsPlacesOfTheSameWidthOnly)

@@ -57,9 +57,10 @@ TEST(PanelSettings, ReadsTheKitWithItsDefaults)
     EXPECT_EQ(r.Extras.StaticProductData, (QStringList{"", "Acme", "", "", ""}));
     // The upgrade wrote the keys a newer version needs.
     TMemIniFile ini(r.Ini());
-    // The language's weight key is added; the plain one was there.
-    EXPECT_EQ(ini.ReadString("DBFields1", "UK_Weight", ""), "WEIGHT");
+    // The plain weight key was there: no language's key hides it.
+    EXPECT_EQ(ini.ReadString("DBFields1", "UK_Weight", ""), "");
     EXPECT_EQ(ini.ReadString("DBFields1", "Weight", ""), "TSR_WEIGHT");
+    EXPECT_EQ(o.Field(TFieldRole::Weight), "TSR_WEIGHT");
     EXPECT_EQ(ini.ReadString("ShowingTexts", "DIV", ""), "Miscellaneous");
     EXPECT_EQ(TranslateDBText(r.Extras.ShowingTexts, "DIV"), "Miscellaneous");
 }
@@ -176,6 +177,37 @@ TEST(PanelSettings, UpgradeRewritesTheTechnicalDataFile)
     EXPECT_EQ(ini.ReadString("DBFields1", "DK_IP", ""), "TSR_IP");
     EXPECT_EQ(ini.ReadString("SystemData", "TrimButtons", ""), "0");
     EXPECT_EQ(ini.ReadInteger("LabelSetupSettings", "LabelTextSize", 0), 8);
+}
+
+TEST(PanelSettings, UpgradeKeepsTheWeightMappingOfTheFile)
+{
+    // The column the weight is read from: the language's own key before the plain one.
+    const struct {
+        const char* Prefix;
+        const char* Fields;
+        const char* Column;
+    } cases[] = {
+        {"UK_", "Weight=GEWICHT\n", "GEWICHT"},
+        {"PL_", "Weight=GEWICHT\n", "GEWICHT"},
+        {"UK_", "", "WEIGHT"},
+        {"UK_", "UK_Weight=MASS\n", "MASS"},
+        {"DK_", "", "BRUTTOV\u00C6GT"},
+        {"DK_", "Weight=GEWICHT\n", "GEWICHT"},
+    };
+    for (const auto& c : cases) {
+        mrltest::TempDir dir;
+        dir.Write("t.ini", QByteArray("[DBFields1]\n") + c.Fields);
+        for (int start = 0; start < 2; ++start) {
+            TIniFile ini(dir.File("t.ini"));
+            UpgradeModuleIni(ini, 1, QString::fromLatin1(c.Prefix));
+        }
+        TMemIniFile ini(dir.File("t.ini"));
+        const String own =
+            ini.ReadString("DBFields1", QString::fromLatin1(c.Prefix) + "Weight", "");
+        EXPECT_EQ(own.isEmpty() ? ini.ReadString("DBFields1", "Weight", "") : own,
+                  QString::fromUtf8(c.Column))
+            << c.Prefix << ' ' << c.Fields;
+    }
 }
 
 TEST(PanelSettings, ShowingTextsOfTheLanguage)

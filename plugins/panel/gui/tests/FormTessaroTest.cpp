@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -231,6 +232,40 @@ TEST(FormTessaro, StartsOverTheKitWithItsTextsListsAndFavourites)
     // Shown: the program is locked until the form closes.
     EXPECT_TRUE(f.Host.Locked);
     EXPECT_FALSE(form.IsStartingUp());
+    // Every option of the form says what it is.
+    for (const QCheckBox* box : form.findChildren<QCheckBox*>())
+        EXPECT_FALSE(box->text().isEmpty()) << box->objectName().toStdString();
+}
+
+TEST(FormTessaro, FileDialogsStartInTheProjectsFolderNeverInTheProgramsOne)
+{
+    const String documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/";
+    TFormFixture f;
+    QStringList folders;
+    TPanelDialogs::SetFileName(
+        [&folders](bool, const String&, const String& folder, const String&) {
+            folders << folder;
+            return String();
+        });
+    const struct {
+        String Projects, Expected;
+    } cases[] = {
+        {f.Host.Projects, f.Host.Projects},
+        {f.Host.System, documents},
+        {String(), documents},
+    };
+    for (const auto& c : cases) {
+        f.Host.Projects = c.Projects;
+        folders.clear();
+        {
+            TFormTessaro& form = f.Show();
+            form.LoadPanelFile({});
+        }
+        delete f.Form;
+        f.Form = nullptr;
+        EXPECT_EQ(folders, QStringList{c.Expected}) << c.Projects.toStdString();
+    }
 }
 
 TEST(FormTessaro, AFailedStartNamesTheFileLeavesNoSplashAndClosesAtOnce)
@@ -486,6 +521,15 @@ TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
     ASSERT_EQ(form.Project().Panels.size(), 1u);
     EXPECT_EQ(form.findChild<QLineEdit*>("EditPDCustomerName")->text(), "Sample customer");
     EXPECT_FALSE(form.ProjectModified());
+    // A combined breaker's second module is chosen from the kit's fuse inserts.
+    {
+        TFormSelectAmps select(&form, *form.DM(), *form.Options(), "4011021", "", "", "", "", T,
+                               host.Work + "TessaroForms.ini");
+        const auto* list = select.findChild<QComboBox*>("ComboBoxSelectModule");
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->itemText(0), "FI6, Fuse insert 6 A, 6A");
+        EXPECT_FALSE(select.SelectedModuleEan.isEmpty());
+    }
     TPanelDialogs::SetMessage(nullptr);
 }
 

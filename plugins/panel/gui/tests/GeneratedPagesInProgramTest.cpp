@@ -153,6 +153,7 @@ TEST_F(GeneratedPagesInProgram, ListPagesBehindTheSecondGroundPlane)
     g.SecondGroundPlanePage = PageAt(2);
     TPageBox box;
     App.GetPageBox(2, box.Left, box.Bottom, box.Right, box.Top);
+    box = InsideFrame(box);
     const TCompFuncListLayout layout = CompFuncListLayout(box, Options);
     ASSERT_GT(layout.RowsPerPage, 0);
     const int rows = layout.RowsPerPage + 7;
@@ -293,6 +294,7 @@ TEST_F(GeneratedPagesInProgram, DissipationTableOverThreePagesWithItsWideColumnC
     NewProject("Heat.PRO", 2);
     TPageBox box;
     App.GetPageBox(1, box.Left, box.Bottom, box.Right, box.Top);
+    box = InsideFrame(box);
     const int perPage = DissipationRowsPerPage(1000, box.Top, box.Bottom, 5000);
     ASSERT_GT(perPage, 1);
     TDissipationTable table;

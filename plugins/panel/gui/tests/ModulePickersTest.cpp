@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -395,6 +397,32 @@ TEST(ModulePickers, LayoutPagePlacesEachPanelOnce)
     tabs->setCurrentIndex(0);
     tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
     EXPECT_EQ(at(1)->pos(), QPoint(0, 40));
+}
+
+TEST(ModulePickers, LayoutPageShowsTheRailsAndTheModules)
+{
+    TPickerFixture f({{"LastUsed", {"Panel=7001"}}});
+    TFormTessaro& form = f.Show();
+    form.resize(1000, 700);
+    TItemData::TArgs a;
+    a.Handle = 1;
+    a.Article = "4011";
+    a.ModuleWidth = 4;
+    a.PictureFileName = f.Kit.Images + "W2.bmp";
+    form.Project().Tree.AddChild(0, std::make_unique<TItemData>(a));
+    f.Form->findChild<QPushButton*>("ButtonPanelAdd")->click();
+    f.Child<QToolButton>("SpeedButtonFromUpLeft")->click();
+    ASSERT_TRUE(form.Project().AllPlaced());
+    auto* tabs = f.Child<QTabWidget>("PageControl");
+    tabs->setCurrentWidget(f.Child<QWidget>("TabSheetLayout"));
+    const QImage image = f.Child<QLabel>("PlacedPanelDyn0")->pixmap().toImage();
+    ASSERT_FALSE(image.isNull());
+    // Inside the frame: the panel's face and rail, and the module's picture on the rail.
+    QSet<QRgb> colours;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            colours << image.pixel(x, y);
+    EXPECT_GE(colours.size(), 2);
 }
 
 TEST(ModulePickers, SelectAmpsListsTheFuseInsertsInNaturalOrder)

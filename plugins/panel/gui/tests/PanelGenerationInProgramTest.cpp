@@ -3,6 +3,7 @@
 
 #include "plugins/panel/core/PanelGeneration.h"
 #include "plugins/panel/core/PanelLineDrawing.h"
+#include "plugins/panel/core/PanelPages.h"
 #include "plugins/panel/core/tests/PanelTestSupport.h"
 #include "plugins/panel/gui/ExportPage.h"
 #include "plugins/panel/gui/FormTessaro.h"
@@ -315,6 +316,7 @@ TEST_F(GenerationInProgram, LayoutOfTwoPanelsReadBackFromTheSavedProject)
     const float scale = layoutBefore.Get_Scale();
     TPageBox box;
     App.GetPageBox(1, box.Left, box.Bottom, box.Right, box.Top);
+    box = InsideFrame(box);
     for (int* v : {&box.Left, &box.Bottom, &box.Right, &box.Top})
         *v = int(double(*v) / double(scale));
     const int n = ScaleDivisor(scale);
@@ -706,10 +708,15 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
     host.Work = kit.Work;
     host.Alias = Symbols;
     QStringList said, asked;
+    // A close of the form while a generation asks (the program ending) must wait for its end.
+    QWidget* closing = nullptr;
     TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
     TPanelDialogs::SetAsk([&](TQuestion kind, const String&, const String& text) {
         EXPECT_EQ(kind, TQuestion::ContinueCancel);
         asked << text;
+        if (closing) {
+            EXPECT_FALSE(closing->close());
+        }
         return 2;
     });
     TFormTessaroArgs args;
@@ -747,9 +754,12 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         ASSERT_TRUE(button->isEnabled());
         const int before = DocumentCount();
         // A module left over and Cancel: nothing is opened.
+        closing = &form;
         button->click();
+        closing = nullptr;
         EXPECT_EQ(asked, QStringList{paneltest::KitText(205)});
         EXPECT_EQ(DocumentCount(), before);
+        EXPECT_TRUE(form.isVisible());
 
         project.Tree.Item(loose).FPlaceStatus = TPlaceStatus::ps_Panel;
         // The tree now calls a module placed that no place holds: no line could reach it.
@@ -774,11 +784,52 @@ TEST_F(GenerationInProgram, GenerateProjectFromTheForm)
         EXPECT_EQ(placed.value("-A1").Type, "#x600y800");
         EXPECT_EQ(placed.value("-Q1").Type.toUpper(), "KVNTSR_1M.SYM");
         App.CloseProject(made.Get_Handle(), false);
+
+        // The supply's snap point is the form's: a later generation starts from the last one.
+        Place(*project.Panels[0], 0, 2, 2, 2, "M1");
+        form.findChild<QCheckBox*>("CheckBoxDrawConnections")->setChecked(true);
+        std::vector<std::pair<TPoint3D, TPoint3D>> snaps;
+        form.ExportPage()->Steps().ConnectionLines = [&snaps](TPanelGeneration& run) {
+            const TPoint3D start = run.AutomationSupplyConnPoint;
+            DrawConnectionLines(run);
+            snaps.emplace_back(start, run.AutomationSupplyConnPoint);
+        };
+        for (int run = 0; run < 2; ++run) {
+            button->click();
+            ASSERT_EQ(int(snaps.size()), run + 1) << said.join('|').toStdString();
+            App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
+        }
+        EXPECT_EQ(snaps[0].first, TPoint3D{});
+        EXPECT_NE(snaps[0].second, TPoint3D{});
+        EXPECT_EQ(snaps[1].first, snaps[0].second);
         form.SetProjectModified(false);
     }
     TPanelDialogs::SetMessage(nullptr);
     TPanelDialogs::SetAsk(nullptr);
 }
+
+namespace {
+
+// The page's objects with their texts inside its frame: the paper norm's margins of its A sizes,
+// 25 mm on the left and 10 mm elsewhere, in the page's units.
+void ExpectInsideFrame(const KvnPtr<IKvnPage>& page)
+{
+    const safe::IKvnPage p(page);
+    const safe::IKvnPageSetup setup(p.Get_PageSetup());
+    const int a = setup.Get_Width(), b = setup.Get_Height();
+    const bool portrait = setup.Get_Orientation() == 1;
+    const int w = portrait ? std::min(a, b) : std::max(a, b);
+    const int h = portrait ? std::max(a, b) : std::min(a, b);
+    const double n = p.Get_Scale() == 0 ? 1 : 1.0 / p.Get_Scale();
+    const TKvnRect r = p.PageRect(16);
+    const String title = safe::IKvnFigure(KvnPtr<IKvnFigure>(page)).Get_Title();
+    EXPECT_GE(r.Left, 25000 * n) << title.toStdString();
+    EXPECT_LE(r.Right, (w - 10000) * n) << title.toStdString();
+    EXPECT_GE(std::min(r.Top, r.Bottom), 10000 * n) << title.toStdString();
+    EXPECT_LE(std::max(r.Top, r.Bottom), (h - 10000) * n) << title.toStdString();
+}
+
+} // namespace
 
 // The shipped sample on the shipped kit: its template, symbols and module database.
 TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
@@ -813,23 +864,28 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
         // Cover, one ground plane (the other deleted), the generated list behind the ground
-        // planes, the template's list and heat pages, renumbered; the single-line pages last,
+        // planes, the template's heat page, renumbered; the single-line pages last,
         // their numbers no integers.
         QStringList numbers, titles;
         for (int i = 0; i < pages.Get_Count(); ++i) {
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
             titles << safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(i))).Get_Title();
         }
-        ASSERT_EQ(pages.Get_Count(), 7) << titles.join('|').toStdString();
-        EXPECT_EQ(numbers.mid(0, 5), (QStringList{"1", "2", "3", "4", "5"}));
-        EXPECT_EQ(numbers[5], paneltest::KitText(1200));
-        EXPECT_EQ(titles.mid(5), (QStringList{paneltest::KitText(1200), "SLD"}));
-        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(6)).Get_Symbols()).Get_Count(),
+        ASSERT_EQ(pages.Get_Count(), 6) << titles.join('|').toStdString();
+        EXPECT_EQ(numbers.mid(0, 4), (QStringList{"1", "2", "3", "4"}));
+        // No empty page of the template is left: the list has pages of its own.
+        EXPECT_FALSE(titles.contains("Component functions")) << titles.join('|').toStdString();
+        EXPECT_EQ(numbers[4], paneltest::KitText(1200));
+        EXPECT_EQ(titles.mid(4), (QStringList{paneltest::KitText(1200), "SLD"}));
+        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(5)).Get_Symbols()).Get_Count(),
                   5);
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
+        // The panel drawing, the function list and the heat table inside their pages' frames.
+        for (const int page : {layout, layout + 1, 3})
+            ExpectInsideFrame(pages.Get_Item(page));
         // The heat table on the template's heat page, the last one.
-        const safe::IKvnSymbols heat(safe::IKvnPage(pages.Get_Item(4)).Get_Symbols());
+        const safe::IKvnSymbols heat(safe::IKvnPage(pages.Get_Item(3)).Get_Symbols());
         QStringList heatTypes;
         for (int i = 0; i < heat.Get_Count(); ++i)
             heatTypes
@@ -1053,6 +1109,21 @@ TEST_F(ConnectionLinesInProgram, LinesFollowTheTreeAndMatchTheProgramsNets)
     // One pen per net: the supply's net and the feeder's.
     EXPECT_EQ(pens, (QSet<int>{0, 1}));
     App.CloseProject(h, false);
+}
+
+TEST_F(ConnectionLinesInProgram, AModuleThatTakesNoLineLeavesTheNetsRouted)
+{
+    // An adjustment piece under the feeder has a symbol but no line to it.
+    Lookup.Rows["NOLINE"] = {{"TSR_MECHTYPE", "MCB.SYM"}, {"TSR_ADJUSTMENT", "1"}};
+    const auto g = Generate({"Q1ART", "NOLINE", "Q1ART"});
+    TConnectionLines check(*g);
+    EXPECT_TRUE(check.CheckIfEachNetIsConnected());
+    const auto page =
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(g->LayoutPageIndex);
+    // More pieces than the four wanted lines: routed, not straight.
+    EXPECT_GT(LinesOf(page).size(), 4u);
+    App.CloseProject(safe::IKvnDocument(Active()).Get_Handle(), false);
 }
 
 TEST_F(ConnectionLinesInProgram, ANetTheProgramTracesOtherwiseGetsStraightLines)

@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Journey: the panel designer's main job on a copy of the sample with fresh settings. Tools >
+Panel designer opens the form on a new panel project; the first two pickers' module pictures are
+drawn onto the power supply's picture in the distribution tree (a combined breaker asks for its
+fuse insert, chosen from the kit's list); on the Panel page Add takes the enclosure the picker
+shows and the upper-left corner button places every module on it. Files > Save As... starts in
+the user's documents folder and saves the panel project there; on the Export page "Generate
+project" makes the program's project of it: the panel drawing, the component-function list and
+the power-dissipation table, each inside its page's frame beside the page's title block. Escape
+closes the form; the saved file holds the fuse insert's key and no bare labels of the dialog."""
+
+import os
+
+import journey
+import panel_form
+
+# A tab of the form's pages: Components, Panel, Layout, SLD, Power dissipation, Technical data,
+# Export.
+TAB = "PageControl -1 %d"
+# The kit's power-in picture.
+SUPPLY = (250, 220, 60)
+
+
+def counts(j):
+    return j.control_text("StatusBarDebugPanel2")[0]
+
+
+def drop_on_supply(j, picture):
+    """The picker's module picture pressed and drawn onto the supply's picture; a combined
+    breaker's fuse-insert question is answered with the list's first insert."""
+    before = counts(j)
+    preview = j.control_rect("ScrollBoxPreview")
+    supply = journey.wait_for(lambda: j.find_colour(preview, SUPPLY, tolerance=30),
+                              "the supply's picture in the preview")
+    x, y, w, h = j.control_rect(picture)
+    j.glide(x + w // 2, y + h // 2)
+    j.press()
+    j.glide(supply[0] + supply[2] // 2, supply[1] + supply[3] // 2, steps=12)
+    j.release()
+    asked = journey.wait_for(
+        lambda: "asked" if j.windows("^Select a module$") else
+        ("dropped" if counts(j) != before else None), "the drop taken or its question")
+    if asked == "asked":
+        j.answer("^Select a module$")
+        inserts = j.dialog_text("ComboBoxSelectModule")
+        j.check(inserts.startswith("FI"), "a fuse insert offered: %r" % inserts)
+        j.key("Return")
+        j.wait_window_gone("^Select a module$")
+    j.expect(lambda: counts(j) != before, True, "the module counts after the drop")
+    return asked == "asked"
+
+
+def inside_frame(j, page):
+    """The page's objects with their texts inside its frame (the paper norm's margins of its A
+    sizes: 25 mm on the left, 10 mm elsewhere), and its title block."""
+    setup = j.obj(j.call(page, "IKvnPage", "Get_PageSetup"))
+    a, b = (int(j.call(setup, "IKvnPageSetup", m)) for m in ("Get_Width", "Get_Height"))
+    portrait = int(j.call(setup, "IKvnPageSetup", "Get_Orientation")) == 1
+    w, h = (min(a, b), max(a, b)) if portrait else (max(a, b), min(a, b))
+    scale = float(j.call(page, "IKvnPage", "Get_Scale")) or 1.0
+    n = 1.0 / scale
+    left, top, right, bottom = (int(v) for v in j.call(page, "IKvnPage", "PageRect", 16))
+    title = str(j.call(page, "IKvnFigure", "Get_Title"))
+    frame = (25000 * n, 10000 * n, (w - 10000) * n, (h - 10000) * n)
+    j.check(min(left, right) >= frame[0] and max(left, right) <= frame[2]
+            and min(top, bottom) >= frame[1] and max(top, bottom) <= frame[3],
+            "page %r inside its frame %r: %r" % (title, frame, (left, top, right, bottom)))
+    j.check(str(j.call(page, "IKvnPage", "Get_PageHeader")) != "/",
+            "page %r has its title block" % title)
+    return title
+
+
+def steps(j):
+    form = panel_form.open_form(j)
+    journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the distribution tree's preview")
+    j.expect(lambda: j.control_text("ComboBoxR1Description")[0] != "", True, "an article in R1")
+
+    asked = [drop_on_supply(j, picture) for picture in ("ImageR1", "ImageR2")]
+    j.check(any(asked), "a combined breaker among the modules: %r" % asked)
+    j.screenshot("panel_design_tree.png", j.geometry(form))
+    # Names held down: the modules' names over their pictures.
+    x, y, w, h = j.control_rect("ShowNamesButton")
+    j.glide(x + w // 2, y + h // 2)
+    j.press()
+    j.screenshot("panel_design_names.png", j.geometry(form))
+    j.release()
+
+    # The Panel page; Add takes the enclosure shown, a corner button places the modules.
+    j.click_control(TAB % 1)
+    journey.wait_for(lambda: j.shown("ButtonPanelAdd"), "the Panel page shown")
+    j.click_control("ButtonPanelAdd")
+
+    # The corner buttons wake once the new panel is the shown one.
+    def placed():
+        if j.control_text("StatusBarDebugPanel4")[0] == "Unplaced = 0":
+            return True
+        j.click_control("SpeedButtonFromUpLeft")
+        return False
+    journey.wait_for(placed, "every module placed from the upper-left corner")
+    j.screenshot("panel_design_panel.png", j.geometry(form))
+    # The Layout page: the panel with its rails and modules.
+    j.click_control(TAB % 2)
+    journey.wait_for(lambda: j.shown("ScrollBoxPlacePanels"), "the Layout page shown")
+    j.screenshot("panel_design_layout.png", j.geometry(form))
+    # The power dissipation of the panel.
+    j.click_control(TAB % 4)
+    journey.wait_for(lambda: j.shown("StringGridHeat"), "the Power dissipation page shown")
+    j.screenshot("panel_design_heat.png", j.geometry(form))
+
+    # Save As... starts in the documents folder; the project is saved there.
+    documents = j.path("home", "Documents")
+    project = os.path.join(documents, "Kitchen.TSRP")
+    j.menu("alt+f", 4)
+    j.answer("^Save As$")
+    folder = j.dialog_text("lookInCombo")
+    j.check(os.path.realpath(folder) == os.path.realpath(documents),
+            "the save dialog in the documents folder: %r" % folder)
+    j.type_file_name(project)
+    j.key("Return")
+    j.wait_window_gone("^Save As$")
+    journey.wait_for(lambda: os.path.exists(project), "the panel project saved")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
+
+    # The Export page.
+    j.click_control(TAB % 6)
+    journey.wait_for(lambda: j.shown("ButtonToAutomation"), "the Export page shown")
+    j.click_control("ButtonToAutomation")
+    j.expect(lambda: os.path.basename(str(j.call(j.document(), "IKvnDocument", "Get_FileName"))),
+             "Kitchen", "the generated project named after the panel project")
+    journey.wait_for(lambda: j.active() == form, "the form in front again")
+    j.key("Escape")
+    j.wait_window_gone(panel_form.TITLE)
+
+    pages = j.pages()
+    titles = [str(j.call(p, "IKvnFigure", "Get_Title")) for p in pages]
+    for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
+        j.check(wanted in titles, "a page %r: %r" % (wanted, titles))
+    layout = pages[titles.index("Panel drawing")]
+    names = j.symbol_names(layout)
+    j.check("-A1" in names and {"-F1", "-F2"} <= set(names),
+            "the enclosure and the modules drawn: %r" % names)
+    for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
+        inside_frame(j, pages[titles.index(wanted)])
+    with open(project, "rb") as f:
+        saved = f.read().decode("utf-8-sig")
+    j.check("Module: " not in saved and "Module amps: " not in saved, "no labels stored")
+    j.check("###4011032###6###FI6, Fuse insert 6 A###" in saved,
+            "the fuse insert's key, amps and type stored")
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", layout)
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+
+
+journey.run(steps)
