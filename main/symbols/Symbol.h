@@ -560,7 +560,7 @@ public:
     bool IsSameTerm(const TGdrSymbol* ATerminal) const;
     // This symbol can stand in for S (same full name, S's pins all found here).
     bool IsAltSymbol(const TGdrSymbol* S) const;
-    bool IsTerminal() const { return FSymbolType1 == st_Terminal; }
+    bool IsTerminal() const { return FSymbolType1 == ::st_Terminal; }
     bool IsConnectionPair(Integer, Integer) const { return IsTerminal(); }
     bool IsMetaconnected(Integer AConnectionIndex, const TGdrSymbol* AOtherSymbol,
                          Integer AOtherConnectionIndex) const;

@@ -19,6 +19,11 @@ QString SourceDir()
     return qEnvironmentVariable("MRL_SOURCE_DIR");
 }
 
+QString ShippedSymbolFile(const char* AName)
+{
+    return SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromUtf8(AName);
+}
+
 bool WaitUntil(const std::function<bool()>& ADone)
 {
     QElapsedTimer clock;

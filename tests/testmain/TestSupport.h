@@ -13,6 +13,9 @@ namespace mrltest {
 // Folder of the repository (fixtures live under it).
 QString SourceDir();
 
+// A symbol file shipped with the program (data/Symbols/AName).
+QString ShippedSymbolFile(const char* AName);
+
 // The bound of a wait for another process, a socket, a timer or a file: load may stretch such a
 // wait by far, so only a fault comes near it, and a fault still ends the test instead of hanging.
 constexpr int WaitLimitMs = 5 * 60 * 1000;

@@ -3,6 +3,7 @@
 // second connection of this process.
 
 #include "automation/AutomationServices.h"
+#include "automation/tests/PrivateBusServer.h"
 #include "automation/BusServer.h"
 #include "commandcontrol/CmdCtrl.h"
 #include "commandcontrol/MainActions.h"
@@ -31,7 +32,7 @@ using namespace kvn;
 
 namespace {
 
-constexpr int HangLimitMs = 5 * 60 * 1000; // only bounds a hang
+using bustestsupport::HangLimitMs;
 
 // Runs the event loop, which waits for events and so runs the idle step, until ACondition holds
 // after one of ASignal's emissions.

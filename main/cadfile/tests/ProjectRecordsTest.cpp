@@ -1,4 +1,5 @@
 #include "CadFileTestSupport.h"
+#include "DrawingTestSupport.h"
 
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
@@ -13,14 +14,9 @@
 #include "tests/testmain/TestSupport.h"
 
 using cadtest::CadFileTest;
+using cadtest::NewDrawing;
 
 namespace {
-
-std::unique_ptr<TDrawing> NewDrawing()
-{
-    TStringList none;
-    return std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
-}
 
 class ProjectRecordsTest : public CadFileTest {
 protected:
@@ -81,7 +77,7 @@ protected:
     mrltest::TempDir FDir;
 };
 
-TDateTime At(Word AHour, Word AMinute)
+TDateTime SavedAt(Word AHour, Word AMinute)
 {
     return EncodeDate(2026, 3, 4) + EncodeTime(AHour, AMinute, 5, 0);
 }
@@ -134,7 +130,7 @@ TEST_F(ProjectRecordsTest, ProjectLevelRecordsRoundTrip)
     d.SetPageIndex(2);
 
     // 14:30 gives coordinate order 2; the comment list switches back before any coordinate.
-    const QByteArray first = Save(d, QStringLiteral("a.pro"), At(14, 30));
+    const QByteArray first = Save(d, QStringLiteral("a.pro"), SavedAt(14, 30));
     EXPECT_TRUE(first.contains("\r\n.xyz 0\r\n.Comment 'first ''comment'''\r\n.Comment &#35;-#"))
         << first.toStdString();
 
@@ -170,7 +166,7 @@ TEST_F(ProjectRecordsTest, ProjectLevelRecordsRoundTrip)
     EXPECT_EQ(l.Pages()->Page(1)->Title(), QStringLiteral("Second"));
 
     // Saved again at the same time: the same bytes.
-    EXPECT_EQ(Save(*loaded, QStringLiteral("a.pro"), At(14, 30)).toStdString(),
+    EXPECT_EQ(Save(*loaded, QStringLiteral("a.pro"), SavedAt(14, 30)).toStdString(),
               first.toStdString());
 }
 

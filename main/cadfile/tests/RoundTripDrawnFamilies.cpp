@@ -60,7 +60,7 @@ template <class F> void EachPage(TDrawing& ADrawing, F AFill)
         AFill(*ADrawing.Pages()->Page(i));
 }
 
-TGdrText* RandomText(TRandom& R, TMainTextType AType, const T3DLongPoint& APos)
+TGdrText* RandomTextObject(TRandom& R, TMainTextType AType, const T3DLongPoint& APos)
 {
     auto* text =
         new TGdrText(ObjectText(R), Pick(R, 0, 4) * 50, Pick(R, 1, 20) * 50, Pick(R, 0, 3) * 900,
@@ -136,7 +136,7 @@ void GenerateLibTypes(TDrawing& D, TRandom& R)
         for (int i = Pick(R, 0, 2); i > 0; --i)
             type->InsertArc(RandomArc(R));
         for (int i = Pick(R, 0, 2); i > 0; --i)
-            type->InsertText(RandomText(R, tt_FreeText, Spot(R)));
+            type->InsertText(RandomTextObject(R, tt_FreeText, Spot(R)));
         if (Chance(R, 70)) {
             type->SetDataFields(new TDataFields());
             for (int i = Pick(R, 1, 2); i > 0; --i)
@@ -236,7 +236,7 @@ void GenerateFigures(TDrawing& D, TRandom& R)
         for (int i = Pick(R, 0, 3); i > 0; --i)
             P.InsertArc(RandomArc(R));
         for (int i = Pick(R, 0, 3); i > 0; --i)
-            P.InsertText(RandomText(R, tt_FreeText, Spot(R)));
+            P.InsertText(RandomTextObject(R, tt_FreeText, Spot(R)));
     });
 }
 
@@ -628,7 +628,7 @@ void GenerateTypeFigure(TGdrLibType& T, TRandom& R)
     for (int i = Pick(R, 1, 2); i > 0; --i)
         T.InsertArc(RandomArc(R));
     for (int i = Pick(R, 1, 2); i > 0; --i)
-        T.InsertText(RandomText(R, tt_FreeText, Spot(R)));
+        T.InsertText(RandomTextObject(R, tt_FreeText, Spot(R)));
     if (!T.DataFields())
         T.SetDataFields(new TDataFields());
     T.InsertText(RandomField(R, Spot(R), false));

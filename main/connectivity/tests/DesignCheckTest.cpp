@@ -19,10 +19,7 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr T3DLongPoint At(int X, int Y)
-{
-    return {X, Y, 0};
-}
+using conntest::At;
 
 struct TFinding {
     TDesignCheckKind Kind;

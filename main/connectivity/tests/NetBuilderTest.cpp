@@ -11,10 +11,7 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr T3DLongPoint At(int X, int Y)
-{
-    return {X, Y, 0};
-}
+using conntest::At;
 
 std::unique_ptr<TNet> Build(TNets& ANets, TDocPage* APage, TJoinPoint* AStart)
 {

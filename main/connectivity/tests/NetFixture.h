@@ -17,6 +17,12 @@
 
 namespace conntest {
 
+// A point on the page plane.
+constexpr T3DLongPoint At(int X, int Y)
+{
+    return {X, Y, 0};
+}
+
 class TNetFixture : public TNetDrawing {
 public:
     using TNetDrawing::TNetDrawing;

@@ -26,10 +26,7 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr T3DLongPoint At(int X, int Y)
-{
-    return {X, Y, 0};
-}
+using conntest::At;
 
 // A net file of the rows given, in the test's folder.
 String WriteNetFile(const QTemporaryDir& ADir, const char* ARows)

@@ -16,10 +16,7 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr T3DLongPoint At(int X, int Y)
-{
-    return {X, Y, 0};
-}
+using conntest::At;
 
 void Refer(TConnection* C)
 {

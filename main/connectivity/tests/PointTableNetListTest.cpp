@@ -10,10 +10,7 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr T3DLongPoint At(int X, int Y)
-{
-    return {X, Y, 0};
-}
+using conntest::At;
 
 const Nets::TMetanet* MetanetOf(const Nets::TNetList& AList, const TGdrSymbol* ASymbol)
 {

@@ -15,11 +15,6 @@
 
 namespace {
 
-QString Q(const char* AText)
-{
-    return QString::fromUtf8(AText);
-}
-
 QStringList IDs(const TReferenceIDArray& AArray)
 {
     QStringList result;
@@ -104,7 +99,7 @@ TEST(ReferenceIDsTest, DesignationTextsMarksAndTemporaries)
 
     for (auto [text, temp] : std::initializer_list<std::pair<const char*, bool>>{
              {"=~G1", true}, {"~G1", false}, {"=G~1", false}, {"=G1", false}, {"+~", true}}) {
-        TReferenceID r(Q(text), QString());
+        TReferenceID r(QString::fromUtf8(text), QString());
         EXPECT_EQ(r.IsTemp(), temp) << text;
     }
 
@@ -266,11 +261,11 @@ TEST(ReferenceIDsTest, ParentTest)
         {"=G\u00e41", "=G\u00c41+X", true, true, true},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(TReferenceIDList::StrIsChild(Q(c.Parent), Q(c.Child), def), c.Default)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), def), c.Default)
             << c.Parent << " " << c.Child;
-        EXPECT_EQ(TReferenceIDList::StrIsChild(Q(c.Parent), Q(c.Child), noLetters), c.NoLetters)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), noLetters), c.NoLetters)
             << c.Parent << " " << c.Child;
-        EXPECT_EQ(TReferenceIDList::StrIsChild(Q(c.Parent), Q(c.Child), noDot), c.NoDot)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), noDot), c.NoDot)
             << c.Parent << " " << c.Child;
     }
 
@@ -286,7 +281,7 @@ TEST(ReferenceIDsTest, TreeOfAnAspectList)
 {
     TReferenceIDList list(nullptr);
     for (const char* id : {"=G1", "=G1=G2", "=G1=G2K3", "=G12", "=G1.2", "=H1", "=g1=X"})
-        list.AddReferenceID(Q(id), QString());
+        list.AddReferenceID(QString::fromUtf8(id), QString());
     std::unique_ptr<TRefIDChildList> tree(list.GetStructure());
     EXPECT_EQ(tree->GetDebugString(),
               QStringLiteral("=G1, =G1=G2[=G1], =G1=G2K3[=G1=G2], =G12, =G1.2[=G1], =H1, "
@@ -372,7 +367,7 @@ TEST(ReferenceIDsTest, SortingInNaturalOrder)
     TReferenceIDList list(nullptr);
     for (auto [id, descr] : std::initializer_list<std::pair<const char*, const char*>>{
              {"=G10", "b"}, {"=G9", "a10"}, {"=G1", "a9"}, {"=F", "b"}})
-        list.AddReferenceID(Q(id), Q(descr));
+        list.AddReferenceID(QString::fromUtf8(id), QString::fromUtf8(descr));
     list.Sort(false, false);
     EXPECT_EQ(IDs(list), (QStringList{"=F", "=G1", "=G9", "=G10"}));
     list.Sort(false, true);
@@ -852,7 +847,7 @@ TEST(ReferenceIDsTest, TotalNamesOrderedNamesAndBaseNames)
         {&noProduct, "-K1=G1+A1", "N", "-K1=G1+A1"}, // N alone counts as last
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.Object->GetBaseName(Q(c.Name), Q(c.Order), noDot), Q(c.Base))
+        EXPECT_EQ(c.Object->GetBaseName(QString::fromUtf8(c.Name), QString::fromUtf8(c.Order), noDot), QString::fromUtf8(c.Base))
             << c.Name << " " << c.Order;
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using editordialogs::TSpaceDialog;
+using TEditorSpaceDialog = editordialogs::TSpaceDialog;
 
 constexpr int Mm = 2;
 constexpr Integer MaxCoord = 2147483647;
@@ -239,7 +239,7 @@ TEST_F(CoordinateDialogsTest, SpacingOptionsAreRememberedOnOkOnly)
     bool Align = true, Sort = true;
     T3DLongPoint D{1, 1, 1};
     // Cancel: the remembered options (off at first), the distance untouched.
-    Answer<TSpaceDialog>(0, [](TSpaceDialog& F) {
+    Answer<TEditorSpaceDialog>(0, [](TEditorSpaceDialog& F) {
         EXPECT_EQ(F.windowTitle(), GetLanguageText(794));
         EXPECT_EQ(F.DistanceGrp->title(), GetLanguageText(795) + QStringLiteral(" (mm)"));
         F.AlignChkBox->setChecked(true);
@@ -250,7 +250,7 @@ TEST_F(CoordinateDialogsTest, SpacingOptionsAreRememberedOnOkOnly)
     EXPECT_EQ(D, (T3DLongPoint{1, 1, 1}));
 
     D = {};
-    Answer<TSpaceDialog>(1, [](TSpaceDialog& F) {
+    Answer<TEditorSpaceDialog>(1, [](TEditorSpaceDialog& F) {
         EXPECT_EQ(F.XDistance->text(), QStringLiteral("0")) << "a zero distance";
         EXPECT_TRUE(F.ZLabel->isHidden() && F.ZDistance->isHidden()) << "2-D";
         EXPECT_TRUE(F.AlfaSortChkBox->isHidden());
@@ -264,7 +264,7 @@ TEST_F(CoordinateDialogsTest, SpacingOptionsAreRememberedOnOkOnly)
     EXPECT_EQ(D, (T3DLongPoint{12500, 20000, 0}));
 
     // The next call starts from them; a distance that does not parse answers false.
-    Answer<TSpaceDialog>(1, [](TSpaceDialog& F) {
+    Answer<TEditorSpaceDialog>(1, [](TEditorSpaceDialog& F) {
         EXPECT_TRUE(F.AlignChkBox->isChecked());
         EXPECT_FALSE(F.AlfaSortChkBox->isHidden());
         EXPECT_EQ(F.YDistance->text(),

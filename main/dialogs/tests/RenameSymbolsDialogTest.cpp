@@ -30,7 +30,7 @@
 
 namespace {
 
-using TDlg = TRenameSymbolsDialog;
+using TRenameDlg = TRenameSymbolsDialog;
 
 class RenameSymbolsDialogTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
     }
     template <class F> bool Run(int AResult, F AFill)
     {
-        dlgtest::AnswerForm<TDlg>(Answerer, AResult, AFill);
+        dlgtest::AnswerForm<TRenameDlg>(Answerer, AResult, AFill);
         return ShowRenameSymbolsDialog(Args, Options, StartNo, NamesSet);
     }
 
@@ -71,7 +71,7 @@ TEST_F(RenameSymbolsDialogTest, OkAndCancelStoreWhatTheyShould)
     Args.ShowModelOptions = true;
     Options = rs_Rename | rs_DontShow;
     // Cancel keeps bit 128 but takes the rename, pages, show-with-values and database choices.
-    EXPECT_FALSE(Run(0, [](TDlg& F) {
+    EXPECT_FALSE(Run(0, [](TRenameDlg& F) {
         EXPECT_TRUE(F.RenameBtn->isChecked());
         F.NoRenameBtn->click();
         F.WithPagesChk->setChecked(true);
@@ -85,7 +85,7 @@ TEST_F(RenameSymbolsDialogTest, OkAndCancelStoreWhatTheyShould)
 
     // A bad start number keeps the dialog open with the message; a good one is taken.
     Options = rs_Rename;
-    EXPECT_TRUE(Run(1, [this](TDlg& F) {
+    EXPECT_TRUE(Run(1, [this](TRenameDlg& F) {
         for (const char* Bad : {"-1", "x7"}) {
             F.StartNoBox->setText(Bad);
             Answerer.ThenMessage(1);
@@ -103,7 +103,7 @@ TEST_F(RenameSymbolsDialogTest, OkAndCancelStoreWhatTheyShould)
 
     // The project's rename setting off: the rename choice starts unchecked.
     D->ApplicationData()->WriteInteger("[SpecialSection]", "RenameSetting", 1);
-    Run(1, [](TDlg& F) { EXPECT_TRUE(F.NoRenameBtn->isChecked()); });
+    Run(1, [](TRenameDlg& F) { EXPECT_TRUE(F.NoRenameBtn->isChecked()); });
     EXPECT_FALSE(Options & rs_Rename);
 }
 
@@ -114,7 +114,7 @@ TEST_F(RenameSymbolsDialogTest, TerminalsShareANameOnlyWhenTheyHaveOne)
     Args.Area = &Area;
     Args.HasTerminals = true;
     Options = rs_Rename;
-    EXPECT_TRUE(Run(1, [](TDlg& F) {
+    EXPECT_TRUE(Run(1, [](TRenameDlg& F) {
         EXPECT_TRUE(F.EditTerminalName->isVisibleTo(&F));
         EXPECT_EQ(F.NoTermRenChk->text(), Format(GetLanguageText(4406), {"X1"}));
         F.EditTerminalName->setText("X9");
@@ -125,7 +125,7 @@ TEST_F(RenameSymbolsDialogTest, TerminalsShareANameOnlyWhenTheyHaveOne)
     AddTerminal("X2");
     NamesSet = false;
     Options = rs_Rename | rs_RenameTerminals;
-    EXPECT_TRUE(Run(1, [](TDlg& F) {
+    EXPECT_TRUE(Run(1, [](TRenameDlg& F) {
         EXPECT_TRUE(F.RenTermsChk->isChecked());
         F.NoTermRenChk->click();
         EXPECT_FALSE(F.EditTerminalName->isVisibleTo(&F)) << "the names differ";
@@ -139,7 +139,7 @@ TEST_F(RenameSymbolsDialogTest, TerminalsShareANameOnlyWhenTheyHaveOne)
     Args.Area = &Empty;
     Args.HasTerminals = false;
     Options = rs_Rename;
-    Run(1, [](TDlg& F) { EXPECT_FALSE(F.Bevel1->isVisibleTo(&F)); });
+    Run(1, [](TRenameDlg& F) { EXPECT_FALSE(F.Bevel1->isVisibleTo(&F)); });
     EXPECT_TRUE(Options & rs_Rename);
 }
 
@@ -180,7 +180,7 @@ TEST_F(RenameSymbolsDialogTest, TheChosenModelSetsTheInsertedTags)
         Args.TagValues = &Values;
         Args.ModelName = C.Preselected;
         Args.Area = &Area;
-        Run(1, [&C](TDlg& F) {
+        Run(1, [&C](TRenameDlg& F) {
             EXPECT_EQ(F.TagValuesBox->isVisibleTo(&F), C.BoxShown);
             if (C.BoxShown && C.Choice < 0) {
                 EXPECT_EQ(F.TagValuesBox->currentText(), GetLanguageText(2373));
@@ -207,7 +207,7 @@ namespace {
 TEST_F(RenameSymbolsDialogTest, TheTreeDragSetUpStoresItsOptionsAsNotToBeAsked)
 {
     EXPECT_EQ(Defs()->DadRenameStatus(), 403);
-    dlgtest::AnswerForm<TDlg>(Answerer, 0, [](TDlg& F) {
+    dlgtest::AnswerForm<TRenameDlg>(Answerer, 0, [](TRenameDlg& F) {
         EXPECT_EQ(F.windowTitle(), GetLanguageTextNoHotkey(2340));
         EXPECT_FALSE(F.StartNoBox->isVisibleTo(&F));
         EXPECT_TRUE(F.ShowIfValuesChk->isChecked()) << "bit 256 of 403";

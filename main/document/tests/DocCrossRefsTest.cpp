@@ -28,7 +28,7 @@ void AddPagesOf(TDrawing& D, const std::vector<QStringList>& APages,
         AddNamedPage(D, Names, AFunction);
 }
 
-TGdrSymbol* Sym(const TDrawing& D, int APage, int AIndex)
+TGdrSymbol* SymAt(const TDrawing& D, int APage, int AIndex)
 {
     return D.Pages()->Page(APage)->Symbols()->Symbol(AIndex);
 }
@@ -56,18 +56,9 @@ String Seen(const TDrawing& D, int APage, int AIndex, int AFrom, TMainTextType A
 {
     String R;
     TDocPage* P = D.Pages()->Page(APage);
-    P->GetRefString(D.TextFormats[AType], AType, R, Sym(D, APage, AIndex)->Position(),
+    P->GetRefString(D.TextFormats[AType], AType, R, SymAt(D, APage, AIndex)->Position(),
                     D.Pages()->Page(AFrom), APage != AFrom);
     return R;
-}
-
-bool AnyProcessed(const TDrawing& D)
-{
-    for (int P = 0; P < D.Pages()->Count(); ++P)
-        for (int I = 0; I < D.Pages()->Page(P)->SymbolCount(); ++I)
-            if (Sym(D, P, I)->Processed())
-                return true;
-    return false;
 }
 
 // Coil K1 on page 1; contacts K1 on pages 2, 5, 5; other names between.
@@ -77,10 +68,10 @@ protected:
     {
         D = NewDrawing();
         AddPagesOf(*D, {{"K1"}, {"K1"}, {"K7"}, {"K8"}, {"K1", "K1"}});
-        Coil = GiveRef(Sym(*D, 0, 0), st_Relay, rt_MasterRef);
-        GiveRef(Sym(*D, 1, 0), st_Open, rt_SingleRef);
-        GiveRef(Sym(*D, 4, 0), st_Close, rt_SingleRef);
-        GiveRef(Sym(*D, 4, 1), st_Open, rt_SingleRef);
+        Coil = GiveRef(SymAt(*D, 0, 0), st_Relay, rt_MasterRef);
+        GiveRef(SymAt(*D, 1, 0), st_Open, rt_SingleRef);
+        GiveRef(SymAt(*D, 4, 0), st_Close, rt_SingleRef);
+        GiveRef(SymAt(*D, 4, 1), st_Open, rt_SingleRef);
     }
 
     std::unique_ptr<TDrawing> D;
@@ -97,8 +88,8 @@ TEST_F(CrossRefs, CoilListsItsContactsInColumns)
     EXPECT_EQ(Coil->RefText(), Two + "^" + Five + "^" + Five);
     EXPECT_EQ(Coil->RefTextObject()->RefList().size(), 6u);
     // Each contact shows the master only.
-    EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 0, 0, 1));
-    EXPECT_EQ(RefText(Sym(*D, 4, 1)), Seen(*D, 0, 0, 4));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 0)), Seen(*D, 0, 0, 1));
+    EXPECT_EQ(RefText(SymAt(*D, 4, 1)), Seen(*D, 0, 0, 4));
     EXPECT_FALSE(AnyProcessed(*D));
 
     Coil->SetColumnLines(2);
@@ -110,36 +101,36 @@ TEST_F(CrossRefs, CoilListsItsContactsInColumns)
 TEST_F(CrossRefs, DeletingTheMasterLinksTheContactsToTheirNeighbours)
 {
     D->UpdateReference(nullptr, true, D.get(), 0, nullptr);
-    ASSERT_TRUE(D->UpdateReference(nullptr, false, Sym(*D, 0, 0), 0, nullptr));
-    EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 4, 0, 1));
-    EXPECT_EQ(RefText(Sym(*D, 4, 0)), Seen(*D, 1, 0, 4) + "," + Seen(*D, 4, 1, 4));
-    EXPECT_EQ(RefText(Sym(*D, 4, 1)), Seen(*D, 4, 0, 4));
+    ASSERT_TRUE(D->UpdateReference(nullptr, false, SymAt(*D, 0, 0), 0, nullptr));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 0)), Seen(*D, 4, 0, 1));
+    EXPECT_EQ(RefText(SymAt(*D, 4, 0)), Seen(*D, 1, 0, 4) + "," + Seen(*D, 4, 1, 4));
+    EXPECT_EQ(RefText(SymAt(*D, 4, 1)), Seen(*D, 4, 0, 4));
     EXPECT_FALSE(AnyProcessed(*D));
 }
 
 TEST_F(CrossRefs, TwoMastersMakeASingleUpdateFail)
 {
-    GiveRef(Sym(*D, 3, 0), st_Relay, rt_MasterRef);
-    Sym(*D, 3, 0)->SymbolTexts()->SetName("K1");
+    GiveRef(SymAt(*D, 3, 0), st_Relay, rt_MasterRef);
+    SymAt(*D, 3, 0)->SymbolTexts()->SetName("K1");
     EXPECT_TRUE(D->UpdateReference(nullptr, true, D.get(), 0, nullptr));
     // The first in page order is the master.
-    EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 0, 0, 1));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 0)), Seen(*D, 0, 0, 1));
     std::vector<TRefGroupEntry> Group;
     D->OnUpdateContactRef = [&](const TRefGroupList& G) { Group = G; };
-    EXPECT_FALSE(D->UpdateReference(nullptr, true, Sym(*D, 1, 0), 0, nullptr));
+    EXPECT_FALSE(D->UpdateReference(nullptr, true, SymAt(*D, 1, 0), 0, nullptr));
     // Pages 1, 2, 4, 5 open their members.
     ASSERT_EQ(Group.size(), 9u);
     EXPECT_EQ(Group[0].Symbol, nullptr);
-    EXPECT_EQ(Group[1].Symbol, Sym(*D, 0, 0));
-    EXPECT_EQ(Group[5].Symbol, Sym(*D, 3, 0));
+    EXPECT_EQ(Group[1].Symbol, SymAt(*D, 0, 0));
+    EXPECT_EQ(Group[5].Symbol, SymAt(*D, 3, 0));
 }
 
 TEST_F(CrossRefs, ListPagesKeepTheirTexts)
 {
     AddPagesOf(*D, {{"K1"}}, pf_Part);
-    GiveRef(Sym(*D, 5, 0), st_Open, rt_SingleRef)->SetRefText("kept");
+    GiveRef(SymAt(*D, 5, 0), st_Open, rt_SingleRef)->SetRefText("kept");
     D->UpdateReference(nullptr, true, D.get(), 0, nullptr);
-    EXPECT_EQ(RefText(Sym(*D, 5, 0)), "kept");
+    EXPECT_EQ(RefText(SymAt(*D, 5, 0)), "kept");
     EXPECT_EQ(Coil->RefTextObject()->RefList().size(), 6u);
 }
 
@@ -148,8 +139,8 @@ namespace {
 // The first symbol of the page gets the type and reference kind, and its name the sub-name.
 void PlaceWithSubName(TDrawing& D, int APage, TSymbolType AType, TRefType ARef, const char* ASub)
 {
-    GiveRef(Sym(D, APage, 0), AType, ARef);
-    dynamic_cast<TNameText*>(Sym(D, APage, 0)->SymbolTexts()->NameText())
+    GiveRef(SymAt(D, APage, 0), AType, ARef);
+    dynamic_cast<TNameText*>(SymAt(D, APage, 0)->SymbolTexts()->NameText())
         ->SetSubName(QString::fromLatin1(ASub));
 }
 
@@ -167,23 +158,23 @@ TEST(CrossRefSubNames, AContactIsGroupedWithTheCoilOfItsSubName)
     PlaceWithSubName(*D, 3, st_Close, rt_SingleRef, "2");
     const auto Expect = [&](const char* AWhen) {
         SCOPED_TRACE(AWhen);
-        EXPECT_EQ(RefText(Sym(*D, 0, 0)), Seen(*D, 1, 0, 0));
-        EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 0, 0, 1));
-        EXPECT_EQ(RefText(Sym(*D, 2, 0)), Seen(*D, 3, 0, 2));
-        EXPECT_EQ(RefText(Sym(*D, 3, 0)), Seen(*D, 2, 0, 3));
+        EXPECT_EQ(RefText(SymAt(*D, 0, 0)), Seen(*D, 1, 0, 0));
+        EXPECT_EQ(RefText(SymAt(*D, 1, 0)), Seen(*D, 0, 0, 1));
+        EXPECT_EQ(RefText(SymAt(*D, 2, 0)), Seen(*D, 3, 0, 2));
+        EXPECT_EQ(RefText(SymAt(*D, 3, 0)), Seen(*D, 2, 0, 3));
     };
     EXPECT_TRUE(D->UpdateReference(nullptr, true, D.get(), 0, nullptr));
     Expect("the project");
     EXPECT_FALSE(AnyProcessed(*D));
     for (int P = 0; P < 4; ++P)
-        Sym(*D, P, 0)->Reference()->SetRefText(String());
+        SymAt(*D, P, 0)->Reference()->SetRefText(String());
     // Shown on its page, the second contact is written at once, from the coil of its sub-name
     // and not from the first coil of the name.
-    EXPECT_TRUE(D->UpdateReference(nullptr, true, Sym(*D, 3, 0), 0, D->Pages()->Page(3)));
-    EXPECT_EQ(RefText(Sym(*D, 3, 0)), Seen(*D, 2, 0, 3));
-    EXPECT_EQ(RefText(Sym(*D, 1, 0)), String());
+    EXPECT_TRUE(D->UpdateReference(nullptr, true, SymAt(*D, 3, 0), 0, D->Pages()->Page(3)));
+    EXPECT_EQ(RefText(SymAt(*D, 3, 0)), Seen(*D, 2, 0, 3));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 0)), String());
     for (int P : {0, 2, 1})
-        EXPECT_TRUE(D->UpdateReference(nullptr, true, Sym(*D, P, 0), 0, nullptr));
+        EXPECT_TRUE(D->UpdateReference(nullptr, true, SymAt(*D, P, 0), 0, nullptr));
     Expect("one symbol at a time");
 }
 
@@ -202,7 +193,7 @@ TEST(CrossRefSubNames, AContactWithoutSubNameJoinsTheFirstCoil)
             if (E.Symbol)
                 SubNames << E.Symbol->SymbolTexts()->StringSubName();
     };
-    D->UpdateReference(nullptr, true, Sym(*D, 2, 0), 0, nullptr);
+    D->UpdateReference(nullptr, true, SymAt(*D, 2, 0), 0, nullptr);
     EXPECT_EQ(SubNames, QStringList{QStringLiteral("1")});
 }
 
@@ -214,7 +205,7 @@ TEST(CrossRefRelays, ACoilWithoutTableFigureListsItsRenamedContacts)
     auto D = NewDrawing();
     AddPagesOf(*D, {{"K", "K"}, {"K"}});
     const TSymbolType Types[] = {st_Open, st_Relay, st_Close};
-    TGdrSymbol* Symbols[] = {Sym(*D, 0, 0), Sym(*D, 0, 1), Sym(*D, 1, 0)};
+    TGdrSymbol* Symbols[] = {SymAt(*D, 0, 0), SymAt(*D, 0, 1), SymAt(*D, 1, 0)};
     for (int I = 0; I < 3; ++I) {
         Symbols[I]->SetSymbolType(Types[I], st_None);
         Symbols[I]->SymbolTexts()->SetName("K1");
@@ -236,17 +227,17 @@ TEST(CrossRefSignals, NeighbourPagesAndAllReferences)
     AddPagesOf(*D, {{"A"}, {"A", "A", "A"}, {"A", "A"}});
     for (int P = 0; P < 3; ++P)
         for (int I = 0; I < D->Pages()->Page(P)->SymbolCount(); ++I)
-            GiveRef(Sym(*D, P, I), st_Signal, rt_SignalRef);
+            GiveRef(SymAt(*D, P, I), st_Signal, rt_SignalRef);
     D->UpdateReference(nullptr, true, D.get(), 0, nullptr);
     // Page 2: the first looks back, the last forward, the middle shows nothing.
-    EXPECT_EQ(RefText(Sym(*D, 1, 0)), Seen(*D, 0, 0, 1, tt_SignalRef));
-    EXPECT_EQ(RefText(Sym(*D, 1, 1)), "");
-    EXPECT_EQ(RefText(Sym(*D, 1, 2)), Seen(*D, 2, 0, 1, tt_SignalRef));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 0)), Seen(*D, 0, 0, 1, tt_SignalRef));
+    EXPECT_EQ(RefText(SymAt(*D, 1, 1)), "");
+    EXPECT_EQ(RefText(SymAt(*D, 1, 2)), Seen(*D, 2, 0, 1, tt_SignalRef));
 
     // With every reference shown, equal entries (pages without rulers) appear once.
-    Sym(*D, 0, 0)->Reference()->SetShowAllRef(true);
+    SymAt(*D, 0, 0)->Reference()->SetShowAllRef(true);
     D->UpdateReference(nullptr, true, D.get(), 0, nullptr);
-    EXPECT_EQ(RefText(Sym(*D, 0, 0)),
+    EXPECT_EQ(RefText(SymAt(*D, 0, 0)),
               Seen(*D, 1, 0, 0, tt_SignalRef) + "," + Seen(*D, 2, 0, 0, tt_SignalRef));
 }
 
@@ -254,14 +245,14 @@ TEST(CrossRefChains, ADamagedSlaveChainEnds)
 {
     auto D = NewDrawing();
     AddPagesOf(*D, {{"K1"}, {"K1"}});
-    GiveRef(Sym(*D, 0, 0), st_Relay, rt_MasterRef);
-    GiveRef(Sym(*D, 1, 0), st_Open, rt_SingleRef);
+    GiveRef(SymAt(*D, 0, 0), st_Relay, rt_MasterRef);
+    GiveRef(SymAt(*D, 1, 0), st_Open, rt_SingleRef);
     for (int P = 0; P < 2; ++P)
         (void)D->Pages()->Page(P)->SetPageReference(std::make_unique<TPageReference>());
     D->Pages()->Page(0)->PageReference()->SetNextSlave(D->Pages()->Page(1));
     D->Pages()->Page(1)->PageReference()->SetNextSlave(D->Pages()->Page(0));
     EXPECT_TRUE(D->UpdateReference(nullptr, true, D->Pages()->Page(0), 0, nullptr));
-    EXPECT_FALSE(RefText(Sym(*D, 0, 0)).isEmpty());
+    EXPECT_FALSE(RefText(SymAt(*D, 0, 0)).isEmpty());
     EXPECT_FALSE(AnyProcessed(*D));
 }
 
@@ -348,7 +339,7 @@ QStringList AllTexts(const TDrawing& D)
     QStringList R;
     for (int P = 0; P < D.Pages()->Count(); ++P)
         for (int I = 0; I < D.Pages()->Page(P)->SymbolCount(); ++I) {
-            const TGdrSymbol* S = Sym(D, P, I);
+            const TGdrSymbol* S = SymAt(D, P, I);
             if (const TReference* Ref = S->Reference())
                 R << QStringLiteral("%1/%2 %3").arg(P).arg(I).arg(Ref->RefText());
             for (int C = 0; S->Connections() && C < S->Connections()->Count(); ++C)
@@ -389,8 +380,8 @@ TEST(CrossRefEquivalence, IndexGivesWhatThePageSearchGives)
         EXPECT_GT(Written.size(), 10);
         // Single symbols, also removed ones.
         for (int P = 0; P < A->Pages()->Count(); P += 3) {
-            TGdrSymbol* SA = Sym(*A, P, 0);
-            TGdrSymbol* SB = Sym(*B, P, 0);
+            TGdrSymbol* SA = SymAt(*A, P, 0);
+            TGdrSymbol* SB = SymAt(*B, P, 0);
             const bool Include = P % 2 == 0;
             EXPECT_EQ(A->UpdateReference(nullptr, Include, SA, 0, nullptr),
                       UpdateReferenceWith(*B, nullptr, Include, SB, 0, nullptr, &Literal));

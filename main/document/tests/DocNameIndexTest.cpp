@@ -205,7 +205,7 @@ std::unique_ptr<TDrawing> Project(unsigned ASeed)
 }
 
 // Every reference text with its symbol's place.
-QStringList AllTexts(const TDrawing& D)
+QStringList PlacedReferenceTexts(const TDrawing& D)
 {
     QStringList T;
     Scan(D, [&](TDocPage& P, TGdrSymbol& S) {
@@ -279,13 +279,13 @@ TEST(NameIndex, AnswersAsAFullScanThroughEdits)
                       UpdateReferenceWith(*B, nullptr, true,
                                           B->Pages()->Page(P)->Symbols()->Symbol(I), 0, nullptr,
                                           &Literal));
-            ASSERT_EQ(AllTexts(*A), AllTexts(*B));
+            ASSERT_EQ(PlacedReferenceTexts(*A), PlacedReferenceTexts(*B));
             EXPECT_TRUE(Scan(*A, [](TDocPage&, TGdrSymbol& S) { return S.Processed(); }).isEmpty());
         }
         // The whole project at the end, with every group written.
         EXPECT_EQ(A->UpdateReference(nullptr, true, A.get(), 0, nullptr),
                   UpdateReferenceWith(*B, nullptr, true, B.get(), 0, nullptr, &Literal));
-        EXPECT_EQ(AllTexts(*A), AllTexts(*B));
+        EXPECT_EQ(PlacedReferenceTexts(*A), PlacedReferenceTexts(*B));
     }
 }
 

@@ -14,11 +14,6 @@ using namespace doctest;
 
 namespace {
 
-TGdrSymbol* Sym(TDocPage* P, int I)
-{
-    return P->Symbols()->Symbol(I);
-}
-
 QStringList Strings(const TStrings& L)
 {
     QStringList R;

@@ -21,11 +21,6 @@ using namespace doctest;
 
 namespace {
 
-TGdrSymbol* Sym(TDocPage* P, int I)
-{
-    return P->Symbols()->Symbol(I);
-}
-
 String Name(const TGdrSymbol* S)
 {
     return S->SymbolTexts()->StringName();
@@ -70,15 +65,6 @@ struct TScratch {
     TSymbols* operator->() const { return List.get(); }
     TSymbols* get() const { return List.get(); }
 };
-
-bool AnyProcessed(const TDrawing& D)
-{
-    for (int P = 0; P < D.Pages()->Count(); ++P)
-        for (int I = 0; I < D.Pages()->Page(P)->SymbolCount(); ++I)
-            if (D.Pages()->Page(P)->Symbols()->Symbol(I)->Processed())
-                return true;
-    return false;
-}
 
 } // namespace
 

@@ -80,6 +80,21 @@ inline void SetPins(TDrawing& D, TGdrSymbol* S, const QStringList& ANames)
     }
 }
 
+inline TGdrSymbol* Sym(TDocPage* P, int I)
+{
+    return P->Symbols()->Symbol(I);
+}
+
+// Whether any symbol of the project is left marked as processed.
+inline bool AnyProcessed(const TDrawing& D)
+{
+    for (int P = 0; P < D.Pages()->Count(); ++P)
+        for (int I = 0; I < D.Pages()->Page(P)->SymbolCount(); ++I)
+            if (Sym(D.Pages()->Page(P), I)->Processed())
+                return true;
+    return false;
+}
+
 inline QStringList PageNumbers(const TDrawing& D)
 {
     QStringList R;

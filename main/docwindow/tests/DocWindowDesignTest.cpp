@@ -34,10 +34,7 @@
 
 namespace {
 
-struct TFileServicesBack {
-    TProjectFileServices Old = ProjectFileServices();
-    ~TFileServicesBack() { SetProjectFileServices(Old); }
-};
+using doctest::TFileServicesBack;
 
 class DocWindowDesignTest : public ::testing::Test {
 protected:

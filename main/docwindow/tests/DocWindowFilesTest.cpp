@@ -45,10 +45,7 @@ namespace {
 using doctest::TSpyHost;
 
 // Puts the registered reader-writer back when a test replaced it.
-struct TFileServicesBack {
-    TProjectFileServices Old = ProjectFileServices();
-    ~TFileServicesBack() { SetProjectFileServices(Old); }
-};
+using doctest::TFileServicesBack;
 
 class DocWindowFilesTest : public ::testing::Test {
 protected:

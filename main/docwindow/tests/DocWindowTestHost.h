@@ -3,6 +3,7 @@
 // the file commands' questions as a test sets them.
 
 #include "document/DocPage.h"
+#include "docwindow/DocWindowFileServices.h"
 #include "docwindow/DocWindowHost.h"
 #include "libraries/commands/cmddecl/CmdDecl.h"
 
@@ -168,6 +169,12 @@ public:
 
 // The lines one logging category writes while this is held; SwitchOn turns its info lines on
 // (they are off by default), and the end puts the handler and the rules back.
+// Puts the project file services back as they were.
+struct TFileServicesBack {
+    TProjectFileServices Old = ProjectFileServices();
+    ~TFileServicesBack() { SetProjectFileServices(Old); }
+};
+
 class TCategoryLines {
 public:
     explicit TCategoryLines(const char* ACategory) : FCategory(ACategory)

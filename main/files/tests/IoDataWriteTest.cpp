@@ -24,7 +24,7 @@ const char* const CodedDefinition = R"([LoadFormat]
 )";
 
 // Scaled numbers and times.
-const char* const NumberDefinition = R"([LoadFormat]
+const char* const WriteNumberDefinition = R"([LoadFormat]
 .LineCommand .L "" "" " " "" " " NewLine
 .X1Position "" 1 2 N 0
 .Y1Position "" 2 1 N 0
@@ -125,7 +125,7 @@ TEST_F(EngineTest, EncodingFields)
 
 TEST_F(EngineTest, NumbersAndTimesIntoFields)
 {
-    Write(QStringLiteral("tst.DEF"), QString::fromUtf8(NumberDefinition));
+    Write(QStringLiteral("tst.DEF"), QString::fromUtf8(WriteNumberDefinition));
     auto engine = Engine();
     TIODataType* record = engine->GetIoDataType(io_LineData);
     TIoDataFields* fields = record->IoDataFields();

@@ -105,7 +105,7 @@ QStringList ReadAllAhead(TKvnFile& AFile, int AStopAfter = -1)
 }
 
 // A project-like content at least ALength bytes long.
-QByteArray ProjectText(int ALength)
+QByteArray BigProjectText(int ALength)
 {
     QByteArray text("\xEF\xBB\xBF");
     for (int i = 0; text.size() < ALength; ++i)
@@ -359,7 +359,7 @@ TEST_F(KvnFileTest, WritingAndSaving)
 // message, and no file beside it, whatever was done to the content meanwhile.
 TEST_F(KvnFileTest, WritingThroughGivesTheFileOfAWholeSave)
 {
-    const QString big = QString::fromLatin1(ProjectText(3 << 20)).mid(1) + S("Länge ✓");
+    const QString big = QString::fromLatin1(BigProjectText(3 << 20)).mid(1) + S("Länge ✓");
     struct TCase {
         const char* Name;
         std::function<void(TKvnFile&)> Write;
@@ -500,7 +500,7 @@ TEST_F(KvnFileTest, SyncsBehindTheWritesKeepTheFileWhole)
         TSyncBehind::SetSyncFunction(nullptr);
     });
     TSyncBehind::SetStep(64 << 10);
-    const QString piece = QString::fromLatin1(ProjectText(40 << 10)).mid(1);
+    const QString piece = QString::fromLatin1(BigProjectText(40 << 10)).mid(1);
     for (const bool failing : {false, true}) {
         SCOPED_TRACE(failing ? "a sync fails" : "syncs succeed");
         TSyncBehind::SetSyncFunction(failing ? &FailingSync : nullptr);
@@ -546,7 +546,7 @@ TEST_F(KvnFileTest, AbortIsFinal)
 
     // Read ahead on a thread, the lines end after those of the block in hand, as without.
     TKvnFile big;
-    ASSERT_EQ(big.OpenFile(Write("big.pro", ProjectText(3 << 20))), kfOK);
+    ASSERT_EQ(big.OpenFile(Write("big.pro", BigProjectText(3 << 20))), kfOK);
     ASSERT_GE(TkvnCustomFile::ReadAheadFrom(), 1 << 20);
     if (big.StartReadAhead(nullptr)) {
         QStringView view;
@@ -638,7 +638,7 @@ TEST_F(KvnFileTest, DamagedArchives)
     QByteArray badData = full;
     badData[31] = char(0xFF);
     // Large enough to be inflated in pieces, its pages mapped ahead of the inflate while it fails.
-    const QByteArray large = ProjectText(5 << 19);
+    const QByteArray large = BigProjectText(5 << 19);
     QByteArray badMiddle = ziptest::BuildZip({{"a", large, true}});
     badMiddle.replace(badMiddle.size() / 2, 64, QByteArray(64, char(0xFF)));
     const TCase cases[] = {
@@ -785,7 +785,7 @@ TEST_F(KvnFileTest, LargeArchivesAreDeflatedInChunksJoinedIntoOneStream)
     // reach back across chunk borders, a last chunk may be whole or a few bytes.
     for (const qsizetype size : {qsizetype(1) << 20, (qsizetype(3) << 20) + 7}) {
         SCOPED_TRACE(testing::Message() << "size " << size);
-        QByteArray text = ProjectText(int(size)).left(size).mid(3);
+        QByteArray text = BigProjectText(int(size)).left(size).mid(3);
         const QString content = QString::fromUtf8(text);
         ASSERT_EQ(content.toUtf8().size() + 3, size);
         auto save = [&](const QString& AName) {
@@ -838,7 +838,7 @@ TEST_F(KvnFileTest, FailedPackKeepsTheOldFile)
     TKvnFile file;
     ASSERT_EQ(file.CreateFile(name), kfOK);
     file.SetInZip(true);
-    ASSERT_EQ(file.WriteStr(QString::fromLatin1(ProjectText(200000))), kfOK);
+    ASSERT_EQ(file.WriteStr(QString::fromLatin1(BigProjectText(200000))), kfOK);
     file.SetProgressBar([&](int) { file.UserAbort(); });
     EXPECT_EQ(file.CloseFile(), kfAborted);
     EXPECT_EQ(FDir.Read("keep.pro"), QByteArray("old content"));

@@ -1,4 +1,5 @@
 #include "foundation/Counters.h"
+#include "foundation/tests/TextTestSupport.h"
 #include "platform/rtl/Classes.h"
 
 #include <QStringList>
@@ -8,11 +9,6 @@
 #include <thread>
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 QStringList Parts(const QString& prefix, const QString& counter, const QString& suffix)
 {

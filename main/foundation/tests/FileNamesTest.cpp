@@ -1,4 +1,5 @@
 #include "foundation/FileNames.h"
+#include "foundation/tests/TextTestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 

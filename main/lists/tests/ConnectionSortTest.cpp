@@ -18,8 +18,8 @@ using conntest::TNetFixture;
 
 namespace {
 
-constexpr Byte External = 0x12; // ET
-constexpr Byte Internal = 0x22; // IT
+constexpr Byte ExternalKind = 0x12; // ET
+constexpr Byte InternalKind = 0x22; // IT
 
 class ConnectionSortTest : public cadtest::DrawingFileTest {
 protected:
@@ -29,8 +29,8 @@ protected:
     TGdrSymbol* Terminal(T3DLongPoint APos, const String& AName = "-X1", int APage = 0)
     {
         TGdrSymbol* t = D.Place(APage, st_Terminal, 2, APos, AName);
-        Conn(t, 0)->SetIOStatusIndex(External);
-        Conn(t, 1)->SetIOStatusIndex(Internal);
+        Conn(t, 0)->SetIOStatusIndex(ExternalKind);
+        Conn(t, 1)->SetIOStatusIndex(InternalKind);
         return t;
     }
     static TConnection* Conn(const TGdrSymbol* ASymbol, int AIndex)

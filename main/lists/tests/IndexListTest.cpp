@@ -17,12 +17,15 @@ protected:
         R.removeAll(String());
         return R;
     }
-    TIndexMaster* MasterOf(TDocPage* P) { return dynamic_cast<TIndexMaster*>(P->MasterData()); }
+    TIndexMaster* MasterOf(TDocPage* APage)
+    {
+        return dynamic_cast<TIndexMaster*>(APage->MasterData());
+    }
     TDocPage* Divider(const QString& ANumber)
     {
-        TDocPage* P = doctest::NewPage(ANumber, pf_Divider);
-        D().AddPage(P);
-        return P;
+        TDocPage* Page = doctest::NewPage(ANumber, pf_Divider);
+        D().AddPage(Page);
+        return Page;
     }
 };
 

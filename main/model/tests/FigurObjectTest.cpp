@@ -22,7 +22,7 @@ TGdrLine* NewLine(std::initializer_list<T3DLongPoint> APoints, Integer AState = 
     return L;
 }
 
-TGdrText* NewText(const QString& S, TMainTextType AType, T3DLongPoint APos = {}, Integer AState = 0)
+TGdrText* NewTypedText(const QString& S, TMainTextType AType, T3DLongPoint APos = {}, Integer AState = 0)
 {
     auto* T = new TGdrText(S, 0, 25, 0, to_LB, 0, APos);
     T->SetTextType(AType);
@@ -30,7 +30,7 @@ TGdrText* NewText(const QString& S, TMainTextType AType, T3DLongPoint APos = {},
     return T;
 }
 
-QStringList Lines(const TStrings& L)
+QStringList FigureLines(const TStrings& L)
 {
     QStringList R;
     for (int I = 0; I < L.Count(); ++I)
@@ -61,13 +61,13 @@ TEST(ApplicationData, SectionsAndKeys)
     D.WriteInteger("[A]", "x", 5);
     D.WriteBoolean("[C]", "on", true); // a new section at the end
     D.WriteString("[A]", " ", "ignored");
-    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=-1"}));
+    EXPECT_EQ(FigureLines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=-1"}));
 
     TStringList Sec;
     D.ReadSection("[A]", &Sec);
-    EXPECT_EQ(Lines(Sec), (QStringList{"x=5", "y = 2", "z=3"}));
+    EXPECT_EQ(FigureLines(Sec), (QStringList{"x=5", "y = 2", "z=3"}));
     D.EraseSection("[b]");
-    EXPECT_EQ(Lines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[C]", "on=-1"}));
+    EXPECT_EQ(FigureLines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[C]", "on=-1"}));
     EXPECT_FALSE(D.SectionExists("[b]"));
 }
 
@@ -80,12 +80,12 @@ TEST(FigurObject, StartsEmptyAndTakesObjects)
                  F.HasDataFields());
     F.InsertLine(NewLine({{0, 0, 0}, {1000, 0, 0}}));
     EXPECT_EQ(F.Lines()->Owner(), &F);
-    TGdrText* Free = NewText("free", tt_FreeText);
+    TGdrText* Free = NewTypedText("free", tt_FreeText);
     F.InsertText(Free);
     EXPECT_EQ(F.Texts()->Owner(), &F);
     // Neither a free text nor a data field: refused, and the caller keeps it.
     for (TMainTextType Type : {tt_None, tt_SymbolName}) {
-        std::unique_ptr<TGdrText> Other(NewText("other", Type));
+        std::unique_ptr<TGdrText> Other(NewTypedText("other", Type));
         EXPECT_THROW(F.InsertText(Other.get()), EInvalidOpException) << int(Type);
     }
     EXPECT_EQ(F.Texts()->Count(), 1);
@@ -118,10 +118,10 @@ TEST(FigurObject, SymbolTypeChangesAdaptTheTexts)
 {
     TFigurObject F;
     auto* Texts = new TSymbolTexts;
-    Texts->SetNameText(NewText("K1", tt_SymbolName));
-    Texts->SetTypeText(NewText("T", tt_SymbolType));
-    Texts->SetArticleText(NewText("A", tt_SymbolArticle));
-    Texts->SetFunctionText(NewText("F", tt_SymbolFunction));
+    Texts->SetNameText(NewTypedText("K1", tt_SymbolName));
+    Texts->SetTypeText(NewTypedText("T", tt_SymbolType));
+    Texts->SetArticleText(NewTypedText("A", tt_SymbolArticle));
+    Texts->SetFunctionText(NewTypedText("F", tt_SymbolFunction));
     F.SetSymbolTexts(Texts);
     F.SetSymbolType1(st_Terminal);
     F.SetSymbolType2(st_Relay);
@@ -170,7 +170,7 @@ TEST(FigurObject, SectionDataOfTagsAndStates)
     F.SetDataTagValues(2, &Values);
     std::unique_ptr<TStringList> Got(F.GetDataTagValues(2));
     ASSERT_NE(Got, nullptr);
-    EXPECT_EQ(Lines(*Got), (QStringList{"1=a", "2=b"}));
+    EXPECT_EQ(FigureLines(*Got), (QStringList{"1=a", "2=b"}));
     EXPECT_TRUE(F.ApplicationData()->SectionExists("[TagValues2]"));
 
     F.SetSubModelTag(0, "M");
@@ -185,7 +185,7 @@ TEST(FigurObject, SectionDataOfTagsAndStates)
     EXPECT_FALSE(F.HasStates());
     EXPECT_EQ(F.FirstVisibleState(), 0);
     F.InsertLine(NewLine({{0, 0, 0}, {1, 0, 0}}, 3));
-    F.InsertText(NewText("t", tt_FreeText, {}, -2));
+    F.InsertText(NewTypedText("t", tt_FreeText, {}, -2));
     auto* Arc = new TArc({0, 0, 0}, 10, 0, 3600, 0, 100);
     Arc->SetState(3);
     F.InsertArc(Arc);
@@ -198,14 +198,14 @@ TEST(FigurObject, SectionDataOfTagsAndStates)
 
     TStringList Titles;
     F.GetStateTitles(&Titles);
-    EXPECT_EQ(Lines(Titles), (QStringList{"2 : ", "3 : "}));
+    EXPECT_EQ(FigureLines(Titles), (QStringList{"2 : ", "3 : "}));
     F.SetStateTitle(0, "off");
     F.SetStateTitle(3, "on");
     EXPECT_TRUE(F.ApplicationData()->SectionExists(" [StateTitles]"));
     EXPECT_EQ(F.GetStateTitle(3), "on");
     Titles.Clear();
     F.GetStateTitles(&Titles);
-    EXPECT_EQ(Lines(Titles), (QStringList{"0 : off", "2 : ", "3 : on"}));
+    EXPECT_EQ(FigureLines(Titles), (QStringList{"0 : off", "2 : ", "3 : on"}));
     EXPECT_EQ(Titles.Objects(2), reinterpret_cast<TObject*>(std::intptr_t(3)));
 }
 
@@ -213,10 +213,10 @@ TEST(FigurObject, GeometryOfTheLists)
 {
     TFigurObject F;
     F.InsertLine(NewLine({{1000, 0, 0}, {2000, 0, 0}}));
-    F.InsertText(NewText("t", tt_FreeText, {1000, 500, 0}));
+    F.InsertText(NewTypedText("t", tt_FreeText, {1000, 500, 0}));
     F.InsertArc(new TArc({3000, 0, 0}, 100, 0, 900, 0, 100));
     auto* Texts = new TSymbolTexts;
-    Texts->SetNameText(NewText("K1", tt_SymbolName, {0, 1000, 0}));
+    Texts->SetNameText(NewTypedText("K1", tt_SymbolName, {0, 1000, 0}));
     F.SetSymbolTexts(Texts);
 
     F.OffsetMove({10, 20, 0}, false);
@@ -298,7 +298,7 @@ TEST(FigurObject, StatesAsLayersWhileDesigning)
     TFigurObject F;
     F.InsertLine(NewLine({{0, 0, 0}, {1, 0, 0}}, -3));
     F.InsertLine(NewLine({{0, 0, 0}, {1, 0, 0}}, 0));
-    F.InsertText(NewText("t", tt_FreeText, {}, 300));
+    F.InsertText(NewTypedText("t", tt_FreeText, {}, 300));
     auto* Arc = new TArc({0, 0, 0}, 10, 0, 3600, 0, 100);
     Arc->SetState(2);
     F.InsertArc(Arc);

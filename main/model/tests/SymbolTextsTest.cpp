@@ -14,7 +14,7 @@ using namespace modeltest;
 
 namespace {
 
-TGdrText* NewText(const QString& S, Integer AHeight = 30)
+TGdrText* NewSymbolText(const QString& S, Integer AHeight = 30)
 {
     return new TGdrText(S, 0, AHeight, 0, to_LB, 0, T3DLongPoint{});
 }
@@ -33,7 +33,7 @@ TEST(SymbolTexts, SlotsGrowReplaceAndFree)
 {
     TSymbolTexts L;
     EXPECT_EQ(L.GetSymbText(tt_SymbolArticle), nullptr); // beyond the list
-    TGdrText* A = NewText("A1");
+    TGdrText* A = NewSymbolText("A1");
     L.SetSymbText(tt_SymbolArticle, A);
     EXPECT_EQ(Slots(L), (QStringList{"<nil>", "<nil>", "A1"}));
     EXPECT_EQ(A->TextType(), tt_SymbolArticle);
@@ -42,7 +42,7 @@ TEST(SymbolTexts, SlotsGrowReplaceAndFree)
 
     // Replacing frees the old text (the sanitizer sees a leak otherwise); storing the same
     // text again keeps it.
-    L.SetArticleText(NewText("A2"));
+    L.SetArticleText(NewSymbolText("A2"));
     L.SetArticleText(L.ArticleText());
     EXPECT_EQ(L.Article(), "A2");
 
@@ -51,7 +51,7 @@ TEST(SymbolTexts, SlotsGrowReplaceAndFree)
     L.SetNameVisible(true);
     EXPECT_EQ(L.Name(), "");
     EXPECT_FALSE(L.NameVisible());
-    L.SetNameText(NewText("K1"));
+    L.SetNameText(NewSymbolText("K1"));
     L.SetStringName("K2");
     EXPECT_EQ(L.StringName(), "K2");
     EXPECT_TRUE(L.NameVisible());
@@ -63,15 +63,15 @@ TEST(SymbolTexts, SlotsGrowReplaceAndFree)
 
     // A type below the first slot has none.
     EXPECT_EQ(L.GetSymbText(tt_DataField), nullptr);
-    std::unique_ptr<TGdrText> Stray(NewText("x"));
+    std::unique_ptr<TGdrText> Stray(NewSymbolText("x"));
     EXPECT_THROW(L.SetSymbText(tt_FreeText, Stray.get()), ERangeError);
 }
 
 TEST(SymbolTexts, CopyKeepsEmptySlotsAndCopiesTexts)
 {
     TSymbolTexts L;
-    L.SetTypeText(NewText("T"));
-    L.SetFunctionText(NewText("F"));
+    L.SetTypeText(NewSymbolText("T"));
+    L.SetFunctionText(NewSymbolText("F"));
     std::unique_ptr<TSymbolTexts> C(L.Copy());
     EXPECT_EQ(Slots(*C), (QStringList{"<nil>", "T", "<nil>", "F"}));
     EXPECT_NE(C->TypeText(), L.TypeText());
@@ -83,7 +83,7 @@ TEST(SymbolTexts, PlainNameTextGivesItsStringForEveryForm)
 {
     TSymbolTexts L;
     EXPECT_EQ(L.StringFullName(), "");
-    L.SetNameText(NewText("K1"));
+    L.SetNameText(NewSymbolText("K1"));
     EXPECT_EQ(L.NameForms(), nullptr);
     EXPECT_EQ(L.StringFullName(), "K1");
     EXPECT_EQ(L.StringFullNameSubNameBasicFormat(), "K1");
@@ -110,7 +110,7 @@ TEST(SymbolTexts, CheckNamePreChar)
     };
     for (const Case& C : Cases) {
         TSymbolTexts L;
-        L.SetNameText(NewText(C.Name));
+        L.SetNameText(NewSymbolText(C.Name));
         L.CheckNamePreChar(u'-');
         EXPECT_EQ(L.Name(), C.Expected) << C.Name;
     }
@@ -122,7 +122,7 @@ TEST(LineTexts, MadeFromTheDefaultTexts)
 {
     TDefTexts Defs;
     for (Integer Type = tt_LineName; Type <= tt_LineFunction; ++Type) {
-        std::unique_ptr<TGdrText> T(NewText(QStringLiteral("L%1").arg(Type), 40));
+        std::unique_ptr<TGdrText> T(NewSymbolText(QStringLiteral("L%1").arg(Type), 40));
         T->SetTextType(TMainTextType(Type));
         T->SetWidth(20);
         T->SetOrigin(to_RT);
@@ -155,7 +155,7 @@ TEST(LineTexts, MadeFromTheDefaultTexts)
     EXPECT_EQ(C->Count(), 4);
 
     // The writers mark a new text as a line text.
-    L.SetTypeText(NewText("new"));
+    L.SetTypeText(NewSymbolText("new"));
     EXPECT_TRUE(L.TypeText()->IsLineText());
     EXPECT_EQ(L.TypeText()->TextType(), tt_SymbolType);
 
@@ -181,8 +181,8 @@ TEST(PinTexts, FourSlotsOfThePinTypes)
     EXPECT_EQ(Slots(P), (QStringList{"<nil>", "<nil>", "<nil>", "<nil>"}));
     P.SetPinName("ignored");
     EXPECT_EQ(P.StringPinName(), "");
-    P.SetPinLabelText(NewText("L"));
-    P.SetPinNameText(NewText("1"));
+    P.SetPinLabelText(NewSymbolText("L"));
+    P.SetPinNameText(NewSymbolText("1"));
     P.SetStringPinName("2");
     EXPECT_EQ(P.PinName(), "2");
     EXPECT_EQ(P.GetPinStringText(tt_PinLabel), "L");
@@ -192,7 +192,7 @@ TEST(PinTexts, FourSlotsOfThePinTypes)
     EXPECT_FALSE(P.PinLabelVisible());
     P.SetPinTextVisible(tt_PinDescription, true); // missing: nothing
     EXPECT_EQ(P.PinDescriptionText(), nullptr);
-    std::unique_ptr<TGdrText> Stray(NewText("x"));
+    std::unique_ptr<TGdrText> Stray(NewSymbolText("x"));
     EXPECT_THROW(P.SetPinText(tt_SymbolName, Stray.get()), ERangeError);
 
     std::unique_ptr<TPinTexts> C(P.Copy());

@@ -1,4 +1,5 @@
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "previews/PointToPointRouter.h"
 #include "previews/RubbCreators.h"
@@ -8,11 +9,6 @@
 using namespace previewtest;
 
 namespace {
-
-T3DLongPoint P(Integer X, Integer Y, Integer Z = 0)
-{
-    return {X, Y, Z};
-}
 
 TArrayOf3DLongPoint Path(const TPointToPointRouter& R)
 {

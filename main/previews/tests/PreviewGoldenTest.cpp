@@ -3,6 +3,7 @@
 // lines, and each drawn a second time gives back the background exactly.
 
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
@@ -20,11 +21,6 @@
 using namespace previewtest;
 
 namespace {
-
-T3DLongPoint P(Integer X, Integer Y)
-{
-    return {X, Y, 0};
-}
 
 // 1920 x 1080 pixels over 192 x 108 mm: ten pixels a millimetre.
 class PreviewGolden : public PreviewTest {

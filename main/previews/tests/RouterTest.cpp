@@ -1,4 +1,5 @@
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "model/Line.h"
 #include "model/SymbolTexts.h"
@@ -11,11 +12,6 @@ using namespace previewtest;
 namespace {
 
 constexpr Byte AllDirs = rt_RouteUp | rt_RouteDown | rt_RouteLeft | rt_RouteRight;
-
-T3DLongPoint P(Integer X, Integer Y)
-{
-    return {X, Y, 0};
-}
 
 class RouterTest : public PreviewTest {
 protected:

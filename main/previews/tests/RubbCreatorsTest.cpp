@@ -1,4 +1,5 @@
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
@@ -16,11 +17,6 @@
 using namespace previewtest;
 
 namespace {
-
-T3DLongPoint P(Integer X, Integer Y)
-{
-    return {X, Y, 0};
-}
 
 std::vector<T3DLongPoint> Starts(const TRubbFigur& F)
 {

@@ -1,4 +1,5 @@
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "connectivity/NetBuilder.h"
 #include "connectivity/NetPoint.h"
@@ -12,11 +13,6 @@
 using namespace previewtest;
 
 namespace {
-
-T3DLongPoint P(Integer X, Integer Y)
-{
-    return {X, Y, 0};
-}
 
 // A back buffer of 400 x 300 pixels at ten page units a pixel, with a coloured background.
 struct TFineView {

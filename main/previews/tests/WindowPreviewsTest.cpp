@@ -2,6 +2,7 @@
 // in its back buffer, erased again, and the proposals placed as wires with undo.
 
 #include "PreviewTestPages.h"
+#include "previews/tests/PreviewPoints.h"
 
 #include "commandcontrol/DocumentWindow.h"
 #include "docwindow/DocWindow.h"
@@ -25,11 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-T3DLongPoint P(Integer X, Integer Y)
-{
-    return {X, Y, 0};
-}
 
 class WindowPreviews : public ::testing::Test {
 protected:

@@ -1,15 +1,11 @@
 #include "uicore/KvnValue.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 namespace {
-
-String U(const char* AText)
-{
-    return QString::fromUtf8(AText);
-}
 
 TKvnValueRule MillimetresAndMetres(TBhModes ABehaviour)
 {

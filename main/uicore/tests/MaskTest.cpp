@@ -1,13 +1,9 @@
 #include "uicore/Mask.h"
+#include "uicore/tests/UikitCoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-String U(const char* AText)
-{
-    return QString::fromUtf8(AText);
-}
 
 std::vector<int> Starts(const TMask& AMask)
 {

@@ -43,3 +43,8 @@ private:
     std::vector<TDialogRequest> FAsked;
     int FOtherMessages = -1;
 };
+
+inline String U(const char* AText)
+{
+    return QString::fromUtf8(AText);
+}

@@ -1,5 +1,6 @@
 #include "uikit/DockTrees.h"
 #include "model/tests/ModelTestSupport.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 #include <QPainter>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 struct TSite {
     TSite()

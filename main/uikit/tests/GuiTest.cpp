@@ -3,6 +3,7 @@
 #include "model/tests/ModelTestSettings.h"
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include "foundation/LogMessages.h"
 
@@ -14,8 +15,6 @@
 #include <QToolButton>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 String ImageFolder()
 {

@@ -1,13 +1,12 @@
 #include "uikit/KvnComboBox.h"
 #include "model/tests/ModelTestSupport.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 // What the list draws of an entry: the characters and their marks ('+' over, '-' under, '*').
 QString DrawnEntry(TKvnComboBox& ACombo, const QString& AEntry)

@@ -9,6 +9,7 @@
 #include "uikit/EditMenus.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/SmallDialogs.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,6 @@ void TypeInto(QWidget* AWidget, const QString& AText)
     for (QChar C : AText)
         Press(AWidget, C.toUpper().unicode(), QString(C));
 }
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 void Click(QWidget* AWidget, Qt::MouseButton AButton, int AX)
 {

@@ -2,14 +2,13 @@
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 #include "uikit/MrlPanel.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 QFont TestFont()
 {

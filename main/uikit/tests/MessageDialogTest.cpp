@@ -3,6 +3,7 @@
 #include "model/tests/ModelTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 #include "uicore/MessageLayout.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <thread>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 TDialogRequest Message(const String& AText, Byte AType, QStringList AButtons)
 {

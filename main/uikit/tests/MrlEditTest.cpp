@@ -6,6 +6,7 @@
 #include "uikit/EditMenus.h"
 #include "uikit/MessageDialog.h"
 #include "uikit/SmallDialogs.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 void Key(QWidget* AWidget, int AKey, const QString& AText = QString(),
          Qt::KeyboardModifiers AModifiers = Qt::NoModifier)

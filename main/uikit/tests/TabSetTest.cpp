@@ -2,6 +2,7 @@
 #include "model/tests/ModelTestSupport.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
+#include "uikit/tests/UikitGolden.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const QString Golden = QStringLiteral("main/uikit/tests/golden");
 
 QStringList Pages(int ACount)
 {

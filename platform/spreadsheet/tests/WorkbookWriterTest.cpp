@@ -34,7 +34,7 @@ std::vector<std::vector<QString>> Rectangle(const TGrid& Grid)
     return cells;
 }
 
-TGrid Trimmed(TGrid Grid)
+TGrid WithoutEmptyEnds(TGrid Grid)
 {
     for (TRow& row : Grid)
         while (!row.empty() && row.back().isEmpty())
@@ -75,7 +75,7 @@ TEST(WorkbookWriter, TextCellsReadBackUnchanged)
 
     const std::vector<TWorkbookSheet> read = ReadWorkbookSheets(file);
     ASSERT_EQ(read.size(), 2u);
-    EXPECT_EQ(read[0].Cells, Trimmed(parts));
+    EXPECT_EQ(read[0].Cells, WithoutEmptyEnds(parts));
     EXPECT_TRUE(read[1].Cells.empty());
 }
 

@@ -15,11 +15,6 @@ namespace {
 using namespace router;
 using namespace kvn;
 
-String SymbolFile(const char* file)
-{
-    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromUtf8(file);
-}
-
 // Drawing is not this model's: the descendant's slots record that they ran.
 class TTestProblem : public TPlacementProblem {
 public:
@@ -65,7 +60,7 @@ struct PlacementProblemTest : oldapptest::OldAppFixture {
     }
     safe::IKvnSymbol Place(int page, const char* file, int x, int y, const char* name)
     {
-        const safe::IKvnSymbol s(Page(page).PlaceSymbol(x, y, 0, SymbolFile(file)));
+        const safe::IKvnSymbol s(Page(page).PlaceSymbol(x, y, 0, mrltest::ShippedSymbolFile(file)));
         s.Set_Name(QString::fromUtf8(name));
         return s;
     }

@@ -13,11 +13,6 @@ namespace {
 using namespace router;
 using namespace kvn;
 
-String SymbolFile(const char* file)
-{
-    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromUtf8(file);
-}
-
 struct PointMapTest : oldapptest::OldAppFixture {
     KvnPtr<IKvnApplication> Application;
     std::int32_t Project = 0;
@@ -42,7 +37,7 @@ struct PointMapTest : oldapptest::OldAppFixture {
     safe::IKvnSymbol Place(int page, const char* file, int x, int y, Integer type = 0,
                            const char* name = nullptr)
     {
-        const safe::IKvnSymbol s(Page(page).PlaceSymbol(x, y, 0, SymbolFile(file)));
+        const safe::IKvnSymbol s(Page(page).PlaceSymbol(x, y, 0, mrltest::ShippedSymbolFile(file)));
         if (type)
             s.Set_SymbolType1(type);
         if (name)

@@ -738,11 +738,11 @@ TEST_P(WindowDrawing, UndoStepsAndScreenPointsAreReadOnly)
     EXPECT_EQ(Steps.Value().toList(), (QVariantList{0, 0}));
     EXPECT_EQ(Dr("Set_SystemVariable", {"UndoSteps", QVariantList{1, 1}}).Code, E_INVALIDARG);
 
-    const TAnswer Point = Dr("Get_SystemVariable", {"screenpoint 2000 -3000"});
-    ASSERT_EQ(Point.Code, S_OK) << Point;
+    const TAnswer OnScreen = Dr("Get_SystemVariable", {"screenpoint 2000 -3000"});
+    ASSERT_EQ(OnScreen.Code, S_OK) << OnScreen;
     const TPoint OnView = Second->DrawControl()->ScrXY(2000, -3000, 0);
     const QPoint Expected = Second->mapToGlobal(QPoint(OnView.X, OnView.Y));
-    EXPECT_EQ(Point.Value().toList(), (QVariantList{Expected.x(), Expected.y()}));
+    EXPECT_EQ(OnScreen.Value().toList(), (QVariantList{Expected.x(), Expected.y()}));
     for (const char* Bad : {"ScreenPoint 1", "ScreenPoint x 2", "ScreenPoint 1 2 3"})
         EXPECT_EQ(Dr("Get_SystemVariable", {Bad}).Code, E_INVALIDARG) << Bad;
 }

@@ -73,9 +73,9 @@ TEST_P(Figures, StatesAreEachAbsoluteValueOnceAscending)
     EXPECT_TRUE(States().isEmpty());
     AddLine(3);
     AddLine(-3);
-    auto* Arc = new TArc({0, 0, 0}, 1000, 0, 900, 0, 250);
-    Arc->SetState(2);
-    Area->InsertArc(Arc);
+    auto* Bow = new TArc({0, 0, 0}, 1000, 0, 900, 0, 250);
+    Bow->SetState(2);
+    Area->InsertArc(Bow);
     EXPECT_EQ(States(), (QVariantList{2, 3}));
 }
 

@@ -88,17 +88,17 @@ TEST_P(Documents, PropertiesReadAndWriteTheProject)
 {
     const TRef Doc = Active();
     TDrawing& Project = *Second->Drawing();
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_Saved", {true}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_Saved", {true}).Code, kvn::S_OK);
     EXPECT_TRUE(Project.Saved());
     EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool());
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_CharSet", {QStringLiteral("CYRILLIC")}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_CharSet", {QStringLiteral("CYRILLIC")}).Code, kvn::S_OK);
     EXPECT_EQ(Project.StringCharSet(), QStringLiteral("CYRILLIC"));
     const QString Renamed = Dir.File(QStringLiteral("renamed.pro"));
     EXPECT_TRUE(Call(Doc, "IKvnDocument", "SetFileName", {Renamed}).Value().toBool());
     EXPECT_EQ(Project.FileName, Renamed);
     EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_IsNewFile").Value().toBool());
     EXPECT_FALSE(QFileInfo::exists(Renamed));
-    EXPECT_EQ(Call(Doc, "IKvnDocument2", "Get_ReservedFlag").Code, E_NOTIMPL);
+    EXPECT_EQ(Call(Doc, "IKvnDocument2", "Get_ReservedFlag").Code, kvn::E_NOTIMPL);
 }
 
 TEST_P(Documents, SaveAsWritesACopyAndKeepsNameAndSavedState)
@@ -110,7 +110,7 @@ TEST_P(Documents, SaveAsWritesACopyAndKeepsNameAndSavedState)
         Project.SetSaved(Saved);
         const QString Copy = Dir.File(QStringLiteral("copy%1.pro").arg(int(Saved)));
         const TAnswer A = Call(Doc, "IKvnDocument", "SaveAs", {Copy});
-        ASSERT_EQ(A.Code, S_OK) << A;
+        ASSERT_EQ(A.Code, kvn::S_OK) << A;
         EXPECT_TRUE(QFileInfo(Copy).size() > 0) << Copy.toStdString();
         EXPECT_EQ(Call(Doc, "IKvnDocument", "Get_FileName").Value().toString(), Own);
         EXPECT_EQ(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool(), Saved);
@@ -119,7 +119,7 @@ TEST_P(Documents, SaveAsWritesACopyAndKeepsNameAndSavedState)
     const TRef List = Call(App, "IKvnApplication", "Get_Documents").Object();
     const TAnswer Opened =
         Call(List, "IKvnDocuments", "Open", {Dir.File(QStringLiteral("copy1.pro"))});
-    ASSERT_EQ(Opened.Code, S_OK) << Opened;
+    ASSERT_EQ(Opened.Code, kvn::S_OK) << Opened;
     EXPECT_FALSE(Opened.Object().IsNull()) << Questions.join(u'|').toStdString();
     EXPECT_EQ(Windows(), 3);
 }
@@ -128,11 +128,11 @@ TEST_P(Documents, BeginAndEndUndoBracketOneTransaction)
 {
     const TRef Doc = Active();
     TMainUndoList& Undo = *Second->MainUndoList();
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, kvn::S_OK);
     EXPECT_NE(Undo.OleUndoList(), nullptr);
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, kvn::S_OK);
     EXPECT_EQ(Undo.OleUndoList(), nullptr);
-    EXPECT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK); // none open: nothing happens
+    EXPECT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, kvn::S_OK); // none open: nothing happens
 }
 
 TEST_P(Documents, ATextChangeInsideTheTransactionIsUndoneWithIt)
@@ -143,15 +143,15 @@ TEST_P(Documents, ATextChangeInsideTheTransactionIsUndoneWithIt)
         Call(Texts, "IKvnTexts", "Add", {QVariantList{1000, 1000, 0}, QStringLiteral("Old")})
             .Object();
     const TRef Doc = Active();
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
-    ASSERT_EQ(Call(Text, "IKvnText", "Set_Text", {QStringLiteral("New")}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, kvn::S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Text", {QStringLiteral("New")}).Code, kvn::S_OK);
     const TAnswer Move = Call(Text, "IKvnText", "MoveTo", {QVariantList{0, 0, 0}, Arg(TRef{})});
-    EXPECT_EQ(Move.Code, E_FAIL);
+    EXPECT_EQ(Move.Code, kvn::E_FAIL);
     EXPECT_TRUE(
         Move.Description.startsWith(QStringLiteral("This operation is not allowed within")));
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, kvn::S_OK);
     EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("New"));
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, kvn::S_OK);
     EXPECT_EQ(Page->Texts()->Items(0)->TheText(), QStringLiteral("Old"));
 }
 
@@ -163,13 +163,13 @@ TEST_P(Documents, VisibilityChangesInsideTheTransactionAreUndoneWithIt)
         Call(Texts, "IKvnTexts", "Add", {QVariantList{1000, 1000, 0}, QStringLiteral("Shown")})
             .Object();
     const TRef Doc = Active();
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, S_OK);
-    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "BeginUndo", {QStringLiteral("Script")}).Code, kvn::S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, kvn::S_OK);
     // Setting the value it has records nothing, so the undo does not toggle it back.
-    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, S_OK);
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText", "Set_Visible", {false}).Code, kvn::S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "EndUndo").Code, kvn::S_OK);
     EXPECT_FALSE(Page->Texts()->Items(0)->Visible());
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Undo").Code, kvn::S_OK);
     EXPECT_TRUE(Page->Texts()->Items(0)->Visible());
 }
 
@@ -182,7 +182,7 @@ TEST_P(Documents, LinkDataWithTheDocumentsLinkSetsTheDataNumber)
     const TRef Link = Call(Active(), "IKvnDocument", "Get_DataLink").Object();
     ASSERT_FALSE(Link.IsNull());
     const TAnswer Linked = Call(Field, "IKvnDatafield", "LinkData", {5, Arg(Link)});
-    ASSERT_EQ(Linked.Code, S_OK) << Linked;
+    ASSERT_EQ(Linked.Code, kvn::S_OK) << Linked;
     EXPECT_EQ(Call(Field, "IKvnDatafield", "Get_DataNo").Value().toInt(), 5);
     // Another kind of object is no data link.
     EXPECT_EQ(Call(Field, "IKvnDatafield", "LinkData", {5, Arg(Field)}).Code, E_INVALIDARG);
@@ -192,7 +192,7 @@ TEST_P(Documents, SelectWithoutPageIsRefused)
 {
     const TAnswer A =
         Call(Active(), "IKvnDocument", "Select", {Arg(TRef{}), Arg(TRef{}), QString()});
-    EXPECT_EQ(A.Code, E_NOTIMPL);
+    EXPECT_EQ(A.Code, kvn::E_NOTIMPL);
     EXPECT_EQ(A.Description, QStringLiteral("Page cannot be NULL"));
 }
 
@@ -206,7 +206,7 @@ TEST_P(Documents, OpenAnsiLeavesTheCodePageSettingsAsTheyWere)
     const TAnswer A =
         Call(List, "IKvnBase", "ExecuteByName",
              {QStringLiteral("openansi"), QVariantList{Dir.File(QStringLiteral("none.pro"))}});
-    ASSERT_EQ(A.Code, S_OK) << A;
+    ASSERT_EQ(A.Code, kvn::S_OK) << A;
     EXPECT_TRUE(A.Value(1).toBool());
     EXPECT_EQ(D.WindowsCodepage(), 1250);
     EXPECT_FALSE(D.UseCodepageFromProject());
@@ -219,12 +219,12 @@ TEST_P(Documents, CloseWithoutSavingAsksNothingAndTheWrapperOutlivesTheWindow)
     const TRef Doc = Active();
     Second->Drawing()->SetSaved(false);
     Questions.clear();
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Close", {false, QString()}).Code, S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Close", {false, QString()}).Code, kvn::S_OK);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Windows(), 1);
     EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
     const TAnswer After = Call(Doc, "IKvnDocument", "Get_FileName");
-    EXPECT_EQ(After.Code, E_FAIL);
+    EXPECT_EQ(After.Code, kvn::E_FAIL);
     EXPECT_EQ(After.Description, QStringLiteral("Corresponding Kvn object is NIL"));
 }
 
@@ -248,7 +248,7 @@ TEST_P(Documents, AToolWindowWithTheFocusLeavesTheProjectActive)
     const TRef Menu = Call(App, "IKvnApplication", "Get_SymbolLibraryMenu").Object();
     const TAnswer Shown = Call(Menu, "IKvnSymbolMenu", "Execute");
     AutomationServices().SymbolBrowser = Browser;
-    ASSERT_EQ(Shown.Code, S_OK) << Shown;
+    ASSERT_EQ(Shown.Code, kvn::S_OK) << Shown;
     EXPECT_EQ(Over, Second);
 }
 
@@ -311,10 +311,10 @@ TEST_P(SelectFilter, TheLineKeywordSelectsTheNamedLines)
     ASSERT_NE(Second->CurPage()->Lines(), nullptr);
     const TAnswer A =
         Select(QStringLiteral("LINE.HANDLE IN ( %1 , %2 )").arg(Id(Lines[0]), Id(Lines[2])));
-    ASSERT_EQ(A.Code, S_OK) << A;
+    ASSERT_EQ(A.Code, kvn::S_OK) << A;
     EXPECT_EQ(SelectedLines(), 2);
     // An empty filter clears the page's selection and selects nothing.
-    ASSERT_EQ(Select(QString()).Code, S_OK);
+    ASSERT_EQ(Select(QString()).Code, kvn::S_OK);
     EXPECT_EQ(SelectedLines(), 0);
 }
 
@@ -341,10 +341,10 @@ TEST_P(SelectFilter, BadFiltersFailWithTheirMessages)
          QStringLiteral("Line(handle:99999999) not found")},
     };
     for (const TCase& C : Cases) {
-        ASSERT_EQ(Select(QStringLiteral("line.handle in (%1)").arg(Id(Lines[1]))).Code, S_OK);
+        ASSERT_EQ(Select(QStringLiteral("line.handle in (%1)").arg(Id(Lines[1]))).Code, kvn::S_OK);
         ASSERT_EQ(SelectedLines(), 1);
         const TAnswer A = Select(C.Filter);
-        EXPECT_EQ(A.Code, E_FAIL) << C.Filter.toStdString();
+        EXPECT_EQ(A.Code, kvn::E_FAIL) << C.Filter.toStdString();
         EXPECT_EQ(A.Description, C.Message) << C.Filter.toStdString();
         // The page's selection was cleared before the filter was read.
         EXPECT_EQ(SelectedLines(), 0) << C.Filter.toStdString();
@@ -355,15 +355,15 @@ TEST_P(SelectFilter, AnAreaTakesNoFilterAndFindsWhatLiesInside)
 {
     const TAnswer Refused = SelectInArea({0, 0, 0, 100000, 100000, 0},
                                          QStringLiteral("line.handle in (%1)").arg(Id(Lines[0])));
-    EXPECT_EQ(Refused.Code, E_FAIL);
+    EXPECT_EQ(Refused.Code, kvn::E_FAIL);
     EXPECT_EQ(Refused.Description, QStringLiteral("FilterString not supported"));
-    ASSERT_EQ(SelectInArea({0, 0, 0, 100000, 25000, 0}, QString()).Code, S_OK);
+    ASSERT_EQ(SelectInArea({0, 0, 0, 100000, 25000, 0}, QString()).Code, kvn::S_OK);
     EXPECT_EQ(SelectedLines(), 2);
     // The sentinel box is no area: the filter selects as `Select` does.
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     const TAnswer Sentinel = SelectInArea({Max, Max, Max, -Max - 1, -Max - 1, -Max - 1},
                                           QStringLiteral("line.handle in (%1)").arg(Id(Lines[2])));
-    ASSERT_EQ(Sentinel.Code, S_OK) << Sentinel;
+    ASSERT_EQ(Sentinel.Code, kvn::S_OK) << Sentinel;
     EXPECT_EQ(SelectedLines(), 1);
 }
 
@@ -372,7 +372,7 @@ TEST_P(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
     const TAnswer A = Select(
         QStringLiteral("line.handle in ($%1,%2 \"%3\")")
             .arg(QString::number(Lines[0]->AutomationHandle(), 16), Id(Lines[1]), Id(Lines[2])));
-    ASSERT_EQ(A.Code, S_OK) << A;
+    ASSERT_EQ(A.Code, kvn::S_OK) << A;
     EXPECT_EQ(SelectedLines(), 3);
     EXPECT_EQ(ParseSelectFilter(QStringLiteral("line.handle in (0x%1)")
                                     .arg(QString::number(Lines[1]->AutomationHandle(), 16)),
@@ -380,7 +380,7 @@ TEST_P(SelectFilter, HandlesAreReadAsDecimalOrHexadecimal)
                   .Lines,
               std::vector<TGdrLine*>{Lines[1]});
     const TAnswer Bad = Select(QStringLiteral("line.handle in (12x)"));
-    EXPECT_NE(Bad.Code, S_OK);
+    EXPECT_NE(Bad.Code, kvn::S_OK);
     EXPECT_EQ(SelectedLines(), 0);
 }
 

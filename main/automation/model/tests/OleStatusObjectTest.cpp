@@ -34,21 +34,21 @@ TEST_P(StatusObjects, PermanentSelectionIsSetOnlyByOneAndReadsOneOrZero)
     const QString I = QStringLiteral("IKvnStatusObject");
     for (const auto& [Put, Get] : {std::pair{1, 1}, {-1, 0}, {0, 0}, {2, 0}}) {
         Line->SetPermanentSelectionActive(Put != 1);
-        ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_PermanentSelectionActive"), {Put}).Code, S_OK);
+        ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_PermanentSelectionActive"), {Put}).Code, kvn::S_OK);
         EXPECT_EQ(Line->PermanentSelectionActive(), Put == 1) << Put;
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_PermanentSelectionActive")).Value().toInt(), Get)
             << Put;
     }
-    ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_InternalAPIID"), {-77}).Code, S_OK);
+    ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_InternalAPIID"), {-77}).Code, kvn::S_OK);
     EXPECT_EQ(Line->InternalOleID(), -77);
-    EXPECT_EQ(Call(Ref, I, QStringLiteral("ReservedQuery"), {0}).Code, E_NOTIMPL);
+    EXPECT_EQ(Call(Ref, I, QStringLiteral("ReservedQuery"), {0}).Code, kvn::E_NOTIMPL);
 }
 
 TEST_P(StatusObjects, ObjectGroupIdAnswersTheGroupOrMinusOne)
 {
     Line->SetObjGrpID(12);
     const TAnswer OfLine = ByName(LineRef(), "getobjgrpid");
-    ASSERT_EQ(OfLine.Code, S_OK) << OfLine;
+    ASSERT_EQ(OfLine.Code, kvn::S_OK) << OfLine;
     EXPECT_EQ(OfLine.Value(0).toInt(), 12);
     EXPECT_TRUE(OfLine.Value(1).toBool());
     for (const TRef& Ref : {PinRef(), PointRef()}) {
@@ -57,7 +57,7 @@ TEST_P(StatusObjects, ObjectGroupIdAnswersTheGroupOrMinusOne)
         EXPECT_TRUE(A.Value(1).toBool());
     }
     const TAnswer Unknown = ByName(PinRef(), "NoSuchCall");
-    EXPECT_EQ(Unknown.Code, S_OK);
+    EXPECT_EQ(Unknown.Code, kvn::S_OK);
     EXPECT_FALSE(Unknown.Value(1).toBool());
 }
 
@@ -75,7 +75,7 @@ TEST_P(StatusObjects, ByNameCallsOfAPointReadAndWriteTheModel)
           TCase{"SetPermanentSelectionActive", true, "GetPermanentSelectionActive"},
           TCase{"SetInternalAPIID", 4711, "GetInternalAPIID"}}) {
         const TAnswer Set = ByName(Ref, C.Set, C.Value);
-        ASSERT_EQ(Set.Code, S_OK) << C.Set << " " << Set;
+        ASSERT_EQ(Set.Code, kvn::S_OK) << C.Set << " " << Set;
         EXPECT_TRUE(Set.Value(1).toBool()) << C.Set;
         EXPECT_EQ(ByName(Ref, C.Get).Value(0).toString(), C.Value.toString()) << C.Get;
     }
@@ -90,20 +90,20 @@ TEST_P(StatusObjects, PositionIsWrittenDirectlyAndMovesDoNothing)
 {
     for (const TRef& Ref : {PointRef(), PinRef()}) {
         const QString I = QStringLiteral("IKvnStatusPoint");
-        ASSERT_EQ(Call(Ref, I, QStringLiteral("SetXYZ"), {10, -20, 30}).Code, S_OK);
+        ASSERT_EQ(Call(Ref, I, QStringLiteral("SetXYZ"), {10, -20, 30}).Code, kvn::S_OK);
         const TAnswer XYZ = Call(Ref, I, QStringLiteral("GetXYZ"));
         EXPECT_EQ(XYZ.Out, (QVariantList{10, -20, 30}));
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_Position")).Value().toList(),
                   (QVariantList{10, -20, 30}));
         const TAnswer Move =
             Call(Ref, I, QStringLiteral("MoveTo"), {QVariantList{500, 500, 0}, Arg(TRef{})});
-        ASSERT_EQ(Move.Code, S_OK) << Move;
+        ASSERT_EQ(Move.Code, kvn::S_OK) << Move;
         EXPECT_FALSE(Move.Value().toBool());
-        EXPECT_EQ(Call(Ref, I, QStringLiteral("Rotate"), {900, QVariantList{0, 0, 0}}).Code, S_OK);
-        EXPECT_EQ(Call(Ref, I, QStringLiteral("Scale"), {2.0, QVariantList{0, 0, 0}}).Code, S_OK);
+        EXPECT_EQ(Call(Ref, I, QStringLiteral("Rotate"), {900, QVariantList{0, 0, 0}}).Code, kvn::S_OK);
+        EXPECT_EQ(Call(Ref, I, QStringLiteral("Scale"), {2.0, QVariantList{0, 0, 0}}).Code, kvn::S_OK);
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_Position")).Value().toList(),
                   (QVariantList{10, -20, 30}));
-        EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_State")).Code, E_NOTIMPL);
+        EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_State")).Code, kvn::E_NOTIMPL);
     }
     EXPECT_EQ(Point->Position(), (T3DLongPoint{10, -20, 30}));
     EXPECT_EQ(Pin->Position(), (T3DLongPoint{10, -20, 30}));
@@ -114,7 +114,7 @@ TEST_P(StatusObjects, StatusWordAnswersBothInterfaces)
     const TRef Ref = PointRef();
     ASSERT_EQ(
         Call(Ref, QStringLiteral("IKvnStatusPoint"), QStringLiteral("Set_Status"), {0x1200}).Code,
-        S_OK);
+        kvn::S_OK);
     EXPECT_EQ(Point->Status(), 0x1200u);
     EXPECT_EQ(Call(Ref, QStringLiteral("IKvnBase"), QStringLiteral("Get_Status")).Value().toInt(),
               0x1200);
@@ -127,7 +127,7 @@ TEST_P(StatusObjects, AWrapperOfADestroyedObjectFailsAsNil)
     const std::uint32_t Id = Pin->AutomationHandle();
     Pin.reset();
     const TAnswer A = Call(Ref, QStringLiteral("IKvnJoinPoint"), QStringLiteral("Get_Position"));
-    EXPECT_EQ(A.Code, E_FAIL);
+    EXPECT_EQ(A.Code, kvn::E_FAIL);
     EXPECT_EQ(A.Description, QStringLiteral("Corresponding Kvn object is NIL"));
     EXPECT_EQ(Call(Ref, QStringLiteral("IKvnBase"), QStringLiteral("Get_Handle")).Value().toUInt(),
               0u);
@@ -135,7 +135,7 @@ TEST_P(StatusObjects, AWrapperOfADestroyedObjectFailsAsNil)
     TStatusPoint Other(T3DLongPoint{}, 0);
     EXPECT_NE(Other.AutomationHandle(), Id);
     EXPECT_EQ(Call(Ref, QStringLiteral("IKvnStatusPoint"), QStringLiteral("Get_Visible")).Code,
-              E_FAIL);
+              kvn::E_FAIL);
 }
 
 MODEL_TRANSPORTS(StatusObjects);
@@ -149,7 +149,7 @@ TEST(ModelHelpers, PenNumbersAndFunctionLocationProduct)
             ADD_FAILURE() << Bad;
         } catch (const EOleException& E) {
             EXPECT_EQ(E.Description(), QStringLiteral("Invalid color"));
-            EXPECT_EQ(E.Code(), E_FAIL);
+            EXPECT_EQ(E.Code(), kvn::E_FAIL);
         }
     }
     EXPECT_EQ(PenIndexFromColor(PenColor(Co_Blue)), 4);
@@ -178,10 +178,10 @@ TEST(ModelHelpers, AStatusPointTakesASinkAndRaisesNothing)
     ASSERT_TRUE(Source);
     auto Sink = Wrapper.Query<IDispatchK>(); // any dispatch object does as a sink
     std::uint32_t Cookie = 0;
-    ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
-    EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK); // one sink
-    EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
-    EXPECT_NE(Source->Unadvise(Cookie), S_OK);
+    ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), kvn::S_OK);
+    EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), kvn::S_OK); // one sink
+    EXPECT_EQ(Source->Unadvise(Cookie), kvn::S_OK);
+    EXPECT_NE(Source->Unadvise(Cookie), kvn::S_OK);
 }
 
 } // namespace

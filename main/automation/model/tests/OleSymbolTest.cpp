@@ -86,7 +86,7 @@ struct Symbols : ModelTransportTest {
     TRef Add(const TRef& AType)
     {
         const TAnswer A = C(List, "IKvnSymbols", "Add", {Arg(AType)});
-        EXPECT_EQ(A.Code, S_OK) << A;
+        EXPECT_EQ(A.Code, kvn::S_OK) << A;
         return A.Object();
     }
     QString SymbolFile(const char* AName) const
@@ -107,7 +107,7 @@ TEST_P(Symbols, AFreshTypeIsPlacedAtTheOriginAndAnEqualOneGivesWay)
     EXPECT_EQ(S(Symbol, "Get_LayerNumber").Value().toInt(), 1);
     EXPECT_EQ(Drawing()->LibTypes()->IndexOf(Placed()->Symbol(0)->LibType()), 0);
     // The type went into the project: its wrapper goes on.
-    EXPECT_EQ(C(First, "IKvnLibType", "Get_Name").Code, S_OK);
+    EXPECT_EQ(C(First, "IKvnLibType", "Get_Name").Code, kvn::S_OK);
 
     // File time 0 matches the project's type of that name: the second wrapper's type gives way.
     const TRef Second = NewType();
@@ -116,19 +116,19 @@ TEST_P(Symbols, AFreshTypeIsPlacedAtTheOriginAndAnEqualOneGivesWay)
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 1);
     EXPECT_EQ(Placed()->Symbol(1)->LibType(), Placed()->Symbol(0)->LibType());
     const TAnswer Gone = C(Second, "IKvnLibType", "Get_Name");
-    EXPECT_EQ(Gone.Code, E_FAIL);
+    EXPECT_EQ(Gone.Code, kvn::E_FAIL);
     EXPECT_EQ(Gone.Description, QStringLiteral("This libtype is deleted"));
 }
 
 TEST_P(Symbols, AddChecksBeforeItMakesASymbol)
 {
     const TRef Nameless = NewType();
-    ASSERT_EQ(C(Nameless, "IKvnLibType", "Set_Name", {QString()}).Code, S_OK);
+    ASSERT_EQ(C(Nameless, "IKvnLibType", "Set_Name", {QString()}).Code, kvn::S_OK);
     const TAnswer NoName = C(List, "IKvnSymbols", "Add", {Arg(Nameless)});
     EXPECT_EQ(NoName.Description, QStringLiteral("LibType must have a name"));
     // A list of its own belongs to no page.
     const TRef Found = Share(TKvnSymbols::WithVirtuals(nullptr, nullptr, nullptr));
-    EXPECT_EQ(C(Found, "IKvnSymbols", "Add", {Arg(NewType())}).Code, E_NOTIMPL);
+    EXPECT_EQ(C(Found, "IKvnSymbols", "Add", {Arg(NewType())}).Code, kvn::E_NOTIMPL);
     EXPECT_EQ(Placed() ? Placed()->Count() : 0, 0);
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 0);
 }
@@ -151,41 +151,41 @@ TEST_P(Symbols, PropertiesCheckTheirRanges)
     const TRef Symbol = Add(NewType());
     TGdrSymbol* Model = Placed()->Symbol(0);
     for (const double Factor : {0.0, -2.0})
-        ASSERT_EQ(S(Symbol, "Set_ScaleFactor", {Factor}).Code, S_OK);
+        ASSERT_EQ(S(Symbol, "Set_ScaleFactor", {Factor}).Code, kvn::S_OK);
     EXPECT_DOUBLE_EQ(Model->Scale(), 0.001);
-    ASSERT_EQ(S(Symbol, "Set_LayerNumber", {0}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_LayerNumber", {0}).Code, kvn::S_OK);
     EXPECT_EQ(Model->Lay(), 0);
-    ASSERT_EQ(S(Symbol, "Set_LayerNumber", {7}).Code, S_OK);
-    EXPECT_NE(S(Symbol, "Set_LayerNumber", {256}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_LayerNumber", {7}).Code, kvn::S_OK);
+    EXPECT_NE(S(Symbol, "Set_LayerNumber", {256}).Code, kvn::S_OK);
     EXPECT_EQ(Model->Lay(), 7);
     const TRef Layer0 =
         Share(TKvnLayer::GetOleWrapper(0, Window, AutomationApplication(), Drawing()));
     const TAnswer OnZero = S(Symbol, "Set_Layer", {Arg(Layer0)});
     EXPECT_EQ(OnZero.Description, QStringLiteral("Symbol is not allowed on layer 0"));
     EXPECT_EQ(Model->Lay(), 7);
-    EXPECT_NE(S(Symbol, "Rotate", {40000, QVariantList{0, 0, 0}}).Code, S_OK);
+    EXPECT_NE(S(Symbol, "Rotate", {40000, QVariantList{0, 0, 0}}).Code, kvn::S_OK);
 
     EXPECT_EQ(S(Symbol, "SetTerminalPositionNumber", {3}).Description,
               QStringLiteral("Cannot set position number. Symbol is not a terminal"));
-    ASSERT_EQ(S(Symbol, "Set_IsTerminal", {true}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_IsTerminal", {true}).Code, kvn::S_OK);
     EXPECT_EQ(S(Symbol, "Get_SymbolType1").Value().toInt(), 11);
     EXPECT_EQ(S(Symbol, "Get_SymbolType2").Value().toInt(), 0);
-    ASSERT_EQ(S(Symbol, "SetTerminalPositionNumber", {3}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "SetTerminalPositionNumber", {3}).Code, kvn::S_OK);
     EXPECT_EQ(S(Symbol, "Get_MainGroupIndex").Value().toInt(), 3);
     EXPECT_EQ(ByName(Symbol, "SymbolType1AsString").Value().toString(), QStringLiteral("Terminal"));
-    ASSERT_EQ(S(Symbol, "Set_SymbolType1", {17}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_SymbolType1", {17}).Code, kvn::S_OK);
     EXPECT_EQ(ByName(Symbol, "SymbolType1AsString").Value().toString(), QStringLiteral("Cable"));
     EXPECT_EQ(S(Symbol, "Get_ObjectType").Value().toInt(), 5);
 
-    ASSERT_EQ(ByName(Symbol, "SetIsElectrical", false).Code, S_OK);
+    ASSERT_EQ(ByName(Symbol, "SetIsElectrical", false).Code, kvn::S_OK);
     EXPECT_TRUE(Model->NotElectric());
     EXPECT_FALSE(ByName(Symbol, "GetIsElectrical").Value().toBool());
-    ASSERT_EQ(S(Symbol, "SetApplicationData", {"Tool", "Key", "Value"}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "SetApplicationData", {"Tool", "Key", "Value"}).Code, kvn::S_OK);
     EXPECT_EQ(S(Symbol, "GetApplicationData", {"Tool", "Key", "none"}).Value().toString(),
               QStringLiteral("Value"));
     EXPECT_EQ(S(Symbol, "GetApplicationData", {"Tool", "Other", "none"}).Value().toString(),
               QStringLiteral("none"));
-    EXPECT_EQ(S(Symbol, "Get_ReservedValue").Code, E_NOTIMPL);
+    EXPECT_EQ(S(Symbol, "Get_ReservedValue").Code, kvn::E_NOTIMPL);
 }
 
 TEST_P(Symbols, OnlyAWrapperFromThePageListDeletes)
@@ -206,13 +206,13 @@ TEST_P(Symbols, OnlyAWrapperFromThePageListDeletes)
     // A selected symbol is let go of before it is freed.
     Window->SelectStatus()->CurSymbol = Model;
     const TAnswer Deleted = S(Listed, "Delete");
-    ASSERT_EQ(Deleted.Code, S_OK) << Deleted;
+    ASSERT_EQ(Deleted.Code, kvn::S_OK) << Deleted;
     EXPECT_EQ(Placed()->Count(), 0);
     EXPECT_EQ(Window->SelectStatus()->CurSymbol, nullptr);
     // The freed symbol is out of reach of both wrappers.
     EXPECT_EQ(S(Listed, "Get_Name").Description, QStringLiteral("Corresponding Kvn object is NIL"));
     EXPECT_EQ(S(Loose, "Get_Name").Description, QStringLiteral("Corresponding Kvn object is NIL"));
-    EXPECT_NE(C(List, "IKvnSymbols", "Get_Item", {0}).Code, S_OK);
+    EXPECT_NE(C(List, "IKvnSymbols", "Get_Item", {0}).Code, kvn::S_OK);
 }
 
 TEST_P(Symbols, MoveToTheSamePageMovesThePinsAndSucceeds)
@@ -224,7 +224,7 @@ TEST_P(Symbols, MoveToTheSamePageMovesThePinsAndSucceeds)
     ASSERT_TRUE(Model->HasConnections());
     const T3DLongPoint Pin = Model->Connections()->GetItem(0)->Position();
     const TAnswer Moved = S(Symbol, "MoveTo", {QVariantList{10000, 20000, 0}, Arg(TRef{})});
-    ASSERT_EQ(Moved.Code, S_OK) << Moved;
+    ASSERT_EQ(Moved.Code, kvn::S_OK) << Moved;
     EXPECT_TRUE(Moved.Value().toBool());
     EXPECT_EQ(Model->Position(), (T3DLongPoint{10000, 20000, 0}));
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(),
@@ -237,10 +237,10 @@ TEST_P(Symbols, MoveToTheSamePageMovesThePinsAndSucceeds)
     EXPECT_EQ(Absolute[0].toInt(), Relative[0].toInt() + 10000);
     EXPECT_EQ(Absolute[1].toInt(), Relative[1].toInt() + 20000);
     // Position put takes the pins along as well.
-    ASSERT_EQ(S(Symbol, "Set_Position", {QVariant(QVariantList{0, 0, 0})}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_Position", {QVariant(QVariantList{0, 0, 0})}).Code, kvn::S_OK);
     EXPECT_EQ(Model->Connections()->GetItem(0)->Position(), Pin);
     const int Direction = S(Symbol, "Get_Direction").Value().toInt();
-    ASSERT_EQ(S(Symbol, "Rotate", {900, QVariantList{5, 5, 0}}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Rotate", {900, QVariantList{5, 5, 0}}).Code, kvn::S_OK);
     EXPECT_EQ(S(Symbol, "Get_Direction").Value().toInt(), Direction + 900);
     EXPECT_TRUE(S(Symbol, "UpdateFromDatabase").Value().toBool());
 }
@@ -253,7 +253,7 @@ TEST_P(Symbols, ExplodeLeavesTheGraphicsInAFigure)
     const TRef Lines = C(Target, "IKvnFigure", "Get_Lines").Object();
     EXPECT_EQ(C(Lines, "IKvnLines", "Get_Count").Value().toInt(), 0);
     const TAnswer Exploded = S(Symbol, "Explode", {Arg(Target)});
-    ASSERT_EQ(Exploded.Code, S_OK) << Exploded;
+    ASSERT_EQ(Exploded.Code, kvn::S_OK) << Exploded;
     EXPECT_GT(C(Lines, "IKvnLines", "Get_Count").Value().toInt(), 0);
     EXPECT_EQ(Placed()->Count(), 1);
 }
@@ -261,7 +261,7 @@ TEST_P(Symbols, ExplodeLeavesTheGraphicsInAFigure)
 TEST_P(Symbols, ACableTypeLosesItsPins)
 {
     const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
-    ASSERT_EQ(C(Type, "IKvnLibType", "Set_SymbolType1", {17}).Code, S_OK);
+    ASSERT_EQ(C(Type, "IKvnLibType", "Set_SymbolType1", {17}).Code, kvn::S_OK);
     const TRef Cable = Add(Type);
     EXPECT_EQ(S(Cable, "Get_SymbolType1").Value().toInt(), 17);
     EXPECT_FALSE(Placed()->Symbol(0)->HasConnections());
@@ -279,7 +279,7 @@ TEST_P(Symbols, DataFieldsAreTheSymbolsOwn)
     EXPECT_EQ(S(Symbol, "Get_DatafieldText", {Count}).Description,
               QStringLiteral("List index out of bounds (%1)").arg(Count));
     // Accepted and ignored.
-    EXPECT_EQ(S(Symbol, "Set_DatafieldText", {0, QStringLiteral("x")}).Code, S_OK);
+    EXPECT_EQ(S(Symbol, "Set_DatafieldText", {0, QStringLiteral("x")}).Code, kvn::S_OK);
 }
 
 // --- library types and the project's list
@@ -302,7 +302,7 @@ TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
         }
     }
     // The same name once more: both stay, the older one under a generation name.
-    ASSERT_EQ(C(Type, "IKvnLibType", "Set_FileTime", {Time - 10}).Code, S_OK);
+    ASSERT_EQ(C(Type, "IKvnLibType", "Set_FileTime", {Time - 10}).Code, kvn::S_OK);
     C(Types, "IKvnLibTypes", "Add", {QStringLiteral("RELAY")});
     EXPECT_EQ(C(Types, "IKvnLibTypes", "Get_Count").Value().toInt(), 2);
     EXPECT_NE(C(Type, "IKvnLibType", "Get_Name").Value().toString(), QStringLiteral("RELAY"));
@@ -313,9 +313,9 @@ TEST_P(Symbols, FindMatchesTheTimeOnlyWhenGiven)
         ASSERT_TRUE(Source);
         const auto Sink = NewType().Local.Query<IDispatchK>();
         std::uint32_t Cookie = 0;
-        ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), S_OK);
-        EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), S_OK);
-        EXPECT_EQ(Source->Unadvise(Cookie), S_OK);
+        ASSERT_EQ(Source->Advise(Sink.Get(), &Cookie), kvn::S_OK);
+        EXPECT_NE(Source->Advise(Sink.Get(), &Cookie), kvn::S_OK);
+        EXPECT_EQ(Source->Unadvise(Cookie), kvn::S_OK);
     }
 }
 
@@ -328,7 +328,7 @@ TEST_P(Symbols, ATypeInUseStaysAndAnUnusedOneGoesWithItsReference)
     const TAnswer Refused = C(Used, "IKvnLibType", "Remove");
     EXPECT_EQ(Refused.Description, QStringLiteral("Cannot remove used libtype"));
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 2);
-    ASSERT_EQ(C(Unused, "IKvnLibType", "Remove").Code, S_OK);
+    ASSERT_EQ(C(Unused, "IKvnLibType", "Remove").Code, kvn::S_OK);
     EXPECT_EQ(C(Types, "IKvnLibTypes", "Get_Count").Value().toInt(), 1);
     EXPECT_EQ(C(Unused, "IKvnLibType", "Get_Name").Description,
               QStringLiteral("Corresponding Kvn object is NIL"));
@@ -340,7 +340,7 @@ TEST_P(Symbols, LoadReadsASymbolFileAndKeepsTheCodePage)
     ASSERT_TRUE(D);
     const int CodePage = D->WindowsCodepage();
     const TAnswer Loaded = ByName(Types, "LoadAnsi", QVariantList{SymbolFile("IEC_CO.SYM")});
-    ASSERT_EQ(Loaded.Code, S_OK) << Loaded;
+    ASSERT_EQ(Loaded.Code, kvn::S_OK) << Loaded;
     EXPECT_TRUE(Loaded.Value(1).toBool());
     const TRef Type = Loaded.Object();
     ASSERT_FALSE(Type.IsNull());
@@ -360,7 +360,7 @@ TEST_P(Symbols, LoadReadsASymbolFileAndKeepsTheCodePage)
     File.write("not a symbol\n");
     File.close();
     const TAnswer Bad = C(Types, "IKvnLibTypes", "Load", {Broken});
-    EXPECT_EQ(Bad.Code, S_OK) << Bad;
+    EXPECT_EQ(Bad.Code, kvn::S_OK) << Bad;
     EXPECT_TRUE(Bad.Object().IsNull());
     EXPECT_EQ(Drawing()->LibTypes()->Count(), 1);
 }
@@ -369,7 +369,7 @@ TEST_P(Symbols, AddCloneCopiesUnderTheNewName)
 {
     const TRef Source = C(Types, "IKvnLibTypes", "Add", {QStringLiteral("BASE")}).Object();
     const TAnswer Clone = ByName(Types, "AddClone", QVariantList{Arg(Source), "COPY"});
-    ASSERT_EQ(Clone.Code, S_OK) << Clone;
+    ASSERT_EQ(Clone.Code, kvn::S_OK) << Clone;
     const TRef Copy = Clone.Object();
     EXPECT_EQ(C(Copy, "IKvnLibType", "Get_Name").Value().toString(), QStringLiteral("COPY"));
     EXPECT_FALSE(C(Copy, "IKvnLibType2", "IsSameObject", {Arg(Source)}).Value().toBool());
@@ -385,7 +385,7 @@ TEST_P(Symbols, SaveToFileWritesASymbolFileAndKeepsTheType)
     const QString Name = C(Type, "IKvnLibType", "Get_Name").Value().toString();
     const QString Saved = Dir.File(QStringLiteral("SAVED.SYM"));
     const TAnswer Save = ByName(Type, "SaveToFile", QVariantList{Saved});
-    ASSERT_EQ(Save.Code, S_OK) << Save;
+    ASSERT_EQ(Save.Code, kvn::S_OK) << Save;
     EXPECT_TRUE(Save.Value(1).toBool());
     EXPECT_TRUE(QFile::exists(Saved));
     // The type and its place in the list stay; no window is left behind.
@@ -412,7 +412,7 @@ TEST_P(Symbols, TheApplicationMakesAStandAloneType)
     const TRef Owner = C(Type, "IKvnLibType", "Get_LibTypes").Object();
     EXPECT_EQ(C(Owner, "IKvnLibTypes", "Get_Count").Value().toInt(), 0);
     const TAnswer R = C(Type, "IKvnLibType", "GetRect", {0});
-    ASSERT_EQ(R.Code, S_OK) << R;
+    ASSERT_EQ(R.Code, kvn::S_OK) << R;
     EXPECT_EQ(R.Value().toList().size(), 4);
 }
 
@@ -421,15 +421,15 @@ TEST_P(Symbols, AReferenceIsSetThroughTheSymbolsLink)
     const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
     const TRef Symbol = Add(Type);
     const TAnswer On = S(Symbol, "Set_WithReference", {true});
-    ASSERT_EQ(On.Code, S_OK) << On;
+    ASSERT_EQ(On.Code, kvn::S_OK) << On;
     EXPECT_TRUE(S(Symbol, "Get_WithReference").Value().toBool());
     const TRef Reference = S(Symbol, "Get_Reference").Object();
     ASSERT_FALSE(Reference.IsNull());
-    ASSERT_EQ(C(Reference, "IKvnReference", "Set_PreText", {QStringLiteral("/")}).Code, S_OK);
+    ASSERT_EQ(C(Reference, "IKvnReference", "Set_PreText", {QStringLiteral("/")}).Code, kvn::S_OK);
     EXPECT_EQ(C(Reference, "IKvnReference", "Get_PreText").Value().toString(), QStringLiteral("/"));
-    ASSERT_EQ(C(Reference, "IKvnReference", "Set_InColumn", {true}).Code, S_OK);
+    ASSERT_EQ(C(Reference, "IKvnReference", "Set_InColumn", {true}).Code, kvn::S_OK);
     EXPECT_TRUE(C(Reference, "IKvnReference", "Get_InColumn").Value().toBool());
-    ASSERT_EQ(S(Symbol, "Set_WithReference", {false}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_WithReference", {false}).Code, kvn::S_OK);
     EXPECT_FALSE(S(Symbol, "Get_WithReference").Value().toBool());
 }
 
@@ -439,9 +439,9 @@ TEST_P(Symbols, APlacedSymbolsTypeAnswersItsLanguageTitles)
 {
     const TRef Type = C(Types, "IKvnLibTypes", "Load", {SymbolFile("IEC_CO.SYM")}).Object();
     ASSERT_EQ(C(Type, "IKvnFigure", "Set_LanguageTitle", {1031, QStringLiteral("Schütz")}).Code,
-              S_OK);
+              kvn::S_OK);
     ASSERT_EQ(C(Type, "IKvnFigure", "Set_LanguageTitle", {1033, QStringLiteral("Contactor")}).Code,
-              S_OK);
+              kvn::S_OK);
     const QString Default = C(Type, "IKvnFigure", "Get_Title").Value().toString();
     const TRef Symbol = Add(Type);
     const TRef Owner = Share(TKvnDrawing::GetOleWrapper(Drawing(), Window, nullptr));
@@ -488,7 +488,7 @@ TEST_P(Symbols, SymbolsWithVirtualsAddsTheContactFigures)
     EXPECT_TRUE(TypeName(2).startsWith(QStringLiteral("CONTACTREF"))) << TypeName(2).toStdString();
     EXPECT_EQ(C(List, "IKvnSymbols", "Get_Count").Value().toInt(), 2);
     // Nothing is placed through a list without a page.
-    EXPECT_EQ(C(All, "IKvnSymbols", "Add", {Arg(Type)}).Code, E_NOTIMPL);
+    EXPECT_EQ(C(All, "IKvnSymbols", "Add", {Arg(Type)}).Code, kvn::E_NOTIMPL);
     TGdrSymbol* Second = Placed()->Symbol(1);
     Placed()->DeleteSymbol(Second);
     delete Second;
@@ -504,11 +504,11 @@ TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
     const TRef First = Add(NewType());
     const TRef Second = Add(NewType());
     for (const TRef& Symbol : {First, Second})
-        ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K1")}).Code, S_OK);
+        ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K1")}).Code, kvn::S_OK);
     EXPECT_EQ(S(First, "Get_Name").Value().toString(), QStringLiteral("K1"));
     EXPECT_TRUE(S(First, "HasSameNameAs", {Arg(Second)}).Value().toBool());
     EXPECT_TRUE(S(First, "IsSameComponent", {Arg(Second), 0}).Value().toBool());
-    EXPECT_NE(S(First, "IsSameComponent", {Arg(Second), -1}).Code, S_OK);
+    EXPECT_NE(S(First, "IsSameComponent", {Arg(Second), -1}).Code, kvn::S_OK);
     // No database: nothing is available for the name.
     EXPECT_EQ(ByName(First, "GetShowAvailableString").Value().toString(), QStringLiteral("(none)"));
     const TRef Component = S(First, "Get_Component").Object();
@@ -530,7 +530,7 @@ TEST_P(Symbols, SymbolsOfOneNameFormOneComponent)
         Steps << C(Walk, "IKvnSymbolsEnumerator", "MoveNext").Value().toBool();
     EXPECT_EQ(Steps, (QList<bool>{true, true, false}));
     // Only a component's list hands out an enumerator.
-    EXPECT_EQ(C(List, "IKvnSymbolsEnumerable", "GetEnumerator").Code, E_NOTIMPL);
+    EXPECT_EQ(C(List, "IKvnSymbolsEnumerable", "GetEnumerator").Code, kvn::E_NOTIMPL);
 
     const TRef Name = C(Component, "IKvnComponent", "Get_Name").Object();
     EXPECT_EQ(C(Name, "IKvnComponentName", "Get_ComponentName").Value().toString(),
@@ -545,7 +545,7 @@ TEST_P(Symbols, TheEnumeratorTakesOneSymbolAtATime)
     if (!InProcess())
         GTEST_SKIP() << "IEnumVARIANT stays in the process";
     const TRef Symbol = Add(NewType());
-    ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K2")}).Code, S_OK);
+    ASSERT_EQ(S(Symbol, "Set_Name", {QStringLiteral("K2")}).Code, kvn::S_OK);
     const TRef Members =
         C(S(Symbol, "Get_Component").Object(), "IKvnComponent", "Get_Symbols").Object();
     const auto Walk = C(Members, "IKvnComponentSymbols", "GetEnumerator")
@@ -554,14 +554,14 @@ TEST_P(Symbols, TheEnumeratorTakesOneSymbolAtATime)
     ASSERT_TRUE(Walk);
     KvnVariant Items[2];
     std::uint32_t Fetched = 7;
-    EXPECT_EQ(Walk->Next(2, Items, &Fetched), E_NOTIMPL);
-    EXPECT_EQ(Walk->Next(1, Items, &Fetched), S_OK);
+    EXPECT_EQ(Walk->Next(2, Items, &Fetched), kvn::E_NOTIMPL);
+    EXPECT_EQ(Walk->Next(1, Items, &Fetched), kvn::S_OK);
     EXPECT_EQ(Fetched, 1u);
     KvnVariantClear(&Items[0]);
-    EXPECT_EQ(Walk->Next(1, Items, &Fetched), S_OK);
+    EXPECT_EQ(Walk->Next(1, Items, &Fetched), kvn::S_OK);
     EXPECT_EQ(Fetched, 0u);
     KvnVariantClear(&Items[0]);
-    EXPECT_EQ(Walk->Reset(), E_NOTIMPL);
+    EXPECT_EQ(Walk->Reset(), kvn::E_NOTIMPL);
 }
 
 TEST_P(Symbols, ADesignationOfOneAspectKeepsTheOthers)
@@ -575,8 +575,8 @@ TEST_P(Symbols, ADesignationOfOneAspectKeepsTheOthers)
     const TRef Text = NameText(0);
     const char* N = "IKvnNameText3";
     EXPECT_TRUE(C(Text, N, "Get_ObjectRefID").Object().IsNull());
-    ASSERT_EQ(C(Text, N, "Set_LocationID", {QStringLiteral("+L1")}).Code, S_OK);
-    ASSERT_EQ(C(Text, N, "Set_FunctionID", {QStringLiteral("=F1")}).Code, S_OK);
+    ASSERT_EQ(C(Text, N, "Set_LocationID", {QStringLiteral("+L1")}).Code, kvn::S_OK);
+    ASSERT_EQ(C(Text, N, "Set_FunctionID", {QStringLiteral("=F1")}).Code, kvn::S_OK);
     EXPECT_EQ(C(Text, N, "Get_FunctionID").Value().toString(), QStringLiteral("=F1"));
     EXPECT_EQ(C(Text, N, "Get_LocationID").Value().toString(), QStringLiteral("+L1"));
     EXPECT_EQ(C(Text, N, "Get_ReferenceDesignation", {0}).Value().toString(),
@@ -586,26 +586,26 @@ TEST_P(Symbols, ADesignationOfOneAspectKeepsTheOthers)
 
     // Equal designations of two objects are the same object id here.
     const TRef Twin = NameText(1);
-    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QStringLiteral("=F1")}).Code, S_OK);
-    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {1, QStringLiteral("+L1")}).Code, S_OK);
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QStringLiteral("=F1")}).Code, kvn::S_OK);
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {1, QStringLiteral("+L1")}).Code, kvn::S_OK);
     const TRef Mine = C(Text, N, "Get_ObjectRefID").Object();
     const TRef Theirs = C(Twin, N, "Get_ObjectRefID").Object();
     EXPECT_TRUE(C(Mine, "IKvnObjectRefID", "IsSameObject", {Arg(Theirs)}).Value().toBool());
-    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QString()}).Code, S_OK);
+    ASSERT_EQ(C(Twin, N, "SetReferenceDesignation", {0, QString()}).Code, kvn::S_OK);
     EXPECT_TRUE(C(Twin, N, "Get_FunctionID").Value().toString().isEmpty());
     EXPECT_EQ(C(Twin, N, "Get_LocationID").Value().toString(), QStringLiteral("+L1"));
     EXPECT_FALSE(C(Mine, "IKvnObjectRefID", "IsSameObject", {Arg(Theirs)}).Value().toBool());
 
     const TAnswer Default = ByName(Mine, "GetDisplayText", QVariantList{Arg(TRef{}), QString()});
-    ASSERT_EQ(Default.Code, S_OK) << Default;
+    ASSERT_EQ(Default.Code, kvn::S_OK) << Default;
     EXPECT_EQ(Default.Value().toString(),
               ByName(Mine, "GetDisplayText", QVariantList{Arg(TRef{}), "FLN"}).Value().toString());
 
     for (const int Options : {6, 0}) {
-        ASSERT_EQ(C(Text, N, "Set_RefDesOptions", {Options}).Code, S_OK);
+        ASSERT_EQ(C(Text, N, "Set_RefDesOptions", {Options}).Code, kvn::S_OK);
         EXPECT_EQ(C(Text, N, "Get_RefDesOptions").Value().toInt(), Options);
     }
-    ASSERT_EQ(ByName(Text, "SetSubName", QStringLiteral("2")).Code, S_OK);
+    ASSERT_EQ(ByName(Text, "SetSubName", QStringLiteral("2")).Code, kvn::S_OK);
     EXPECT_EQ(ByName(Text, "GetSubName").Value().toString(), QStringLiteral("2"));
 }
 

@@ -78,6 +78,8 @@ struct OldAppFixture : ::testing::Test {
     }
 };
 
+using mrltest::ShippedSymbolFile;
+
 inline QStringList Texts(const QVariant& AArray)
 {
     QStringList Result;

@@ -29,12 +29,7 @@ using namespace oldapptest;
 
 namespace {
 
-QString SymbolFile(const char* AName)
-{
-    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromLatin1(AName);
-}
-
-std::vector<double> Numbers(const QVariant& AArray)
+std::vector<double> Reals(const QVariant& AArray)
 {
     std::vector<double> Result;
     for (const QVariant& V : kvn::oldapp::ArrayElements(AArray))
@@ -59,7 +54,7 @@ struct OldAppLines : OldAppFixture {
     TLayControl& Lays() const { return Win()->DrawControl()->LayControl; }
     std::int32_t Contact(int APage, Integer X, Integer Y)
     {
-        const std::int32_t H = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), APage, X, Y, 0, 0);
+        const std::int32_t H = App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), APage, X, Y, 0, 0);
         EXPECT_NE(H, 0);
         return H;
     }
@@ -267,7 +262,7 @@ TEST_F(OldAppLines, AreasAreCollectedByLayerPenAndMode)
     const auto Areas = [this](int ALayer, int APen, int AMode) {
         QVariant List;
         App.GetAreas(0, ALayer, APen, AMode, List);
-        return Numbers(List);
+        return Reals(List);
     };
     const std::vector<double> Rect{10000, 60000, 50000, 20000};
     EXPECT_EQ(Areas(2, 3, 0), Rect);
@@ -406,8 +401,8 @@ TEST_F(OldAppLines, SystemCommandsReadTheirTokens)
 
 TEST_F(OldAppLines, LibraryTypeGraphicsAreCompared)
 {
-    App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 20000, 20000, 0, 0);
-    App.PlaceSymbol(SymbolFile("IEC_NC.SYM"), 0, 40000, 20000, 0, 0);
+    App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 20000, 20000, 0, 0);
+    App.PlaceSymbol(ShippedSymbolFile("IEC_NC.SYM"), 0, 40000, 20000, 0, 0);
     TLibTypes* Types = DrawingOf(Project)->LibTypes();
     ASSERT_GE(Types->Count(), 2);
     const auto Id = [&](int I) { return QString::number(Types->LibType(I)->AutomationHandle()); };

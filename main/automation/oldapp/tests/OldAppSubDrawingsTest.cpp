@@ -21,16 +21,11 @@ using namespace oldapptest;
 
 namespace {
 
-QString SymbolFile(const char* AName)
-{
-    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromLatin1(AName);
-}
-
 struct OldAppSubDrawings : OldAppFixture {
     // The project's insertion point type ("INSPT", a terminal drawn as one).
     void AddInsertionType(std::int32_t AProject)
     {
-        TGdrLibType* Type = Window(AProject)->LoadLibType(SymbolFile("IEC_X.SYM"));
+        TGdrLibType* Type = Window(AProject)->LoadLibType(ShippedSymbolFile("IEC_X.SYM"));
         ASSERT_NE(Type, nullptr);
         Type->SetSymbolType1(st_Insertion);
         Type->SetLibName(QStringLiteral("INSPT"));
@@ -43,7 +38,7 @@ struct OldAppSubDrawings : OldAppFixture {
         AddInsertionType(Sub);
         EXPECT_NE(App.PlaceSymbol(QStringLiteral("INSPT"), 0, 0, 0, 0, 0), 0);
         EXPECT_NE(App.PlaceSymbol(QStringLiteral("INSPT"), 0, 40000, 0, 0, 0), 0);
-        EXPECT_NE(App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0), 0);
+        EXPECT_NE(App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0), 0);
         App.SaveWorkFile(Sub, Path("Block.PRO"));
         App.CloseProject(Sub, false);
         return Path("Block.PRO");
@@ -138,7 +133,8 @@ TEST_F(OldAppSubDrawings, BlocksLineUpBetweenInsertionPoints)
 TEST_F(OldAppSubDrawings, PlacedCopiesAreRenamedDesignatedAndRelinked)
 {
     const std::int32_t Sub = NewProject("Sub.PRO");
-    const std::int32_t Contact = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0);
+    const std::int32_t Contact =
+        App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 20000, 0, 0, 0);
     ASSERT_NE(Contact, 0);
     App.SetSymbolText(0, Contact, QStringLiteral("-K1"), QString(), QString(), QString());
     TTexts* Free = DrawingOf(Sub)->Pages()->Page(0)->Texts();
@@ -190,7 +186,7 @@ TEST_F(OldAppSubDrawings, PlacedCopiesAreRenamedDesignatedAndRelinked)
 TEST_F(OldAppSubDrawings, RenamingByCurrentPathKeepsTheNameFormat)
 {
     const std::int32_t Sub = NewProject("Sub.PRO");
-    const std::int32_t Contact = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 0);
+    const std::int32_t Contact = App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 0);
     App.SetSymbolText(0, Contact, QStringLiteral("-K1"), QString(), QString(), QString());
     // A coil, named by its current path.
     DrawingOf(Sub)->Pages()->Page(0)->Symbols()->Symbol(0)->SetSymbolType(st_Relay, st_None);

@@ -26,11 +26,6 @@ using namespace oldapptest;
 
 namespace {
 
-QString SymbolFile(const char* AName)
-{
-    return mrltest::SourceDir() + QStringLiteral("/data/Symbols/") + QString::fromLatin1(AName);
-}
-
 struct OldAppSymbols : OldAppFixture {
     std::int32_t Project = 0;
     void SetUp() override
@@ -47,7 +42,7 @@ struct OldAppSymbols : OldAppFixture {
     std::int32_t Contact(int APage, Integer X = 50000, Integer Y = 50000,
                          const char* AFile = "IEC_NO.SYM")
     {
-        const std::int32_t H = App.PlaceSymbol(SymbolFile(AFile), APage, X, Y, 0, 0);
+        const std::int32_t H = App.PlaceSymbol(ShippedSymbolFile(AFile), APage, X, Y, 0, 0);
         EXPECT_NE(H, 0) << AFile;
         return H;
     }
@@ -149,8 +144,8 @@ TEST_F(OldAppSymbols, PagePropertiesAndData)
 
 TEST_F(OldAppSymbols, LookupsFollowThePageRule)
 {
-    EXPECT_EQ(App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 4, 0, 0, 0, 0), 0);
-    EXPECT_EQ(App.PlaceSymbol(SymbolFile("MISSING.SYM"), 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 4, 0, 0, 0, 0), 0);
+    EXPECT_EQ(App.PlaceSymbol(ShippedSymbolFile("MISSING.SYM"), 0, 0, 0, 0, 0), 0);
     const std::int32_t H = Contact(3);
     EXPECT_EQ(App.GetSymbolCount(3), 1);
     EXPECT_EQ(App.GetSymbolHandle(3, 0), H);
@@ -179,10 +174,10 @@ TEST_F(OldAppSymbols, LookupsFollowThePageRule)
 TEST_F(OldAppSymbols, LayerArgumentCarriesTheDirection)
 {
     const std::int32_t Turned =
-        App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 900 * 65536 + 3);
+        App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 900 * 65536 + 3);
     EXPECT_EQ(Symbol(Turned)->Lay(), 3);
     EXPECT_EQ(Symbol(Turned)->Direction(), 900);
-    const std::int32_t Plain = App.PlaceSymbol(SymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 3);
+    const std::int32_t Plain = App.PlaceSymbol(ShippedSymbolFile("IEC_NO.SYM"), 0, 0, 0, 0, 3);
     EXPECT_EQ(Symbol(Plain)->Lay(), 3);
     EXPECT_EQ(Symbol(Plain)->Direction(), 0);
     std::int32_t Type = -1;
@@ -237,7 +232,7 @@ TEST_F(OldAppSymbols, SymbolsWithLinesStayWhereTheLinesHoldThem)
 TEST_F(OldAppSymbols, CablesWiresAndDynamicCables)
 {
     // A cable file placed loses its connections.
-    TGdrLibType* Type = Window(Project)->LoadLibType(SymbolFile("IEC_X.SYM"));
+    TGdrLibType* Type = Window(Project)->LoadLibType(ShippedSymbolFile("IEC_X.SYM"));
     ASSERT_NE(Type, nullptr);
     Type->SetSymbolType1(st_Cable);
     Type->SetLibName(QStringLiteral("CABLE_TEST"));

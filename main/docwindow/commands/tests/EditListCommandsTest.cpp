@@ -46,7 +46,7 @@
 
 namespace {
 
-class THost : public doctest::TSpyHost {
+class TListHost : public doctest::TSpyHost {
 public:
     String ListFolder() const override { return Lists; }
     bool GetListFileName(const String& ATitle, const String&, const String&,
@@ -109,7 +109,7 @@ protected:
 
     modeltest::TTestSettings Settings;
     modeltest::TEnglishTexts Texts;
-    THost Host;
+    TListHost Host;
     std::unique_ptr<TDocWindow> W;
     std::vector<TCommFunc> Funcs;
     QStringList Messages;

@@ -7,7 +7,7 @@ using namespace panel;
 
 namespace {
 
-String Text(int id)
+String RuleText(int id)
 {
     switch (id) {
     case 3:
@@ -65,18 +65,18 @@ TEST(PanelDialogRules, AmpsLimits)
     };
     for (const Case& c : cases) {
         String edit = c.edit;
-        EXPECT_EQ(AmpsValueFault(AmpsLimitsFor(c.org, c.org, c.range), edit, Text), c.fault)
+        EXPECT_EQ(AmpsValueFault(AmpsLimitsFor(c.org, c.org, c.range), edit, RuleText), c.fault)
             << c.range.toStdString() << " " << c.edit.toStdString();
     }
     String foreign = QStringLiteral("6") + ForeignDecimalSeparator() + "5";
-    EXPECT_EQ(AmpsValueFault(AmpsLimitsFor("16", "16", ""), foreign, Text), "");
+    EXPECT_EQ(AmpsValueFault(AmpsLimitsFor("16", "16", ""), foreign, RuleText), "");
     EXPECT_EQ(AmpsSetupResult(foreign), QStringLiteral("6") + SystemDecimalSeparator() + "50");
     EXPECT_EQ(AmpsSetupResult("16"), "16");
     const String ref = QStringLiteral("2") + ForeignDecimalSeparator() + "5";
     EXPECT_EQ(AmpsLimitsFor("16", ref, "").FallBackAmps,
               QStringLiteral("2") + SystemDecimalSeparator() + "5");
 
-    EXPECT_EQ(ModuleDescriptionBlocks("MCB###Maker###16", Text, "(10-25) - 16"),
+    EXPECT_EQ(ModuleDescriptionBlocks("MCB###Maker###16", RuleText, "(10-25) - 16"),
               "Component function:\r\nMCB\r\n\r\n<5>:\r\nMaker\r\n\r\nAmps:\r\n(10-25) - 16");
 }
 

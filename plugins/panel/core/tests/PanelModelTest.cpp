@@ -8,7 +8,7 @@ using namespace panel;
 
 namespace {
 
-String Text(int id)
+String NumberText(int id)
 {
     return QStringLiteral("<%1>").arg(id);
 }
@@ -21,13 +21,13 @@ TMyPanel MakePanel(const String& rows, const String& modules, QStringList* messa
     a.PanelDescription = " Small ";
     a.NumberOfRows = rows;
     a.ModulesPossibleInPanel = modules;
-    return TMyPanel(a, "ROWS", Text, [&](const String& m) {
+    return TMyPanel(a, "ROWS", NumberText, [&](const String& m) {
         if (messages)
             *messages << m;
     });
 }
 
-std::unique_ptr<TItemData> Item(int handle, int width = 2)
+std::unique_ptr<TItemData> AmpsItem(int handle, int width = 2)
 {
     TItemData::TArgs a;
     a.Handle = handle;
@@ -128,10 +128,10 @@ TEST(PanelModel, TreeOrderAndQueries)
     ASSERT_EQ(t.Count(), 1);
     EXPECT_EQ(t.Item(0).FArticle, "NO_VALUE");
     EXPECT_EQ(t.Item(0).FRefAmps, "2147483647");
-    const int a = t.AddChild(0, Item(10));
-    const int b = t.AddChild(0, Item(20, 4));
+    const int a = t.AddChild(0, AmpsItem(10));
+    const int b = t.AddChild(0, AmpsItem(20, 4));
     // A child of the first node goes before the second, depth first.
-    const int c = t.AddChild(a, Item(30, 3));
+    const int c = t.AddChild(a, AmpsItem(30, 3));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(c, 2);
     EXPECT_EQ(t.Item(3).FHandle, 20);
@@ -169,8 +169,8 @@ TEST(PanelModel, ProjectQueries)
 {
     TPanelProject p;
     EXPECT_TRUE(p.IsEmpty());
-    const int a = p.Tree.AddChild(0, Item(10));
-    p.Tree.AddChild(a, Item(11));
+    const int a = p.Tree.AddChild(0, AmpsItem(10));
+    p.Tree.AddChild(a, AmpsItem(11));
     p.Panels.push_back(std::make_unique<TMyPanel>(MakePanel("1", "4")));
     auto& places = p.Panels[0]->FModulePlaces[0];
     places[0].FHandle = 11;

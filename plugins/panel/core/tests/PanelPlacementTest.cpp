@@ -10,7 +10,7 @@ namespace {
 
 using paneltest::Text;
 
-std::unique_ptr<TItemData> Item(int handle, int width = 2, const String& symbol = String())
+std::unique_ptr<TItemData> PlacedItem(int handle, int width = 2, const String& symbol = String())
 {
     TItemData::TArgs a;
     a.Handle = handle;
@@ -86,8 +86,8 @@ TEST(PanelDrop, WidthsAmpsAndDescriptions)
 TEST(PanelDrop, ReplaceKeepsPlacesOfTheSameWidthOnly)
 {
     TPanelProject project;
-    const int node = project.Tree.AddChild(0, Item(1, 3));
-    project.Tree.AddChild(node, Item(2, 2));
+    const int node = project.Tree.AddChild(0, PlacedItem(1, 3));
+    project.Tree.AddChild(node, PlacedItem(2, 2));
     project.Panels.push_back(Panel("1", 8));
     PlaceItemInRow(project, 0, 0, false, node, 3, 0);
     project.Tree.Item(node).FAddedPicture = "group.jpg";
@@ -146,8 +146,8 @@ TEST(PanelNames, MakeUniqueName)
 TEST(PanelNames, SymbolNameReservesNamesOfUnnamedModules)
 {
     TPanelProject project;
-    project.Tree.AddChild(0, Item(1, 2, "-F1"));
-    project.Tree.AddChild(0, Item(2, 2)); // no name yet: its symbol's "F" reserves -F2
+    project.Tree.AddChild(0, PlacedItem(1, 2, "-F1"));
+    project.Tree.AddChild(0, PlacedItem(2, 2)); // no name yet: its symbol's "F" reserves -F2
     TExtraLine extra;
     extra.Extra.ExtraSymbolName = "-X1";
     project.Extras.push_back(extra);
@@ -184,7 +184,7 @@ TEST(PanelNames, NewItemHandleAvoidsItemsAndExtrasFromTheStart)
     // 5 is the extra's, 1 is free.
     EXPECT_EQ(NewItemHandle(project, draw), 1);
     EXPECT_EQ(next, 3u);
-    project.Tree.AddChild(0, Item(7));
+    project.Tree.AddChild(0, PlacedItem(7));
     draws = {6, 6, 1};
     next = 0;
     EXPECT_EQ(NewItemHandle(project, draw), 2);
@@ -197,10 +197,10 @@ TEST(PanelTree, MoveSubtreeAndSwapSiblings)
     //   └ 4
     TModuleTree t;
     t.Reset("root.bmp");
-    const int a = t.AddChild(0, Item(1));
-    t.AddChild(a, Item(2));
-    t.AddChild(a, Item(3));
-    t.AddChild(0, Item(4));
+    const int a = t.AddChild(0, PlacedItem(1));
+    t.AddChild(a, PlacedItem(2));
+    t.AddChild(a, PlacedItem(3));
+    t.AddChild(0, PlacedItem(4));
 
     EXPECT_FALSE(t.MoveSubtree(1, 2)); // onto its own child
     EXPECT_FALSE(t.MoveSubtree(0, 1));
@@ -222,10 +222,10 @@ TEST(PanelTree, MoveSubtreeAndSwapSiblings)
     // Sibling swaps among three: the first moved right twice becomes the last.
     TModuleTree s;
     s.Reset("root.bmp");
-    const int first = s.AddChild(0, Item(1));
-    s.AddChild(first, Item(11));
-    s.AddChild(0, Item(2));
-    s.AddChild(0, Item(3));
+    const int first = s.AddChild(0, PlacedItem(1));
+    s.AddChild(first, PlacedItem(11));
+    s.AddChild(0, PlacedItem(2));
+    s.AddChild(0, PlacedItem(3));
     EXPECT_EQ(s.Sibling(1, -1), -1);
     int node = s.SwapWithSibling(1, +1);
     node = s.SwapWithSibling(node, +1);
@@ -279,7 +279,7 @@ TEST(PanelRails, DropTargetAndStatuses)
 TEST(PanelRails, MoveAndDelete)
 {
     TPanelProject project;
-    project.Tree.AddChild(0, Item(1, 3));
+    project.Tree.AddChild(0, PlacedItem(1, 3));
     project.Panels.push_back(Panel("1", 8));
     TMyPanel& p = *project.Panels[0];
     PlaceItemInRow(project, 0, 0, false, 1, 3, 0);
@@ -309,7 +309,7 @@ TEST(PanelAutoPlace, SingleColumnCorners)
     const auto run = [](int direction, const std::vector<int>& widths, int placed = -1) {
         TPanelProject project;
         for (int i = 0; i < static_cast<int>(widths.size()); ++i)
-            project.Tree.AddChild(0, Item(i + 1, widths[i]));
+            project.Tree.AddChild(0, PlacedItem(i + 1, widths[i]));
         project.Panels.push_back(Panel("2", 8));
         const int n = AutoPlaceModules(project, 0, direction);
         if (placed >= 0) {
@@ -332,7 +332,7 @@ TEST(PanelAutoPlace, ColumnsOfRowsAndExtras)
     const auto fill = [](int direction) {
         TPanelProject project;
         for (int i = 1; i <= 4; ++i)
-            project.Tree.AddChild(0, Item(i, 4));
+            project.Tree.AddChild(0, PlacedItem(i, 4));
         TExtraLine extra;
         extra.Extra.ExtraHandle = 50;
         extra.Extra.ExtraModuleWidth = 4;

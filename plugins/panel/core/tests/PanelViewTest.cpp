@@ -9,7 +9,7 @@ using namespace panel;
 
 namespace {
 
-String Text(int id)
+String ViewText(int id)
 {
     switch (id) {
     case 5:
@@ -29,12 +29,12 @@ String Text(int id)
     }
 }
 
-std::unique_ptr<TMyPanel> Panel(const String& rows, double modulesPerRow)
+std::unique_ptr<TMyPanel> ViewPanel(const String& rows, double modulesPerRow)
 {
     TMyPanel::TArgs a;
     a.NumberOfRows = rows;
     a.ModulesPossibleInPanel = QString::number(modulesPerRow);
-    auto p = std::make_unique<TMyPanel>(a, "ROWS", Text, nullptr);
+    auto p = std::make_unique<TMyPanel>(a, "ROWS", ViewText, nullptr);
     for (auto& row : p->FModulePlaces)
         row.assign(static_cast<size_t>(modulesPerRow * 2), TModulePlaces());
     return p;
@@ -62,7 +62,7 @@ TPanelViewInputs Inputs(int g)
         return 60;
     };
     in.PlaceHint = [](int handle) { return QStringLiteral("Module %1").arg(handle); };
-    in.Text = Text;
+    in.Text = ViewText;
     return in;
 }
 
@@ -88,7 +88,7 @@ TScreenRect Rect(int l, int t, int r, int b)
 TEST(PanelView, FrameAndRailsInColumnsAtBothSizes)
 {
     // 4 rails of 3 modules in 2 columns.
-    auto p = Panel("4:2", 12);
+    auto p = ViewPanel("4:2", 12);
     ASSERT_EQ(p->FNumberOfRows, 4);
     const TConfigOption o = Options();
     const TPanelViewLayout one = PanelViewLayout(*p, o, Inputs(1));
@@ -123,7 +123,7 @@ TEST(PanelView, SizesInDrawingUnitsAreShownAPixelAMillimetre)
     EXPECT_EQ(shown.SystemDataRailHeight, 115);
     EXPECT_EQ(shown.SystemDataWidthSpace, 10);
     // A 4-row panel of 12 modules a row fits a screen, its 1-module picture one module wide.
-    auto p = Panel("4", 48);
+    auto p = ViewPanel("4", 48);
     Put(*p, 0, 0, 2, 7);
     const TPanelViewLayout v = PanelViewLayout(*p, shown, Inputs(1));
     EXPECT_EQ(v.Frame.Right - v.Frame.Left, 18 * 12 + 20);
@@ -136,7 +136,7 @@ TEST(PanelView, SizesInDrawingUnitsAreShownAPixelAMillimetre)
 
 TEST(PanelView, APanelWithoutRailsGetsTheEnlargedFrame)
 {
-    auto p = Panel("0", 0);
+    auto p = ViewPanel("0", 0);
     const TPanelViewLayout v = PanelViewLayout(*p, Options(), Inputs(2));
     EXPECT_TRUE(v.Rails.empty());
     // 2 * 10 doubled, 15 doubled, then 100 more each way (not doubled).
@@ -145,7 +145,7 @@ TEST(PanelView, APanelWithoutRailsGetsTheEnlargedFrame)
 
 TEST(PanelView, OnePicturePerModuleAtItsFirstPlaceWithHints)
 {
-    auto p = Panel("1", 6);
+    auto p = ViewPanel("1", 6);
     Put(*p, 0, 0, 3, 7);
     Put(*p, 0, 4, 1, -1, "blank.bmp");
     Put(*p, 0, 6, 4, -2, "blank.bmp");
@@ -161,7 +161,7 @@ TEST(PanelView, OnePicturePerModuleAtItsFirstPlaceWithHints)
     EXPECT_EQ(v.Modules[1].Name, "ImgPanelDynamicName0_4");
     EXPECT_EQ(v.Modules[1].Hint, "Blank \u00BD Module");
     EXPECT_EQ(v.Modules[2].Hint, "Blank 2 Modules");
-    EXPECT_EQ(BlankHint(3, Text), "Blank 2 Module");
+    EXPECT_EQ(BlankHint(3, ViewText), "Blank 2 Module");
 
     Put(*p, 0, 10, 2, 8, "missing.bmp");
     v = PanelViewLayout(*p, o, Inputs(1));
@@ -181,7 +181,7 @@ TEST(PanelView, ConnectionsRunFromAModuleToItsPlacedParent)
     const int parent = tree.AddChild(0, item(1));
     tree.AddChild(parent, item(2));
     tree.AddChild(parent, item(3));
-    auto p = Panel("2", 6);
+    auto p = ViewPanel("2", 6);
     Put(*p, 0, 0, 2, 1);
     Put(*p, 1, 2, 2, 2);
     // Handle 3 is not placed; handle 1's parent is the root: no line for either.
@@ -198,11 +198,11 @@ TEST(PanelView, ConnectionsRunFromAModuleToItsPlacedParent)
 
 TEST(PanelView, Captions)
 {
-    auto p = Panel("1", 6);
+    auto p = ViewPanel("1", 6);
     p->FManufactor = "Maker";
     p->FPanelDescription = "Small box";
     p->FModulesPossibleInPanel = 6;
-    const auto c = PanelCaptions(*p, Text);
+    const auto c = PanelCaptions(*p, ViewText);
     EXPECT_EQ(c[0], "Manufactor : Maker");
     EXPECT_EQ(c[1], "Modules in panel : 6");
     EXPECT_EQ(c[2], "Description : Small box");

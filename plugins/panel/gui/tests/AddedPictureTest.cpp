@@ -17,7 +17,7 @@ using namespace panel;
 
 namespace {
 
-String Text(int id)
+String PictureText(int id)
 {
     switch (id) {
     case 58:
@@ -51,7 +51,7 @@ TEST(AddedPicture, ListsGroupPicturesAndReturnsTheChoice)
     a.GroupFolder = dir.Path();
     a.LabelSetup = {"UK_breaker.jpg=Breaker"};
     a.WriteLabel = [&](const String& key, const String& value) { written << key + "=" + value; };
-    a.Text = Text;
+    a.Text = PictureText;
     TFormAddedPicture d(nullptr, a);
     EXPECT_EQ(d.windowTitle(), "MCB, Maker");
     auto* list = d.findChild<QListWidget*>("ListBoxPictures");

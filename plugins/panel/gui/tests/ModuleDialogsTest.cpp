@@ -16,7 +16,7 @@ using namespace panel;
 
 namespace {
 
-String Text(int id)
+String DialogText(int id)
 {
     return id == 357 ? QStringLiteral("range %s to %s") : QStringLiteral("<%1>").arg(id);
 }
@@ -42,7 +42,7 @@ TEST(ModuleDialogs, PhaseSetupOffersWhatTheParentCarries)
 {
     const auto dialog = [](const String& own, const String& parent) {
         return std::make_unique<TFormPhaseSetup>(nullptr, "MCB###Maker###16", own, parent, true,
-                                                 Text, String());
+                                                 DialogText, String());
     };
     auto d = dialog("k*12**12", "K*123N**13");
     std::vector<bool> enabled;
@@ -71,7 +71,7 @@ TEST(ModuleDialogs, PhaseSetupOffersWhatTheParentCarries)
 TEST(ModuleDialogs, AmpsSetupKeepsToTheRange)
 {
     TSaid said;
-    TFormAmpsSetup d(nullptr, "MCB###Maker###25/16###B", "25", "16", "10-25", Text, String());
+    TFormAmpsSetup d(nullptr, "MCB###Maker###25/16###B", "25", "16", "10-25", DialogText, String());
     EXPECT_EQ(d.windowTitle(), "<6>: 25");
     EXPECT_TRUE(d.findChild<QLabel*>("LabelDescription")->text().contains("(10-25) - 16"));
     auto* edit = d.findChild<QLineEdit*>("EditAmps");
@@ -87,12 +87,12 @@ TEST(ModuleDialogs, AmpsSetupKeepsToTheRange)
     EXPECT_EQ(d.ReturnString, "25");
 
     const String foreign = QStringLiteral("6") + ForeignDecimalSeparator() + "5";
-    TFormAmpsSetup plain(nullptr, "MCB", "16", "16", "", Text, String());
+    TFormAmpsSetup plain(nullptr, "MCB", "16", "16", "", DialogText, String());
     plain.findChild<QLineEdit*>("EditAmps")->setText(foreign);
     plain.ButtonOKClick();
     EXPECT_EQ(plain.ReturnString, QStringLiteral("6") + SystemDecimalSeparator() + "50");
 
-    TFormAmpsSetup cancelled(nullptr, "MCB", "16", foreign, "", Text, String());
+    TFormAmpsSetup cancelled(nullptr, "MCB", "16", foreign, "", DialogText, String());
     cancelled.findChild<QLineEdit*>("EditAmps")->setText("12");
     cancelled.findChild<QPushButton*>("ButtonCancel")->click();
     EXPECT_EQ(cancelled.ReturnString, QStringLiteral("6") + SystemDecimalSeparator() + "5");

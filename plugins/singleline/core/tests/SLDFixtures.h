@@ -29,6 +29,12 @@ inline TPluginLanguage& KelsingTexts()
     return language;
 }
 
+// The plug-in's English text of that number.
+inline String Text(Word id)
+{
+    return KelsingTexts().GetLanguageText(id);
+}
+
 struct TShape {
     int Width = 10000;
     int Height = 10000;

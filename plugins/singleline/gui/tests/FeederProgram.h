@@ -24,11 +24,6 @@ namespace sldtest {
 using namespace sld;
 using namespace kvn;
 
-inline String Text(Word id)
-{
-    return KelsingTexts().GetLanguageText(id);
-}
-
 class TAnswers : public ISLDCreateUi {
 public:
     QStringList Messages, Reports, Questions;

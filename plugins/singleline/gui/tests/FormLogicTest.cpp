@@ -11,10 +11,7 @@ namespace {
 
 using namespace sld;
 
-String Text(Word id)
-{
-    return sldtest::KelsingTexts().GetLanguageText(id);
-}
+using sldtest::Text;
 
 TWalkSymbol Sym(quint32 handle, const String& name, int type, std::vector<String> pins)
 {

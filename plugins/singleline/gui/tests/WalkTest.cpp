@@ -95,10 +95,7 @@ public:
     }
 };
 
-String Text(Word id)
-{
-    return sldtest::KelsingTexts().GetLanguageText(id);
-}
+using sldtest::Text;
 
 // INPUT feeds the breaker Q1 (on a ground-plane layout page), which feeds the contactors K1 and
 // K2, each a motor: S 1, Q1 2, K1 3, K2 4, M1 5, M2 6.
@@ -109,7 +106,7 @@ struct Walk : ::testing::Test {
 
     void SetUp() override
     {
-        Project.Add(1, QStringLiteral("INPUT"), String(), 0, st_Signal, 1);
+        Project.Add(1, QStringLiteral("INPUT"), String(), 0, sld::st_Signal, 1);
         TWalkSymbol& q1 = Project.Add(2, QStringLiteral("-Q1"), QStringLiteral("A-Q"), 1);
         q1.Pins[0].Label = QStringLiteral("L1 L2 L3");
         q1.Pins[1].Label = QStringLiteral("T1");
@@ -258,7 +255,7 @@ TEST_F(Walk, TheNetIsReadFromItsLastPinAndEachPinLeavesByItsPartner)
 
 TEST_F(Walk, ACablePassQueuesOnlyCables)
 {
-    Project.Add(8, QStringLiteral("-W1"), QStringLiteral("A-W"), 2, st_Cable);
+    Project.Add(8, QStringLiteral("-W1"), QStringLiteral("A-W"), 2, sld::st_Cable);
     TWalkSymbol s;
     Project.Symbol(2, s);
     W.SymbolQueue.push_back({2, QStringLiteral("-Q1"), 0, 0, 1, String(), String()});
@@ -303,7 +300,7 @@ TEST_F(Walk, AStartSignalBecomesTheRootOfTheConnectionLines)
 TEST_F(Walk, TerminalsAreLeftOutWhenNotWanted)
 {
     // Q1 -> X1 (terminal) -> K1; the terminal goes, K1 hangs at Q1.
-    Project.Add(9, QStringLiteral("-X1"), QStringLiteral("A-X"), 2, st_Terminal);
+    Project.Add(9, QStringLiteral("-X1"), QStringLiteral("A-X"), 2, sld::st_Terminal);
     Project.Database[QStringLiteral("A-X")] = QStringLiteral("SLD_TERMINAL");
     Project.PinCounts[QStringLiteral("SLD_TERMINAL")] = 2;
     Project.Nets[{2, 1}] = {{2, 1}, {9, 0}};
@@ -319,11 +316,11 @@ TEST_F(Walk, TerminalsAreLeftOutWhenNotWanted)
 TEST_F(Walk, TheSignalOnAWireIsTheNearestAndAtEqualDistanceTheEarlierLine)
 {
     // From (0,0): a line to (10,0) where signal A sits, two lines to (0,10) -> (0,20) with B.
-    TWalkSymbol& a = Project.Add(20, QStringLiteral("A"), String(), 5, st_Signal, 1);
+    TWalkSymbol& a = Project.Add(20, QStringLiteral("A"), String(), 5, sld::st_Signal, 1);
     a.Position = {10, 0, 0};
-    TWalkSymbol& b = Project.Add(21, QStringLiteral("B"), String(), 5, st_Signal, 1);
+    TWalkSymbol& b = Project.Add(21, QStringLiteral("B"), String(), 5, sld::st_Signal, 1);
     b.Position = {0, 20, 0};
-    TWalkSymbol& c = Project.Add(22, QStringLiteral("C"), String(), 5, st_Signal, 1);
+    TWalkSymbol& c = Project.Add(22, QStringLiteral("C"), String(), 5, sld::st_Signal, 1);
     c.Position = {-10, 0, 0};
     Project.Lines[5] = {{{0, 10, 0}, {0, 20, 0}},
                         {{0, 0, 0}, {0, 10, 0}},

@@ -84,10 +84,10 @@ TEST(DBComponents, IgnoredMechanicalSymbolIsExactCaseOnly)
 
 TEST(DBComponents, SectionItems)
 {
-    std::unique_ptr<TNameStringList> Q = GetDBSectionItems("'A,B',C;D", 1, false);
+    std::unique_ptr<connplan::TNameStringList> Q = GetDBSectionItems("'A,B',C;D", 1, false);
     ASSERT_NE(Q, nullptr);
     EXPECT_EQ(Q->CommaText(), "\"A,B\",C");
-    std::unique_ptr<TNameStringList> B = GetDBSectionItems("1;13[Coil],14", 2, true);
+    std::unique_ptr<connplan::TNameStringList> B = GetDBSectionItems("1;13[Coil],14", 2, true);
     ASSERT_NE(B, nullptr);
     EXPECT_EQ(B->CommaText(), "13,14");
     EXPECT_EQ(GetDBSectionItems("1;2", 3, false), nullptr);

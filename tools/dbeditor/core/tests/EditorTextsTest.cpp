@@ -10,7 +10,7 @@ using namespace kvndb;
 
 namespace {
 
-void WriteFile(const QString& Name, const QByteArray& Content)
+void WriteTextFile(const QString& Name, const QByteArray& Content)
 {
     QFileInfo(Name).dir().mkpath(".");
     QFile f(Name);
@@ -23,15 +23,15 @@ protected:
     EditorTextsTest() : Texts(Dir.path())
     {
         Texts.SetReporter([this](const String& m) { Reports << m; });
-        WriteFile(Dir.filePath("Language/kvndb.ids"),
-                  "T_1 = 1,\nT_2 = 2,\nANGLE_TEXT = 1234;\nNO_END = 1234\nTWICE = 7,\n");
-        WriteFile(
+        WriteTextFile(Dir.filePath("Language/kvndb.ids"),
+                      "T_1 = 1,\nT_2 = 2,\nANGLE_TEXT = 1234;\nNO_END = 1234\nTWICE = 7,\n");
+        WriteTextFile(
             Dir.filePath("Language/kvndb_uk.rc"),
             "#include \"kvndb.ids\"\nSTRINGTABLE\n{\n  T_1, \"One\"\n  T_2, \"Two %s of %d\"\n"
             "  ANGLE_TEXT, \"Angle 90\\260\"\n  TWICE, \"First\"\n  TWICE, \"Second\"\n"
             "  NO_END, \"No end\"\n}\nstray line\n");
-        WriteFile(Dir.filePath("Language/kvndb_pl.rc"),
-                  "#include \"kvndb.ids\"\nSTRINGTABLE\n{\n  T_1, \"Jeden \\251\\256\"\n}\n");
+        WriteTextFile(Dir.filePath("Language/kvndb_pl.rc"),
+                      "#include \"kvndb.ids\"\nSTRINGTABLE\n{\n  T_1, \"Jeden \\251\\256\"\n}\n");
     }
     QTemporaryDir Dir;
     TEditorTexts Texts;
@@ -80,8 +80,8 @@ TEST_F(EditorTextsTest, EnglishTriesNothingElseAndMissingFilesAreReportedOnce)
 
 TEST_F(EditorTextsTest, AScriptEndingInsideItsBracesFails)
 {
-    WriteFile(Dir.filePath("uk_kvndb.rc"), "STRINGTABLE\n{\n  1, \"Mine\"\n");
-    WriteFile(Dir.filePath("Language.ini"), "[Language]\nLangCode=uk\nUseRCFile=1\n");
+    WriteTextFile(Dir.filePath("uk_kvndb.rc"), "STRINGTABLE\n{\n  1, \"Mine\"\n");
+    WriteTextFile(Dir.filePath("Language.ini"), "[Language]\nLangCode=uk\nUseRCFile=1\n");
     Texts.ReadLanguageIni(Dir.path());
     EXPECT_TRUE(Texts.UseRCFile());
     EXPECT_EQ(Texts.Text(1), "");
@@ -90,13 +90,13 @@ TEST_F(EditorTextsTest, AScriptEndingInsideItsBracesFails)
 
     // A well-formed translator's script wins over the library.
     Reports.clear();
-    WriteFile(Dir.filePath("uk_kvndb.rc"), "STRINGTABLE\n{\n  1, \"Mine\"\n}\n");
+    WriteTextFile(Dir.filePath("uk_kvndb.rc"), "STRINGTABLE\n{\n  1, \"Mine\"\n}\n");
     Texts.ReadLanguageIni(Dir.path());
     EXPECT_EQ(Texts.Text(1), "Mine");
     EXPECT_TRUE(Reports.isEmpty());
 
     // A code that could name a path is not used.
-    WriteFile(Dir.filePath("Language.ini"), "[Language]\nLangCode=../x\n");
+    WriteTextFile(Dir.filePath("Language.ini"), "[Language]\nLangCode=../x\n");
     Texts.ReadLanguageIni(Dir.path());
     EXPECT_EQ(Texts.Code(), "uk");
 }

@@ -21,7 +21,7 @@ using namespace kvndb;
 
 namespace {
 
-void WriteFile(const QString& Path, const QByteArray& Bytes)
+void WriteBytes(const QString& Path, const QByteArray& Bytes)
 {
     QFile f(Path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -113,7 +113,7 @@ TEST(ImportEngine, DelimitedGrammar)
     QTemporaryDir dir;
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QStringLiteral("t.csv"));
-        WriteFile(file, c.Line + "\r\n");
+        WriteBytes(file, c.Line + "\r\n");
         TDBImpRecord rec;
         rec.SetImportFileName(file);
         rec.SetImportType(impCSV);
@@ -128,7 +128,7 @@ TEST(ImportEngine, TitleLineAndEmptyLines)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("t.csv"));
-    WriteFile(file, "NO;NAME\r\n1;one\r\n\r\n2;two\r\n   \r\n");
+    WriteBytes(file, "NO;NAME\r\n1;one\r\n\r\n2;two\r\n   \r\n");
     TDBImpRecord rec;
     rec.SetImportFileName(file);
     rec.SetImportType(impCSV);
@@ -165,7 +165,7 @@ TEST(ImportEngine, FormatFieldsAndLayoutLines)
     QTemporaryDir dir;
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QStringLiteral("n.txt"));
-        WriteFile(file, (c.In + "|\r\n").toUtf8());
+        WriteBytes(file, (c.In + "|\r\n").toUtf8());
         TDBImpRecord rec;
         rec.SetImportFileName(file);
         rec.SetImportType(impCSV);
@@ -260,7 +260,8 @@ TEST(ImportEngine, RunCountsAndLogs)
 {
     TPartsFixture db;
     const QString file = db.Dir.filePath(QStringLiteral("in.csv"));
-    WriteFile(file, "NEW-1;Part one;1.5\r\nDEL-K1001;Contactor K01;264.02\r\nNEW-2;Part two;2\r\n");
+    WriteBytes(file,
+               "NEW-1;Part one;1.5\r\nDEL-K1001;Contactor K01;264.02\r\nNEW-2;Part two;2\r\n");
     TDBImpRecord rec;
     rec.SetImportFileName(file);
     rec.SetImportType(impCSV);
@@ -294,9 +295,9 @@ TEST(ImportEngine, ValueRulesOnTheSQLRoute)
     TPartsFixture db;
     const QString file = db.Dir.filePath(QStringLiteral("in.csv"));
     // MENULINK holds 10 characters.
-    WriteFile(file, "DEL-K1001;Ja;123456789012;;9\r\n"
-                    "BRA-KA1002;maybe;;x;8\r\n"
-                    "NEW-3;sand;short;;7\r\n");
+    WriteBytes(file, "DEL-K1001;Ja;123456789012;;9\r\n"
+                     "BRA-KA1002;maybe;;x;8\r\n"
+                     "NEW-3;sand;short;;7\r\n");
     TDBImpRecord rec;
     rec.SetImportFileName(file);
     rec.SetImportType(impCSV);
@@ -329,7 +330,7 @@ TEST(ImportEngine, ValueRulesOnTheSQLRoute)
                     "NEW-3|1|short|None|R2|1");
 
     // The second answer refuses the record: nothing of it is written.
-    WriteFile(file, "DEL-K1001;Nej;abcdefghijkl;;9\r\n");
+    WriteBytes(file, "DEL-K1001;Nej;abcdefghijkl;;9\r\n");
     rec.errorproc = [](int Code, const QString&, TErrorTypes) { return Code; };
     ASSERT_EQ(rec.OpenImportFile(), 0);
     TImportRun refused(rec, *db.Table);
@@ -343,7 +344,7 @@ TEST(ImportEngine, UpdateStatementsPerChangedFieldSet)
 {
     TPartsFixture db;
     const QString file = db.Dir.filePath(QStringLiteral("in.csv"));
-    WriteFile(file, "DEL-K1001;1;\r\nBRA-KA1002;;new maker\r\nDEL-K1001;;other\r\n");
+    WriteBytes(file, "DEL-K1001;1;\r\nBRA-KA1002;;new maker\r\nDEL-K1001;;other\r\n");
     TDBImpRecord rec;
     rec.SetImportFileName(file);
     rec.SetImportType(impCSV);
@@ -377,7 +378,7 @@ TEST(ImportEngine, NamesHoldingQuotesAndPositionalValues)
     table.SetTableName(QStringLiteral("Tx"));
     table.Open();
     const QString csv = dir.filePath(QStringLiteral("in.csv"));
-    WriteFile(csv, "k1,first,second,third\r\n");
+    WriteBytes(csv, "k1,first,second,third\r\n");
     TDBImpRecord rec;
     rec.SetImportFileName(csv);
     rec.SetImportType(impCSV);
@@ -398,13 +399,13 @@ TEST(ImportEngine, MultiRecordFixedWidthThroughTheShippedLayout)
     TPartsFixture db;
     const QString file = db.Dir.filePath(QStringLiteral("changes.txt"));
     // HEADER, UPDATE of an existing and a new part, CHANGE, DELETE; then an unknown id ends.
-    WriteFile(file, "HPRICES 2026  \r\n"
-                    "UDEL-K1001           0000030000Delmarin            \r\n"
-                    "UNEW-9               0000000150Newmaker            \r\n"
-                    "CBRA-KA1002          0000001234Brannholt           \r\n"
-                    "DNEW-9               \r\n"
-                    "XNEW-10              0000000001Nobody              \r\n"
-                    "UNEW-11              0000000001Late                \r\n");
+    WriteBytes(file, "HPRICES 2026  \r\n"
+                     "UDEL-K1001           0000030000Delmarin            \r\n"
+                     "UNEW-9               0000000150Newmaker            \r\n"
+                     "CBRA-KA1002          0000001234Brannholt           \r\n"
+                     "DNEW-9               \r\n"
+                     "XNEW-10              0000000001Nobody              \r\n"
+                     "UNEW-11              0000000001Late                \r\n");
     TImpFilterRec format;
     format.FileName = SourceData() + QStringLiteral("Parts.FLT");
     format.imptype = ImpFixed;
@@ -454,7 +455,7 @@ TEST(ImportEngine, TenThousandLinesIntoComponents)
         const QString key = i < existing.size() ? existing[i] : QStringLiteral("BULK-%1").arg(i);
         text += QStringLiteral("%1;%2;Bulk\r\n").arg(key).arg(i + 0.5).toUtf8();
     }
-    WriteFile(file, text);
+    WriteBytes(file, text);
     TDBImpRecord rec;
     rec.SetImportFileName(file);
     rec.SetImportType(impCSV);
@@ -597,7 +598,7 @@ TEST(CsvExport, TheDefaultCodePageKeepsEveryCharacter)
     q.SetSQLText(QStringLiteral("select '2.5 mm\u00b2' as CROSS_SECTION"));
     q.Open();
     const QString setup = db.Dir.filePath(QStringLiteral("Export.IDB"));
-    WriteFile(setup, "[Export_other.csv]\r\n$CodePage=850\r\n");
+    WriteBytes(setup, "[Export_other.csv]\r\n$CodePage=850\r\n");
     const QString file = db.Dir.filePath(QStringLiteral("cross.csv"));
     for (const bool fromSetup : {false, true}) {
         TCSVExport exp;
@@ -627,7 +628,7 @@ TEST(ImportEngine, SmallArchivesAndTinyFiles)
            {small});
     ASSERT_LT(QFileInfo(small).size(), 592);
     const QString tiny = dir.filePath(QStringLiteral("tiny.txt"));
-    WriteFile(tiny, "PK\x03");
+    WriteBytes(tiny, "PK\x03");
     for (const auto& [file, values] :
          {std::pair{small, QStringList({"a", "b"})}, std::pair{tiny, QStringList({"PK\x03"})}}) {
         TDBImpRecord rec;

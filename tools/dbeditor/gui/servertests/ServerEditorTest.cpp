@@ -35,7 +35,7 @@ QString StateFile(const char* Name)
 }
 
 // What psql reads, as the test role.
-QString Psql(const QString& Sql)
+QString EditorPsql(const QString& Sql)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,12 +58,13 @@ protected:
         InitDBLanguage(program);
         RegisterDBLibGui();
         Table = QString("kvndb_parts_%1").arg(QCoreApplication::applicationPid());
-        Psql(QString("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (artno VARCHAR(20) PRIMARY KEY, "
-                     "typ VARCHAR(40), price INTEGER); INSERT INTO %1 SELECT 'A-' || i, "
-                     "CASE WHEN i % 10 = 0 THEN 'Relay' ELSE 'Fuse' END, i FROM "
-                     "generate_series(1, 10000) i")
-                 .arg(Table));
-        ASSERT_EQ(Psql("SELECT COUNT(*) FROM " + Table), "10000");
+        EditorPsql(
+            QString("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (artno VARCHAR(20) PRIMARY KEY, "
+                    "typ VARCHAR(40), price INTEGER); INSERT INTO %1 SELECT 'A-' || i, "
+                    "CASE WHEN i % 10 = 0 THEN 'Relay' ELSE 'Fuse' END, i FROM "
+                    "generate_series(1, 10000) i")
+                .arg(Table));
+        ASSERT_EQ(EditorPsql("SELECT COUNT(*) FROM " + Table), "10000");
         SetDialogAnswerer([this](TDialogRequest& R) {
             Requests << R.Caption + ": " + R.Text;
             if (R.Kind == TDialogKind::TextInput) {
@@ -82,7 +83,7 @@ protected:
     {
         SetDialogAnswerer({});
         if (!Table.isEmpty() && !StateFile("socket").isEmpty())
-            Psql("DROP TABLE IF EXISTS " + Table);
+            EditorPsql("DROP TABLE IF EXISTS " + Table);
     }
 
     QTemporaryDir Dir;
@@ -133,7 +134,8 @@ TEST_F(ServerEditor, ADataLinkFileReachesTheServerAndTheTableIsEdited)
     const QString key =
         model->data(model->index(0, model->ColumnOfField("artno")), Qt::DisplayRole).toString();
     ASSERT_TRUE(model->setData(model->index(0, typ), "Edited", Qt::EditRole));
-    EXPECT_EQ(Psql(QString("SELECT typ FROM %1 WHERE artno = '%2'").arg(Table, key)), "Edited");
+    EXPECT_EQ(EditorPsql(QString("SELECT typ FROM %1 WHERE artno = '%2'").arg(Table, key)),
+              "Edited");
 
     // The relays filtered and deleted in one statement.
     f->SetFilterOn(true);
@@ -142,10 +144,11 @@ TEST_F(ServerEditor, ADataLinkFileReachesTheServerAndTheTableIsEdited)
     f->FilterValue1()->setText("Relay");
     f->RunFilter();
     const int relays = f->ShownDataset()->RecordCount();
-    EXPECT_EQ(relays,
-              Psql(QString("SELECT COUNT(*) FROM %1 WHERE typ = 'Relay'").arg(Table)).toInt());
+    EXPECT_EQ(
+        relays,
+        EditorPsql(QString("SELECT COUNT(*) FROM %1 WHERE typ = 'Relay'").arg(Table)).toInt());
     f->DeleteFilteredRecords();
-    EXPECT_EQ(Psql("SELECT COUNT(*) FROM " + Table).toInt(), 10000 - relays);
+    EXPECT_EQ(EditorPsql("SELECT COUNT(*) FROM " + Table).toInt(), 10000 - relays);
     f->SetFilterOn(false);
 
     // An UPDATE from the SQL window.
@@ -157,9 +160,10 @@ TEST_F(ServerEditor, ADataLinkFileReachesTheServerAndTheTableIsEdited)
         sql->reject();
     });
     f->FunctionSQL();
-    EXPECT_EQ(Psql(QString("SELECT COUNT(*) FROM %1 WHERE price = 0").arg(Table)),
-              Psql(QString("SELECT COUNT(*) FROM %1 WHERE price < 100 OR price = 0").arg(Table)));
-    EXPECT_NE(Psql(QString("SELECT COUNT(*) FROM %1 WHERE price = 0").arg(Table)), "0");
+    EXPECT_EQ(
+        EditorPsql(QString("SELECT COUNT(*) FROM %1 WHERE price = 0").arg(Table)),
+        EditorPsql(QString("SELECT COUNT(*) FROM %1 WHERE price < 100 OR price = 0").arg(Table)));
+    EXPECT_NE(EditorPsql(QString("SELECT COUNT(*) FROM %1 WHERE price = 0").arg(Table)), "0");
 }
 
 TEST_F(ServerEditor, ReadOnlyWorkChangesNothingOnTheServer)
@@ -177,6 +181,6 @@ TEST_F(ServerEditor, ReadOnlyWorkChangesNothingOnTheServer)
         sql->reject();
     });
     f->FunctionSQL();
-    EXPECT_EQ(Psql(QString("SELECT COUNT(*) FROM %1 WHERE price = -1").arg(Table)), "0");
+    EXPECT_EQ(EditorPsql(QString("SELECT COUNT(*) FROM %1 WHERE price = -1").arg(Table)), "0");
     EXPECT_TRUE(f->GridModel()->ReadOnly());
 }

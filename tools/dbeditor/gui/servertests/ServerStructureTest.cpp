@@ -22,48 +22,49 @@ using namespace kvndb;
 
 namespace {
 
-QString PgState(const char* Name)
+QString StructurePgState(const char* Name)
 {
     QFile f(QString(MRL_PG_STATE) + "/" + Name);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
 }
 
-QString Psql(const QStringList& Args)
+QString StructurePsql(const QStringList& Args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGPASSWORD", "mrl-test-pw");
     p.setProcessEnvironment(env);
-    p.start("psql", QStringList{"-h", PgState("socket"), "-p", PgState("port"), "-U", "mrltest",
-                                "-d", "mrltest"} +
+    p.start("psql", QStringList{"-h", StructurePgState("socket"), "-p", StructurePgState("port"),
+                                "-U", "mrltest", "-d", "mrltest"} +
                         Args);
     EXPECT_TRUE(p.waitForFinished(-1));
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QString PgQuery(const QString& Sql)
+QString StructurePgQuery(const QString& Sql)
 {
-    return Psql({"-tAc", Sql});
+    return StructurePsql({"-tAc", Sql});
 }
 
 class ServerStructure : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (PgState("socket").isEmpty())
+        if (StructurePgState("socket").isEmpty())
             GTEST_SKIP() << "no PostgreSQL test server";
         Name = QString("kvndb_parts_%1").arg(QCoreApplication::applicationPid());
-        PgQuery(QString("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (code varchar(20) CONSTRAINT "
-                        "pk_code_%1 PRIMARY KEY, name varchar(50), flag varchar(5), price "
-                        "double precision, stock integer, note text); CREATE INDEX ix_name_%1 "
-                        "ON %1 (name); CREATE INDEX both_%1 ON %1 (name, stock); INSERT INTO %1 "
-                        "VALUES ('A-1', 'Relay', 'true', 2.5, 7, 'x'), ('A-2', NULL, 'false', "
-                        "12.75, NULL, NULL)")
-                    .arg(Name));
+        StructurePgQuery(
+            QString("DROP TABLE IF EXISTS %1; CREATE TABLE %1 (code varchar(20) CONSTRAINT "
+                    "pk_code_%1 PRIMARY KEY, name varchar(50), flag varchar(5), price "
+                    "double precision, stock integer, note text); CREATE INDEX ix_name_%1 "
+                    "ON %1 (name); CREATE INDEX both_%1 ON %1 (name, stock); INSERT INTO %1 "
+                    "VALUES ('A-1', 'Relay', 'true', 2.5, 7, 'x'), ('A-2', NULL, 'false', "
+                    "12.75, NULL, NULL)")
+                .arg(Name));
         Conn = std::make_unique<TmrlDBConnection>(
             QString("Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=mrltest;User "
                     "ID=mrltest;Password=mrl-test-pw")
-                .arg(PgState("socket"), PgState("port")),
+                .arg(StructurePgState("socket"), StructurePgState("port")),
             ctADOConnectString);
         Conn->Open();
         Table = std::make_unique<TmrlTable>(Conn.get());
@@ -76,7 +77,7 @@ protected:
         Table.reset();
         Conn.reset();
         if (!Name.isEmpty())
-            PgQuery(QString("DROP TABLE IF EXISTS %1 CASCADE").arg(Name));
+            StructurePgQuery(QString("DROP TABLE IF EXISTS %1 CASCADE").arg(Name));
     }
 
     TDBFieldList Load()
@@ -89,17 +90,19 @@ protected:
 
     QString Columns()
     {
-        return PgQuery(QString("SELECT string_agg(attname || ' ' || format_type(atttypid, "
-                               "atttypmod), ', ' ORDER BY attnum) FROM pg_attribute WHERE "
-                               "attrelid = '%1'::regclass AND attnum > 0 AND NOT attisdropped")
-                           .arg(Name));
+        return StructurePgQuery(
+            QString("SELECT string_agg(attname || ' ' || format_type(atttypid, "
+                    "atttypmod), ', ' ORDER BY attnum) FROM pg_attribute WHERE "
+                    "attrelid = '%1'::regclass AND attnum > 0 AND NOT attisdropped")
+                .arg(Name));
     }
 
     QString Indexes()
     {
-        return PgQuery(QString("SELECT string_agg(indexdef, E'\\n' ORDER BY indexname) FROM "
-                               "pg_indexes WHERE tablename = '%1'")
-                           .arg(Name));
+        return StructurePgQuery(
+            QString("SELECT string_agg(indexdef, E'\\n' ORDER BY indexname) FROM "
+                    "pg_indexes WHERE tablename = '%1'")
+                .arg(Name));
     }
 
     QString Name;
@@ -121,7 +124,7 @@ TEST_F(ServerStructure, ChangesInPlaceKeepTheRows)
     list.Items(1)->IsIndex = false;
     list.Items(0)->IsPKey = false;
     list.Items(4)->IsPKey = list.Items(4)->IsIndex = true;
-    PgQuery(QString("UPDATE %1 SET stock = 8 WHERE code = 'A-2'").arg(Name));
+    StructurePgQuery(QString("UPDATE %1 SET stock = 8 WHERE code = 'A-2'").arg(Name));
     list.Delete(5);
     TDBField* added = list.Add();
     added->Name = "maker";
@@ -143,11 +146,12 @@ TEST_F(ServerStructure, ChangesInPlaceKeepTheRows)
     EXPECT_TRUE(indexes.contains(QString("ix_maker")));
     EXPECT_FALSE(indexes.contains(QString("ix_name_")));
     EXPECT_FALSE(indexes.contains(QString("pk_code")));
-    EXPECT_EQ(PgQuery(QString("SELECT string_agg(code || ' ' || approved || ' ' || price, ',' "
-                              "ORDER BY code) FROM %1")
-                          .arg(Name)),
-              "A-1 true 2.5,A-2 false 12.75");
-    const QString described = Psql({"-c", QString("\\d %1").arg(Name)});
+    EXPECT_EQ(
+        StructurePgQuery(QString("SELECT string_agg(code || ' ' || approved || ' ' || price, ',' "
+                                 "ORDER BY code) FROM %1")
+                             .arg(Name)),
+        "A-1 true 2.5,A-2 false 12.75");
+    const QString described = StructurePsql({"-c", QString("\\d %1").arg(Name)});
     EXPECT_TRUE(described.contains("PRIMARY KEY, btree (stock)")) << described.toStdString();
 }
 
@@ -167,7 +171,7 @@ TEST_F(ServerStructure, AFailedStatementRollsEverythingBack)
     }
     EXPECT_EQ(Columns(), columns);
     EXPECT_EQ(Indexes(), indexes);
-    EXPECT_EQ(PgQuery(QString("SELECT count(*) FROM %1").arg(Name)), "2");
+    EXPECT_EQ(StructurePgQuery(QString("SELECT count(*) FROM %1").arg(Name)), "2");
 }
 
 TEST_F(ServerStructure, ARebuildForANewOrderAndACounter)
@@ -190,20 +194,22 @@ TEST_F(ServerStructure, ARebuildForANewOrderAndACounter)
     EXPECT_TRUE(indexes.contains(QString("ix_name_%1 ON public.%1 USING btree (title)").arg(Name)))
         << indexes.toStdString();
     EXPECT_TRUE(indexes.contains(QString("both_%1").arg(Name))) << indexes.toStdString();
-    EXPECT_EQ(PgQuery(QString("SELECT string_agg(coalesce(title, '-'), ',' ORDER BY code) FROM "
-                              "%1")
-                          .arg(Name)),
-              "Relay,-");
-    PgQuery(QString("INSERT INTO %1 (code) VALUES ('B-1')").arg(Name));
-    EXPECT_FALSE(PgQuery(QString("SELECT id FROM %1 WHERE code = 'B-1'").arg(Name)).isEmpty());
     EXPECT_EQ(
-        PgQuery(QString("SELECT count(*) FROM pg_class WHERE relname LIKE 'tmp%%%1'").arg(Name)),
-        "0");
+        StructurePgQuery(QString("SELECT string_agg(coalesce(title, '-'), ',' ORDER BY code) FROM "
+                                 "%1")
+                             .arg(Name)),
+        "Relay,-");
+    StructurePgQuery(QString("INSERT INTO %1 (code) VALUES ('B-1')").arg(Name));
+    EXPECT_FALSE(
+        StructurePgQuery(QString("SELECT id FROM %1 WHERE code = 'B-1'").arg(Name)).isEmpty());
+    EXPECT_EQ(StructurePgQuery(
+                  QString("SELECT count(*) FROM pg_class WHERE relname LIKE 'tmp%%%1'").arg(Name)),
+              "0");
 }
 
 TEST_F(ServerStructure, AColumnOfAnotherKindKeepsItInARebuild)
 {
-    PgQuery(
+    StructurePgQuery(
         QString("ALTER TABLE %1 ADD COLUMN shape point; UPDATE %1 SET shape = '(1,2)'").arg(Name));
     Conn->SchemaChanged();
     TDBFieldList list = Load();
@@ -211,7 +217,7 @@ TEST_F(ServerStructure, AColumnOfAnotherKindKeepsItInARebuild)
     list.Exchange(0, 1);
     ModifyTable(*Table, list, {}, true);
     EXPECT_TRUE(Columns().endsWith("shape point")) << Columns().toStdString();
-    EXPECT_EQ(PgQuery(QString("SELECT string_agg(shape::text, ',') FROM %1").arg(Name)),
+    EXPECT_EQ(StructurePgQuery(QString("SELECT string_agg(shape::text, ',') FROM %1").arg(Name)),
               "(1,2),(1,2)");
 }
 
@@ -234,28 +240,29 @@ TEST_F(ServerStructure, ALockHeldByAnotherSessionRefusesTheChange)
 TEST_F(ServerStructure, NewTablesAndCopiedStructures)
 {
     const QString copy = Name + "_copy";
-    PgQuery(QString("DROP TABLE IF EXISTS %1").arg(copy));
+    StructurePgQuery(QString("DROP TABLE IF EXISTS %1").arg(copy));
     dblib::CopyTableStructure(*Conn, Name, *Conn, copy);
-    EXPECT_EQ(PgQuery(QString("SELECT string_agg(attname || ' ' || format_type(atttypid, "
-                              "atttypmod), ', ' ORDER BY attnum) FROM pg_attribute WHERE "
-                              "attrelid = '%1'::regclass AND attnum > 0")
-                          .arg(copy)),
+    EXPECT_EQ(StructurePgQuery(QString("SELECT string_agg(attname || ' ' || format_type(atttypid, "
+                                       "atttypmod), ', ' ORDER BY attnum) FROM pg_attribute WHERE "
+                                       "attrelid = '%1'::regclass AND attnum > 0")
+                                   .arg(copy)),
               "code character varying(20), name character varying(50), flag character "
               "varying(5), price double precision, stock integer, note text");
     // Index names belong to the whole schema, which other tests share: a taken one carries
     // the table's name.
     QStringList indexes;
-    for (QString index : PgQuery(QString("SELECT string_agg(indexname, ' ' ORDER BY indexname) "
-                                         "FROM pg_indexes WHERE tablename = '%1'")
-                                     .arg(copy))
-                             .split(u' ')) {
+    for (QString index :
+         StructurePgQuery(QString("SELECT string_agg(indexname, ' ' ORDER BY indexname) "
+                                  "FROM pg_indexes WHERE tablename = '%1'")
+                              .arg(copy))
+             .split(u' ')) {
         if (index.mid(3).startsWith(copy + u'_'))
             index = index.left(3) + index.mid(3 + copy.size() + 1);
         indexes << index;
     }
     indexes.sort();
     EXPECT_EQ(indexes, QStringList({"ix_name", "ix_stock", "pk_code"}));
-    PgQuery(QString("DROP TABLE %1").arg(copy));
+    StructurePgQuery(QString("DROP TABLE %1").arg(copy));
 }
 
 TEST_F(ServerStructure, ATableOfAnSQLiteFileCopiedWithItsRecordsAndReplaced)
@@ -274,25 +281,25 @@ TEST_F(ServerStructure, ATableOfAnSQLiteFileCopiedWithItsRecordsAndReplaced)
                                    "'2026-03-04 05:06:07')")
                                .arg(i)));
     const QString copy = Name + "_copy";
-    PgQuery(QString("DROP TABLE IF EXISTS %1").arg(copy));
+    StructurePgQuery(QString("DROP TABLE IF EXISTS %1").arg(copy));
     TTableCopyResult r = CopyTable(source, "Src", *Conn, copy, true, false);
     EXPECT_EQ(r.Records, 50);
-    EXPECT_EQ(PgQuery(QString("SELECT count(*) || ' ' || sum(\"Price\") || ' ' || "
-                              "min(\"Added\") FROM %1")
-                          .arg(copy)),
+    EXPECT_EQ(StructurePgQuery(QString("SELECT count(*) || ' ' || sum(\"Price\") || ' ' || "
+                                       "min(\"Added\") FROM %1")
+                                   .arg(copy)),
               "50 1237.5 2026-03-04 05:06:07");
     // Cancelled while replacing: the table stays as it was; then replaced for good.
-    PgQuery(QString("DELETE FROM %1 WHERE \"ID\" > 10").arg(copy));
+    StructurePgQuery(QString("DELETE FROM %1 WHERE \"ID\" > 10").arg(copy));
     r = CopyTable(source, "Src", *Conn, copy, true, true,
                   [](int Count, bool& Cancel) { Cancel = Count == 20; });
     EXPECT_TRUE(r.Cancelled);
-    EXPECT_EQ(PgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "10");
+    EXPECT_EQ(StructurePgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "10");
     r = CopyTable(source, "Src", *Conn, copy, true, true);
-    EXPECT_EQ(PgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "50");
-    const QString described = Psql({"-c", QString("\\d %1").arg(copy)});
+    EXPECT_EQ(StructurePgQuery(QString("SELECT count(*) FROM %1").arg(copy)), "50");
+    const QString described = StructurePsql({"-c", QString("\\d %1").arg(copy)});
     EXPECT_TRUE(described.contains("PRIMARY KEY, btree (\"ID\")")) << described.toStdString();
     EXPECT_TRUE(described.contains("btree (\"Code\")")) << described.toStdString();
-    PgQuery(QString("DROP TABLE %1").arg(copy));
+    StructurePgQuery(QString("DROP TABLE %1").arg(copy));
 }
 
 } // namespace

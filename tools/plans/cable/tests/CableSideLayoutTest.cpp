@@ -8,7 +8,7 @@
 namespace {
 
 using namespace plan;
-using L = TLineDirection;
+using TDir = TLineDirection;
 
 struct CableSideLayout : cabletest::CableLayoutFixture {
     void SetUp() override
@@ -21,7 +21,7 @@ struct CableSideLayout : cabletest::CableLayoutFixture {
 
 struct TOut {
     int Symbol;
-    L Dir = L::ldDirect;
+    TDir Dir = TDir::ldDirect;
     int Upper = -1, Lower = -1;
 };
 TCableOutputList Outputs(std::initializer_list<TOut> AOutputs)
@@ -38,9 +38,9 @@ TCableOutputList Outputs(std::initializer_list<TOut> AOutputs)
     }
     return List;
 }
-std::vector<L> Directions(const TCableOutputList& AList)
+std::vector<TDir> Directions(const TCableOutputList& AList)
 {
-    std::vector<L> R;
+    std::vector<TDir> R;
     for (int K = 0; K < AList.Count(); ++K)
         R.push_back(AList.GetOutput(K)->SymbolLineDirection);
     return R;
@@ -50,16 +50,17 @@ TEST_F(CableSideLayout, PinDirectionsGiveTheLinesOfTheOrientationAndSide)
 {
     struct TCase {
         bool TopToBottom, Left;
-        L Lines[4]; // left, right, up, down
+        TDir Lines[4]; // left, right, up, down
     };
-    for (const TCase& C : {TCase{true, true, {L::ldAroundUp, L::ldDirect, L::ldUp, L::ldDown}},
-                           TCase{true, false, {L::ldDirect, L::ldAroundUp, L::ldUp, L::ldDown}},
-                           TCase{false, true, {L::ldDown, L::ldUp, L::ldDirect, L::ldAroundUp}},
-                           TCase{false, false, {L::ldDown, L::ldUp, L::ldAroundUp, L::ldDirect}}})
+    for (const TCase& C :
+         {TCase{true, true, {TDir::ldAroundUp, TDir::ldDirect, TDir::ldUp, TDir::ldDown}},
+          TCase{true, false, {TDir::ldDirect, TDir::ldAroundUp, TDir::ldUp, TDir::ldDown}},
+          TCase{false, true, {TDir::ldDown, TDir::ldUp, TDir::ldDirect, TDir::ldAroundUp}},
+          TCase{false, false, {TDir::ldDown, TDir::ldUp, TDir::ldAroundUp, TDir::ldDirect}}})
         for (const TDirection D : {dirLeft, dirRight, dirUp, dirDown})
             EXPECT_EQ(OutputLineDirection(D, C.TopToBottom, C.Left), C.Lines[D])
                 << C.TopToBottom << C.Left << D;
-    EXPECT_EQ(OutputLineDirection(dirNoValue, true, true), L::ldDirect);
+    EXPECT_EQ(OutputLineDirection(dirNoValue, true, true), TDir::ldDirect);
 
     // No symbol: not set; no pin direction: direct; around lines after a direct one in a run of
     // one symbol turn down, and a new run starts afresh.
@@ -69,24 +70,24 @@ TEST_F(CableSideLayout, PinDirectionsGiveTheLinesOfTheOrientationAndSide)
     CalcOutputLineDirections(
         List, [&](const TCableOutput& O) { return Pins[size_t(O.PinNo)]; }, true, true);
     EXPECT_EQ(Directions(List),
-              (std::vector<L>{L::ldNotSet, L::ldDirect, L::ldAroundUp, L::ldDirect, L::ldAroundUp,
-                              L::ldAroundUp, L::ldUp}));
+              (std::vector<TDir>{TDir::ldNotSet, TDir::ldDirect, TDir::ldAroundUp, TDir::ldDirect,
+                                 TDir::ldAroundUp, TDir::ldAroundUp, TDir::ldUp}));
     FlipAroundLines(List);
     EXPECT_EQ(Directions(List),
-              (std::vector<L>{L::ldNotSet, L::ldDirect, L::ldAroundDown, L::ldDirect,
-                              L::ldAroundDown, L::ldAroundUp, L::ldUp}));
+              (std::vector<TDir>{TDir::ldNotSet, TDir::ldDirect, TDir::ldAroundDown, TDir::ldDirect,
+                                 TDir::ldAroundDown, TDir::ldAroundUp, TDir::ldUp}));
 }
 
 TEST_F(CableSideLayout, LinesAtASymbolAndTheRoomTheyTake)
 {
     // Symbol 0: two up lines (offsets 0, 1), one down line, three around-up and one around-down.
-    const TCableOutputList List = Outputs({{0, L::ldUp, 0},
-                                           {0, L::ldUp, 1},
-                                           {0, L::ldDown, -1, 0},
-                                           {0, L::ldAroundUp},
-                                           {0, L::ldAroundUp},
-                                           {0, L::ldAroundUp},
-                                           {0, L::ldAroundDown},
+    const TCableOutputList List = Outputs({{0, TDir::ldUp, 0},
+                                           {0, TDir::ldUp, 1},
+                                           {0, TDir::ldDown, -1, 0},
+                                           {0, TDir::ldAroundUp},
+                                           {0, TDir::ldAroundUp},
+                                           {0, TDir::ldAroundUp},
+                                           {0, TDir::ldAroundDown},
                                            {1}});
     const TLinePair Has = HasUpDownLines(List, 0, true);
     EXPECT_EQ(Has.Up, 1);
@@ -107,7 +108,7 @@ TEST_F(CableSideLayout, LinesAtASymbolAndTheRoomTheyTake)
 
 TEST_F(CableSideLayout, SymbolSpaces)
 {
-    const TCableOutputList List = Outputs({{0}, {1}, {2}, {3, L::ldUp, 0}});
+    const TCableOutputList List = Outputs({{0}, {1}, {2}, {3, TDir::ldUp, 0}});
     const auto Facts = [](bool AHandle, bool ATerminal, int32_t AHeight, int32_t AInSnap,
                           std::optional<int32_t> ASpecial = {}) {
         TSideSymbol F;
@@ -141,8 +142,10 @@ TEST_F(CableSideLayout, AroundLinesAreNumberedPerGroupAndAcross)
 {
     for (const bool FromFirst : {false, true}) {
         Config.FromSideOnTopOrLeft = FromFirst;
-        TCableOutputList List = Outputs(
-            {{0, L::ldAroundUp}, {0, L::ldAroundDown}, {1, L::ldAroundUp}, {0, L::ldAroundUp}});
+        TCableOutputList List = Outputs({{0, TDir::ldAroundUp},
+                                         {0, TDir::ldAroundDown},
+                                         {1, TDir::ldAroundUp},
+                                         {0, TDir::ldAroundUp}});
         NumberAroundLines(List, 0, Config);
         std::vector<int> Offset, X;
         for (const int K : {0, 1, 3}) {

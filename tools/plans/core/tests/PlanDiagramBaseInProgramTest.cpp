@@ -59,19 +59,19 @@ TEST_F(PlanProgramFixture, APlanKindsSettingsGoOnAPageAndAreRemovedAgain)
     plan::SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
     plan::TTermUIC::ResetConfig(false);
     plan::TCableUIC::ResetConfig(false);
-    const auto Section = [&](const char* AName) {
+    const auto SectionLines = [&](const char* AName) {
         std::unique_ptr<TStringList> Lines;
         Kvn->ApplicationDataReadSection(0, QString::fromLatin1(AName), Lines);
         return Lines ? Lines->Values(QStringLiteral("TimeStamp")) : String();
     };
     plan::SavePlanConfigOnPage(*Kvn, 0, true);
-    EXPECT_FALSE(Section("CablePlan").isEmpty());
-    EXPECT_TRUE(Section("Ostrell").isEmpty());
+    EXPECT_FALSE(SectionLines("CablePlan").isEmpty());
+    EXPECT_TRUE(SectionLines("Ostrell").isEmpty());
     plan::SavePlanConfigOnPage(*Kvn, 0, false);
-    EXPECT_FALSE(Section("Ostrell").isEmpty());
+    EXPECT_FALSE(SectionLines("Ostrell").isEmpty());
     plan::RemovePlanConfigOnPage(*Kvn, 0);
-    EXPECT_TRUE(Section("CablePlan").isEmpty());
-    EXPECT_TRUE(Section("Ostrell").isEmpty());
+    EXPECT_TRUE(SectionLines("CablePlan").isEmpty());
+    EXPECT_TRUE(SectionLines("Ostrell").isEmpty());
     plan::RemovePlanConfigOnPage(*Kvn, 0);
     plan::SetPlanVersionText({});
 }
