@@ -35,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -99,6 +100,7 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
     LabelInputlist = new QLabel(this);
     layout->addWidget(LabelInputlist, 1, 0, 1, 4);
     CmbInputlist = new TMemCombobox(this);
+    CmbInputlist->setObjectName(QStringLiteral("CmbInputlist"));
     CmbInputlist->setEditable(true);
     CmbInputlist->setInsertPolicy(QComboBox::NoInsert);
     CmbInputlist->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -279,8 +281,27 @@ void TFormTemplateProjects::SetLoggingOn(bool on)
     LabelLogging->setVisible(on);
 }
 
+String TFormTemplateProjects::UserStartFolder(const String& file)
+{
+    // The program folder holds the shipped examples, not the user's files, and is seldom
+    // writable.
+    const String program = QDir(KvnDefs().SystemDirectory()).canonicalPath();
+    const QFileInfo info(file);
+    const String folder = file.trimmed().isEmpty() ? String() : info.absoluteDir().canonicalPath();
+    const bool inProgram =
+        !program.isEmpty() && (folder == program || folder.startsWith(program + u'/'));
+    if (!folder.isEmpty() && !inProgram)
+        return folder;
+    const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
 {
+    // Where the last file went; after that the dialog stays where the user took it.
+    if (!FSaveDialogPlaced)
+        SaveDlgInputlist->setDirectory(UserStartFolder(DumpDestination));
+    FSaveDialogPlaced = true;
     const QStringList filters = SaveDlgInputlist->nameFilters();
     for (;;) {
         const int accepted = SaveDlgInputlist->exec();
@@ -412,9 +433,6 @@ void TFormTemplateProjects::RunSelectedAction()
                                      [&](const String& f) { return f.startsWith(xml); }),
                       filters.end());
         SaveDlgInputlist->setNameFilters(filters);
-        if (SaveDlgInputlist->directory().path().isEmpty() ||
-            SaveDlgInputlist->directory() == QDir())
-            SaveDlgInputlist->setDirectory(QFileInfo(file).absolutePath());
         if (!ExecuteInputlistSaveDlg())
             return;
         QCoreApplication::processEvents();
@@ -476,9 +494,7 @@ void TFormTemplateProjects::FillProjectIDs()
 
 void TFormTemplateProjects::BtnBrowseClick()
 {
-    const String text = CmbInputlist->currentText();
-    if (!text.isEmpty())
-        OpenDlgInputlist->setDirectory(QFileInfo(text).absolutePath());
+    OpenDlgInputlist->setDirectory(UserStartFolder(CmbInputlist->currentText()));
     const QStringList filters = OpenDlgInputlist->nameFilters();
     if (FilterIndex >= 0 && FilterIndex < filters.size())
         OpenDlgInputlist->selectNameFilter(filters[FilterIndex]);
