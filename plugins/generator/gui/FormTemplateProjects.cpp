@@ -35,7 +35,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -283,17 +282,8 @@ void TFormTemplateProjects::SetLoggingOn(bool on)
 
 String TFormTemplateProjects::UserStartFolder(const String& file)
 {
-    // The program folder holds the shipped examples, not the user's files, and is seldom
-    // writable.
-    const String program = QDir(KvnDefs().SystemDirectory()).canonicalPath();
-    const QFileInfo info(file);
-    const String folder = file.trimmed().isEmpty() ? String() : info.absoluteDir().canonicalPath();
-    const bool inProgram =
-        !program.isEmpty() && (folder == program || folder.startsWith(program + u'/'));
-    if (!folder.isEmpty() && !inProgram)
-        return folder;
-    const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return UserFilesStartFolder(file.trimmed().isEmpty() ? String()
+                                                         : QFileInfo(file).absolutePath());
 }
 
 bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
