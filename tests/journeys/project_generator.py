@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Journey: the project generator's whole job on the shipped data, from the Tools menu with fresh
-settings. A copy of the shipped template, opened by Ctrl+O, gets its variable list again from
+settings. A copy of the shipped template, opened by Ctrl+O (its dialog starts in the documents
+folder), gets its variable list again from
 Tools > Create variable list, whose question answers Yes. Tools > Project generator offers the
 shipped definition file first; Return shows the preview of its rows, and Return there generates
 a project of three motor feeders from the shipped template, each page with the title block and
@@ -8,7 +9,9 @@ its row's names (-Q2, -K2, -M2 on page 2) inside the frame. "Create project defi
 the active project", chosen by the arrow keys, opens its file dialog in the documents folder
 (Escape there gives the keys back to the generator window); a file name typed and Return write
 the workbook, which openpyxl reads with the rows' names. The main window takes the keys
-afterwards: Page Up shows the second feeder."""
+afterwards: Page Up shows the second feeder. The Overview shows the page of the project chosen
+in the project tree: the sample's after a click on its row, the generated one's after a click on
+its row."""
 
 import os
 import shutil
@@ -67,7 +70,6 @@ def generate(j):
 
 def dump(j):
     documents = j.path("home", "Documents")
-    os.makedirs(documents, exist_ok=True)
     window = generator(j)
     j.key("Down", "Down")  # the third choice: the definition file from the active project
     j.key("Return")
@@ -106,6 +108,9 @@ def variable_list(j):
     shutil.copy(j.program_file("DataTemplate", "MotorFeeder.PRO"), template)
     j.key("ctrl+o")
     j.answer("^Open")
+    folder = j.dialog_text("lookInCombo")
+    j.check(os.path.realpath(folder) == os.path.realpath(j.path("home", "Documents")),
+            "the open dialog starts in the documents folder: %r" % folder)
     j.type_file_name(template)
     j.key("Return")
     def opened():
@@ -123,13 +128,49 @@ def variable_list(j):
     j.check("-M1/@3" in tags, "the template's variable list: %r" % tags)
 
 
+def overview(j):
+    """What the Overview window shows, once it has settled."""
+    region = j.geometry(j.wait_window("^Overview$"))
+    last = [None]
+
+    def settled():
+        now = j.picture(region)
+        same = now == last[0]
+        last[0] = now
+        return same
+    journey.wait_for(settled, "the overview settled")
+    return last[0]
+
+
+def switch_in_tree(j, row, name):
+    """A click on the project's row of the project tree (rows of 18 pixels) makes it active."""
+    app = j.obj("/App")
+    x, y, _, _ = j.control_rect("TreeView")
+    j.glide(x + 60, y + 9 + 18 * row)
+    j.click()
+
+    def active():
+        j.call(app, "IApp", "GetActiveProject")
+        return os.path.basename(str(j.call(app, "IApp", "GetProjectName"))).upper()
+    j.expect(active, name, "the project of tree row %d active" % row)
+
+
 def steps(j):
+    os.makedirs(j.path("home", "Documents"))
+    sample = overview(j)
     variable_list(j)
     generate(j)
     dump(j)
-    # The main window answers again: Page Up shows the second feeder, zoom all its whole page.
+    # The main window answers again: Page Up shows the second feeder.
     j.go_to_page("2", key="Prior")
-    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    generated = overview(j)
+    j.check(generated != sample, "the overview shows the generated project's page")
+    # The overview follows the project chosen in the tree (rows: the sample, the template, the
+    # generated project).
+    switch_in_tree(j, 0, "MOTORSTARTER.PRO")
+    j.check(overview(j) == sample, "the overview shows the sample's page after the switch")
+    switch_in_tree(j, 2, "PROJECT")
+    j.check(overview(j) == generated, "the overview shows the generated page after the switch")
 
 
 journey.run(steps)
