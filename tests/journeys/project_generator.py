@@ -57,6 +57,8 @@ def generate(j):
     j.expect(lambda: j.call(app, "IApp", "GetActiveProjectHandle") != sample, True,
              "the generated project the active one")
     j.expect(lambda: len(j.pages()), 3, "three generated pages")
+    # Never saved, it goes by the window's name.
+    j.check(bool(j.windows(r"^MrlCAD - \[Project1\]$")), "the title bar names Project1")
     pages = j.pages()
     for k, (page, row) in enumerate(zip(pages, ("1", "2", "3"))):
         names = names_on(j, page)
