@@ -171,8 +171,14 @@ def steps(j):
     # generated project).
     switch_in_tree(j, 0, "MOTORSTARTER.PRO")
     j.check(overview(j) == sample, "the overview shows the sample's page after the switch")
+    j.go_to_page("2")
+    main_circuit = overview(j)
+    j.check(main_circuit != sample, "the overview follows the sample to its page 2")
     switch_in_tree(j, 2, "PROJECT")
     j.check(overview(j) == generated, "the overview shows the generated page after the switch")
+    switch_in_tree(j, 0, "MOTORSTARTER.PRO")
+    j.check(overview(j) == main_circuit, "the overview shows the sample's page 2 again")
+    switch_in_tree(j, 2, "PROJECT")
 
 
 journey.run(steps)
