@@ -285,7 +285,10 @@ bool TDocWindow::CloseQuery()
     IDocWindowHost* Host = DocWindowHost();
     if ((Host && !Host->AskSaveOnClose()) || FDrawing->Saved())
         return true;
-    const String Name = QFontMetrics(font()).elidedText(FDrawing->FileName, Qt::ElideMiddle, 350);
+    // A project never saved goes by its window's name ("Project1"), as the title bar shows it.
+    const String Shown =
+        FDrawing->NewFile() && !windowTitle().isEmpty() ? windowTitle() : FDrawing->FileName;
+    const String Name = QFontMetrics(font()).elidedText(Shown, Qt::ElideMiddle, 350);
     switch (AskYesNoCancel(Title(), Format(GetLanguageText(9), {Name}), mtConfirmation, 1)) {
     case 1:
         FileSaveClick(FInDesignSymbol ? ls_Symbol : ls_Project);

@@ -13,6 +13,7 @@
 #include "platform/system/CommandLine.h"
 
 #include "CustomPlugin.h"
+#include "KvnDefs.h"
 #include "ListWindowX.h"
 
 #include <QAbstractButton>
@@ -301,6 +302,18 @@ String PackDirMacros(const String& path, const String& systemDir, const String& 
 String GetProgramDir()
 {
     return WithSeparator(QFileInfo(ProgramFileName()).absolutePath());
+}
+
+String UserFilesStartFolder(const String& folder)
+{
+    const String program = QDir(KvnDefs().SystemDirectory()).canonicalPath();
+    const String given = folder.trimmed().isEmpty() ? String() : QDir(folder).canonicalPath();
+    const bool inProgram =
+        !program.isEmpty() && (given == program || given.startsWith(program + u'/'));
+    if (!given.isEmpty() && !inProgram)
+        return given;
+    const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 String GetHomeDir()

@@ -1,44 +1,92 @@
 #!/usr/bin/python3
-"""Journey: Tools > Project generator on the sample, whose page 2 has been given a variable list
-(over /App, as the generator's own tag lists make it): "Create project definition file from the
-active project" chosen by the arrow keys and Ok by Return brings the file dialog; Escape there
-returns to the generator window, which takes the keys again; Ok once more, a file name typed and
-Return: the run's message answers Return, the generator closes and the workbook, read by
-openpyxl, holds the page's variable. Every window of the run answers the keys it gets; the main
-window takes them afterwards."""
+"""Journey: the project generator's whole job on the shipped data, from the Tools menu with fresh
+settings. A copy of the shipped template, opened by Ctrl+O (its dialog starts in the documents
+folder), gets its variable list again from
+Tools > Create variable list, whose question answers Yes. Tools > Project generator offers the
+shipped definition file first; Return shows the preview of its rows, and Return there generates
+a project of three motor feeders from the shipped template, each page with the title block and
+its row's names (-Q2, -K2, -M2 on page 2) inside the frame. "Create project definition file from
+the active project", chosen by the arrow keys, opens its file dialog in the documents folder
+(Escape there gives the keys back to the generator window); a file name typed and Return write
+the workbook, which openpyxl reads with the rows' names. The main window takes the keys
+afterwards: Page Up shows the second feeder. The Overview shows the page of the project chosen
+in the project tree: the sample's after a click on its row, the generated one's after a click on
+its row."""
 
 import os
+import shutil
 
 import openpyxl
 
 import journey
 
 TITLE = "^Project generator$"
-MESSAGE = "^Create project definition"  # the caption of the message that ends the run
+MESSAGE = "^Create project definition"  # the caption of the message that ends the dump
+VARIABLES = "^Create variable list on"
+PREVIEW = "^Generate new project$"  # the caption of the variable list's messages
 
 
-def steps(j):
-    app = j.obj("/App")
-    # Page 2 (index 1) becomes a template page: a variable text and its page's variable list.
-    j.check(j.call(app, "IApp", "PlaceText", "<V1/@1>", 1, 20000, 20000, 0, 0) != 0,
-            "the variable text placed")
-    j.check(bool(j.call(app, "IApp", "CreatePageTags", 1)), "the variable list made")
+def names_on(j, page):
+    symbols = j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols")))
+    return {str(j.call(s, "IKvnSymbol", "Get_Name")) for s in symbols}
 
+
+def generator(j):
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.menu_item("alt+t", "Tools", "Project generator")
-    generator = j.answer(TITLE)
+    window = j.answer(TITLE)
+    journey.wait_for(lambda: j.active() == window, "the generator window active")
+    return window
+
+
+def generate(j):
+    app = j.obj("/App")
+    sample = j.call(app, "IApp", "GetActiveProjectHandle")
+    generator(j)
+    # The shipped definition file is the one offered; Ok generates from it.
+    offered = j.dialog_text("CmbInputlist")
+    j.check(offered.endswith("DataDemo.csv"), "the shipped definition file offered: %r" % offered)
+    j.key("Return")
+    # The preview shows each row's values on its page; Return generates.
+    j.answer(PREVIEW)
+    j.screenshot("preview.png")
+    j.key("Return")
+    j.wait_window_gone(PREVIEW)
+    j.wait_window_gone(TITLE)
+    j.expect(lambda: j.call(app, "IApp", "GetActiveProjectHandle") != sample, True,
+             "the generated project the active one")
+    j.expect(lambda: len(j.pages()), 3, "three generated pages")
+    # Never saved, it goes by the window's name.
+    j.check(bool(j.windows(r"^MrlCAD - \[Project1\]$")), "the title bar names Project1")
+    pages = j.pages()
+    for k, (page, row) in enumerate(zip(pages, ("1", "2", "3"))):
+        names = names_on(j, page)
+        j.check({"-Q" + row, "-K" + row, "-M" + row} <= names,
+                "page %d holds its row's names: %r" % (k + 1, sorted(names)))
+        header = str(j.call(app, "IApp", "GetHeaderFileName", k))
+        j.check(header.upper().startswith("TITLE_A3"), "page %d's title block: %r" % (k + 1, header))
+        out, box = j.outside_page_area(k, j.items(j.obj(j.call(page, "IKvnPage", "Get_Symbols"))))
+        j.check(not out, "every symbol of page %d inside its area %r: %r" % (k + 1, box, out))
+
+
+def dump(j):
+    documents = j.path("home", "Documents")
+    window = generator(j)
     j.key("Down", "Down")  # the third choice: the definition file from the active project
     j.key("Return")
     j.answer("^Save As$")
+    folder = j.dialog_text("lookInCombo")
+    j.check(os.path.realpath(folder) == os.path.realpath(documents),
+            "the save dialog starts in the documents folder: %r" % folder)
     j.key("Escape")
     j.wait_window_gone("^Save As$")
-    journey.wait_for(lambda: j.active() == generator, "the generator window active again")
+    journey.wait_for(lambda: j.active() == window, "the generator window active again")
 
     target = j.path("work", "definition.xlsx")
     j.key("Return")
     j.answer("^Save As$")
-    j.type(target)
+    j.type_file_name(target)
     j.key("Return")
     j.wait_window_gone("^Save As$")
     # The run's message, in front of the generator window, answers Return; the generator
@@ -53,10 +101,84 @@ def steps(j):
     book = openpyxl.load_workbook(target, read_only=True)
     cells = {str(c) for sheet in book.worksheets for row in sheet.iter_rows(values_only=True)
              for c in row if c is not None}
-    j.check(any("V1" in c for c in cells), "the variable V1 in the workbook: %r" % sorted(cells))
+    j.check({"-M1", "-M2", "Pump"} <= cells, "the rows' values in the workbook: %r" % sorted(cells))
 
-    # The main window answers again: Page Down shows the next page.
+
+def variable_list(j):
+    app = j.obj("/App")
+    template = j.path("work", "MotorFeeder.PRO")
+    shutil.copy(j.program_file("DataTemplate", "MotorFeeder.PRO"), template)
+    j.key("ctrl+o")
+    j.answer("^Open")
+    folder = j.dialog_text("lookInCombo")
+    j.check(os.path.realpath(folder) == os.path.realpath(j.path("home", "Documents")),
+            "the open dialog starts in the documents folder: %r" % folder)
+    j.type_file_name(template)
+    j.key("Return")
+    def opened():
+        j.call(app, "IApp", "GetActiveProject")  # the old interface follows the active window
+        return os.path.basename(str(j.call(app, "IApp", "GetProjectName"))).upper()
+    j.expect(opened, "MOTORFEEDER.PRO", "the template open")
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+t", "Tools", "Create variable list")
+    # The shipped template has its list: the question to rebuild it answers Yes.
+    j.answer(VARIABLES)
+    j.key("alt+y")
+    j.wait_window_gone(VARIABLES)
+    tags = [str(v) for v in j.call(app, "IApp", "GetPageTagData", 0, 0)[0]]
+    j.check("-M1/@3" in tags, "the template's variable list: %r" % tags)
+
+
+def overview(j):
+    """What the Overview window shows, once it has settled."""
+    region = j.geometry(j.wait_window("^Overview$"))
+    last = [None]
+
+    def settled():
+        now = j.picture(region)
+        same = now == last[0]
+        last[0] = now
+        return same
+    journey.wait_for(settled, "the overview settled")
+    return last[0]
+
+
+def switch_in_tree(j, row, name):
+    """A click on the project's row of the project tree (rows of 18 pixels) makes it active."""
+    app = j.obj("/App")
+    x, y, _, _ = j.control_rect("TreeView")
+    j.glide(x + 60, y + 9 + 18 * row)
+    j.click()
+
+    def active():
+        j.call(app, "IApp", "GetActiveProject")
+        return os.path.basename(str(j.call(app, "IApp", "GetProjectName"))).upper()
+    j.expect(active, name, "the project of tree row %d active" % row)
+
+
+def steps(j):
+    os.makedirs(j.path("home", "Documents"))
+    sample = overview(j)
+    variable_list(j)
+    generate(j)
+    dump(j)
+    # The main window answers again: Page Up shows the second feeder.
+    j.go_to_page("2", key="Prior")
+    generated = overview(j)
+    j.check(generated != sample, "the overview shows the generated project's page")
+    # The overview follows the project chosen in the tree (rows: the sample, the template, the
+    # generated project).
+    switch_in_tree(j, 0, "MOTORSTARTER.PRO")
+    j.check(overview(j) == sample, "the overview shows the sample's page after the switch")
     j.go_to_page("2")
+    main_circuit = overview(j)
+    j.check(main_circuit != sample, "the overview follows the sample to its page 2")
+    switch_in_tree(j, 2, "PROJECT")
+    j.check(overview(j) == generated, "the overview shows the generated page after the switch")
+    switch_in_tree(j, 0, "MOTORSTARTER.PRO")
+    j.check(overview(j) == main_circuit, "the overview shows the sample's page 2 again")
+    switch_in_tree(j, 2, "PROJECT")
 
 
 journey.run(steps)

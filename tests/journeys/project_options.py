@@ -86,7 +86,15 @@ def steps(j):
                      "the overview window to show what Apply hid")
     j.screenshot("overview_window.png", overview)
 
-    # The overview on a new last page.
+    # The overview on a new last page, of the sample's size and orientation, so the A3 title
+    # block it takes from the first page lies on the sheet.
+    app = j.obj("/App")
+    k = len(j.pages()) - 1
+    header = str(j.call(app, "IApp", "GetHeaderFileName", k))
+    j.check(header.upper().startswith("TITLE_A3"), "the overview page's title block: %r" % header)
+    first, overview_box = ([int(v) for v in j.call(app, "IApp", "GetPageBox", i)] for i in (0, k))
+    j.check(overview_box == first,
+            "the overview page's drawing area %r is the first page's %r" % (overview_box, first))
     last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
     j.go_to_page(last)
     j.key("Home")

@@ -205,11 +205,11 @@ TFormExchangeFile::TFormExchangeFile(const String& AHomeFolder, QWidget* AParent
         return ToolMessageBox(AText, ACaption, AType, 0, AButtons);
     };
     AskOpenFileName = [this] {
-        return QFileDialog::getOpenFileName(this, ActionCaption("ActionOpen"), GetProgramDir(),
+        return QFileDialog::getOpenFileName(this, ActionCaption("ActionOpen"), DialogFolder(),
                                             DialogFileFilter(FTexts.FileFilter));
     };
     AskSaveFileName = [this] {
-        QFileDialog Dialog(this, ActionCaption("ActionSaveAs"), FImportExportPath,
+        QFileDialog Dialog(this, ActionCaption("ActionSaveAs"), DialogFolder(),
                            DialogFileFilter(FTexts.FileFilter));
         Dialog.setAcceptMode(QFileDialog::AcceptSave);
         Dialog.setDefaultSuffix(QStringLiteral("KVN-TXF"));
@@ -506,6 +506,12 @@ void TFormExchangeFile::SaveWithBackup()
     FImportExportPath = Info.absolutePath();
     UpdateActions();
     UpdateCaption();
+}
+
+String TFormExchangeFile::DialogFolder() const
+{
+    const bool Settings = !FHome.isEmpty() && QDir(FImportExportPath) == QDir(FHome);
+    return UserFilesStartFolder(Settings ? String() : FImportExportPath);
 }
 
 void TFormExchangeFile::SaveAs()

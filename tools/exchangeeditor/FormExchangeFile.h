@@ -95,6 +95,9 @@ public:
     translation::TCustomTranslationGrid* Grid() const { return FGrid; }
     QAction* Action(const char* AName) const;
     const String& ImportExportPath() const { return FImportExportPath; }
+    // Where the open and save dialogs start: the folder of the last file, the documents folder
+    // before one (the settings' default is the settings folder, which holds no user's files).
+    String DialogFolder() const;
     QProgressBar* ProgressBar() const { return FProgressBar; }
     QLabel* ProgressBarLabel() const { return FProgressBarLabel; }
     translation::TProgressHelper* ProgressHelper() const { return FProgressHelper; }

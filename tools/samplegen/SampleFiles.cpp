@@ -104,6 +104,11 @@ QString PartsListTemplateFile()
     return QStringLiteral("Templates/Parts/Parts list.STD");
 }
 
+QString GeneratorTemplateFile()
+{
+    return QStringLiteral("DataTemplate/MotorFeeder.PRO");
+}
+
 QString PanelKitSymbolFolder()
 {
     return QStringLiteral("Tessaro/Symbols");
@@ -130,7 +135,8 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     const QDir data(ADataFolder);
     for (const QString& folder :
          {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0),
-          PartsListTemplateFile().section(u'/', 0, 1), PanelKitSymbolFolder()})
+          PartsListTemplateFile().section(u'/', 0, 1), PanelKitSymbolFolder(),
+          GeneratorTemplateFile().section(u'/', 0, 0)})
         if (!data.mkpath(folder)) {
             result.Error = QStringLiteral("%1 could not be made").arg(data.filePath(folder));
             return result;
@@ -199,6 +205,15 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
         return result;
     }
     result.Files << PartsListTemplateFile();
+
+    auto feeder = NewSampleDrawing();
+    DrawGeneratorTemplate(*feeder, symbols);
+    path = GeneratorTemplateFile();
+    if (!AIo.SaveADataFile(path, feeder.get(), true, false, nullptr, feeder->Pages()->Page(0))) {
+        result.Error = SaveFailure(AIo, data.filePath(path));
+        return result;
+    }
+    result.Files << GeneratorTemplateFile();
 
     const auto kit = MakePanelKitSymbols(*project->DefTexts());
     for (const auto& type : kit)

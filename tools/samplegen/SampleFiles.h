@@ -20,6 +20,8 @@ QString SampleProjectFile();
 QString SampleSymbolFolder();
 // The program's parts list template (the templates folder of a first start).
 QString PartsListTemplateFile();
+// The project generator's template (the data-template folder of a first start).
+QString GeneratorTemplateFile();
 // The panel designer's kit: its symbol folder and its template.
 QString PanelKitSymbolFolder();
 QString PanelTemplateFile();

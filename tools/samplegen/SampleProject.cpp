@@ -231,6 +231,20 @@ void AddTitleBlock(TDrawing& ADrawing, TDocPage& APage, int APageCount)
     }
 }
 
+// The layer table of the sample's projects. The layers drawn on are active, so none of them
+// shows dimmed; layer 1 takes new objects. (Layer 0, the title blocks', keeps the program's own
+// mode: files do not carry it.)
+void NameLayers(TDrawing& ADrawing)
+{
+    auto layers = std::make_unique<TStringList>();
+    for (const char* name : {"Layer 0", "Circuit", "Spare", "Texts", "Layout", "Frames"})
+        layers->Add(QString::fromLatin1(name));
+    (void)ADrawing.SetLayNames(std::move(layers));
+    for (Byte lay = LayWires; lay <= LayFrames; ++lay)
+        ADrawing.LayControl.LaysModes[lay] = 1;
+    ADrawing.LayControl.ActiveLay = LayWires;
+}
+
 // The project's designations.
 struct TDesignations {
     TReferenceID* Conveyor = nullptr;
@@ -650,15 +664,7 @@ void DrawSampleProject(TDrawing& ADrawing,
                                           QStringLiteral("Control cabinet"));
     ids.Field =
         d.ReferenceIDs()->AddID(asLocation, QStringLiteral("+FIELD"), QStringLiteral("Field"));
-    auto layers = std::make_unique<TStringList>();
-    for (const char* name : {"Layer 0", "Circuit", "Spare", "Texts", "Layout", "Frames"})
-        layers->Add(QString::fromLatin1(name));
-    (void)d.SetLayNames(std::move(layers));
-    // The layers drawn on are active, so none of them shows dimmed; layer 1 takes new objects.
-    // (Layer 0, the title blocks', keeps the program's own mode: files do not carry it.)
-    for (Byte lay = LayWires; lay <= LayFrames; ++lay)
-        d.LayControl.LaysModes[lay] = 1;
-    d.LayControl.ActiveLay = LayWires;
+    NameLayers(d);
     if (TContactRefData* contacts = d.ContactRef())
         contacts->SetContactRefOn(true);
     // A reference update writes the texts the drawing shows.
@@ -827,6 +833,64 @@ void DrawPanelTemplate(TDrawing& ADrawing,
         page->SetInitProgramVersion(QStringLiteral("V17.0"));
         page->SetPageTime(moment);
     }
+    d.SetInternalPIDIDs();
+    d.SetPageIndex(1);
+}
+
+void DrawGeneratorTemplate(TDrawing& ADrawing,
+                           const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols)
+{
+    TDrawing& d = ADrawing;
+    for (const auto& type : ASymbols)
+        for (const char* file :
+             {"TITLE_A3.SYM", "IEC_POT.SYM", "IEC_QM3.SYM", "IEC_K3.SYM", "IEC_M3.SYM"})
+            if (type->LibName() == QLatin1String(file))
+                d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.SetTitle(QStringLiteral("Motor feeder"));
+    for (const auto& question : ProjectQuestions) {
+        d.ProjectAskData()->Add(QString::fromUtf8(question[0]));
+        d.ProjectUserData()->Add(String());
+    }
+    NameLayers(d);
+    TDocPage* page = AddPage(d, "Motor feeder");
+    AddColumns(*page);
+    TPageDrawer draw(d, *page);
+    // One feeder: the rails, its breaker, contactor and motor. Each name and the motor's data
+    // carry a variable ("/@n") that a project definition row fills.
+    const char* const rails[] = {"L1", "L2", "L3"};
+    constexpr Integer railTop = 265000;
+    constexpr Integer railStep = 7500;
+    constexpr Integer x = 110000;
+    const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
+    for (int i = 0; i < 3; ++i) {
+        const Integer y = railTop - i * railStep;
+        draw.TappedWire({40000, y}, {395000, y}, {poles[i]});
+        draw.Place("IEC_POT.SYM", QString::fromLatin1(rails[i]), {40000, y});
+        draw.Wire({{poles[i], y}, {poles[i], 220000 + PinReach}});
+        draw.Wire({{poles[i], 220000 - PinReach}, {poles[i], 185000 + PinReach}});
+        draw.Wire({{poles[i], 185000 - PinReach}, {poles[i], 140000 + PinReach}});
+    }
+    draw.Place("IEC_QM3.SYM", QStringLiteral("-Q1/@1"), {x, 220000});
+    draw.Place("IEC_K3.SYM", QStringLiteral("-K1/@2"), {x, 185000});
+    draw.Place("IEC_M3.SYM", QStringLiteral("-M1/@3"), {x, 140000});
+    draw.Text(QStringLiteral("4 kW/@4"), {x + 62000, 138000}, 25);
+    draw.Text(QStringLiteral("Motor feeder/@5"), {x + 62000, 133000}, 25);
+    auto headers = std::make_unique<TStringList>();
+    headers->Add(QStringLiteral("TITLE_A3.SYM"));
+    (void)d.SetPageHeaders1(std::move(headers));
+    auto signalTypes = std::make_unique<TStringList>();
+    signalTypes->Add(QStringLiteral("IEC_POT.SYM"));
+    (void)d.SetSignalSymbols(std::move(signalTypes));
+    const Integer moment = DateTimeToFileDate(SampleMoment());
+    AddTitleBlock(d, *page, 1);
+    d.SetInitTime(moment);
+    d.SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetInitTime(moment);
+    page->SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetPageTime(moment);
+    page->CreateJoins();
+    // The page's variable list, as the generator's variable-list command makes it.
+    (void)page->SetDataTagNos(d.LocalAskData());
     d.SetInternalPIDIDs();
     d.SetPageIndex(1);
 }

@@ -35,6 +35,10 @@ void DrawPartsListTemplate(TDrawing& ADrawing,
 void DrawPanelTemplate(TDrawing& ADrawing,
                        const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
                        const std::vector<std::unique_ptr<TGdrLibType>>& AKit);
+// The project generator's template: one A3 page of a motor feeder whose names and motor data are
+// variables of its variable list.
+void DrawGeneratorTemplate(TDrawing& ADrawing,
+                           const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
 // The rows of its page.
 int PartsListTemplateRows();
 

@@ -499,6 +499,21 @@ TEST_F(DocWindowFilesTest, CloseAsksOnlyAboutUnsavedWorkAndOnlyWhenAsked)
     EXPECT_TRUE(Window->CloseQuery());
 }
 
+// A project never saved is asked about by the name its window shows, not by the placeholder
+// its drawing carries until the first save.
+TEST_F(DocWindowFilesTest, TheCloseQuestionNamesANewProjectAsItsWindowDoes)
+{
+    Drawing().FileName = QStringLiteral("Project");
+    Drawing().SetNewFile(true);
+    Window->setWindowTitle(QStringLiteral("Project2"));
+    Window->FileHasChanged();
+    Host.SaveCheck = true;
+    Answer = 2; // No
+    EXPECT_TRUE(Window->CloseQuery());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], Format(GetLanguageText(9), {QStringLiteral("Project2")}));
+}
+
 TEST_F(DocWindowFilesTest, ClosingRemovesOnlyTheLockThisWindowWroteWhileItIsStillOurs)
 {
     const TLockIdentity Other{QStringLiteral("BOB-PC"), QString(), QStringLiteral("bob")};

@@ -98,7 +98,9 @@ String TUIC::PackFolder(const String& path)
 
 String TUIC::StandardFolder()
 {
-    return ExpandFolder(KvnDefs().GetLibrary(TKvnDefs::StandardPath));
+    // Settings that name no folder mean the program folder, as the program's own libraries do.
+    const String named = KvnDefs().GetLibrary(TKvnDefs::StandardPath).trimmed();
+    return ExpandFolder(named.isEmpty() ? SystemDir() : named);
 }
 
 String TUIC::GetSettingsFilename()

@@ -99,6 +99,7 @@ TFormTemplateProjects::TFormTemplateProjects(TKvn* kvn, QWidget* owner) : QDialo
     LabelInputlist = new QLabel(this);
     layout->addWidget(LabelInputlist, 1, 0, 1, 4);
     CmbInputlist = new TMemCombobox(this);
+    CmbInputlist->setObjectName(QStringLiteral("CmbInputlist"));
     CmbInputlist->setEditable(true);
     CmbInputlist->setInsertPolicy(QComboBox::NoInsert);
     CmbInputlist->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -279,8 +280,18 @@ void TFormTemplateProjects::SetLoggingOn(bool on)
     LabelLogging->setVisible(on);
 }
 
+String TFormTemplateProjects::UserStartFolder(const String& file)
+{
+    return UserFilesStartFolder(file.trimmed().isEmpty() ? String()
+                                                         : QFileInfo(file).absolutePath());
+}
+
 bool TFormTemplateProjects::ExecuteInputlistSaveDlg()
 {
+    // Where the last file went; after that the dialog stays where the user took it.
+    if (!FSaveDialogPlaced)
+        SaveDlgInputlist->setDirectory(UserStartFolder(DumpDestination));
+    FSaveDialogPlaced = true;
     const QStringList filters = SaveDlgInputlist->nameFilters();
     for (;;) {
         const int accepted = SaveDlgInputlist->exec();
@@ -412,9 +423,6 @@ void TFormTemplateProjects::RunSelectedAction()
                                      [&](const String& f) { return f.startsWith(xml); }),
                       filters.end());
         SaveDlgInputlist->setNameFilters(filters);
-        if (SaveDlgInputlist->directory().path().isEmpty() ||
-            SaveDlgInputlist->directory() == QDir())
-            SaveDlgInputlist->setDirectory(QFileInfo(file).absolutePath());
         if (!ExecuteInputlistSaveDlg())
             return;
         QCoreApplication::processEvents();
@@ -476,9 +484,7 @@ void TFormTemplateProjects::FillProjectIDs()
 
 void TFormTemplateProjects::BtnBrowseClick()
 {
-    const String text = CmbInputlist->currentText();
-    if (!text.isEmpty())
-        OpenDlgInputlist->setDirectory(QFileInfo(text).absolutePath());
+    OpenDlgInputlist->setDirectory(UserStartFolder(CmbInputlist->currentText()));
     const QStringList filters = OpenDlgInputlist->nameFilters();
     if (FilterIndex >= 0 && FilterIndex < filters.size())
         OpenDlgInputlist->selectNameFilter(filters[FilterIndex]);

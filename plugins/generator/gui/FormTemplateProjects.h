@@ -51,6 +51,9 @@ public:
     void AddToCmbInputlist(const String& item);
     // Asks for the file of a new project definition file; an existing one only after Yes.
     bool ExecuteInputlistSaveDlg();
+    // Where the file dialogs start for that file: its folder, or the documents folder when it
+    // names none or one inside the program folder.
+    static String UserStartFolder(const String& file);
     void RunSelectedAction();
     // Shows an error of a run: every "&&" becomes a line break.
     void ShowRunError(const String& message);
@@ -106,4 +109,5 @@ private:
     String FCreateFailed;
     bool FLoggingOn = false;
     bool FSilentMode = false;
+    bool FSaveDialogPlaced = false;
 };

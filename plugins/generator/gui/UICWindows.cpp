@@ -32,6 +32,12 @@ void TUIC::ReadConfig(TFormTemplateProjects* form, TFormConfig* formConfig)
     TConfigDump& dump = config.Dump();
     generation.TemplateFilepaths()->Clear();
     formConfig->GetTemplateFolders(generation.TemplateFilepaths());
+    // The configuration holds the folders whole, as loading the settings leaves them: a run
+    // takes them as they stand, and only the settings file packs them.
+    TStringList* folders = generation.TemplateFilepaths();
+    for (int i = 0; i < folders->Count(); ++i)
+        folders->SetStrings(i, folders->Names(i) + u'=' +
+                                   TUIC::ExpandFolder(folders->ValueFromIndex(i)));
     config.Delimiter = FirstOr(formConfig->EditDelimiter, u';');
     config.QuoteChar = FirstOr(formConfig->EditQuote, u'"');
     dump.DumpRowHeaders = formConfig->ChkVariableTextType->isChecked();

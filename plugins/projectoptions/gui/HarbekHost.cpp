@@ -364,7 +364,12 @@ private:
         const safe::IKvnPage page(Pages().Get_Item(n));
         page.Set_PageType(4);
         if (FPages.HeaderFile.isEmpty()) {
-            safe::IKvnPageSetup(page.Get_PageSetup()).Set_Orientation(1);
+            // A page that took the first page's title block keeps its sheet: turned upright,
+            // the block (drawn for that sheet) stuck out of it.
+            QString header;
+            FOld.GetHeaderFileName(n, header);
+            if (header.isEmpty())
+                safe::IKvnPageSetup(page.Get_PageSetup()).Set_Orientation(1);
             return;
         }
         if (!QFileInfo::exists(FPages.HeaderFile))

@@ -7,9 +7,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -236,6 +239,40 @@ TEST_F(EditorTest, AFailedSaveLeavesTheFileAndItsBackupAndNamesTheFailure)
     }
     ExpectUntouched("backup is a folder");
     EXPECT_EQ(Dir.Read(QStringLiteral("plant.BAK/keep")), QByteArray("kept"));
+}
+
+// The open dialog of a first start shows the documents folder, not the program's; after a save
+// the dialogs start where that file went.
+TEST_F(EditorTest, TheFileDialogsStartInTheDocumentsFolderThenWhereTheLastFileWent)
+{
+    const mrltest::ScopedEnv home("HOME", Dir.File(QStringLiteral("home")));
+    const mrltest::ScopedEnv config("XDG_CONFIG_HOME", Dir.File(QStringLiteral("home/.config")));
+    ASSERT_TRUE(QDir(Dir.Path()).mkpath(QStringLiteral("home/Documents")));
+    const String documents = QDir(Dir.File(QStringLiteral("home/Documents"))).canonicalPath();
+    String shown;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&shown] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = QDir(dialog->directory()).canonicalPath();
+            dialog->reject();
+        }
+    });
+    look.start(10);
+    {
+        TFormExchangeFile fresh(Home());
+        EXPECT_TRUE(fresh.AskOpenFileName().isEmpty());
+        EXPECT_EQ(shown, documents);
+    }
+    look.stop();
+
+    const String File = WriteExchangeFile(QStringLiteral("plant.kvn-txf"));
+    ASSERT_TRUE(QDir(Dir.Path()).mkpath(QStringLiteral("jobs")));
+    SaveName = Dir.File(QStringLiteral("jobs/copy.kvn-txf"));
+    TFormExchangeFile& W = MakeForm();
+    W.Open(File);
+    W.SaveAs();
+    EXPECT_EQ(QDir(W.DialogFolder()).canonicalPath(),
+              QDir(Dir.File(QStringLiteral("jobs"))).canonicalPath());
 }
 
 TEST_F(EditorTest, SaveAsOntoAnExistingFileAsksAndMakesNoBackup)

@@ -2,10 +2,12 @@
 
 #include "cadfile/ProjectFileIo.h"
 #include "cadfile/RegisterCadFile.h"
+#include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "model/SymbolTexts.h"
+#include "model/Texts.h"
 #include "model/tests/ModelTestSupport.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
@@ -221,6 +223,29 @@ TEST_F(SampleFilesTest, ShippedSampleKeepsTheJoinsOfItsWires)
         pages->Page(i)->CreateJoins();
         EXPECT_EQ(joinCount(pages->Page(i)), loaded[size_t(i)]) << "page " << i + 1;
     }
+}
+
+// The generator's template: one page with its title block whose variable list names the feeder's
+// variables with their values, as the generator's variable list and definition rows take them.
+TEST_F(SampleFilesTest, ShippedGeneratorTemplateCarriesItsVariableList)
+{
+    FDir.Write(QStringLiteral("feeder.PRO"),
+               ReadFile(ShippedData() + u'/' + samplegen::GeneratorTemplateFile()));
+    auto project = LoadProject(QStringLiteral("feeder.PRO"), String());
+    ASSERT_TRUE(project);
+    ASSERT_EQ(project->Pages()->Count(), 1);
+    TDocPage* page = project->Pages()->Page(0);
+    EXPECT_NE(page->GetPageHeaders(1), nullptr);
+    TTagStrings tags;
+    Integer next = 0;
+    page->GetDataList(0, &tags, next, project->ReferenceIDs()->Syntax(), false, true, true,
+                      project->LocalAskData(), nullptr);
+    QStringList pairs;
+    for (int i = 0; i + 1 < tags.Count(); i += 2)
+        pairs << tags.Strings(i) + u'=' + tags.Strings(i + 1);
+    // Each value as its text holds it, its tag after it.
+    EXPECT_EQ(pairs,
+              QStringList({"1=-Q1/@1", "2=-K1/@2", "3=-M1/@3", "4=4 kW/@4", "5=Motor feeder/@5"}));
 }
 
 // Every shipped symbol opens as a library type of its name with a title and its pins.

@@ -64,6 +64,27 @@ TEST_F(GeneratorSettingsTest, DefaultsWithoutAFile)
     EXPECT_EQ(c.Generation().PLCSync, psNone);
 }
 
+// Settings of a first start name no standard folder: the program folder is the standard one, as
+// for the program itself, so the shipped definition file is offered and its templates are found.
+TEST_F(GeneratorSettingsTest, WithoutAStandardFolderTheProgramFolderHoldsTheDataTemplates)
+{
+    Home.Write(QStringLiteral("KVNCAD.INI"), "[Libraries]\n");
+    KvnDefs().SetHomeDirectory(Home.Path() + QStringLiteral("/x/"));
+    KvnDefs().SetHomeDirectory(Home.Path() + u'/');
+    // The program folder with the shipped data files.
+    const String oldSystem = KvnDefs().SystemDirectory();
+    KvnDefs().SetSystemDirectory(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    const QDir program(KvnDefs().SystemDirectory());
+    const String folder = TUIC::GetDataTemplateFolder();
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_EQ(QDir(folder).dirName().toUpper(), QStringLiteral("DATATEMPLATE"));
+    EXPECT_EQ(QDir::cleanPath(folder + QStringLiteral("/..")), QDir::cleanPath(program.path()));
+    const QStringList history = TUIC::DefaultInputlistHistory();
+    ASSERT_FALSE(history.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(history.first())) << history.first().toStdString();
+    KvnDefs().SetSystemDirectory(oldSystem);
+}
+
 TEST_F(GeneratorSettingsTest, SavingBeforeReadingIsRefused)
 {
     try {

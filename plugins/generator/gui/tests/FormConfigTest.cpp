@@ -1,5 +1,6 @@
 #include "plugins/generator/gui/FormConfig.h"
 
+#include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/generator/core/GeneratorConfig.h"
 #include "plugins/generator/core/GeneratorSettings.h"
@@ -158,6 +159,9 @@ TEST_F(FormConfigTest, TheConfigurationGoesThroughTheDialogUnchanged)
     TConfig config;
     config.Generation().TemplateFilepaths()->Add(QStringLiteral("TEMPLATES=C:\\T\\"));
     config.Generation().TemplateFilepaths()->Add(QStringLiteral("SUB=%TEMPLATES%SUB\\"));
+    // A folder of the program folder, which the dialog shows whole and the settings file packs.
+    config.Generation().TemplateFilepaths()->Add(
+        QStringLiteral("SHIPPED=") + KvnDefs().SystemDirectory() + QStringLiteral("DataTemplate"));
     config.Delimiter = u',';
     config.QuoteChar = u'\'';
     config.Generation().ForceTemplate = QStringLiteral(" C:\\force.STD");

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -185,6 +186,54 @@ TEST_F(FormTemplateProjectsSaveTest, NoToTheOverwriteQuestionAsksForAnotherFile)
         TModalAnswers answers({chooseExisting, answer(QMessageBox::Cancel)});
         EXPECT_FALSE(Form->ExecuteInputlistSaveDlg());
     }
+}
+
+// The file dialogs start where the user's files are: the folder of the file at hand, but the
+// documents folder for none and for the shipped definition file of the program folder.
+TEST_F(FormTemplateProjectsSaveTest, TheFileDialogsStartInTheUsersFolders)
+{
+    const mrltest::ScopedEnv home("HOME", Home.Path());
+    const mrltest::ScopedEnv config("XDG_CONFIG_HOME", Home.File(QStringLiteral("config")));
+    ASSERT_TRUE(QDir(Home.Path()).mkpath(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir(Home.Path()).mkpath(QStringLiteral("jobs")));
+    const String documents = QDir(Home.File(QStringLiteral("Documents"))).canonicalPath();
+    const String jobs = QDir(Home.File(QStringLiteral("jobs"))).canonicalPath();
+    const String oldSystem = KvnDefs().SystemDirectory();
+    KvnDefs().SetSystemDirectory(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    const String shipped =
+        qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/DataTemplate/DataDemo.csv");
+    ASSERT_TRUE(QFileInfo::exists(shipped));
+
+    String shown;
+    auto look = [&shown](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        shown = QDir(dialog->directory()).canonicalPath();
+        dialog->reject();
+    };
+    const struct {
+        String File;
+        String Start;
+    } cases[] = {
+        {String(), documents}, {shipped, documents}, {jobs + QStringLiteral("/plant.csv"), jobs}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        Form->CmbInputlist->setEditText(c.File);
+        TModalAnswers answers({look});
+        Form->BtnBrowse->click();
+        EXPECT_TRUE(answers.AllAnswered());
+        EXPECT_EQ(shown, c.Start);
+    }
+    // The save dialog: the last destination's folder, else the documents folder.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File.toStdString());
+        TFormTemplateProjects form(nullptr);
+        form.DumpDestination = c.File;
+        TModalAnswers answers({look});
+        EXPECT_FALSE(form.ExecuteInputlistSaveDlg());
+        EXPECT_EQ(shown, c.Start);
+    }
+    KvnDefs().SetSystemDirectory(oldSystem);
 }
 
 TEST_F(FormTemplateProjectsTest, RunErrorsBreakTheirLinesAtDoubleAmpersands)
