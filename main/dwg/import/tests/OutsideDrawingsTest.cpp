@@ -232,3 +232,37 @@ TEST_F(OutsideDrawings, EveryPartDrawingArrivesOrItsDropIsNamed)
     }
     std::cout << Files.size() << " drawings, " << Differing << " with named drops\n";
 }
+
+// Small, sheet-sized and huge drawings: each on the smallest of the import's sheets whose frame
+// holds it at the scale chosen, every line inside that frame.
+TEST_F(OutsideDrawings, ADrawingLiesInsideTheFrameOfTheSmallestSheetHoldingIt)
+{
+    const struct {
+        const char* File;
+        const char* Sheet;
+    } Cases[] = {{"elektro/lamp/hl_23.dxf", "A4v|ISOA"}, // scaled up, as the import proposes
+                 {"sheets/A4_1_draw.dxf", "A4v|ISOA"},   // its own A4 frame, at 1:2
+                 {"sheets/A0H.dxf", "A3|ISOA"},          // from the origin, at 1:4
+                 {"sheets/A4H.dxf", "A3|ISOA"}};         // too large for the A4 frame
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const QString File = LibreCad + QStringLiteral("/library/") + QLatin1String(C.File);
+        TDrawing Project{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+        TDocPage* Page = new TDocPage(QStringLiteral("1"), "A0|ISOA", pt_Schematic, 1.0, 0, 10000,
+                                      0, 0, nullptr);
+        Project.AddPage(Page);
+        ASSERT_EQ(ImportDwgDxfFile(File, Project, Page, true, false, nullptr), DwgImportLoaded);
+        const TDocPage& P = *Project.Pages()->Page(0);
+        EXPECT_EQ(P.SizeName(), QLatin1String(C.Sheet));
+        TLongRect R;
+        ASSERT_TRUE(P.PageLongRect(R, true, false, false, false));
+        // The frame is drawn on the sheet, the objects at the page's scale.
+        const TLongRect M = P.GetMarginRect();
+        const auto Paper = [&P](Integer A) { return std::lround(A * P.Scale()); };
+        EXPECT_TRUE(Paper(R.Left) >= M.Left && Paper(R.Bottom) >= M.Bottom &&
+                    Paper(R.Right) <= M.Right && Paper(R.Top) <= M.Top)
+            << "objects " << Paper(R.Left) << "," << Paper(R.Bottom) << " .. " << Paper(R.Right)
+            << "," << Paper(R.Top) << " at 1:" << 1 / P.Scale() << ", frame " << M.Left << ","
+            << M.Bottom << " .. " << M.Right << "," << M.Top;
+    }
+}
