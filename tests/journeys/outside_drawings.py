@@ -5,7 +5,9 @@ lamp small enough for the import to ask its scale, with a solid hatch the import
 says so), a sheet with texts and the largest drawing of the library. Each lands on the page of a
 project of its own, inside the frame of the smallest sheet that holds it, with the line segments,
 arcs, texts and symbols ezdxf reads in the file (main/dwg/import/tests/outside_counts.py counts
-them as the import makes them), checked over the bus, with a screenshot of each page."""
+them as the import makes them), checked over the bus, with a screenshot of each page. Then a
+drawing written as another program writes it, a block whose attributes name it and remark on
+it inserted twice: two symbols named by their attributes, each holding its remark."""
 
 import os
 import re
@@ -23,6 +25,8 @@ DRAWINGS = (
     ("sheet", "sheets/A4_1_text.dxf", False, "A4v"),
     ("largest", "sheets/A0H.dxf", False, "A3"),
 )
+ATTRIBUTE_BLOCKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main",
+                                "dwg", "import", "tests", "attribute_blocks.py")
 SHEETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "ISOA.PDT")
 DIALOG = "^Import DWG/DXF$"
 SCALE = "^Import scale$"
@@ -109,18 +113,34 @@ def placement(j):
     return sheet, inside
 
 
+def symbols_with_fields(j):
+    """Each symbol of the page: its name and its data fields, name and value."""
+    found = []
+    for s in j.symbols():
+        fields = j.obj(j.call(s, "IKvnSymbol", "Get_Datafields"))
+        found.append((str(j.call(s, "IKvnSymbol", "Get_Name")),
+                      tuple((str(j.call(f, "IKvnDatafield", "Get_FieldName")),
+                             str(j.call(f, "IKvnDatafield", "Get_Text"))) for f in j.items(fields))))
+    return sorted(found)
+
+
+def open_drawing(j, path):
+    """File > Open of a drawing, the import dialog taken as offered."""
+    j.menu_item("alt+f", "File", "Open")
+    j.answer("^Open")
+    j.type_file_name(path)
+    j.key("Return")
+    j.answer(DIALOG)
+    j.key("Return")
+    j.wait_window_gone(DIALOG)
+
+
 def steps(j):
     for name, drawing, asks_scale, sheet in DRAWINGS:
         path = os.path.join(LIBRARY, drawing)
         want = held(path)
         before = active_file(j)
-        j.menu_item("alt+f", "File", "Open")
-        j.answer("^Open")
-        j.type_file_name(path)
-        j.key("Return")
-        j.answer(DIALOG)
-        j.key("Return")
-        j.wait_window_gone(DIALOG)
+        open_drawing(j, path)
         warns = warned_of(path)
         if asks_scale:
             # The proposal kept.
@@ -143,6 +163,20 @@ def steps(j):
         j.expect(lambda: placement(j), (sheet, True),
                  drawing + " on the smallest sheet that holds it, inside its frame")
         j.screenshot(name + ".png")
+
+    # A block whose attribute definitions name, type and remark on it, inserted twice, as
+    # another program writes it: two named symbols, each with its remark, nothing loose.
+    coils = j.path("coils.dxf")
+    subprocess.run(["/usr/bin/python3", ATTRIBUTE_BLOCKS, coils], check=True)
+    before = active_file(j)
+    open_drawing(j, coils)
+    journey.wait_for(lambda: active_file(j) != before and not j.windows(PROGRESS),
+                     "the import of coils.dxf to end")
+    j.expect(lambda: symbols_with_fields(j),
+             [("-K1", (("REMARK", "spare"),)), ("-K2", (("REMARK", "reserve"),))],
+             "the coils named by their attributes, each with its remark")
+    j.check(not j.texts(), "no attribute left loose on the page: %s" % j.texts())
+    j.screenshot("coils.png")
 
 
 journey.run(steps)

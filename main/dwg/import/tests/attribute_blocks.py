@@ -17,5 +17,6 @@ msp = doc.modelspace()
 for x, values in ((20, {"NAME": "-K1", "TYPE": "Relay", "REMARK": "spare"}),
                   (60, {"NAME": "-K2", "TYPE": "Relay", "REMARK": "reserve"})):
     msp.add_blockref("COIL", (x, 20)).add_auto_attribs(values)
-msp.add_line((0, 0), (100, 0))
+# Wide enough that the import asks no scale.
+msp.add_line((0, 0), (150, 0))
 doc.saveas(sys.argv[1])
