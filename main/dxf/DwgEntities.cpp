@@ -146,7 +146,7 @@ template <class TRec, class TData> std::unique_ptr<TRec> TDWGEntityList::CreateF
 {
     auto R = std::make_unique<TRec>(this);
     if (const TDbEntity* E = CurrentEntity())
-        if (const auto* D = std::get_if<TData>(&E->Data))
+        if (const auto* D = EntityData<TData>(*E))
             static_cast<TData&>(*R) = *D;
     return R;
 }

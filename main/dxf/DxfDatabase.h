@@ -19,6 +19,35 @@ struct TDxfTag {
     bool operator==(const TDxfTag&) const = default;
 };
 
+// A viewport's data kept apart from its entity: as large as the other kinds together, it sized
+// every entity of a drawing. Copies and compares as the data it holds.
+class TViewportEntBox {
+public:
+    TViewportEntBox(TViewportEntData AData) // implicit: assigned as the data it boxes
+        : FData(std::make_unique<TViewportEntData>(std::move(AData)))
+    {}
+    TViewportEntBox(const TViewportEntBox& AOther)
+        : FData(AOther.FData ? std::make_unique<TViewportEntData>(*AOther.FData) : nullptr)
+    {}
+    TViewportEntBox(TViewportEntBox&&) noexcept = default;
+    TViewportEntBox& operator=(const TViewportEntBox& AOther)
+    {
+        if (this != &AOther)
+            FData = AOther.FData ? std::make_unique<TViewportEntData>(*AOther.FData) : nullptr;
+        return *this;
+    }
+    TViewportEntBox& operator=(TViewportEntBox&&) noexcept = default;
+    bool operator==(const TViewportEntBox& AOther) const
+    {
+        return FData && AOther.FData ? *FData == *AOther.FData : FData == AOther.FData;
+    }
+    const TViewportEntData* Get() const { return FData.get(); }
+    TViewportEntData* Get() { return FData.get(); }
+
+private:
+    std::unique_ptr<TViewportEntData> FData;
+};
+
 // One entity of a block's list. Kinds the database does not model keep their tags (proxies).
 struct TDbEntity {
     TEntityHeaderData Header;
@@ -27,12 +56,23 @@ struct TDbEntity {
     String KindName; // the file's name of the kind
     std::variant<std::monostate, TLineData, TArcData, TCircleData, TEllipseData, TSolidData,
                  TTextRecData, TMTextData, TAttribData, TAttDefData, TInsertData, TPLineData,
-                 TVertexData, TLWPlineData, TSPLineData, THatchDbData, TViewportEntData,
+                 TVertexData, TLWPlineData, TSPLineData, THatchDbData, TViewportEntBox,
                  TBlockBeginData>
         Data;
     std::vector<TDxfTag> ProxyTags;
     bool operator==(const TDbEntity&) const = default;
 };
+
+// The entity's data of kind T, the viewport's out of its box; nil for another kind.
+template <class T> const T* EntityData(const TDbEntity& AEntity)
+{
+    return std::get_if<T>(&AEntity.Data);
+}
+template <> inline const TViewportEntData* EntityData<TViewportEntData>(const TDbEntity& AEntity)
+{
+    const auto* B = std::get_if<TViewportEntBox>(&AEntity.Data);
+    return B ? B->Get() : nullptr;
+}
 
 struct TDbBlock {
     String Name;

@@ -849,42 +849,43 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
                     return LeaveOut();
                 EntityHead("HATCH", Ent, Owner, "AcDbHatch");
                 Hatch(D);
-            } else if constexpr (std::is_same_v<T, TViewportEntData>) {
+            } else if constexpr (std::is_same_v<T, TViewportEntBox>) {
+                const TViewportEntData& V = *D.Get();
                 if (FR12) {
                     // R12 viewports live in paper space only.
                     if (!Ent.PaperSpace)
                         return LeaveOut();
-                    return ViewportR12(D, Ent);
+                    return ViewportR12(V, Ent);
                 }
                 EntityHead("VIEWPORT", Ent, Owner, "AcDbViewport");
-                E.Point(10, D.cen);
-                E.Real(40, D.width);
-                E.Real(41, D.height);
-                E.Int(68, D.stackval);
-                E.Int(69, D.Id);
-                E.Point2(12, D.viewcenter);
-                E.Point2(13, D.viewsnapbase);
-                E.Point2(14, D.viewsnapdist);
-                E.Point2(15, D.viewgriddist);
-                E.Point(16, D.viewdir);
-                E.Point(17, D.viewtarget);
-                E.Real(42, D.viewlenslength);
-                E.Real(43, D.viewfrontclip);
-                E.Real(44, D.viewbackclip);
-                E.Real(45, D.viewheight);
-                E.Real(50, D.viewsnapangle);
-                E.Real(51, D.viewtwist);
-                E.Int(72, D.viewcirclezoom);
-                E.Int(90, D.statusflags);
-                E.Tag(1, D.stylesheet);
-                E.Int(281, D.rendermode);
-                E.Int(71, D.ucsvp);
-                E.Int(74, D.ucsiconatucsorigin);
-                E.Point(110, D.ucsorg);
-                E.Point(111, D.ucsxdir);
-                E.Point(112, D.ucsydir);
-                E.Int(79, D.ucsorthoviewtype);
-                E.Real(146, D.ucselevation);
+                E.Point(10, V.cen);
+                E.Real(40, V.width);
+                E.Real(41, V.height);
+                E.Int(68, V.stackval);
+                E.Int(69, V.Id);
+                E.Point2(12, V.viewcenter);
+                E.Point2(13, V.viewsnapbase);
+                E.Point2(14, V.viewsnapdist);
+                E.Point2(15, V.viewgriddist);
+                E.Point(16, V.viewdir);
+                E.Point(17, V.viewtarget);
+                E.Real(42, V.viewlenslength);
+                E.Real(43, V.viewfrontclip);
+                E.Real(44, V.viewbackclip);
+                E.Real(45, V.viewheight);
+                E.Real(50, V.viewsnapangle);
+                E.Real(51, V.viewtwist);
+                E.Int(72, V.viewcirclezoom);
+                E.Int(90, V.statusflags);
+                E.Tag(1, V.stylesheet);
+                E.Int(281, V.rendermode);
+                E.Int(71, V.ucsvp);
+                E.Int(74, V.ucsiconatucsorigin);
+                E.Point(110, V.ucsorg);
+                E.Point(111, V.ucsxdir);
+                E.Point(112, V.ucsydir);
+                E.Int(79, V.ucsorthoviewtype);
+                E.Real(146, V.ucselevation);
             } else if constexpr (std::is_same_v<T, TBlockBeginData>) {
                 // written by the block
             } else {

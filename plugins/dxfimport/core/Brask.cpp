@@ -2,8 +2,10 @@
 
 #include "MapFile.h"
 #include "RegisterDxfImport.h"
+#include "SettingsFiles.h"
 
 #include "libraries/automation/abi/AllSafe.h"
+#include "plugins/base/ToolUtil.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -186,8 +188,10 @@ String TBrask::GetImportMapFile()
         RequireKvnApplication();
         const safe::IKvnApplicationPreferences Preferences(
             safe::IKvnApplication(KvnApplication()).Get_Preferences());
+        // The shipped defaults are copied in when the folder has none, as the dialog's
+        // proposal is: a silent import read an empty mapping.
         FImportMapFile =
-            QDir(Preferences.Get_LibraryFolder(-2)).filePath(QStringLiteral("ACAD.MAP"));
+            dxfimport::DefaultAcadMapFile(Preferences.Get_LibraryFolder(-2), GetProgramDir());
     }
     return FImportMapFile;
 }

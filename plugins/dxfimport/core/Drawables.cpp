@@ -90,7 +90,7 @@ TOdPoint3DArray RoundPoints(const TPoint3DDouble& ACentre, double ARadius, doubl
 
 template <class T> const T& DataOf(const TDxfSourceEntity& AEntity)
 {
-    const T* D = std::get_if<T>(&AEntity.Db().Data);
+    const T* D = EntityData<T>(AEntity.Db());
     if (!D)
         throw EImportDWGEntityError(QStringLiteral("Entity %1 %2 has no geometry")
                                         .arg(AEntity.ClassName(), AEntity.Handle()));

@@ -54,6 +54,10 @@ public:
     virtual ~TLibtypeSubstitionBase() = default;
 };
 
+// The program's own applications write page coordinates, their sheet, frame and title block
+// included: their drawings are taken as they lie, another program's go inside a frame.
+bool OwnApplication(TAppId A);
+
 struct TPaperFormat {
     const char* Name;
     int Width, Height;
@@ -65,6 +69,10 @@ constexpr int PaperFormatLow = -1;
 constexpr int PaperFormatHigh = 2;
 String FindPaperFormatName(double AWidth, double AHeight); // program units
 int FindPaperFormat(int AWidth, int AHeight);
+// The first format whose frame (the sheet less its margins) holds the size or the rectangle,
+// program units on paper; -1 or empty when none.
+int FindFramingFormat(double AWidth, double AHeight);
+String FindFramingFormatName(double ALeft, double ABottom, double ARight, double ATop);
 double NiceScale(double AScale);
 // The five points of the rectangle's outline, then pen and line style.
 kvn::KvnPtr<kvn::IKvnLine> AddRectangleLine(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,
@@ -169,9 +177,11 @@ public:
 
     // Scale, placement on a paper format and clip window of the chosen view.
     void CalcAdjustedMapping(const TView& AUserView, double& ADrawingScale);
-    // The offset (mm) that puts the view on its paper format, snapped to the grid.
+    // The offset (mm on paper) that puts the view inside the frame of the smallest paper format
+    // holding it, the drawing's origin snapped to the grid. AScale is the page's scale, AFactor
+    // the drawing's units to the program's (unit conversion and import scale).
     TOdPoint2D CalcPagePlacement(const TView& AView, const TPoint3DDouble& AOffset, double AGrid,
-                                 double AScale) const;
+                                 double AScale, double AFactor) const;
 
 private:
     void InitAdjustedMapping(const TView& AView);
@@ -188,6 +198,8 @@ private:
     void SetPageHeaderScale(double AScale);
     void AddClipRectBoxes();
     TAppId DecodedAsAppID() const;
+    // Written by one of the program's own applications (detected or decoded as one).
+    bool OwnDrawing() const;
     TAppId DetectedAppID() const;
     void Warn(const String& ALine);
 

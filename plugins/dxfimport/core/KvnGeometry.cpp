@@ -675,6 +675,16 @@ void TKvnGiViewportGeometry::AttributeDC(const TOdPoint3D& APosition,
     }
 }
 
+TMappedTextType TKvnGiViewportGeometry::AttributeTextType(const String& ATag) const
+{
+    const TAcadMappingImport& Mapping = *FContext->Mapping();
+    TMappedTextType Kind = Mapping.GetTextType(ATag);
+    if (Kind.KvnTextType == 0 && Kind.ExtraTextType == et_None &&
+        Mapping.MapFileData()->UnmappedAttributesAsDataFields)
+        Kind.KvnTextType = 2;
+    return Kind;
+}
+
 bool TKvnGiViewportGeometry::MappedAttributeValue(const String& ATag, const String& AMsg,
                                                   String& AValue) const
 {
@@ -690,7 +700,7 @@ KvnPtr<IKvnText> TKvnGiViewportGeometry::CreateAttributeDefinitionText(
     const KvnPtr<IKvnLibType>& ALibType, TKvnTextOrigin& AOrigin, const TKvnPoint3DEx& APoint,
     String& AValue, const String& ATag)
 {
-    TMappedTextType Kind = FContext->Mapping()->GetTextType(ATag);
+    TMappedTextType Kind = AttributeTextType(ATag);
     if (Kind.KvnTextType == 0)
         Kind.KvnTextType = 1;
     AOrigin.TextType = Kind;
@@ -752,9 +762,14 @@ KvnPtr<IKvnText> TKvnGiViewportGeometry::FindOrAddDataField(const KvnPtr<IKvnFig
         const safe::IKvnDatafield F(Found);
         F.Set_FieldName(ATag);
         safe::IKvnText(Found.Query<IKvnText>()).Set_Text(AValue);
-        // The host links only through a data link; an import without one keeps the field.
-        if (FContext->KvnDataLink())
-            F.LinkData(DataNumberOfExtraTextType(AExtra), FContext->KvnDataLink());
+        // The host links only through a data link; an import without one, or with one no
+        // window stands behind (a drawing loaded without a window), keeps the field unlinked.
+        if (FContext->KvnDataLink()) {
+            try {
+                F.LinkData(DataNumberOfExtraTextType(AExtra), FContext->KvnDataLink());
+            } catch (const std::exception&) {
+            }
+        }
         StoreDataFieldValue(AExtra, ATag, AValue, *FContext);
     }
     return Found ? Found.Query<IKvnText>() : nullptr;
@@ -861,7 +876,7 @@ void TKvnGiViewportGeometry::AttributeReferenceDC(const TOdPoint3D& APosition,
             FContext->NestedBlocks().AddPostponedAttRef(*Sink->CurrentDrawable);
         return;
     }
-    const TMappedTextType Type = Mapping.GetTextType(ATagString);
+    const TMappedTextType Type = AttributeTextType(ATagString);
     const int Alignment = CurrentTextStyle().Alignment;
     const TOdPoint3D Anchor = Alignment == 0 || Alignment == 5 ? APosition : AAlignmentPoint;
     KvnPtr<IKvnText> Text;

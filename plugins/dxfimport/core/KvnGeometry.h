@@ -199,6 +199,9 @@ public:
 private:
     // False when the mapping deletes the tag's texts; else the value with the text mapping.
     bool MappedAttributeValue(const String& ATag, const String& AMsg, String& AValue) const;
+    // The mapping's text kind of an attribute's tag; an unlisted tag a data field when the
+    // mapping file asks for that.
+    TMappedTextType AttributeTextType(const String& ATag) const;
     kvn::KvnPtr<kvn::IKvnText>
     CreateAttributeDefinitionText(const kvn::KvnPtr<kvn::IKvnLibType>& ALibType,
                                   TKvnTextOrigin& AOrigin, const TKvnPoint3DEx& APoint,

@@ -635,6 +635,7 @@ void TAcadMapFileData::LoadFromFile(const String& AFilename)
     D.FreeTextToRefID = Str(STextTypes, "FreeTextToRefID");
     D.AddTagStringToValuesOfUnmappedAttributes =
         Bool(STextTypes, "AddTagStringToValuesOfUnmappedAttributes", false);
+    D.UnmappedAttributesAsDataFields = Bool(STextTypes, "UnmappedAttributesAsDataFields", false);
     D.TextHeightToWidth = Ini.ReadFloat(STextTypes, QStringLiteral("TextHeightToWidth"), 0.0);
     D.SymbolConvPath = Str(SSymbols, "SymbolConvPath");
     D.ForeignSymbolLibrary = D.SymbolConvPath;

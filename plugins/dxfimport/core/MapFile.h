@@ -210,6 +210,9 @@ public:
     bool CharToPageNo = false;
     String FreeTextToRefID;
     bool AddTagStringToValuesOfUnmappedAttributes = false;
+    // An attribute definition of no listed tag becomes a data field of its block's library
+    // type, named by its tag, so each insert's value stays with its symbol.
+    bool UnmappedAttributesAsDataFields = false;
     double TextHeightToWidth = 0.0;
     String SymbolConvPath, ForeignSymbolLibrary;
     int SymbolConvKind = skFromBlockName;

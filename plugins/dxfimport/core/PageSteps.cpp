@@ -329,7 +329,13 @@ void FitPage(const KvnPtr<IKvnPage>& APage, const TFitPageInput& AInput)
     const double Scale = P.Get_Scale();
     const int32_t W = CheckedInt32(std::llround(R.Right * Scale));
     const int32_t H = CheckedInt32(std::llround(R.Top * Scale));
-    const String Format = FindPaperFormatName(W, H);
+    // Another program's drawing: the first sheet whose frame holds the objects; else one they
+    // reach the edge of.
+    String Format;
+    if (!OwnApplication(AInput.DecodedAppId))
+        Format = FindFramingFormatName(R.Left * Scale, R.Bottom * Scale, W, H);
+    if (Format.isEmpty())
+        Format = FindPaperFormatName(W, H);
     const safe::IKvnPageSetup Setup(P.Get_PageSetup());
     if (!Format.isEmpty()) {
         Setup.Set_SizeName(Format);

@@ -32,6 +32,11 @@ double Nearest(double AValue)
 
 } // namespace
 
+bool OwnApplication(TAppId A)
+{
+    return A == ap_Korvane || A == ap_Akia || A == ap_Elprocad || A == ap_Eplan;
+}
+
 const TPaperFormat& PaperFormat(int AIndex)
 {
     return PaperFormats[AIndex - PaperFormatLow];
@@ -42,6 +47,37 @@ String FindPaperFormatName(double AWidth, double AHeight)
     for (int I = PaperFormatLow; I <= PaperFormatHigh; ++I) {
         const TPaperFormat& F = PaperFormat(I);
         if (AWidth <= F.Width + 1000 && AHeight <= F.Height + 1000)
+            return QString::fromLatin1(F.Name);
+    }
+    return {};
+}
+
+namespace {
+
+bool FrameHolds(const TPaperFormat& AFormat, double AWidth, double AHeight)
+{
+    const TPaperMargins& M = AFormat.Margins;
+    return AWidth <= AFormat.Width - M.Left - M.Right &&
+           AHeight <= AFormat.Height - M.Bottom - M.Top;
+}
+
+} // namespace
+
+int FindFramingFormat(double AWidth, double AHeight)
+{
+    for (int I = 0; I <= PaperFormatHigh; ++I)
+        if (FrameHolds(PaperFormat(I), AWidth, AHeight))
+            return I;
+    return -1;
+}
+
+String FindFramingFormatName(double ALeft, double ABottom, double ARight, double ATop)
+{
+    for (int I = 0; I <= PaperFormatHigh; ++I) {
+        const TPaperFormat& F = PaperFormat(I);
+        const TPaperMargins& M = F.Margins;
+        if (ALeft >= M.Left && ABottom >= M.Bottom && ARight <= F.Width - M.Right &&
+            ATop <= F.Height - M.Top)
             return QString::fromLatin1(F.Name);
     }
     return {};
@@ -108,7 +144,8 @@ void TGiContext::CalcAdjustedMapping(const TView& AUserView, double& ADrawingSca
     TInTheProcessAdjustedMapping& Adj = FMapping->AdjustedMapping();
     if (DecodedAsAppID() != ap_Acad)
         Adj.NoClipping = true;
-    ADrawingScale = GetViewScale(AUserView, Adj.Scale, FMapping->MapFileData()->PageScaleLimit);
+    ADrawingScale = GetViewScale(AUserView, Adj.Scale * FMapping->MapFileData()->ImportScale,
+                                 FMapping->MapFileData()->PageScaleLimit);
     AdjustOffsetToPage(IsPagePlacementForced(AUserView), AUserView, ADrawingScale);
     AddClipRectBoxes();
     SetPageHeaderScale(ADrawingScale);
@@ -154,11 +191,8 @@ void TGiContext::InitAdjustedMapping(const TView& AView)
 void TGiContext::ApplyUnitConversion(double& AScale, TAppId ADetected, TAppId ADecoded,
                                      const TView& AView)
 {
-    const auto Own = [](TAppId A) {
-        return A == ap_Korvane || A == ap_Akia || A == ap_Elprocad || A == ap_Eplan;
-    };
     const String& Units = FMapping->MapFileData()->AcadUnits;
-    if (Units.isEmpty() && (Own(ADetected) || Own(ADecoded)))
+    if (Units.isEmpty() && (OwnApplication(ADetected) || OwnApplication(ADecoded)))
         return;
     int U = Units.isEmpty() ? 0 : ParseUnitsName(Units);
     if (U == 0)
@@ -264,12 +298,19 @@ double TGiContext::CalcFitToPaperScale(const TView& AView, double AAdjustedScale
     const double W = (AView.Rect.Right - AView.Rect.Left) * AAdjustedScale;
     const double H = (AView.Rect.Top - AView.Rect.Bottom) * AAdjustedScale;
     if (W > 0 && W < Limit && H > 0 && H < Limit) {
-        if (!FindPaperFormatName(W * 1000, H * 1000).isEmpty())
+        // Another program's drawing goes inside a frame, not only on the sheet: the margins
+        // hold the page's title block.
+        const bool Own = OwnDrawing();
+        const auto Fits = [Own](double AW, double AH) {
+            return Own ? !FindPaperFormatName(AW * 1000, AH * 1000).isEmpty()
+                       : FindFramingFormat(AW * 1000, AH * 1000) >= 0;
+        };
+        if (Fits(W, H))
             return 1;
         for (int J = 2; J <= 1500; ++J) {
             const double Q = J == 25 ? 1 / 25.4 : 1.0 / J;
-            const double PW = W * Q + 35, PH = H * Q + 40;
-            if (PW < Limit && PH < Limit && !FindPaperFormatName(PW * 1000, PH * 1000).isEmpty())
+            const double PW = W * Q + (Own ? 35 : 0), PH = H * Q + (Own ? 40 : 0);
+            if (PW < Limit && PH < Limit && Fits(PW, PH))
                 return Q;
         }
     }
@@ -281,6 +322,11 @@ double TGiContext::CalcFitToPaperScale(const TView& AView, double AAdjustedScale
     return NiceScale(Q);
 }
 
+bool TGiContext::OwnDrawing() const
+{
+    return OwnApplication(DetectedAppID()) || OwnApplication(DecodedAsAppID());
+}
+
 bool TGiContext::IsPagePlacementForced(const TView& AView) const
 {
     return AView.Kind == vkOther || DecodedAsAppID() == ap_Akia;
@@ -289,16 +335,18 @@ bool TGiContext::IsPagePlacementForced(const TView& AView) const
 void TGiContext::AdjustOffsetToPage(bool AForce, const TView& AView, double AScale)
 {
     TInTheProcessAdjustedMapping& Adj = FMapping->AdjustedMapping();
-    if (Adj.Offset.X == 0 && Adj.Offset.Y == 0 && Adj.Offset.Z == 0 && !AForce)
+    // Another program's view from its origin is placed too: left there it lies on the sheet's
+    // edge, outside the frame.
+    if (Adj.Offset.X == 0 && Adj.Offset.Y == 0 && Adj.Offset.Z == 0 && !AForce && OwnDrawing())
         return;
-    const TOdPoint2D D = CalcPagePlacement(AView, Adj.Offset, 2.5, AScale);
+    const double Factor = Adj.Scale * FMapping->MapFileData()->ImportScale;
+    const TOdPoint2D D = CalcPagePlacement(AView, Adj.Offset, 2.5, AScale, Factor);
     const auto AxisFits = [&](double AOffset, double APage) {
         return AOffset <= 0 || APage / AScale <= AOffset || AForce;
     };
     const bool Extents = AView.Kind == vkDrawingExtents || AView.Kind == vkCalculatedDrawingExtents;
     if (!Extents && !(AxisFits(Adj.Offset.X, D.X) && AxisFits(Adj.Offset.Y, D.Y)))
         return;
-    const double Factor = Adj.Scale * FMapping->MapFileData()->ImportScale;
     const double T = std::max(AScale * Factor, 1e-7);
     const TPoint3DDouble Delta{D.X / T, D.Y / T, 0};
     Adj.Offset = {Adj.Offset.X + Delta.X, Adj.Offset.Y + Delta.Y, Adj.Offset.Z};
@@ -309,32 +357,55 @@ void TGiContext::AdjustOffsetToPage(bool AForce, const TView& AView, double ASca
 }
 
 TOdPoint2D TGiContext::CalcPagePlacement(const TView& AView, const TPoint3DDouble& AOffset,
-                                         double AGrid, double AScale) const
+                                         double AGrid, double AScale, double AFactor) const
 {
     TOdPoint2D D;
     if (AView.Rect.Left == 2147483647.0)
         return D;
-    // A reversed rectangle gives a negative size; it is kept within 32 bits as well.
-    const auto Size = [AScale](double AExtent) {
-        return int(std::trunc(std::clamp(AExtent * AScale * 1000, -2147483648.0, 2147483647.0)));
+    // On paper: the drawing's units times the import's factor, at the page's scale. A reversed
+    // rectangle gives a negative size; it is kept within 32 bits as well.
+    const auto Size = [S = AScale * AFactor](double AExtent) {
+        return int(std::trunc(std::clamp(AExtent * S * 1000, -2147483648.0, 2147483647.0)));
     };
     const int W = Size(AView.Rect.Right - AView.Rect.Left);
     const int H = Size(AView.Rect.Top - AView.Rect.Bottom);
-    const int I = FindPaperFormat(W, H);
+    int I = FindFramingFormat(W, H);
+    if (I < 0)
+        I = FindPaperFormat(W, H);
+    // How the snap rounds: up from the low margin, down from the high one, else to the nearest.
+    enum {
+        RoundUp,
+        RoundDown,
+        RoundNearest
+    } RoundX = RoundNearest, RoundY = RoundNearest;
     if (I >= 0) {
         const TPaperFormat& F = PaperFormat(I);
-        const auto Place = [](int AExtent, int APaper, int ALow, int AHigh) {
-            if (AExtent < APaper - ALow)
+        const auto Place = [](int AExtent, int APaper, int ALow, int AHigh, auto& ARound) {
+            if (AExtent <= APaper - ALow - AHigh) {
+                ARound = RoundUp;
                 return double(ALow);
-            if (AExtent < APaper - AHigh)
+            }
+            if (AExtent < APaper - AHigh) {
+                ARound = RoundDown;
                 return double(APaper - AHigh - AExtent);
+            }
             return double(APaper / 2) - AExtent / 2.0;
         };
-        D.X = Place(W, F.Width, F.Margins.Left, F.Margins.Right) / 1000;
-        D.Y = Place(H, F.Height, F.Margins.Bottom, F.Margins.Top) / 1000;
+        D.X = Place(W, F.Width, F.Margins.Left, F.Margins.Right, RoundX) / 1000;
+        D.Y = Place(H, F.Height, F.Margins.Bottom, F.Margins.Top, RoundY) / 1000;
     }
-    D.X = AGrid * Nearest((AOffset.X + D.X) / AGrid) - AOffset.X;
-    D.Y = AGrid * Nearest((AOffset.Y + D.Y) / AGrid) - AOffset.Y;
+    // The drawing's origin on the page's grid (program units before the page's scale), so its
+    // own grid stays the page's; rounded away from the margins.
+    const double K = std::max(AScale, 1e-7);
+    const auto Snap = [&](double AOffsetAxis, double APlaced, auto ARound) {
+        const double Origin = (AOffsetAxis * AFactor + APlaced / K) / AGrid;
+        const double Steps = ARound == RoundUp     ? std::ceil(Origin - 1e-9)
+                             : ARound == RoundDown ? std::floor(Origin + 1e-9)
+                                                   : Nearest(Origin);
+        return K * (AGrid * Steps - AOffsetAxis * AFactor);
+    };
+    D.X = Snap(AOffset.X, D.X, RoundX);
+    D.Y = Snap(AOffset.Y, D.Y, RoundY);
     return D;
 }
 

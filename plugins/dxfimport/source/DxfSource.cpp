@@ -379,13 +379,13 @@ std::vector<const TDbEntity*> TDxfSourceEntity::Vertices() const
 
 int TDxfSourceEntity::StandardScale() const
 {
-    const auto* V = std::get_if<TViewportEntData>(&FEntity->Data);
+    const auto* V = EntityData<TViewportEntData>(*FEntity);
     return V ? V->StandardScale : 0;
 }
 
 double TDxfSourceEntity::CustomScale() const
 {
-    const auto* V = std::get_if<TViewportEntData>(&FEntity->Data);
+    const auto* V = EntityData<TViewportEntData>(*FEntity);
     if (!V || V->viewheight == 0)
         return 1;
     return V->height / V->viewheight;
@@ -393,20 +393,20 @@ double TDxfSourceEntity::CustomScale() const
 
 bool TDxfSourceEntity::ViewportOn() const
 {
-    const auto* V = std::get_if<TViewportEntData>(&FEntity->Data);
+    const auto* V = EntityData<TViewportEntData>(*FEntity);
     // Status bit 0x20000: switched off.
     return V && (V->statusflags & 0x20000) == 0 && V->stackval != 0;
 }
 
 bool TDxfSourceEntity::ViewportDisplayed() const
 {
-    const auto* V = std::get_if<TViewportEntData>(&FEntity->Data);
+    const auto* V = EntityData<TViewportEntData>(*FEntity);
     return V && V->stackval > 0;
 }
 
 TPoint3DDouble TDxfSourceEntity::ViewCenter() const
 {
-    const auto* V = std::get_if<TViewportEntData>(&FEntity->Data);
+    const auto* V = EntityData<TViewportEntData>(*FEntity);
     return V ? TPoint3DDouble{V->viewcenter.X, V->viewcenter.Y, 0} : TPoint3DDouble{};
 }
 
@@ -673,7 +673,7 @@ QVariant TDxfSourceDocument::GetVariable(const String& AName) const
             const auto& List = FDb->Blocks[std::size_t(FDb->PaperSpaceIndex())].Entities;
             if (std::size_t(FActivePViewport) < List.size())
                 if (const auto* V =
-                        std::get_if<TViewportEntData>(&List[std::size_t(FActivePViewport)].Data))
+                        EntityData<TViewportEntData>(List[std::size_t(FActivePViewport)]))
                     return PointVariant({V->viewcenter.X, V->viewcenter.Y, 0});
         }
         return PointVariant(H.viewcenter);

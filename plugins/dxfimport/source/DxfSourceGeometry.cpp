@@ -451,7 +451,7 @@ TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
                 }
             }
         }
-    } else if (const auto* Vp = std::get_if<TViewportEntData>(&E.Data)) {
+    } else if (const auto* Vp = EntityData<TViewportEntData>(E)) {
         Box.Add(TPoint3DDouble{Vp->cen.X - Vp->width / 2, Vp->cen.Y - Vp->height / 2, Vp->cen.Z});
         Box.Add(TPoint3DDouble{Vp->cen.X + Vp->width / 2, Vp->cen.Y + Vp->height / 2, Vp->cen.Z});
     }

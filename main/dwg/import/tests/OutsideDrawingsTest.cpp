@@ -10,6 +10,8 @@
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 
 #include "automation/PluginModule.h"
 #include "document/DocPage.h"
@@ -94,10 +96,12 @@ struct OutsideDrawings : modeltest::MainWindowFixture, ::testing::Test {
     void SetUp() override
     {
         StateHome = std::make_unique<mrltest::ScopedEnv>("XDG_STATE_HOME", State.Path());
-        // The plug-in reads its texts beside the program that loaded it: the test program here.
+        // The plug-in reads its texts and its shipped mapping beside the program that loaded
+        // it: the test program here.
         const QDir Built(qEnvironmentVariable("MRL_PROGRAM_DIR"));
         const QDir Here(QCoreApplication::applicationDirPath());
-        for (const QString& Entry : {QStringLiteral("Kvntl_uk.so"), QStringLiteral("Language")})
+        for (const QString& Entry : {QStringLiteral("Kvntl_uk.so"), QStringLiteral("Language"),
+                                     QStringLiteral("ACAD.MAP")})
             if (!QFileInfo::exists(Here.filePath(Entry)))
                 QFile::link(Built.filePath(Entry), Here.filePath(Entry));
         Start();
@@ -231,4 +235,74 @@ TEST_F(OutsideDrawings, EveryPartDrawingArrivesOrItsDropIsNamed)
         }
     }
     std::cout << Files.size() << " drawings, " << Differing << " with named drops\n";
+}
+
+// Small, sheet-sized and huge drawings: each on the smallest of the import's sheets whose frame
+// holds it at the scale chosen, every line inside that frame.
+TEST_F(OutsideDrawings, ADrawingLiesInsideTheFrameOfTheSmallestSheetHoldingIt)
+{
+    const struct {
+        const char* File;
+        const char* Sheet;
+    } Cases[] = {{"elektro/lamp/hl_23.dxf", "A4v|ISOA"}, // scaled up, as the import proposes
+                 {"sheets/A4_1_draw.dxf", "A4v|ISOA"},   // its own A4 frame, at 1:2
+                 {"sheets/A0H.dxf", "A3|ISOA"},          // from the origin, at 1:4
+                 {"sheets/A4H.dxf", "A3|ISOA"}};         // too large for the A4 frame
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const QString File = LibreCad + QStringLiteral("/library/") + QLatin1String(C.File);
+        TDrawing Project{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+        TDocPage* Page = new TDocPage(QStringLiteral("1"), "A0|ISOA", pt_Schematic, 1.0, 0, 10000,
+                                      0, 0, nullptr);
+        Project.AddPage(Page);
+        ASSERT_EQ(ImportDwgDxfFile(File, Project, Page, true, false, nullptr), DwgImportLoaded);
+        const TDocPage& P = *Project.Pages()->Page(0);
+        EXPECT_EQ(P.SizeName(), QLatin1String(C.Sheet));
+        TLongRect R;
+        ASSERT_TRUE(P.PageLongRect(R, true, false, false, false));
+        // The frame is drawn on the sheet, the objects at the page's scale.
+        const TLongRect M = P.GetMarginRect();
+        const auto Paper = [&P](Integer A) { return std::lround(A * P.Scale()); };
+        EXPECT_TRUE(Paper(R.Left) >= M.Left && Paper(R.Bottom) >= M.Bottom &&
+                    Paper(R.Right) <= M.Right && Paper(R.Top) <= M.Top)
+            << "objects " << Paper(R.Left) << "," << Paper(R.Bottom) << " .. " << Paper(R.Right)
+            << "," << Paper(R.Top) << " at 1:" << 1 / P.Scale() << ", frame " << M.Left << ","
+            << M.Bottom << " .. " << M.Right << "," << M.Top;
+    }
+}
+
+// A block whose attribute definitions name it, type it and remark on it, inserted twice with
+// values of their own, as another program writes it: under the program's own mapping each
+// insert is a symbol with its name and type, its remark a text of that symbol.
+TEST_F(OutsideDrawings, AttributesOfABlockAreItsSymbolsNameAndTexts)
+{
+    const QString File = Program.File(QStringLiteral("coils.dxf"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                {mrltest::SourceDir() +
+                                     QStringLiteral("/main/dwg/import/tests/attribute_blocks.py"),
+                                 File}),
+              0);
+    TDrawing Project{nullptr, nullptr, nullptr, nullptr, false, nullptr};
+    TDocPage* Page =
+        new TDocPage(QStringLiteral("1"), "A3|ISOA", pt_Schematic, 1.0, 0, 10000, 0, 0, nullptr);
+    Project.AddPage(Page);
+    ASSERT_EQ(ImportDwgDxfFile(File, Project, Page, true, false, nullptr), DwgImportLoaded);
+    const TDocPage& P = *Project.Pages()->Page(0);
+    ASSERT_EQ(P.SymbolCount(), 2);
+    QStringList Got;
+    for (int I = 0; I < P.SymbolCount(); ++I) {
+        const auto* S = P.Symbols()->Symbol(I);
+        QString Line = S->SymbolTexts()->Name() + u' ' + S->SymbolTexts()->SymbType();
+        for (int K = 0; S->DataFields() && K < S->DataFields()->Count(); ++K)
+            Line += u' ' + S->DataFields()->GetItem(K)->TheText() + u'=' +
+                    S->DataFields()->GetItem(K)->DataStr();
+        Got << Line;
+    }
+    Got.sort();
+    EXPECT_EQ(Got, (QStringList{QStringLiteral("-K1 Relay REMARK=spare"),
+                                QStringLiteral("-K2 Relay REMARK=reserve")}));
+    QStringList Loose;
+    for (int I = 0; P.Texts() && I < P.Texts()->Count(); ++I)
+        Loose << P.Texts()->Items(I)->TheText();
+    EXPECT_TRUE(Loose.isEmpty()) << Loose.join(u'|').toStdString();
 }

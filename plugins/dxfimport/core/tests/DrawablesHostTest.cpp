@@ -1232,6 +1232,43 @@ TEST_F(DrawablesHost, AttributeDefinitionsGiveTheLibraryTypeItsPinsTextsAndDataF
         << "both pins, the label, the type and the data field recorded";
 }
 
+// Under the switch a tag the mapping does not list is a data field of the library type, and
+// each insert's value lands in its symbol's field, in the symbol's coordinates; an attribute
+// its block does not define still goes onto the page.
+TEST_F(DrawablesHost, UnlistedAttributesBecomeTheSymbolsDataFieldsUnderTheSwitch)
+{
+    UseMap("[TextTypes]\nSYMBOLNAME=NAME\nUnmappedAttributesAsDataFields=1\n");
+    const QByteArray K =
+        TDxfText::Block("K", TDxfText::Line("0", 0, 0, 10, 5) + AttDef("NAME", "", 12, 3) +
+                                 AttDef("REMARK", "none", 0, -4));
+    Import(TDxfText().WithBlocks(K).WithEntities(
+        InsertWith("K", 100, 0, 1,
+                   Attrib("NAME", "-K1", 112, 3) + Attrib("REMARK", "spare", 100, -4)) +
+        InsertWith("K", 200, 0, 1, Attrib("NAME", "-K2", 212, 3) + Attrib("LOOSE", "x", 200, 9))));
+    const auto S = Symbols(Page);
+    ASSERT_EQ(S.size(), 2u);
+    const safe::IKvnDatafields Type(
+        safe::IKvnFigure(S[0].Get_LibType().Query<IKvnFigure>()).Get_Datafields());
+    ASSERT_EQ(Type.Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnDatafield(Type.Get_Item(0)).Get_FieldName(), QStringLiteral("REMARK"));
+    const auto Field = [](const safe::IKvnSymbol& ASymbol) {
+        const safe::IKvnDatafields F(ASymbol.Get_Datafields());
+        return F.Get_Count() == 1 ? safe::IKvnText(F.Get_Item(0).Query<IKvnText>()).Get_Text()
+                                  : QStringLiteral("%1 fields").arg(F.Get_Count());
+    };
+    EXPECT_EQ(S[0].Get_Name(), QStringLiteral("-K1"));
+    EXPECT_EQ(Field(S[0]), QStringLiteral("spare"));
+    EXPECT_EQ(Pos(safe::IKvnText(
+                      safe::IKvnDatafields(S[0].Get_Datafields()).Get_Item(0).Query<IKvnText>())
+                      .Get_Position()),
+              (TKvnPoint3DEx{0, -4000, 0}));
+    EXPECT_EQ(S[1].Get_Name(), QStringLiteral("-K2"));
+    EXPECT_EQ(Field(S[1]), QStringLiteral("none")) << "no attribute: the definition's value";
+    const auto T = Texts();
+    ASSERT_EQ(T.size(), 1u);
+    EXPECT_EQ(T[0].Get_Text(), QStringLiteral("x"));
+}
+
 TEST_F(DrawablesHost, TheFiftyFirstPinIsLeftOutWithAWarning)
 {
     QByteArray Tags, Defs;

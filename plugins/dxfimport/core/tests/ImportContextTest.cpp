@@ -312,8 +312,13 @@ TEST_F(ImportContext, ViewScaleFitsTheViewOnAPaperFormat)
     V.Scale = 0;
     Ctx->CalcAdjustedMapping(V, S);
     EXPECT_DOUBLE_EQ(S, 1 / 25.4);
-    // A view that fits unscaled keeps 1; the mapping's limit is the floor.
+    // A view inside a frame unscaled keeps 1; one that would only fill the sheet is halved;
+    // the mapping's limit is the floor.
     V = View(200, 280);
+    V.Scale = 0;
+    Ctx->CalcAdjustedMapping(V, S);
+    EXPECT_EQ(S, 0.5) << "A4 portrait's frame is 185 mm wide, A3's 277 mm high";
+    V = View(180, 280);
     V.Scale = 0;
     Ctx->CalcAdjustedMapping(V, S);
     EXPECT_EQ(S, 1);
@@ -371,24 +376,32 @@ TEST_F(ImportContext, ViewIsPlacedOnItsPaperFormatAndSnapped)
     Open(TDxfText().WithEntities(TDxfText::Point(1, 1)));
     const TView V = View(100, 100, vkDrawingExtents, 10, 10);
     // A4 portrait: 20 mm from the left, 5 mm from the bottom; with the offset on the grid.
-    const TOdPoint2D D = Ctx->CalcPagePlacement(V, {-10, -10, 0}, 2.5, 1);
+    const TOdPoint2D D = Ctx->CalcPagePlacement(V, {-10, -10, 0}, 2.5, 1, 1);
     EXPECT_EQ(D.X, 20);
     EXPECT_EQ(D.Y, 5);
-    const TOdPoint2D Off = Ctx->CalcPagePlacement(V, {-11, -11, 0}, 2.5, 1);
+    const TOdPoint2D Off = Ctx->CalcPagePlacement(V, {-11, -11, 0}, 2.5, 1, 1);
     EXPECT_EQ(Off.X, 21);
     EXPECT_EQ(Off.Y, 6);
-    // Into the left margin: the right margin is kept; into both: centred.
-    EXPECT_EQ(Ctx->CalcPagePlacement(View(202, 100), {0, 0, 0}, 2.5, 1).X, 2.5)
-        << "210 - 5 - 202 = 3 mm, on the grid";
-    EXPECT_EQ(Ctx->CalcPagePlacement(View(208, 100), {-1, 0, 0}, 2.5, 1).X, 1)
-        << "105 - 104 = 1 mm";
+    // Wider than A4 portrait's frame: A4 landscape's; past every frame the sheet that holds
+    // it, into its left margin with the right one kept, into both centred.
+    EXPECT_EQ(Ctx->CalcPagePlacement(View(202, 100), {0, 0, 0}, 2.5, 1, 1).X, 5);
+    EXPECT_EQ(Ctx->CalcPagePlacement(View(402, 100), {0, 0, 0}, 2.5, 1, 1).X, 7.5)
+        << "420 - 10 - 402 = 8 mm, down to the grid";
+    EXPECT_EQ(Ctx->CalcPagePlacement(View(418, 100), {-1, 0, 0}, 2.5, 1, 1).X, 1)
+        << "210 - 209 = 1 mm";
+    // The drawing's units times the import's factor decide the sheet, and the origin snaps on
+    // the page's grid: 20 by 15 units at 10 are 200 by 150 mm, on A4 landscape; the origin at
+    // -31 mm goes to -25 mm, up from the margin, so the view starts 6 mm in.
+    const TOdPoint2D Scaled = Ctx->CalcPagePlacement(View(20, 15), {-3.1, -3.1, 0}, 2.5, 1, 10);
+    EXPECT_DOUBLE_EQ(Scaled.X, 6);
+    EXPECT_DOUBLE_EQ(Scaled.Y, 6);
     // Wider than A4 portrait: A4 landscape with its own margins; at scale 1/2 a 500 mm view.
-    const TOdPoint2D Wide = Ctx->CalcPagePlacement(View(500, 300), {0, 0, 0}, 2.5, 0.5);
+    const TOdPoint2D Wide = Ctx->CalcPagePlacement(View(500, 300), {0, 0, 0}, 2.5, 0.5, 1);
     EXPECT_EQ(Wide.X, 5);
     EXPECT_EQ(Wide.Y, 5);
     TView NoRect = V;
     NoRect.Rect.Left = 2147483647;
-    EXPECT_EQ(Ctx->CalcPagePlacement(NoRect, {-1, -1, 0}, 2.5, 1).X, 0);
+    EXPECT_EQ(Ctx->CalcPagePlacement(NoRect, {-1, -1, 0}, 2.5, 1, 1).X, 0);
 
     double S = 0;
     Ctx->CalcAdjustedMapping(V, S);
