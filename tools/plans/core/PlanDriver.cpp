@@ -532,6 +532,7 @@ void TCommonDiagram::GeneratePlan()
             SendUnawaited(Calls);
             K.DropPageCache();
             FDiagramsProjectHandle = NewProject;
+            FHost->SetPlanProject(NewProject);
             if (FUpdate)
                 CopyLeaveAsIsPages();
             else
