@@ -532,7 +532,7 @@ void TCommonDiagram::GeneratePlan()
             SendUnawaited(Calls);
             K.DropPageCache();
             FDiagramsProjectHandle = NewProject;
-            FHost->SetPlanProject(NewProject);
+            FHost->SetPlanProject(NewProject, FDiagramsBus.Drawing);
             if (FUpdate)
                 CopyLeaveAsIsPages();
             else

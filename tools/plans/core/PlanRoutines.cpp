@@ -544,9 +544,9 @@ TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32
     namespace bus = kvn::bus;
     struct TState {
         int Stage = 0;
-        size_t Drawing = 0;
-        std::vector<size_t> Looked;
-        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols, Names;
+        // Per drawing, the lookups of every handle.
+        std::vector<std::vector<bus::TBusPending<bus::TKvnBusObject>>> Symbols;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Names;
         std::vector<bus::TBusPending<bool>> WithReference;
         std::vector<size_t> Found, Named;
         std::vector<bus::TBusPending<QString>> FullNames;
@@ -554,49 +554,38 @@ TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32
     auto State = std::make_shared<TState>();
     AResult->assign(AHandles.size(), {});
     std::erase_if(ADrawings, [](const bus::TKvnBusObject& D) { return D.IsNil(); });
-    for (size_t K = 0; K < AHandles.size(); ++K)
-        State->Looked.push_back(K);
     return [&ARounds, Handles = std::move(AHandles), Drawings = std::move(ADrawings), AResult,
             State]() -> bool {
         TState& S = *State;
         std::vector<TSymbolObjectTexts>& R = *AResult;
-        const auto LookUp = [&] {
-            S.Symbols.clear();
-            const bus::IKvnDrawingProxy Drawing(Drawings[S.Drawing]);
-            for (size_t K : S.Looked)
-                S.Symbols.push_back(
-                    ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, Handles[K])));
-        };
         switch (S.Stage++) {
         case 0:
             if (Handles.empty() || Drawings.empty())
                 return false;
-            LookUp();
+            // Every drawing is asked in the same round: a handle names a symbol of one project.
+            for (const bus::TKvnBusObject& D : Drawings) {
+                const bus::IKvnDrawingProxy Drawing(D);
+                S.Symbols.emplace_back();
+                for (int32_t H : Handles)
+                    S.Symbols.back().push_back(
+                        ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, H)));
+            }
             return true;
-        case 1: {
-            std::vector<size_t> NotHere;
-            for (size_t I = 0; I < S.Symbols.size(); ++I) {
-                const size_t K = S.Looked[I];
-                const bus::TKvnBusObject Symbol = S.Symbols[I].Result();
-                if (Symbol.IsNil()) {
-                    NotHere.push_back(K);
+        case 1:
+            // The component names and the flags in one round.
+            for (size_t K = 0; K < Handles.size(); ++K) {
+                bus::TKvnBusObject Symbol;
+                for (size_t D = 0; D < S.Symbols.size() && Symbol.IsNil(); ++D)
+                    Symbol = S.Symbols[D][K].Result();
+                if (Symbol.IsNil())
                     continue;
-                }
                 S.Found.push_back(K);
                 S.Names.push_back(
                     ARounds.Track(bus::IKvnSymbol4Proxy(Symbol).Send_Get_ComponentName()));
                 S.WithReference.push_back(
                     ARounds.Track(bus::IKvnSymbolProxy(Symbol).Send_Get_WithReference()));
             }
-            // The ones of another project go to its drawing in the same round.
-            S.Looked = std::move(NotHere);
-            if (!S.Looked.empty() && ++S.Drawing < Drawings.size()) {
-                LookUp();
-                S.Stage = 1;
-                return true;
-            }
             return !S.Found.empty();
-        }
         case 2:
             for (size_t K = 0; K < S.Found.size(); ++K) {
                 R[S.Found[K]].WithReference = S.WithReference[K].Result();

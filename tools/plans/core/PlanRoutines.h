@@ -224,7 +224,8 @@ ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t 
 // Over the bus: the drawing of project AProject (0: the active project's), nil when none is.
 kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject);
 // ReadSymbolObjectTexts as a routine of ARounds (three steps) on the symbols of ADrawings (nil
-// ones skipped), into AResult: a symbol not found in one drawing is looked up in the next.
+// ones skipped), into AResult: each drawing is asked for every handle in the same round, and a
+// symbol is read from the first that holds it.
 TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles,
                                          std::vector<kvn::bus::TKvnBusObject> ADrawings,
                                          std::shared_ptr<std::vector<TSymbolObjectTexts>> AResult);

@@ -561,10 +561,12 @@ const TKvnSymbolConnPointList& TKvnSymbolFigure::GetConnectionList()
 TPlanHost::TPlanHost(TKvn& AKvn, kvn::IKvnDocument* ASourceDoc) : FKvn(AKvn), FSourceDoc(ASourceDoc)
 {}
 
-void TPlanHost::SetPlanProject(int32_t AProject)
+void TPlanHost::SetPlanProject(int32_t AProject, const kvn::bus::TKvnBusObject& ADrawing)
 {
     FPlanProject = AProject;
     FPlanDrawing.reset();
+    if (!ADrawing.IsNil())
+        FPlanDrawing = ADrawing;
     FPlanDoc = {};
 }
 

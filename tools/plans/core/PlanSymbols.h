@@ -240,8 +240,8 @@ public:
     int32_t SourceProject() const { return FSourceProject; }
     void SetSourceProject(int32_t AProject) { FSourceProject = AProject; }
     // The project the plan is drawn in (0: none yet): a symbol the source does not hold is
-    // read there.
-    void SetPlanProject(int32_t AProject);
+    // read there. Over the bus its drawing when the caller holds it (else looked up once).
+    void SetPlanProject(int32_t AProject, const kvn::bus::TKvnBusObject& ADrawing = {});
     // Part-line texts read ahead in a few runs (ReadPartLineTextsOf), which ReadPartLineTexts
     // then answers from.
     void PrefetchPartLineTexts(const std::vector<int32_t>& AHandles);
