@@ -78,6 +78,47 @@ TConnection* TUndoList::PlaceSignal(TDrawControl* ADCt, TGdrSymbol* ASymbol, TDr
     return ASymbol->HasConnections() ? ASymbol->Connections()->GetItem(0) : nullptr;
 }
 
+namespace {
+
+// The wire joined to the core at its end, or split where the core lies inside it.
+void JoinWireToCore(TUndoList& AStep, TDocPage* APage, TGdrLine* AWire, TJoinPoint* AHit,
+                    bool StartOfSeg, bool PointHit, TConnection* ACore)
+{
+    if (PointHit && AWire->IsEndingPoint(AHit))
+        JoinPointsAndSplit(nullptr, AWire, APage->Lines(), JoinsOf(APage), ACore, AHit, StartOfSeg,
+                           PointHit);
+    else
+        SplitInto(AStep, APage, AWire, AHit, StartOfSeg, PointHit, nullptr, ACore);
+}
+
+} // namespace
+
+Integer TUndoList::InsertCableCore(TGdrSymbol* ACable, TConnection* ACore, TDocPage* APage,
+                                   const T3DLongPoint& APoint, const TSnap& ASnap)
+{
+    auto* Step = new TUndoList(0);
+    TJoinPoint* Hit = nullptr;
+    bool StartOfSeg = false, PointHit = false;
+    // The wire on the cable's layer first, else the one on the layer of the first wire there:
+    // a client places a cable on a layer of its own.
+    Integer FindLay = -1;
+    TGdrLine* Wire = nullptr;
+    for (int Pass = 0; Pass < 2 && !Wire && APage->Lines(); ++Pass) {
+        if (Pass == 1 && FindLay < 0)
+            break;
+        T3DLongPoint At = APoint;
+        Wire = APage->Lines()->PosFindLineAndPoint(
+            At, false, Pass == 0 ? ACable->Lay() : Byte(FindLay), ASnap, ASnap, APage->Scale(),
+            fm_Electrical, Hit, StartOfSeg, PointHit, FindLay, 0);
+    }
+    if (Wire && Hit && !Wire->SignalsJoint() && !Wire->JumperLink())
+        JoinWireToCore(*Step, APage, Wire, Hit, StartOfSeg, PointHit, ACore);
+    Step->AddUndoItem(uf_Remove, APage, ACore, new TConnectionSymbolData(ACable));
+    const Integer Index = ACable->InsertNewWire(ACore);
+    AddUndoItem(uf_List, APage, Step, nullptr);
+    return Index;
+}
+
 TConnection* TUndoList::PlaceCableCore(TDrawControl* ADCt, bool KeepCableDirection,
                                        bool CableScreen, TGdrSymbol* ASymbol, TDocPage* APage,
                                        T3DLongPoint& APoint, const TSnap& ASnap)
@@ -139,12 +180,7 @@ TConnection* TUndoList::PlaceCableCore(TDrawControl* ADCt, bool KeepCableDirecti
     auto* Step = new TUndoList(0);
     if (Unturned)
         Step->AddUndoItem(uf_Change, APage, ASymbol, Unturned.release());
-    if (PointHit && Wire->IsEndingPoint(Hit)) {
-        JoinPointsAndSplit(nullptr, Wire, APage->Lines(), JoinsOf(APage), Core, Hit, StartOfSeg,
-                           PointHit);
-    } else {
-        SplitInto(*Step, APage, Wire, Hit, StartOfSeg, PointHit, nullptr, Core);
-    }
+    JoinWireToCore(*Step, APage, Wire, Hit, StartOfSeg, PointHit, Core);
     Step->AddUndoItem(uf_Remove, APage, Core, new TConnectionSymbolData(ASymbol));
     ASymbol->InsertNewWire(Core);
     AdjustScreen(ADCt, ASymbol, APage, true, false, Step);

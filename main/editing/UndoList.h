@@ -191,6 +191,10 @@ public:
     TConnection* PlaceCableCore(TDrawControl* ADCt, bool KeepCableDirection, bool CableScreen,
                                 TGdrSymbol* ASymbol, TDocPage* APage, T3DLongPoint& APoint,
                                 const TSnap& ASnap);
+    // A core made for ACable at APoint, inserted into it as one step: a wire under the point is
+    // joined to it or split there, as for a core placed on the wire. Answers the core's index.
+    Integer InsertCableCore(TGdrSymbol* ACable, TConnection* ACore, TDocPage* APage,
+                            const T3DLongPoint& APoint, const TSnap& ASnap);
     void RemoveCableCore(TDrawControl* ADCt, TGdrSymbol* ASymbol, TConnection* AConn,
                          TDocPage* APage);
 

@@ -10,6 +10,7 @@
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "editing/DynamicSymbols.h"
+#include "editing/MainUndoList.h"
 #include "editing/MoveWithJoins.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -420,6 +421,10 @@ std::int32_t TApp::S_PlaceCableWire(std::int32_t PageNo, std::int32_t CableHandl
         return -1;
     TSymbolRedraw Redraw(F);
     TConnection* Wire = F.Symbol->CreateNewWire(Dir, true, DownRight, DownRight, {AX, AY, AZ});
+    // A wire under the core is split and joined to it, as under a core placed by hand: else the
+    // cable's rows in the lists had no ends. The step is the project's to undo.
+    if (TMainUndoList* History = F.Window ? F.Window->MainUndoList() : nullptr)
+        return History->InsertCableCore(F.Symbol, Wire, F.Page, {AX, AY, AZ}, ExactSnap);
     return F.Symbol->InsertNewWire(Wire);
 }
 

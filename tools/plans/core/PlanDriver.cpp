@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <string_view>
 
@@ -45,24 +46,72 @@ String OldPageMark(int APage)
 }
 
 // A call of a run that answers false failed.
-void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlanCallSpec>& ACalls)
+bool AnswersChecked(const TPlanCallSpec& ACall)
 {
-    for (size_t K = 0; K < AOut.size(); ++K) {
-        const std::string_view M = ACalls[K].Member;
-        const bool Answers = M == "CopyPage" || M == "CopyEmptyPage" || M == "SetPageNumber" ||
-                             M == "SetReferenceID" ||
-                             (M == "PlaceHeader" && !ACalls[K].In.value(1).toString().isEmpty());
-        if (Answers && !(AOut[K].isEmpty() ? false : AOut[K].back().toBool()))
-            throw Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(ACalls[K].Member)));
-    }
+    const std::string_view M = ACall.Member;
+    return M == "CopyPage" || M == "CopyEmptyPage" || M == "SetPageNumber" ||
+           M == "SetReferenceID" || (M == "PlaceHeader" && !ACall.In.value(1).toString().isEmpty());
 }
 
-std::vector<QVariantList> RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+bool AnsweredTrue(const QVariantList& AOut)
 {
-    if (ACalls.empty())
-        return {};
-    std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
+    return !AOut.isEmpty() && AOut.back().toBool();
+}
+
+Exception CallFailed(const TPlanCallSpec& ACall)
+{
+    return Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(ACall.Member)));
+}
+
+void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlanCallSpec>& ACalls)
+{
+    for (size_t K = 0; K < AOut.size(); ++K)
+        if (AnswersChecked(ACalls[K]) && !AnsweredTrue(AOut[K]))
+            throw CallFailed(ACalls[K]);
+}
+
+// Every call runs, then a false answer raises: a roll-back goes as far as it can.
+void RunAll(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
+{
+    const std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
     AKvn.DropPageCache();
+    CheckAnswers(Out, ACalls);
+}
+
+// Over the bus the calls of a run go out before any answer is read, so a call that answers
+// false cannot hold back the ones after it (a wait per call would make the plan's waits grow
+// with its pages). AJournal takes the page changes from the answers: only the calls that
+// answered true changed the source, each on the page at its index then.
+std::vector<QVariantList> RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls,
+                                     TPageJournal* AJournal = nullptr)
+{
+    if (!AJournal) {
+        std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
+        AKvn.DropPageCache();
+        CheckAnswers(Out, ACalls);
+        return Out;
+    }
+    TDeferredHostCalls Run;
+    std::exception_ptr Error;
+    try {
+        Run.Send(AKvn, ACalls);
+    } catch (...) {
+        // In process a call that raises ends the run there.
+        Error = std::current_exception();
+    }
+    std::vector<TDeferredHostCalls::TAnswer> Answers = Run.CollectAnswers();
+    AKvn.DropPageCache();
+    std::vector<QVariantList> Out;
+    std::vector<bool> Made;
+    for (TDeferredHostCalls::TAnswer& A : Answers) {
+        if (A.Error && !Error)
+            Error = A.Error;
+        Made.push_back(!A.Error);
+        Out.push_back(std::move(A.Out));
+    }
+    AJournal->Made(ACalls, Out, Made);
+    if (Error)
+        std::rethrow_exception(Error);
     CheckAnswers(Out, ACalls);
     return Out;
 }
@@ -161,7 +210,66 @@ void TPageJournal::Undo(TKvn& AKvn)
             Calls.push_back({"RemovePage", {Step->Page}});
     }
     FSteps.clear();
-    RunChecked(AKvn, Calls);
+    RunAll(AKvn, Calls);
+}
+
+void TPageJournal::Track(int AProject, int ACurrent, int ACount,
+                         const std::map<int, String>& ANumbers)
+{
+    FProject = AProject;
+    FCurrent = ACurrent;
+    FPages.assign(size_t(std::max(0, ACount)), {});
+    for (const auto& [Page, Number] : ANumbers)
+        if (Page >= 0 && Page < ACount)
+            FPages[size_t(Page)] = {false, true, Number};
+}
+
+void TPageJournal::Made(const std::vector<TPlanCallSpec>& ACalls,
+                        const std::vector<QVariantList>& AOut, const std::vector<bool>& AMade)
+{
+    for (size_t K = 0; K < AOut.size() && K < AMade.size(); ++K) {
+        if (!AMade[K])
+            continue;
+        const std::string_view M = ACalls[K].Member;
+        const QVariantList& In = ACalls[K].In;
+        const bool True = AnsweredTrue(AOut[K]);
+        const auto InSource = [&](int APage, bool AOrEnd) {
+            return FCurrent == FProject && APage >= 0 &&
+                   size_t(APage) < FPages.size() + (AOrEnd ? 1 : 0);
+        };
+        if (M == "SetOleProject") {
+            if (True)
+                FCurrent = In.value(0).toInt();
+        } else if (M == "CopyPage" || M == "CopyEmptyPage") {
+            const int At = In.value(3).toInt();
+            if (True && In.value(1).toInt() == FProject && At >= 0 && size_t(At) <= FPages.size()) {
+                FPages.insert(FPages.begin() + At, {true, false, {}});
+                FSteps.push_back({At, false, {}});
+            }
+        } else if (M == "NewPage") {
+            // It adds a page only at the end, and answers nothing.
+            const int At = In.value(0).toInt();
+            if (InSource(At, true) && size_t(At) == FPages.size()) {
+                FPages.push_back({true, false, {}});
+                FSteps.push_back({At, false, {}});
+            }
+        } else if (M == "SetPageNumber") {
+            const int At = In.value(0).toInt();
+            if (!True || !InSource(At, false))
+                continue;
+            TPage& P = FPages[size_t(At)];
+            // A page the run put in goes again as a whole; the runs renumber no other page
+            // than those whose numbers they read.
+            if (!P.Ours && P.Known)
+                FSteps.push_back({At, true, P.Number});
+            P.Known = true;
+            P.Number = In.value(1).toString();
+        } else if (M == "RemovePage") {
+            const int At = In.value(0).toInt();
+            if (InSource(At, false))
+                FPages.erase(FPages.begin() + At);
+        }
+    }
 }
 
 TCommonDiagram::TCommonDiagram(TCommonConfig* AConfig, bool AUpdate, bool AMultiUpdate,
@@ -424,6 +532,7 @@ void TCommonDiagram::GeneratePlan()
             SendUnawaited(Calls);
             K.DropPageCache();
             FDiagramsProjectHandle = NewProject;
+            FHost->SetPlanProject(NewProject, FDiagramsBus.Drawing);
             if (FUpdate)
                 CopyLeaveAsIsPages();
             else
@@ -828,6 +937,10 @@ void TCommonDiagram::ReplaceExistingPlan()
         return Read[size_t(N + 2 + P - First)].value(0).toString();
     };
 
+    std::map<int, String> Numbers;
+    for (int P = First; P <= Last; ++P)
+        Numbers[P] = OldNumber(P);
+    FJournal.Track(FOrigProjectHandle, FOrigProjectHandle, Read[OldAt].value(0).toInt(), Numbers);
     // The pages beyond the old plan go behind it; the old pages get numbers no new page has
     // while both are in the project; the new pages go in front of them; the old pages are
     // checked where they are now. One run.
@@ -836,25 +949,22 @@ void TCommonDiagram::ReplaceExistingPlan()
         if (First + I > Last) {
             Calls.push_back(
                 {"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, First + I}});
-            FJournal.Inserted(First + I);
             ++FAddedPagesAfterUpdate;
         }
     }
     for (int P = Last; P >= First; --P) {
         Calls.push_back({"SetPageNumber", {P, OldPageMark(P)}});
-        FJournal.Renumbered(P, OldNumber(P));
     }
     int C = 0;
     for (int I = 0; I < N && First + I <= Last; ++I) {
         Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, First + I}});
         Calls.push_back({"SetPageNumber", {First + I, QString::fromUtf8(NewPageMark)}});
-        FJournal.Inserted(First + I);
         ++FAddedPagesAfterUpdate;
         ++C;
     }
     const size_t MovedAt = Calls.size();
     AddOldPlanPageReads(Calls, First + C, Last + C);
-    CheckOldPlanPages(RunChecked(K, Calls), MovedAt, Last + C, F);
+    CheckOldPlanPages(RunChecked(K, Calls, &FJournal), MovedAt, Last + C, F);
     // Everything that can fail is done before the first old page goes: the checks and the
     // settings on the new first page. Past this point the journal cannot bring pages back.
     SaveConfig(First);
@@ -903,6 +1013,7 @@ void TCommonDiagram::AddPlanToProject()
     CheckUnawaited();
     const auto Function = [&](int P) { return Parms[size_t(P)].value(2).toInt(); };
     int S = int(Parms.size());
+    FJournal.Track(FOrigProjectHandle, FOrigProjectHandle, S);
     if (S == 0 || Function(S - 1) != 13) {
         String Title;
         if (IsCableDiagram())
@@ -916,25 +1027,25 @@ void TCommonDiagram::AddPlanToProject()
             --E;
         std::vector<TPlanCallSpec> Calls;
         if (E >= 0) {
-            // The last title page copied empty through the generated project, in one run.
-            RunChecked(K, {{"CopyEmptyPage", {FOrigProjectHandle, FDiagramsProjectHandle, E, 0}},
-                           {"SetOleProject", {FDiagramsProjectHandle}},
-                           {"SetReferenceID", {0, 0, String(), String(), String(), String()}},
-                           {"SetOleProject", {FOrigProjectHandle}},
-                           {"CopyEmptyPage", {FDiagramsProjectHandle, FOrigProjectHandle, 0, S}}});
-            FJournal.Inserted(S);
+            // The last title page copied empty through the generated project.
+            const std::vector<TPlanCallSpec> Copies{
+                {"CopyEmptyPage", {FOrigProjectHandle, FDiagramsProjectHandle, E, 0}},
+                {"SetOleProject", {FDiagramsProjectHandle}},
+                {"SetReferenceID", {0, 0, String(), String(), String(), String()}},
+                {"SetOleProject", {FOrigProjectHandle}},
+                {"CopyEmptyPage", {FDiagramsProjectHandle, FOrigProjectHandle, 0, S}}};
+            RunChecked(K, Copies, &FJournal);
             Calls = {{"SetReferenceID", {S, 0, String(), String(), String(), String()}},
                      {"SetOleProject", {FDiagramsProjectHandle}},
                      {"RemovePage", {0}},
                      {"SetOleProject", {FOrigProjectHandle}}};
         } else {
             Calls = {{"NewPage", {S}}};
-            FJournal.Inserted(S);
             Calls.push_back({"SetPageFunction", {S, 13}});
         }
         Calls.push_back({"SetPageNumber", {S, Title}});
         Calls.push_back({"SetPageTitle", {S, Title}});
-        RunChecked(K, Calls);
+        RunChecked(K, Calls, &FJournal);
         if (E < 0)
             FillTitlePage(S, Title);
         ++S;
@@ -943,10 +1054,9 @@ void TCommonDiagram::AddPlanToProject()
     std::vector<TPlanCallSpec> Calls;
     for (int I = 0; I < C; ++I) {
         Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, S}});
-        FJournal.Inserted(S);
         ++S;
     }
-    RunChecked(K, Calls);
+    RunChecked(K, Calls, &FJournal);
     FJournal.Clear();
     // Every copy answered: the source has S pages.
     const int T = S;

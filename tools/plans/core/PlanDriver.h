@@ -39,13 +39,18 @@ using TCommonConfigArray = std::vector<TCommonConfig*>;
 
 // The page changes made in the source project while a plan goes into it, undone newest first
 // so the project is as before when the run fails before its commit.
+// The page changes made in the source project while a plan goes into it, undone newest first
+// so the project is as before when the run fails before its commit. They are taken from the
+// answers of the runs: the journal follows the source's pages as the calls that answered true
+// changed them, so an undo goes to the page a change was made on.
 class TPageJournal {
 public:
-    void Inserted(int APage) { FSteps.push_back({APage, false, String()}); }
-    void Renumbered(int APage, const String& AOldNumber)
-    {
-        FSteps.push_back({APage, true, AOldNumber});
-    }
+    // The source project (AProject) as the next run finds it: ACount pages, the numbers of
+    // those it may renumber, ACurrent the old interface's current project.
+    void Track(int AProject, int ACurrent, int ACount, const std::map<int, String>& ANumbers = {});
+    // A run's calls, their out-values and whether each was made (not failed).
+    void Made(const std::vector<TPlanCallSpec>& ACalls, const std::vector<QVariantList>& AOut,
+              const std::vector<bool>& AMade);
     bool Empty() const { return FSteps.empty(); }
     void Clear() { FSteps.clear(); }
     // In one run on the current project of the old interface.
@@ -57,7 +62,15 @@ private:
         bool Renumber;
         String OldNumber;
     };
+    struct TPage {
+        bool Ours = false;
+        bool Known = false;
+        String Number;
+    };
     std::vector<TStep> FSteps;
+    int FProject = 0;
+    int FCurrent = 0;
+    std::vector<TPage> FPages;
 };
 
 class TCommonDiagram : public TToolsThread {

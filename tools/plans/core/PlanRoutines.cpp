@@ -538,35 +538,45 @@ kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject)
 }
 
 TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles,
-                                         kvn::bus::TKvnBusObject ADrawing,
+                                         std::vector<kvn::bus::TKvnBusObject> ADrawings,
                                          std::shared_ptr<std::vector<TSymbolObjectTexts>> AResult)
 {
     namespace bus = kvn::bus;
     struct TState {
         int Stage = 0;
-        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols, Names;
+        // Per drawing, the lookups of every handle.
+        std::vector<std::vector<bus::TBusPending<bus::TKvnBusObject>>> Symbols;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Names;
         std::vector<bus::TBusPending<bool>> WithReference;
         std::vector<size_t> Found, Named;
         std::vector<bus::TBusPending<QString>> FullNames;
     };
     auto State = std::make_shared<TState>();
     AResult->assign(AHandles.size(), {});
-    return [&ARounds, Handles = std::move(AHandles), ADrawing, AResult, State]() -> bool {
+    std::erase_if(ADrawings, [](const bus::TKvnBusObject& D) { return D.IsNil(); });
+    return [&ARounds, Handles = std::move(AHandles), Drawings = std::move(ADrawings), AResult,
+            State]() -> bool {
         TState& S = *State;
         std::vector<TSymbolObjectTexts>& R = *AResult;
         switch (S.Stage++) {
-        case 0: {
-            if (Handles.empty() || ADrawing.IsNil())
+        case 0:
+            if (Handles.empty() || Drawings.empty())
                 return false;
-            const bus::IKvnDrawingProxy Drawing(ADrawing);
-            for (int32_t H : Handles)
-                S.Symbols.push_back(ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, H)));
+            // Every drawing is asked in the same round: a handle names a symbol of one project.
+            for (const bus::TKvnBusObject& D : Drawings) {
+                const bus::IKvnDrawingProxy Drawing(D);
+                S.Symbols.emplace_back();
+                for (int32_t H : Handles)
+                    S.Symbols.back().push_back(
+                        ARounds.Track(Drawing.Send_GetSymbolFromHandle(-1, H)));
+            }
             return true;
-        }
         case 1:
             // The component names and the flags in one round.
-            for (size_t K = 0; K < S.Symbols.size(); ++K) {
-                const bus::TKvnBusObject Symbol = S.Symbols[K].Result();
+            for (size_t K = 0; K < Handles.size(); ++K) {
+                bus::TKvnBusObject Symbol;
+                for (size_t D = 0; D < S.Symbols.size() && Symbol.IsNil(); ++D)
+                    Symbol = S.Symbols[D][K].Result();
                 if (Symbol.IsNil())
                     continue;
                 S.Found.push_back(K);
@@ -605,7 +615,7 @@ ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t 
         return *Result;
     TCallRounds Rounds(AKvn);
     Rounds.Add(
-        ReadSymbolObjectTextsSteps(Rounds, AHandles, ProjectDrawingBus(AKvn, AProject), Result));
+        ReadSymbolObjectTextsSteps(Rounds, AHandles, {ProjectDrawingBus(AKvn, AProject)}, Result));
     Rounds.Finish();
     return *Result;
 }

@@ -223,10 +223,11 @@ std::vector<TSymbolObjectTexts>
 ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject = 0);
 // Over the bus: the drawing of project AProject (0: the active project's), nil when none is.
 kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject);
-// ReadSymbolObjectTexts as a routine of ARounds (three steps) on the symbols of ADrawing (nil:
-// none found), into AResult.
+// ReadSymbolObjectTexts as a routine of ARounds (three steps) on the symbols of ADrawings (nil
+// ones skipped), into AResult: each drawing is asked for every handle in the same round, and a
+// symbol is read from the first that holds it.
 TRoundRoutine ReadSymbolObjectTextsSteps(TCallRounds& ARounds, std::vector<int32_t> AHandles,
-                                         kvn::bus::TKvnBusObject ADrawing,
+                                         std::vector<kvn::bus::TKvnBusObject> ADrawings,
                                          std::shared_ptr<std::vector<TSymbolObjectTexts>> AResult);
 
 // Over the bus: the name-text objects of the symbols a run changed the designation options of,

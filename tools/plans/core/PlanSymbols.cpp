@@ -2,6 +2,8 @@
 
 #include "PlanRoutines.h"
 
+#include "libraries/automation/abi/AllSafe.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -559,6 +561,28 @@ const TKvnSymbolConnPointList& TKvnSymbolFigure::GetConnectionList()
 TPlanHost::TPlanHost(TKvn& AKvn, kvn::IKvnDocument* ASourceDoc) : FKvn(AKvn), FSourceDoc(ASourceDoc)
 {}
 
+void TPlanHost::SetPlanProject(int32_t AProject, const kvn::bus::TKvnBusObject& ADrawing)
+{
+    FPlanProject = AProject;
+    FPlanDrawing.reset();
+    if (!ADrawing.IsNil())
+        FPlanDrawing = ADrawing;
+    FPlanDoc = {};
+}
+
+kvn::IKvnDocument* TPlanHost::DocumentHolding(int32_t AHandle)
+{
+    const auto Holds = [AHandle](kvn::IKvnDocument* ADoc) {
+        const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = kvn::safe::IKvnDocument(ADoc).Get_Drawing();
+        return Drawing && kvn::safe::IKvnDrawing(Drawing).GetSymbolFromHandle(-1, AHandle);
+    };
+    if (FPlanProject == 0 || FPlanProject == FSourceProject || Holds(FSourceDoc))
+        return FSourceDoc;
+    if (!FPlanDoc)
+        FPlanDoc = FKvn.GetProjectFromHandle(FPlanProject);
+    return FPlanDoc && Holds(FPlanDoc.Get()) ? FPlanDoc.Get() : FSourceDoc;
+}
+
 void TPlanHost::PrefetchSymbols(const std::vector<int32_t>& AHandles)
 {
     TCallRounds Rounds(FKvn);
@@ -607,9 +631,13 @@ TRoundRoutine TPlanHost::PrefetchSymbolsSteps(TCallRounds& ARounds, std::vector<
             if (!FSourceDoc && !FKvn.InProcess()) {
                 if (!FSourceDrawing)
                     FSourceDrawing = ProjectDrawingBus(FKvn, FSourceProject);
+                if (!FPlanDrawing)
+                    FPlanDrawing = FPlanProject != 0 && FPlanProject != FSourceProject
+                                       ? ProjectDrawingBus(FKvn, FPlanProject)
+                                       : kvn::bus::TKvnBusObject();
                 S.Objects = std::make_shared<std::vector<TSymbolObjectTexts>>();
-                S.ObjectTexts =
-                    ReadSymbolObjectTextsSteps(ARounds, Missing, *FSourceDrawing, S.Objects);
+                S.ObjectTexts = ReadSymbolObjectTextsSteps(
+                    ARounds, Missing, {*FSourceDrawing, *FPlanDrawing}, S.Objects);
                 if (!S.ObjectTexts())
                     S.ObjectTexts = {};
             }
@@ -636,9 +664,9 @@ TRoundRoutine TPlanHost::PrefetchSymbolsSteps(TCallRounds& ARounds, std::vector<
                 for (int P = 0; P < Count; ++P)
                     S.Pins.emplace_back(Missing[K], P);
                 R.PinNames.reserve(size_t(Count));
-                if (FSourceDoc) {
-                    R.FullRefID = GetSymbolFullName(FSourceDoc, Missing[K]);
-                    R.WithReference = FKvn.GetSymbolWithReference(FSourceDoc, -1, Missing[K]);
+                if (kvn::IKvnDocument* Doc = FSourceDoc ? DocumentHolding(Missing[K]) : nullptr) {
+                    R.FullRefID = GetSymbolFullName(Doc, Missing[K]);
+                    R.WithReference = FKvn.GetSymbolWithReference(Doc, -1, Missing[K]);
                 }
                 FSymbols[Missing[K]] = std::move(R);
             }

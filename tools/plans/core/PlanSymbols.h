@@ -239,6 +239,9 @@ public:
     // Over the bus the source project is known by its handle (0: not known).
     int32_t SourceProject() const { return FSourceProject; }
     void SetSourceProject(int32_t AProject) { FSourceProject = AProject; }
+    // The project the plan is drawn in (0: none yet): a symbol the source does not hold is
+    // read there. Over the bus its drawing when the caller holds it (else looked up once).
+    void SetPlanProject(int32_t AProject, const kvn::bus::TKvnBusObject& ADrawing = {});
     // Part-line texts read ahead in a few runs (ReadPartLineTextsOf), which ReadPartLineTexts
     // then answers from.
     void PrefetchPartLineTexts(const std::vector<int32_t>& AHandles);
@@ -264,11 +267,16 @@ public:
     TBusNameTexts& NameTexts() { return FNameTexts; }
 
 private:
+    // In process: the document of the source or of the plan's project holding that symbol.
+    kvn::IKvnDocument* DocumentHolding(int32_t AHandle);
+
     TKvn& FKvn;
     kvn::IKvnDocument* FSourceDoc;
+    kvn::KvnPtr<kvn::IKvnDocument> FPlanDoc;
     int32_t FSourceProject = 0;
-    // Over the bus the source project's drawing, looked up once.
-    std::optional<kvn::bus::TKvnBusObject> FSourceDrawing;
+    int32_t FPlanProject = 0;
+    // Over the bus the drawings of the source and of the plan's project, looked up once.
+    std::optional<kvn::bus::TKvnBusObject> FSourceDrawing, FPlanDrawing;
     std::unordered_map<int32_t, TPlanSymbolRead> FSymbols;
     std::unordered_map<int32_t, std::unique_ptr<TPartLineTexts>> FPartLineTexts;
     TBusNameTexts FNameTexts;

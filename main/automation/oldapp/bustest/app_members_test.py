@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """IApp members on the sample in the real program, over a private session bus: a highlight in a
-colour past the pen table (the plug-ins' 255) draws without a failure in the log; without a
+colour past the pen table (the plug-ins' 255) draws without a failure in the log; a cable's
+cores placed on wires split them, each core one step to undo; without a
 project chosen by the client the members follow the project the user switches to; a page title
 set by SetPageTitle is the title the page object reads; the search for the first signal of a net
 finds the signal that names it. Arguments: the
@@ -38,6 +39,30 @@ class AppMembers(ProgramScript):
         drawing = self.obj(self.call(doc, "IKvnDocument", "Get_Drawing"))
         pages = self.obj(self.call(drawing, "IKvnDrawing", "Get_Pages"))
         return self.obj(self.call(pages, "Collection", "Range", index, 1)[0])
+
+    def test_cable_cores_split_the_wires_they_lie_on_and_go_with_one_undo(self):
+        # Page 2 of the sample: -F2's poles run down to -X1 at x 110000, 120000, 130000, with no
+        # joint at y 160000.
+        doc = self.active()
+        self.assertTrue(bool(self.iapp.SetOleProject(int(self.iapp.GetActiveProject()))))
+        self.call(doc, "IKvnDocument", "Set_ActivePage", self.page(1))
+        lines = int(self.iapp.GetLineCount(1))
+        cable = int(self.iapp.PlaceSymbol("IEC_W.SYM", 1, 100000, 160000, 0, 0))
+        self.assertNotEqual(cable, 0)
+        for k, x in enumerate([110000, 120000, 130000]):
+            self.assertEqual(int(self.iapp.PlaceCableWire(1, cable, True, x, 160000, 0)), k)
+        self.assertEqual(int(self.iapp.GetSymbolConnectionCount(1, cable)), 3)
+        # Each wire is split where the core lies on it.
+        self.assertEqual(int(self.iapp.GetLineCount(1)), lines + 3)
+        self.call(doc, "IKvnDocument", "Undo")
+        self.assertEqual(int(self.iapp.GetSymbolConnectionCount(1, cable)), 2)
+        self.assertEqual(int(self.iapp.GetLineCount(1)), lines + 2)
+        for _ in range(2):
+            self.call(doc, "IKvnDocument", "Undo")
+        self.assertEqual(int(self.iapp.GetSymbolConnectionCount(1, cable)), 0)
+        self.assertEqual(int(self.iapp.GetLineCount(1)), lines)
+        self.iapp.RemoveSymbol(1, cable)
+        self.iapp.GetActiveProject()
 
     def test_highlight_past_the_pen_table_draws(self):
         doc = self.active()

@@ -128,6 +128,39 @@ TEST_F(PlansDataOverTheBus, TheSampleStripWithItsFuseAndMotorInAFewWaits)
         EXPECT_EQ(Item->Terminal->FullRefID, First);
 }
 
+TEST_F(PlansDataOverTheBus, SymbolsOfThePlansProjectAreReadFromThatProject)
+{
+    // A second copy of the sample stands for the project a plan is drawn in: its symbols carry
+    // the same designations as the source's, under other handles.
+    const QString Copy = Folder.filePath(QStringLiteral("Drawn.PRO"));
+    ASSERT_TRUE(QFile::copy(SampleProject, Copy));
+    const int32_t Drawn = Kvn->OpenProject(Copy);
+    ASSERT_NE(Drawn, 0);
+    Kvn->SetOleProject(Drawn);
+    Kvn->DropPageCache();
+    std::vector<int32_t> Handles;
+    for (int P = 0; P < int(Kvn->Pages().size()); ++P)
+        for (const int32_t H : Kvn->GetSymbolHandles(P))
+            Handles.push_back(H);
+    ASSERT_FALSE(Handles.empty());
+    TPlanHost There(*Kvn);
+    There.SetSourceProject(Drawn);
+    There.PrefetchSymbols(Handles);
+
+    TPlanHost Host(*Kvn);
+    Host.SetSourceProject(Project);
+    Host.SetPlanProject(Drawn);
+    Host.PrefetchSymbols(Handles);
+    int Named = 0;
+    for (const int32_t H : Handles) {
+        const TPlanSymbolRead& Own = There.ReadSymbol(H);
+        Named += Own.FullRefID.isEmpty() ? 0 : 1;
+        EXPECT_EQ(Host.ReadSymbol(H).FullRefID, Own.FullRefID) << H;
+        EXPECT_EQ(Host.ReadSymbol(H).WithReference, Own.WithReference) << H;
+    }
+    EXPECT_GT(Named, 0);
+}
+
 TEST_F(PlansDataOverTheBus, AProjectThatIsNotThereFreesTheProgramsList)
 {
     TPlanHost Host(*Kvn);

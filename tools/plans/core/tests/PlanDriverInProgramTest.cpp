@@ -346,6 +346,49 @@ TEST_F(PlanDriverInProgram, AFailureAfterTheMarkingsLeavesTheSourceAsBefore)
     }
 }
 
+TEST_F(PlanDriverInProgram, CopiesRefusedMidUpdateLeaveTheSourceAsBefore)
+{
+    // The generated project loses pages while the update starts (a person deleting them in its
+    // window): with one lost, a copy behind the old plan is refused while those in front of it
+    // go in; with three, a copy in front is refused and the page after it was an old one.
+    for (const int Lost : {1, 3}) {
+        SCOPED_TRACE(Lost);
+        const int32_t Source = MakeSource(1, 2, 1);
+        const std::vector<TKvnPageInfo> Before = PagesOf(Source);
+        Plan.Pages = 4;
+        ResetCrashReportedForTests();
+        String Reported;
+        SetCrashDialogPresenter([&](const String& AMessage, const String&) {
+            Reported = AMessage;
+            return cc_Continue;
+        });
+        const auto D = Diagram(true, {1, 2, -1, -1, 0});
+        D->SetProcs({}, {}, [&](const String& AText) {
+            if (AText != GetToolString(15111) + QStringLiteral("..."))
+                return;
+            Kvn->SetOleProject(D->DiagramsProjectHandle());
+            for (int K = 0; K < Lost; ++K) {
+                Kvn->DropPageCache();
+                Kvn->RemovePage(int(Kvn->Pages().size()) - 1);
+            }
+            Kvn->DropPageCache();
+        });
+        D->Run(*Kvn);
+        SetCrashDialogPresenter({});
+        ResetCrashReportedForTests();
+        EXPECT_FALSE(D->GeneratedOk());
+        EXPECT_EQ(Reported, QStringLiteral("CopyPage failed"));
+        const std::vector<TKvnPageInfo> After = PagesOf(Source);
+        ASSERT_EQ(After.size(), Before.size());
+        for (size_t P = 0; P < After.size(); ++P) {
+            EXPECT_EQ(After[P].Number, Before[P].Number) << P;
+            EXPECT_EQ(After[P].Function, Before[P].Function) << P;
+            EXPECT_EQ(TextsOn(int(P)), 0) << P;
+        }
+        Kvn->CloseProject(Source, false);
+    }
+}
+
 TEST_F(PlanDriverInProgram, ThePageBoxAddPageAndTheTerminalSymbolStopTheRunWithTheirTexts)
 {
     MakeSource(1, 0, 0);

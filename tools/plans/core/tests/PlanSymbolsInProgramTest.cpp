@@ -63,6 +63,19 @@ TEST_F(PlanSymbolsInProgram, ReadsTextsPinsAndClassOfAPlacedTerminal)
     }
 }
 
+TEST_F(PlanSymbolsInProgram, ASymbolOfThePlansProjectIsNamedFromThatProject)
+{
+    const int32_t Source = Kvn->GetActiveProjectHandle();
+    const int32_t Drawn = NewProject("drawn.pro", 1);
+    Kvn->SetOleProject(Drawn);
+    const int32_t Handle = Place("IEC_X.SYM", 50000, 50000);
+    Kvn->SetSymbolText(-1, Handle, QStringLiteral("X7"), QString(), QString(), QString());
+    Host->SetSourceProject(Source);
+    Host->SetPlanProject(Drawn);
+    const TPlanSymbolRead& R = Host->ReadSymbol(Handle);
+    EXPECT_TRUE(R.FullRefID.contains(QStringLiteral("X7"))) << R.FullRefID.toStdString();
+}
+
 TEST_F(PlanSymbolsInProgram, TurnsSendTheUnreducedAngleAndDropTheCaches)
 {
     const int32_t Handle = Place("IEC_COIL.SYM", 60000, 50000);
