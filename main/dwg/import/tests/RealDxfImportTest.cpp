@@ -209,11 +209,20 @@ TFileTexts TextsOfFile(const QString& AFile)
 
 // Every segment of the page's lines as its two ends, "x y" joined by "," in the lower end
 // first (the import may unite lines that meet).
+bool IsBoxLine(const TGdrLine* ALine)
+{
+    return ALine->LineStyle() == ls_EmptyBox || ALine->LineStyle() == ls_SolidBox;
+}
+
+// The page's segments as sorted end pairs; box lines (a duct drawn as the box around its middle
+// line) are left out: a drawing file holds the box they draw, not the line.
 QStringList LineSegments(const TDocPage& APage)
 {
     QStringList R;
     for (int I = 0; APage.Lines() && I < APage.Lines()->Count(); ++I) {
         const TGdrLine* L = APage.Lines()->Line(I);
+        if (IsBoxLine(L))
+            continue;
         for (int K = 0; K + 1 < L->Count(); ++K) {
             QStringList Ends;
             for (const TJoinPoint* P : {L->Point(K), L->Point(K + 1)})
@@ -314,6 +323,33 @@ TEST_F(SampleRoundTrip, EveryPageComesBackWithEveryText)
         // own), but for four lines that close a rectangle: the import takes those for a clip
         // box and removes them.
         QStringList Segments = LineSegments(Back);
+        // A box line comes back as its box: a side at half its width beside each of its
+        // segments (a side on another line may be merged into that one).
+        for (int I = 0; Own.Lines() && I < Own.Lines()->Count(); ++I) {
+            const TGdrLine* L = Own.Lines()->Line(I);
+            if (!IsBoxLine(L))
+                continue;
+            for (int K = 0; K + 1 < L->Count(); ++K) {
+                const TJoinPoint* A = L->Point(K);
+                const TJoinPoint* B = L->Point(K + 1);
+                const bool Across = A->Y == B->Y;
+                const Integer Middle = Across ? A->Y : A->X;
+                bool Found = false;
+                for (int J = 0; !Found && Back.Lines() && J < Back.Lines()->Count(); ++J) {
+                    const TGdrLine* M = Back.Lines()->Line(J);
+                    for (int N = 0; !Found && N + 1 < M->Count(); ++N) {
+                        const TJoinPoint* C = M->Point(N);
+                        const TJoinPoint* E = M->Point(N + 1);
+                        for (const Integer Side :
+                             {Middle - L->Distance() / 2, Middle + L->Distance() / 2})
+                            Found =
+                                Found || (Across ? C->Y == Side && E->Y == Side && C->X != E->X
+                                                 : C->X == Side && E->X == Side && C->Y != E->Y);
+                    }
+                }
+                EXPECT_TRUE(Found) << "no side of the box line at " << A->X << ' ' << A->Y;
+            }
+        }
         QStringList Missing;
         for (const QString& Segment : LineSegments(Own))
             if (!Segments.removeOne(Segment))
