@@ -3,8 +3,8 @@
 // second connection of this process.
 
 #include "automation/AutomationServices.h"
-#include "automation/tests/PrivateBusServer.h"
 #include "automation/BusServer.h"
+#include "automation/tests/PrivateBusServer.h"
 #include "commandcontrol/CmdCtrl.h"
 #include "commandcontrol/MainActions.h"
 #include "commandcontrol/tests/ControlTestSupport.h"

@@ -261,11 +261,17 @@ TEST(ReferenceIDsTest, ParentTest)
         {"=G\u00e41", "=G\u00c41+X", true, true, true},
     };
     for (const TCase& c : cases) {
-        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), def), c.Default)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent),
+                                               QString::fromUtf8(c.Child), def),
+                  c.Default)
             << c.Parent << " " << c.Child;
-        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), noLetters), c.NoLetters)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent),
+                                               QString::fromUtf8(c.Child), noLetters),
+                  c.NoLetters)
             << c.Parent << " " << c.Child;
-        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent), QString::fromUtf8(c.Child), noDot), c.NoDot)
+        EXPECT_EQ(TReferenceIDList::StrIsChild(QString::fromUtf8(c.Parent),
+                                               QString::fromUtf8(c.Child), noDot),
+                  c.NoDot)
             << c.Parent << " " << c.Child;
     }
 
@@ -847,7 +853,9 @@ TEST(ReferenceIDsTest, TotalNamesOrderedNamesAndBaseNames)
         {&noProduct, "-K1=G1+A1", "N", "-K1=G1+A1"}, // N alone counts as last
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(c.Object->GetBaseName(QString::fromUtf8(c.Name), QString::fromUtf8(c.Order), noDot), QString::fromUtf8(c.Base))
+        EXPECT_EQ(
+            c.Object->GetBaseName(QString::fromUtf8(c.Name), QString::fromUtf8(c.Order), noDot),
+            QString::fromUtf8(c.Base))
             << c.Name << " " << c.Order;
 }
 

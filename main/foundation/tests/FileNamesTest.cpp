@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-} // namespace
-
 TEST(FileNames, GetFileNamePartKinds)
 {
     const struct {

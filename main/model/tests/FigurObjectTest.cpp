@@ -22,7 +22,8 @@ TGdrLine* NewLine(std::initializer_list<T3DLongPoint> APoints, Integer AState = 
     return L;
 }
 
-TGdrText* NewTypedText(const QString& S, TMainTextType AType, T3DLongPoint APos = {}, Integer AState = 0)
+TGdrText* NewTypedText(const QString& S, TMainTextType AType, T3DLongPoint APos = {},
+                       Integer AState = 0)
 {
     auto* T = new TGdrText(S, 0, 25, 0, to_LB, 0, APos);
     T->SetTextType(AType);
@@ -61,7 +62,8 @@ TEST(ApplicationData, SectionsAndKeys)
     D.WriteInteger("[A]", "x", 5);
     D.WriteBoolean("[C]", "on", true); // a new section at the end
     D.WriteString("[A]", " ", "ignored");
-    EXPECT_EQ(FigureLines(D), (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=-1"}));
+    EXPECT_EQ(FigureLines(D),
+              (QStringList{"[A]", "x=5", " y = 2", "z=3", "[b]", "x=", "[C]", "on=-1"}));
 
     TStringList Sec;
     D.ReadSection("[A]", &Sec);

@@ -91,7 +91,8 @@ TEST_P(Documents, PropertiesReadAndWriteTheProject)
     ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_Saved", {true}).Code, kvn::S_OK);
     EXPECT_TRUE(Project.Saved());
     EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool());
-    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_CharSet", {QStringLiteral("CYRILLIC")}).Code, kvn::S_OK);
+    ASSERT_EQ(Call(Doc, "IKvnDocument", "Set_CharSet", {QStringLiteral("CYRILLIC")}).Code,
+              kvn::S_OK);
     EXPECT_EQ(Project.StringCharSet(), QStringLiteral("CYRILLIC"));
     const QString Renamed = Dir.File(QStringLiteral("renamed.pro"));
     EXPECT_TRUE(Call(Doc, "IKvnDocument", "SetFileName", {Renamed}).Value().toBool());

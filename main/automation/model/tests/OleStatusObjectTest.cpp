@@ -34,7 +34,8 @@ TEST_P(StatusObjects, PermanentSelectionIsSetOnlyByOneAndReadsOneOrZero)
     const QString I = QStringLiteral("IKvnStatusObject");
     for (const auto& [Put, Get] : {std::pair{1, 1}, {-1, 0}, {0, 0}, {2, 0}}) {
         Line->SetPermanentSelectionActive(Put != 1);
-        ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_PermanentSelectionActive"), {Put}).Code, kvn::S_OK);
+        ASSERT_EQ(Call(Ref, I, QStringLiteral("Set_PermanentSelectionActive"), {Put}).Code,
+                  kvn::S_OK);
         EXPECT_EQ(Line->PermanentSelectionActive(), Put == 1) << Put;
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_PermanentSelectionActive")).Value().toInt(), Get)
             << Put;
@@ -99,8 +100,10 @@ TEST_P(StatusObjects, PositionIsWrittenDirectlyAndMovesDoNothing)
             Call(Ref, I, QStringLiteral("MoveTo"), {QVariantList{500, 500, 0}, Arg(TRef{})});
         ASSERT_EQ(Move.Code, kvn::S_OK) << Move;
         EXPECT_FALSE(Move.Value().toBool());
-        EXPECT_EQ(Call(Ref, I, QStringLiteral("Rotate"), {900, QVariantList{0, 0, 0}}).Code, kvn::S_OK);
-        EXPECT_EQ(Call(Ref, I, QStringLiteral("Scale"), {2.0, QVariantList{0, 0, 0}}).Code, kvn::S_OK);
+        EXPECT_EQ(Call(Ref, I, QStringLiteral("Rotate"), {900, QVariantList{0, 0, 0}}).Code,
+                  kvn::S_OK);
+        EXPECT_EQ(Call(Ref, I, QStringLiteral("Scale"), {2.0, QVariantList{0, 0, 0}}).Code,
+                  kvn::S_OK);
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_Position")).Value().toList(),
                   (QVariantList{10, -20, 30}));
         EXPECT_EQ(Call(Ref, I, QStringLiteral("Get_State")).Code, kvn::E_NOTIMPL);
