@@ -70,14 +70,6 @@ void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlan
             throw CallFailed(ACalls[K]);
 }
 
-// Every call runs, then a false answer raises: a roll-back goes as far as it can.
-void RunAll(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls)
-{
-    const std::vector<QVariantList> Out = RunHostCalls(AKvn, ACalls);
-    AKvn.DropPageCache();
-    CheckAnswers(Out, ACalls);
-}
-
 // Over the bus the calls of a run go out before any answer is read, so a call that answers
 // false cannot hold back the ones after it (a wait per call would make the plan's waits grow
 // with its pages). AJournal takes the page changes from the answers: only the calls that
@@ -210,7 +202,8 @@ void TPageJournal::Undo(TKvn& AKvn)
             Calls.push_back({"RemovePage", {Step->Page}});
     }
     FSteps.clear();
-    RunAll(AKvn, Calls);
+    // Every call runs, then a false answer raises: a roll-back goes as far as it can.
+    RunChecked(AKvn, Calls);
 }
 
 void TPageJournal::Track(int AProject, int ACurrent, int ACount,
