@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -52,12 +53,38 @@ bool IsAscii(QByteArrayView B)
     return true;
 }
 
+static_assert(std::endian::native == std::endian::little, "the word scans count from the low byte");
+
+// Eight bytes at a time: the bytes of a word equal to C have their high bit set in the answer
+// (the lowest exactly; those above a match may be set falsely).
+constexpr quint64 ByteOnes = 0x0101010101010101ull;
+constexpr quint64 ByteHighs = 0x8080808080808080ull;
+inline quint64 WordAt(const char* P)
+{
+    quint64 W = 0;
+    std::memcpy(&W, P, 8);
+    return W;
+}
+inline quint64 BytesEqual(quint64 W, char C)
+{
+    const quint64 X = W ^ (ByteOnes * uchar(C));
+    return (X - ByteOnes) & ~X & ByteHighs;
+}
+
 // A text whose bytes are its value: all ASCII, without \U+ escapes.
 bool IsPlain(QByteArrayView B)
 {
     const char* P = B.data();
     const qsizetype N = B.size();
-    for (qsizetype I = 0; I < N; ++I) {
+    qsizetype I = 0;
+    for (; I + 8 <= N; I += 8) {
+        const quint64 W = WordAt(P + I);
+        if (W & ByteHighs)
+            return false;
+        if (BytesEqual(W, '\\'))
+            break;
+    }
+    for (; I < N; ++I) {
         if (uchar(P[I]) >= 128)
             return false;
         if (P[I] == '\\' && I + 2 < N && P[I + 1] == 'U' && P[I + 2] == '+')
@@ -126,6 +153,39 @@ template <class T> void HugePages(const std::vector<T>& List)
     if (Last > From + Huge)
         madvise(reinterpret_cast<void*>(From), (Last - From) & ~(Huge - 1), MADV_HUGEPAGE);
 }
+
+// Where the first tag of each group code stands in one object's tags: an entity asks for some
+// twenty codes, each a walk over its tags otherwise. Built anew for each object by a new mark,
+// not by clearing.
+class TCodeIndex {
+public:
+    static constexpr int Size = 1100;
+    void Build(std::span<const TRawTag* const> T)
+    {
+        if (++FMark == 0) {
+            FMarks.fill(0);
+            FMark = 1;
+        }
+        for (std::size_t I = T.size(); I-- > 1;) {
+            const int C = T[I]->Code;
+            if (C >= 0 && C < Size) {
+                FMarks[std::size_t(C)] = FMark;
+                FAt[std::size_t(C)] = quint32(I);
+            }
+        }
+    }
+    bool Covers(int Code) const { return Code >= 0 && Code < Size; }
+    // The place of the first tag of Code after the object's 0 tag, 0 for none.
+    std::size_t First(int Code) const
+    {
+        return FMarks[std::size_t(Code)] == FMark ? FAt[std::size_t(Code)] : 0;
+    }
+
+private:
+    quint32 FMark = 0;
+    std::array<quint32, Size> FMarks{};
+    std::array<quint32, Size> FAt{};
+};
 
 class TReader {
 public:
@@ -205,7 +265,14 @@ private:
     void ReadSections();
 
     bool AtEnd() const { return FPos >= FTotal; }
-    const TRawTag& Tag(std::size_t I);
+    const TRawTag& Tag(std::size_t I)
+    {
+        // Most asks are for a tag the window holds: the current one, looked at again and again.
+        if (I - FBase < FWindow.size()) [[likely]]
+            return FWindow[I - FBase];
+        return Pull(I);
+    }
+    const TRawTag& Pull(std::size_t I);
     const TRawTag& Cur() { return Tag(FPos); }
     // Lets go of the tags before the current one: nothing refers to them any more.
     void Trim();
@@ -280,7 +347,8 @@ private:
     std::optional<std::pair<String, THandleStr>> FLastLayer;
     THandleCache FLayerHandles, FLineTypeHandles, FStyleHandles;
     std::vector<std::pair<QByteArray, String>> FKindNames;
-    TTagList FEntityTags; // the tags of the entity being read
+    TTagList FEntityTags;    // the tags of the entity being read
+    TCodeIndex FEntityIndex; // over them
 };
 
 // ---- tags --------------------------------------------------------------------------------
@@ -336,17 +404,21 @@ void TReader::RestartTags()
     FLine = 0;
 }
 
-// Where the line from From ends (its '\n', or N): most lines of a DXF file are a few bytes, for
-// which a look at each byte is quicker than a call.
+// Where the line from From ends (its '\n', or N): most lines of a DXF file are a few bytes,
+// found in a word or two; a long line goes to memchr.
 qint64 LineEnd(const char* Data, qint64 From, qint64 N)
 {
-    const qint64 Near = std::min(N, From + 16);
-    for (qint64 I = From; I < Near; ++I)
-        if (Data[I] == '\n')
-            return I;
-    if (Near == N)
+    qint64 I = From;
+    for (int Words = 0; Words < 4 && I + 8 <= N; ++Words, I += 8)
+        if (const quint64 Hit = BytesEqual(WordAt(Data + I), '\n'))
+            return I + (std::countr_zero(Hit) >> 3);
+    if (I + 8 > N) {
+        for (; I < N; ++I)
+            if (Data[I] == '\n')
+                return I;
         return N;
-    const void* Nl = std::memchr(Data + Near, '\n', std::size_t(N - Near));
+    }
+    const void* Nl = std::memchr(Data + I, '\n', std::size_t(N - I));
     return Nl ? static_cast<const char*>(Nl) - Data : N;
 }
 
@@ -612,7 +684,7 @@ void TReader::CheckNumber(TRawTag& T)
                          .arg(T.Code));
 }
 
-const TRawTag& TReader::Tag(std::size_t I)
+const TRawTag& TReader::Pull(std::size_t I)
 {
     while (FBase + FWindow.size() <= I) {
         TRawTag& T = FWindow.emplace_back();
@@ -673,8 +745,13 @@ void TReader::Object(TTagList& R)
 struct TTags {
     std::span<const TRawTag* const> T;
     const TReader& Rd;
+    const TCodeIndex* Index = nullptr; // built over T
     const TRawTag* Find(int Code, std::size_t From = 1) const
     {
+        if (Index && From == 1 && Index->Covers(Code)) {
+            const std::size_t I = Index->First(Code);
+            return I ? T[I] : nullptr;
+        }
         for (std::size_t I = From; I < T.size(); ++I)
             if (T[I]->Code == Code)
                 return T[I];
@@ -1307,7 +1384,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     while (Own < All.size() && All[Own]->Code != 101)
         ++Own;
     const std::span<const TRawTag* const> Tags(All.data(), Own);
-    TTags T{Tags, *this};
+    FEntityIndex.Build(Tags);
+    TTags T{Tags, *this, &FEntityIndex};
     TDbEntity Ent;
     TEntityHeaderData& H = Ent.Header;
     Ent.KindName = KindNameOf(*Tags[0]);
