@@ -12,12 +12,13 @@ bool SamePoint3DDouble(const TPoint3DDouble& A, const TPoint3DDouble& B)
 
 THandleStr HandleToStr(THandleValue Value)
 {
-    THandleStr S(8, QChar(0));
+    // Made whole and then copied once: a read makes one for every entity.
+    char16_t Units[8];
     for (int I = 7; I >= 0; --I) {
-        S[I] = QChar(ushort(Value & 0xFF));
+        Units[I] = char16_t(Value & 0xFF);
         Value >>= 8;
     }
-    return S;
+    return THandleStr(reinterpret_cast<const QChar*>(Units), 8);
 }
 
 THandleValue HandleFromStr(const THandleStr& Handle)

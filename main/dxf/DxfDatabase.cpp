@@ -1,5 +1,7 @@
 #include "dxf/DxfDatabase.h"
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace {
@@ -146,17 +148,53 @@ void TDxfDatabase::MakeStructuralHandles()
     StandardMLineStyle = NewHandle();
 }
 
+bool THandleSet::Contains(THandleValue Value) const
+{
+    if (Value < Covered())
+        return (FBits[std::size_t(Value / 64)] >> (Value % 64)) & 1;
+    return FFar.count(Value) != 0;
+}
+
+bool THandleSet::Insert(THandleValue Value)
+{
+    // The bits grow to at most 8 bytes a handle held, and 256 KB for a few.
+    const THandleValue Bound =
+        std::max<THandleValue>(THandleValue(1) << 21, THandleValue(FCount) * 64);
+    if (Value >= Covered() && Value < Bound) {
+        FBits.resize(std::size_t(std::min(Bound, std::max(Covered() * 2, Value + 1)) + 63) / 64);
+        for (auto It = FFar.begin(); It != FFar.end();) {
+            if (*It < Covered()) {
+                FBits[std::size_t(*It / 64)] |= quint64(1) << (*It % 64);
+                It = FFar.erase(It);
+            } else {
+                ++It;
+            }
+        }
+    }
+    if (Value < Covered()) {
+        quint64& Held = FBits[std::size_t(Value / 64)];
+        const quint64 Bit = quint64(1) << (Value % 64);
+        if (Held & Bit)
+            return false;
+        Held |= Bit;
+    } else if (!FFar.insert(Value).second) {
+        return false;
+    }
+    ++FCount;
+    return true;
+}
+
 THandleStr TDxfDatabase::NewHandle()
 {
-    while (FUsed.count(FNextHandle))
+    while (FUsed.Contains(FNextHandle))
         ++FNextHandle;
-    FUsed.insert(FNextHandle);
+    FUsed.Insert(FNextHandle);
     return HandleToStr(FNextHandle++);
 }
 
 bool TDxfDatabase::ClaimHandle(THandleValue Value)
 {
-    if (Value == 0 || !FUsed.insert(Value).second)
+    if (Value == 0 || !FUsed.Insert(Value))
         return false;
     if (Value >= FNextHandle)
         FNextHandle = Value + 1;

@@ -13,6 +13,22 @@
 #include <variant>
 #include <vector>
 
+// The handles a drawing uses. Files number them from 1 up, so the low ones are bits (a large
+// file's set was a hash node each, 25 MB for 500,000 handles); one far from the others, which
+// would make the bits many, goes to a hash set.
+class THandleSet {
+public:
+    // False when the handle is in the set already.
+    bool Insert(THandleValue Value);
+    bool Contains(THandleValue Value) const;
+
+private:
+    THandleValue Covered() const { return THandleValue(FBits.size()) * 64; }
+    std::vector<quint64> FBits;
+    std::unordered_set<THandleValue> FFar; // none below Covered()
+    std::size_t FCount = 0;
+};
+
 struct TDxfTag {
     int Code = 0;
     String Value;
@@ -219,5 +235,5 @@ public:
 
 private:
     THandleValue FNextHandle = 1;
-    std::unordered_set<THandleValue> FUsed;
+    THandleSet FUsed;
 };

@@ -1,4 +1,5 @@
 #include "dxf/DxfIO.h"
+#include "dxf/DxfValues.h"
 
 #include "foundation/CodePage.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -20,17 +22,9 @@
 
 namespace {
 
-constexpr double DegToRad = std::numbers::pi / 180.0;
+using namespace dxfvalues;
 
-enum class TValueKind : quint8 {
-    Text,
-    Real,
-    Int16,
-    Int32,
-    Int64,
-    Bool,
-    Binary
-};
+constexpr double DegToRad = std::numbers::pi / 180.0;
 
 // One group code and its value, which stays in the file's bytes: a number is parsed once, a
 // text is made only when it is asked for (or, when it needs decoding, once into the tag).
@@ -51,81 +45,6 @@ struct TRawTag {
     quint8 Lead = 0;
 };
 
-bool IsNumberKind(TValueKind K)
-{
-    return K != TValueKind::Text && K != TValueKind::Binary;
-}
-
-bool IsIntegerKind(TValueKind K)
-{
-    return IsNumberKind(K) && K != TValueKind::Real;
-}
-
-// The standard parsers take exactly the numbers Qt's do, but a leading "+"; whatever they
-// refuse goes to Qt's for the final word.
-template <class T> bool ParseNumber(QByteArrayView B, T& Out)
-{
-    const char* First = B.data();
-    const char* Last = First + B.size();
-    const auto R = std::from_chars(First, Last, Out);
-    return R.ec == std::errc() && R.ptr == Last && First != Last;
-}
-
-// QByteArray::trimmed without the copy it makes of a line that has spaces to lose.
-QByteArrayView Trimmed(QByteArrayView B)
-{
-    auto Space = [](char C) { return C == ' ' || (C >= '\t' && C <= '\r'); };
-    qsizetype First = 0, Last = B.size();
-    while (First < Last && Space(B[First]))
-        ++First;
-    while (Last > First && Space(B[Last - 1]))
-        --Last;
-    return B.sliced(First, Last - First);
-}
-
-TValueKind KindOf(int C)
-{
-    if ((C >= 10 && C <= 59) || (C >= 110 && C <= 149) || (C >= 210 && C <= 239) ||
-        (C >= 460 && C <= 469) || (C >= 1010 && C <= 1059))
-        return TValueKind::Real;
-    if ((C >= 60 && C <= 79) || (C >= 170 && C <= 179) || (C >= 270 && C <= 289) ||
-        (C >= 370 && C <= 389) || (C >= 400 && C <= 409) || (C >= 1060 && C <= 1070))
-        return TValueKind::Int16;
-    if ((C >= 90 && C <= 99) || (C >= 420 && C <= 429) || (C >= 440 && C <= 459) || C == 1071)
-        return TValueKind::Int32;
-    if (C >= 160 && C <= 169)
-        return TValueKind::Int64;
-    if (C >= 290 && C <= 299)
-        return TValueKind::Bool;
-    if ((C >= 310 && C <= 319) || C == 1004)
-        return TValueKind::Binary;
-    return TValueKind::Text;
-}
-
-// The kinds of the group codes a file uses, looked up once each.
-class TKindTable {
-public:
-    TKindTable()
-    {
-        for (int C = 0; C < Size; ++C)
-            FKinds[std::size_t(C)] = KindOf(C);
-    }
-    TValueKind operator()(int C) const
-    {
-        return C >= 0 && C < Size ? FKinds[std::size_t(C)] : KindOf(C);
-    }
-
-private:
-    static constexpr int Size = 1100;
-    std::array<TValueKind, Size> FKinds;
-};
-
-const TKindTable& Kinds()
-{
-    static const TKindTable Table;
-    return Table;
-}
-
 bool IsAscii(QByteArrayView B)
 {
     for (char C : B)
@@ -134,28 +53,44 @@ bool IsAscii(QByteArrayView B)
     return true;
 }
 
+static_assert(std::endian::native == std::endian::little, "the word scans count from the low byte");
+
+// Eight bytes at a time: the bytes of a word equal to C have their high bit set in the answer
+// (the lowest exactly; those above a match may be set falsely).
+constexpr quint64 ByteOnes = 0x0101010101010101ull;
+constexpr quint64 ByteHighs = 0x8080808080808080ull;
+inline quint64 WordAt(const char* P)
+{
+    quint64 W = 0;
+    std::memcpy(&W, P, 8);
+    return W;
+}
+inline quint64 BytesEqual(quint64 W, char C)
+{
+    const quint64 X = W ^ (ByteOnes * uchar(C));
+    return (X - ByteOnes) & ~X & ByteHighs;
+}
+
 // A text whose bytes are its value: all ASCII, without \U+ escapes.
 bool IsPlain(QByteArrayView B)
 {
     const char* P = B.data();
     const qsizetype N = B.size();
-    for (qsizetype I = 0; I < N; ++I) {
+    qsizetype I = 0;
+    for (; I + 8 <= N; I += 8) {
+        const quint64 W = WordAt(P + I);
+        if (W & ByteHighs)
+            return false;
+        if (BytesEqual(W, '\\'))
+            break;
+    }
+    for (; I < N; ++I) {
         if (uchar(P[I]) >= 128)
             return false;
         if (P[I] == '\\' && I + 2 < N && P[I + 1] == 'U' && P[I + 2] == '+')
             return false;
     }
     return true;
-}
-
-// A real as the file writes it: the standard parser first, Qt's for what it refuses; false for
-// what is no finite number.
-bool ParseReal(QByteArrayView Number, double& Out)
-{
-    bool Ok = true;
-    if (!ParseNumber(Number, Out))
-        Out = QString::fromLatin1(Number).toDouble(&Ok);
-    return Ok && std::isfinite(Out);
 }
 
 // The names a drawing's blocks are found by, as TDxfDatabase::FindBlockByName finds them (the
@@ -218,6 +153,39 @@ template <class T> void HugePages(const std::vector<T>& List)
     if (Last > From + Huge)
         madvise(reinterpret_cast<void*>(From), (Last - From) & ~(Huge - 1), MADV_HUGEPAGE);
 }
+
+// Where the first tag of each group code stands in one object's tags: an entity asks for some
+// twenty codes, each a walk over its tags otherwise. Built anew for each object by a new mark,
+// not by clearing.
+class TCodeIndex {
+public:
+    static constexpr int Size = 1100;
+    void Build(std::span<const TRawTag* const> T)
+    {
+        if (++FMark == 0) {
+            FMarks.fill(0);
+            FMark = 1;
+        }
+        for (std::size_t I = T.size(); I-- > 1;) {
+            const int C = T[I]->Code;
+            if (C >= 0 && C < Size) {
+                FMarks[std::size_t(C)] = FMark;
+                FAt[std::size_t(C)] = quint32(I);
+            }
+        }
+    }
+    bool Covers(int Code) const { return Code >= 0 && Code < Size; }
+    // The place of the first tag of Code after the object's 0 tag, 0 for none.
+    std::size_t First(int Code) const
+    {
+        return FMarks[std::size_t(Code)] == FMark ? FAt[std::size_t(Code)] : 0;
+    }
+
+private:
+    quint32 FMark = 0;
+    std::array<quint32, Size> FMarks{};
+    std::array<quint32, Size> FAt{};
+};
 
 class TReader {
 public:
@@ -297,7 +265,14 @@ private:
     void ReadSections();
 
     bool AtEnd() const { return FPos >= FTotal; }
-    const TRawTag& Tag(std::size_t I);
+    const TRawTag& Tag(std::size_t I)
+    {
+        // Most asks are for a tag the window holds: the current one, looked at again and again.
+        if (I - FBase < FWindow.size()) [[likely]]
+            return FWindow[I - FBase];
+        return Pull(I);
+    }
+    const TRawTag& Pull(std::size_t I);
     const TRawTag& Cur() { return Tag(FPos); }
     // Lets go of the tags before the current one: nothing refers to them any more.
     void Trim();
@@ -372,7 +347,8 @@ private:
     std::optional<std::pair<String, THandleStr>> FLastLayer;
     THandleCache FLayerHandles, FLineTypeHandles, FStyleHandles;
     std::vector<std::pair<QByteArray, String>> FKindNames;
-    TTagList FEntityTags; // the tags of the entity being read
+    TTagList FEntityTags;    // the tags of the entity being read
+    TCodeIndex FEntityIndex; // over them
 };
 
 // ---- tags --------------------------------------------------------------------------------
@@ -428,17 +404,21 @@ void TReader::RestartTags()
     FLine = 0;
 }
 
-// Where the line from From ends (its '\n', or N): most lines of a DXF file are a few bytes, for
-// which a look at each byte is quicker than a call.
+// Where the line from From ends (its '\n', or N): most lines of a DXF file are a few bytes,
+// found in a word or two; a long line goes to memchr.
 qint64 LineEnd(const char* Data, qint64 From, qint64 N)
 {
-    const qint64 Near = std::min(N, From + 16);
-    for (qint64 I = From; I < Near; ++I)
-        if (Data[I] == '\n')
-            return I;
-    if (Near == N)
+    qint64 I = From;
+    for (int Words = 0; Words < 4 && I + 8 <= N; ++Words, I += 8)
+        if (const quint64 Hit = BytesEqual(WordAt(Data + I), '\n'))
+            return I + (std::countr_zero(Hit) >> 3);
+    if (I + 8 > N) {
+        for (; I < N; ++I)
+            if (Data[I] == '\n')
+                return I;
         return N;
-    const void* Nl = std::memchr(Data + Near, '\n', std::size_t(N - Near));
+    }
+    const void* Nl = std::memchr(Data + I, '\n', std::size_t(N - I));
     return Nl ? static_cast<const char*>(Nl) - Data : N;
 }
 
@@ -696,21 +676,15 @@ void TReader::CheckNumber(TRawTag& T)
             NoNumber(QString::fromLatin1(Number));
         return;
     }
-    bool Ok = true;
-    if (!ParseNumber(Number, T.INum))
-        T.INum = QString::fromLatin1(Number).toLongLong(&Ok);
-    if (!Ok)
+    if (!ParseInteger(Number, T.INum))
         NoNumber(QString::fromLatin1(Number));
-    const qint64 V = T.INum;
-    if ((T.Kind == TValueKind::Int16 && (V < -32768 || V > 32767)) ||
-        (T.Kind == TValueKind::Int32 &&
-         (V < std::numeric_limits<qint32>::min() || V > std::numeric_limits<qint32>::max())))
+    if (!FitsKind(T.Kind, T.INum))
         FailValue(T, QStringLiteral("the value %1 of group code %2 is out of range")
                          .arg(QString::fromLatin1(Number))
                          .arg(T.Code));
 }
 
-const TRawTag& TReader::Tag(std::size_t I)
+const TRawTag& TReader::Pull(std::size_t I)
 {
     while (FBase + FWindow.size() <= I) {
         TRawTag& T = FWindow.emplace_back();
@@ -771,8 +745,13 @@ void TReader::Object(TTagList& R)
 struct TTags {
     std::span<const TRawTag* const> T;
     const TReader& Rd;
+    const TCodeIndex* Index = nullptr; // built over T
     const TRawTag* Find(int Code, std::size_t From = 1) const
     {
+        if (Index && From == 1 && Index->Covers(Code)) {
+            const std::size_t I = Index->First(Code);
+            return I ? T[I] : nullptr;
+        }
         for (std::size_t I = From; I < T.size(); ++I)
             if (T[I]->Code == Code)
                 return T[I];
@@ -1405,7 +1384,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     while (Own < All.size() && All[Own]->Code != 101)
         ++Own;
     const std::span<const TRawTag* const> Tags(All.data(), Own);
-    TTags T{Tags, *this};
+    FEntityIndex.Build(Tags);
+    TTags T{Tags, *this, &FEntityIndex};
     TDbEntity Ent;
     TEntityHeaderData& H = Ent.Header;
     Ent.KindName = KindNameOf(*Tags[0]);

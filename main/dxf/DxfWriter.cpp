@@ -1,4 +1,5 @@
 #include "dxf/DxfIO.h"
+#include "dxf/DxfValues.h"
 
 #include "foundation/CodePage.h"
 
@@ -44,8 +45,8 @@ public:
         }
         FOut.append('\n');
     }
-    // Our own literals: plain ASCII.
-    void Tag(int Code, const char* Value)
+    // Our own literals and checked numbers: plain ASCII.
+    void Tag(int Code, QByteArrayView Value)
     {
         CodeLine(Code);
         FOut.append(Value);
@@ -212,6 +213,7 @@ private:
     void Extrusion(const TEntityHeaderData& H);
     void Hatch(const THatchDbData& D);
     void Proxy(const TDbEntity& Ent, const THandleStr& Owner);
+    void Kept(const TDxfTag& T, const String& Whose);
     void ViewportR12(const TViewportEntData& D, const TDbEntity& Ent);
     bool CarriesProxy(const TDbEntity& Ent) const;
     void Written(const THandleStr& H)
@@ -974,8 +976,38 @@ void TWriter::Proxy(const TDbEntity& Ent, const THandleStr& Owner)
         else if (Dimension && C == 3)
             E.Tag(3, FR12 ? Name("Dimension style", T.Value) : T.Value);
         else
-            E.Tag(C, T.Value);
+            Kept(T, K + QLatin1Char(' ') + Hex(H.enthandle));
     }
+}
+
+// A kept value of a number group goes out as the reader will take it: the number the file's
+// text gave ("7" and a NUL byte is 7, which the NUL escaped would not be); what is no number of
+// its group's type is left out and said.
+void TWriter::Kept(const TDxfTag& T, const String& Whose)
+{
+    using namespace dxfvalues;
+    const TValueKind Kind = Kinds()(T.Code);
+    if (!IsNumberKind(Kind))
+        return E.Tag(T.Code, T.Value);
+    const QByteArray Bytes = T.Value.toLatin1();
+    const QByteArrayView Number = Trimmed(Bytes);
+    if (Kind == TValueKind::Real) {
+        double D = 0;
+        if (ParseNumber(Number, D) && std::isfinite(D))
+            return E.Tag(T.Code, Number);
+        if (ParseReal(Number, D))
+            return E.Real(T.Code, D);
+    } else {
+        qint64 V = 0;
+        if (ParseNumber(Number, V) && FitsKind(Kind, V))
+            return E.Tag(T.Code, Number);
+        if (ParseInteger(Number, V) && FitsKind(Kind, V))
+            return E.Int(T.Code, V);
+    }
+    FMessages << QStringLiteral("%1: the value \"%2\" of group code %3 left out: it is no number "
+                                "of its group")
+                     .arg(Whose, EncodeDxfUnicode(T.Value.left(40)))
+                     .arg(T.Code);
 }
 
 // R12 keeps a viewport's view in the extended data of the application ACAD.
@@ -1154,7 +1186,7 @@ void TWriter::Objects()
     for (std::size_t I = 0; I < FDb.Objects.size(); ++I)
         if (Keep[I])
             for (const TDxfTag& T : FDb.Objects[I].Tags)
-                E.Tag(T.Code, T.Value);
+                Kept(T, FDb.Objects[I].KindName + QLatin1Char(' ') + Hex(FDb.Objects[I].Handle));
     E.Tag(0, "ENDSEC");
 }
 
@@ -1165,7 +1197,7 @@ void TWriter::Write()
         E.Tag(0, "SECTION");
         E.Tag(2, "CLASSES");
         for (const TDxfTag& T : FDb.Classes)
-            E.Tag(T.Code, T.Value);
+            Kept(T, QStringLiteral("CLASS"));
         E.Tag(0, "ENDSEC");
     }
     Tables();

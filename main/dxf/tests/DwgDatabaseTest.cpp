@@ -380,3 +380,23 @@ TEST(DxfText, EscapesAndCodePagesRoundTrip)
     EXPECT_EQ(CheckDxfStructure("  0\nSECTION\n  0\nEOF\n"), 0);
     EXPECT_NE(CheckDxfStructure("not a drawing"), 0);
 }
+
+// Handles are claimed once each, near ones and far ones alike, also after the near range has
+// grown over a far one; a new handle comes after every claimed one.
+TEST(DwgHandles, ClaimedOnceEachNearAndFar)
+{
+    TDxfDatabase Db{TDxfDatabase::EmptyTag{}};
+    const THandleValue Far = THandleValue(1) << 40, Later = 3000000;
+    for (const THandleValue V : {THandleValue(5), Far, Later})
+        EXPECT_TRUE(Db.ClaimHandle(V)) << V;
+    for (const THandleValue V : {THandleValue(5), Far, Later, THandleValue(0)})
+        EXPECT_FALSE(Db.ClaimHandle(V)) << V;
+    // Enough handles for the near range to take in the later one.
+    for (THandleValue V = 6; V < 60000; ++V)
+        ASSERT_TRUE(Db.ClaimHandle(V)) << V;
+    EXPECT_FALSE(Db.ClaimHandle(Later));
+    EXPECT_FALSE(Db.ClaimHandle(59999));
+    EXPECT_TRUE(Db.ClaimHandle(Later + 1));
+    EXPECT_EQ(HandleFromStr(Db.NewHandle()), Far + 1);
+    EXPECT_FALSE(Db.ClaimHandle(Far + 1));
+}

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace dxftest;
@@ -27,6 +28,13 @@ namespace {
 String Fixture(const char* Name)
 {
     return mrltest::SourceDir() + QStringLiteral("/main/dxf/tests/fixtures/") + QLatin1String(Name);
+}
+
+QByteArray FixtureBytes(const char* Name)
+{
+    QFile F(Fixture(Name));
+    EXPECT_TRUE(F.open(QIODevice::ReadOnly)) << Name;
+    return F.readAll();
 }
 
 void ExpectSameContents(const QJsonObject& Outside, const QJsonObject& Own, const char* Where)
@@ -284,6 +292,102 @@ TEST(ForeignFile, RootNamingAnotherKindGivesNoSecondHandle)
 
 namespace {
 
+// A literal with the NUL bytes inside it.
+template <std::size_t N> QByteArray Literal(const char (&S)[N])
+{
+    return QByteArray(S, qsizetype(N - 1));
+}
+
+} // namespace
+
+// Values the reader takes leniently (Qt's parser stops at a NUL byte and skips a no-break
+// space) go out as the numbers they gave, so both copies read again, as the sound file's do.
+TEST(ForeignFile, KeptNumbersGoOutAsTheyRead)
+{
+    const QByteArray Good = FixtureBytes("foreign_extras_R2000.dxf");
+    struct TCase {
+        const char* Where;
+        QByteArray From, To;
+        std::function<const std::vector<TDxfTag>*(const TDxfDatabase&)> Tags;
+    };
+    auto Object = [](const char* Kind) {
+        return [Kind](const TDxfDatabase& Db) -> const std::vector<TDxfTag>* {
+            for (const TDbObject& O : Db.Objects)
+                if (O.KindName == QLatin1String(Kind))
+                    return &O.Tags;
+            return nullptr;
+        };
+    };
+    const std::vector<TCase> Cases{
+        {"object int", "XRECORD\n  5\n4C\n330\nA\n100\nAcDbXrecord\n280\n1\n  1\nkept\n 90\n7\n",
+         Literal("XRECORD\n  5\n4C\n330\nA\n100\nAcDbXrecord\n280\n1\n  1\nkept\n 90\n7\0junk\n"),
+         Object("XRECORD")},
+        {"object real", "AcDbRasterImageDef\n 90\n0\n  1\nplan.png\n 10\n640.0\n",
+         "AcDbRasterImageDef\n 90\n0\n  1\nplan.png\n 10\n640.0\xA0\n", Object("IMAGEDEF")},
+        {"entity int", "\n 71\n1\n 91\n2\n", Literal("\n 71\n1\n 91\n2\0\n"),
+         [](const TDxfDatabase& Db) -> const std::vector<TDxfTag>* {
+             for (const TDbBlock& B : Db.Blocks)
+                 for (const TDbEntity& E : B.Entities)
+                     if (E.KindName == QLatin1String("IMAGE"))
+                         return &E.ProxyTags;
+             return nullptr;
+         }},
+        {"class int", "\n 90\n1153\n", Literal("\n 90\n1153\0\n"),
+         [](const TDxfDatabase& Db) { return &Db.Classes; }},
+    };
+    QStringList Said;
+    const auto Sound = ReadDxf(WriteDxf(*ReadDxf(Good, QStringLiteral("good.dxf")), false, Said),
+                               QStringLiteral("good_again.dxf"));
+    for (const TCase& C : Cases) {
+        QByteArray Bad = Good;
+        ASSERT_TRUE(Bad.contains(C.From)) << C.Where;
+        Bad.replace(Bad.indexOf(C.From), C.From.size(), C.To);
+        const auto Db = ReadDxf(Bad, QStringLiteral("lenient.dxf"));
+        for (const bool R12 : {false, true}) {
+            QStringList Messages;
+            std::unique_ptr<TDxfDatabase> Again;
+            try {
+                Again = ReadDxf(WriteDxf(*Db, R12, Messages), QStringLiteral("again.dxf"));
+            } catch (const EOpenDWG& E) {
+                ADD_FAILURE() << C.Where << " " << R12 << ": " << E.Message().toStdString();
+                continue;
+            }
+            if (R12)
+                continue;
+            const std::vector<TDxfTag>* Tags = C.Tags(*Again);
+            ASSERT_NE(Tags, nullptr) << C.Where;
+            EXPECT_EQ(*Tags, *C.Tags(*Sound)) << C.Where;
+        }
+    }
+}
+
+// A kept value that is no number of its group at all (set by a caller) is left out and said.
+TEST(ForeignFile, KeptValueThatIsNoNumberIsLeftOutAndSaid)
+{
+    auto Db = ReadDxf(FixtureBytes("foreign_extras_R2000.dxf"), QStringLiteral("extras.dxf"));
+    const auto Xrecord =
+        std::find_if(Db->Objects.begin(), Db->Objects.end(),
+                     [](const TDbObject& O) { return O.KindName == QLatin1String("XRECORD"); });
+    ASSERT_NE(Xrecord, Db->Objects.end());
+    for (TDxfTag& T : Xrecord->Tags)
+        if (T.Code == 90)
+            T.Value = QStringLiteral("abc");
+    QStringList Messages;
+    const QByteArray Out = WriteDxf(*Db, false, Messages);
+    EXPECT_TRUE(Messages.contains(QStringLiteral(
+        "XRECORD 4C: the value \"abc\" of group code 90 left out: it is no number of its group")))
+        << Messages.join('\n').toStdString();
+    const auto Again = ReadDxf(Out, QStringLiteral("again.dxf"));
+    for (const TDbObject& O : Again->Objects) {
+        if (O.KindName == QLatin1String("XRECORD")) {
+            for (const TDxfTag& T : O.Tags)
+                EXPECT_NE(T.Code, 90);
+        }
+    }
+}
+
+namespace {
+
 struct TBadFile {
     const char* Name;
     std::function<QByteArray(QByteArray)> Spoil;
@@ -300,11 +404,7 @@ QByteArray ReplaceOnce(QByteArray B, const QByteArray& From, const QByteArray& T
 
 TEST(ForeignFile, MalformedFilesNameFileAndLine)
 {
-    const QByteArray Good = [] {
-        QFile F(Fixture("foreign_R2000.dxf"));
-        EXPECT_TRUE(F.open(QIODevice::ReadOnly));
-        return F.readAll();
-    }();
+    const QByteArray Good = FixtureBytes("foreign_R2000.dxf");
     const std::vector<TBadFile> Cases{
         {"truncated", [](QByteArray B) { return B.left(B.size() / 2); }, "line"},
         {"without EOF", [](QByteArray B) { return B.left(B.lastIndexOf("EOF")); }, "EOF"},

@@ -219,3 +219,26 @@ TEST(ReaderAgainstReference, BlockNamesWithoutRegardToCase)
     const auto Db = ReadDxf(Bytes, QStringLiteral("names.dxf"));
     EXPECT_GE(Db->FindBlockByName(QStringLiteral("none")), 0);
 }
+
+// The splitting looks at eight bytes at a time: a line end, an escape and a byte outside ASCII
+// at every place of a word, with both line ends, and a last line without its end.
+TEST(ReaderAgainstReference, EscapesAndLineEndsAtEveryPlaceOfAWord)
+{
+    for (const char* Eol : {"\n", "\r\n"}) {
+        QByteArray Body;
+        for (int K = 0; K < 18; ++K) {
+            const QByteArray Pad(K, 'x');
+            for (const QByteArray& Text :
+                 {Pad, Pad + "\\U+00E5" + Pad, Pad + "\\U" + Pad, Pad + "\xe5" + Pad}) {
+                Body += QByteArray("0\nTEXT\n8\n") + Pad + "L\n10\n" + QByteArray::number(K) +
+                        "\n20\n0\n30\n0\n40\n2.5\n1\n" + Text + "\n";
+            }
+        }
+        QByteArray Bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+                           "0\nSECTION\n2\nENTITIES\n" +
+                           Body + "0\nENDSEC\n0\nEOF";
+        Bytes.replace("\n", Eol);
+        EXPECT_EQ(ReadDifference(Bytes, QStringLiteral("words.dxf")), "") << Eol;
+        EXPECT_EQ(ReadDifference(Bytes + Eol, QStringLiteral("words.dxf")), "") << Eol;
+    }
+}
