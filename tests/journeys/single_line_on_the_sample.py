@@ -8,8 +8,8 @@ pressed with the mouse, the question about the placeholders answered Yes (it lis
 diagram goes behind the project's pages: the sample's breakers, contactor, overload relay and
 push buttons drawn with their single-line symbols from the database, the placeholder only for
 what the database gives none, every symbol inside the page's frame beside its title block, and
-the potentials' names on the phase markers add no location to the project. The diagram page is
-shown at the end."""
+the potentials' names on the phase markers add no location to the project. The divider page in
+front carries the diagram's sheet and title block. The diagram page is shown at the end."""
 
 import os
 import shutil
@@ -138,6 +138,17 @@ def steps(j):
                      "the diagram behind the project's pages and the run's report")
     j.check(location_count(j) == locations,
             "the phase markers added no location: %d, before %d" % (location_count(j), locations))
+    # The chapter's divider opens the diagram on the diagram's own sheet, its title in the title
+    # block.
+    functions = j.page_functions()
+    j.check(functions[before] == 13, "the divider page first: %r" % functions)
+    divider = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", before))
+    j.check(divider.upper().startswith("TITLE_A3"), "the divider's title block: %r" % divider)
+    j.check(frame_of(j, j.pages()[before]) == frame_of(j, j.pages()[before + 1]),
+            "the divider's frame is the diagram's")
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[before])
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.screenshot("divider.png")
     drawn, dummies, outside = [], [], []
     for k in range(before, len(j.pages())):
         page = j.pages()[k]
