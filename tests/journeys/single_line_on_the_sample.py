@@ -8,8 +8,9 @@ pressed with the mouse, the question about the placeholders answered Yes (it lis
 diagram goes behind the project's pages: the sample's breakers, contactor, overload relay and
 push buttons drawn with their single-line symbols from the database, the placeholder only for
 what the database gives none, every symbol inside the page's frame beside its title block, and
-the potentials' names on the phase markers add no location to the project. The diagram page is
-shown at the end."""
+the potentials' names on the phase markers add no location to the project. The divider page in
+front carries the diagram's sheet and title block, and the window is back in the command it had
+before the tool. The diagram page is shown at the end."""
 
 import os
 import shutil
@@ -79,6 +80,13 @@ def frame_of(j, page):
     return tuple(int(v) for v in result)
 
 
+def draw_command(j):
+    result, handled = j.call(j.document(), "IKvnBase", "ExecuteByName", "GetDrawCommand",
+                             dbus.Int32(0, variant_level=1))
+    j.check(bool(handled), "the window names its command")
+    return int(result)
+
+
 def library_name(j, symbol):
     kind = j.obj(j.call(symbol, "IKvnSymbol", "Get_LibType"))
     return os.path.basename(str(j.call(kind, "IKvnLibType", "Get_Name"))).upper()
@@ -109,6 +117,7 @@ def steps(j):
     start = symbol_at(j, 260000, 160000)
     j.check(str(j.call(start, "IKvnSymbol", "Get_Name")) == "+24V", "the potential +24V")
 
+    command = draw_command(j)
     j.menu_item("alt+t", "Tools", "Single-line diagram")
     window = j.answer(TITLE)
     # Dragged by its title bar off the drawing, as a person moves a window that covers it.
@@ -136,8 +145,21 @@ def steps(j):
     seen = set()
     journey.wait_for(lambda: run_ended(j, window, before, seen),
                      "the diagram behind the project's pages and the run's report")
+    # The tool picked with the symbol command; gone, it leaves the window the command it found.
+    j.expect(lambda: draw_command(j), command, "the window's command handed back")
     j.check(location_count(j) == locations,
             "the phase markers added no location: %d, before %d" % (location_count(j), locations))
+    # The chapter's divider opens the diagram on the diagram's own sheet, its title in the title
+    # block.
+    functions = j.page_functions()
+    j.check(functions[before] == 13, "the divider page first: %r" % functions)
+    divider = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", before))
+    j.check(divider.upper().startswith("TITLE_A3"), "the divider's title block: %r" % divider)
+    j.check(frame_of(j, j.pages()[before]) == frame_of(j, j.pages()[before + 1]),
+            "the divider's frame is the diagram's")
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[before])
+    j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.screenshot("divider.png")
     drawn, dummies, outside = [], [], []
     for k in range(before, len(j.pages())):
         page = j.pages()[k]

@@ -446,6 +446,11 @@ bool TKvnDocument::ExecuteByName(const String& AName, const QVariant& AParams, Q
             Project.path() + u'/' + Project.completeBaseName() + QStringLiteral(".PDF");
         return Export.Execute(Name, &Window, Window.DrawControl()->LayControl);
     }
+    // A tool that takes the window's command hands it back by this answer.
+    if (AName.compare(QLatin1String("GetDrawCommand"), Qt::CaseInsensitive) == 0) {
+        AResult = int(DocWindowRef().CurCommand());
+        return true;
+    }
     if (AName.compare(QLatin1String("ChangeDrawCommand"), Qt::CaseInsensitive) == 0) {
         TDocWindow& Window = DocWindowRef();
         const QVariantList Params = ParamsList(AParams);

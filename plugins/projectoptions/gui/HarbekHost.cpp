@@ -291,8 +291,10 @@ public:
                 return 0;
             const safe::IKvnText t(safe::IKvnTexts(measuring.Get_Texts()).AddXYZ(0, 0, 0, text));
             SetFont(t, height, width, false);
+            // The whole text's box: without it the answer is the text's position alone, every
+            // column 0 wide and the headers printed over each other.
             TKvnRect rect{};
-            t.GetTextRect(0, rect);
+            t.GetTextRect(1, rect);
             return rect.Right;
         };
         const std::vector<TOverviewSheet> sheets =

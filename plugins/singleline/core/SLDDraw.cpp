@@ -79,6 +79,44 @@ void TSLDDrawer::JoinAllPages()
         FHost.JoinPage(i);
 }
 
+namespace {
+
+TKvnRect Normalised(const TKvnRect& r)
+{
+    return {std::min(r.Left, r.Right), std::max(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::min(r.Top, r.Bottom)};
+}
+
+bool Overlap(const TKvnRect& a, const TKvnRect& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Bottom < b.Top && b.Bottom < a.Top;
+}
+
+} // namespace
+
+void TSLDDrawer::KeepPhaseTextClear(int page, ISLDDrawnSymbol& marker)
+{
+    // A marker's text reaches over the wires of the next columns ("+24V,0V" is three columns
+    // wide): it is lifted a line at a time above the texts of the markers it would run into or
+    // read on from (a character's width apart at least).
+    TKvnRect box = Normalised(marker.TextBox(TSLDTextKind::Name));
+    const auto blocked = [&] {
+        const int gap = box.Top - box.Bottom;
+        return std::any_of(FPhaseTexts.begin(), FPhaseTexts.end(), [&](const auto& placed) {
+            const TKvnRect& p = placed.second;
+            return placed.first == page &&
+                   Overlap({p.Left - gap, p.Top, p.Right + gap, p.Bottom}, box);
+        });
+    };
+    for (int lifts = 0; box.Top > box.Bottom && lifts < 32 && blocked(); ++lifts) {
+        TKvnPoint3D at = marker.TextPosition(TSLDTextKind::Name);
+        at.Y += (box.Top - box.Bottom) * 5 / 4;
+        marker.MoveText(TSLDTextKind::Name, at);
+        box = Normalised(marker.TextBox(TSLDTextKind::Name));
+    }
+    FPhaseTexts.emplace_back(page, box);
+}
+
 void TSLDDrawer::AddPhaseText(int page, ISLDDrawnSymbol& symbol, const String& phase, int offset)
 {
     const String failure = QStringLiteral("APPLICATION ERROR: Can't find Symbol: SLDShowPhase");
@@ -103,6 +141,7 @@ void TSLDDrawer::AddPhaseText(int page, ISLDDrawnSymbol& symbol, const String& p
         // taken apart into designations the project keeps.
         marker->SetText(TSLDTextKind::Name, phase);
         marker->SetSymbolType(14);
+        KeepPhaseTextClear(page, *marker);
     } catch (const std::exception&) {
         FModel.ShowMessage(failure);
     }

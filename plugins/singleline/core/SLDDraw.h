@@ -6,6 +6,8 @@
 #include "plugins/singleline/core/SLDModel.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace sld {
 
@@ -34,6 +36,8 @@ public:
     // The text is shown even where the program would hide it.
     virtual void ForceTextVisible(TSLDTextKind kind) = 0;
     virtual TKvnPoint3D TextPosition(TSLDTextKind kind) = 0;
+    // Where the whole text draws on the page; empty for a blank text.
+    virtual TKvnRect TextBox(TSLDTextKind kind) = 0;
     virtual void MoveText(TSLDTextKind kind, const TKvnPoint3D& to) = 0;
     virtual void SetTextAlignment(TSLDTextKind kind, int code) = 0;
     virtual void SetTextDirection(TSLDTextKind kind, int tenthsOfDegree) = 0;
@@ -116,11 +120,14 @@ private:
                           const TSLDExportDraw& exportDraw,
                           std::vector<std::pair<TKvnPoint3D, quint32>>& anchors);
     void SetFunctionVisibility(ISLDDrawnSymbol& symbol, int id, int mode);
+    void KeepPhaseTextClear(int page, ISLDDrawnSymbol& marker);
     void Stop();
 
     TSLDModel& FModel;
     ISLDDrawHost& FHost;
     bool FOneAtATime = false;
+    // The phase markers' texts drawn so far, by page.
+    std::vector<std::pair<int, TKvnRect>> FPhaseTexts;
 };
 
 } // namespace sld

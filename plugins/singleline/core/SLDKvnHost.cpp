@@ -67,6 +67,12 @@ public:
             .ExecuteByName(QStringLiteral("SetForceVisible"), QVariant(true), result, handled);
     }
     TKvnPoint3D TextPosition(TSLDTextKind kind) override { return Text(kind).Get_Position(); }
+    TKvnRect TextBox(TSLDTextKind kind) override
+    {
+        TKvnRect r{0, 0, 0, 0};
+        Text(kind).GetTextRect(1, r);
+        return r;
+    }
     void MoveText(TSLDTextKind kind, const TKvnPoint3D& to) override
     {
         Text(kind).Set_Position(to);

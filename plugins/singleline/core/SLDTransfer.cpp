@@ -50,6 +50,23 @@ template <class Collection, class First> void DeleteAll(const Collection& items,
         first(items).Delete();
 }
 
+// A new divider is laid out as the diagram page after it: its sheet and its title blocks, which
+// show the divider's title. Left as inserted, it had a sheet of no size and no title block.
+void LayOutLike(const safe::IKvnPage& page, const safe::IKvnPage& model)
+{
+    const safe::IKvnPageSetup from(model.Get_PageSetup()), to(page.Get_PageSetup());
+    to.Set_SizeName(from.Get_SizeName());
+    to.Set_Orientation(from.Get_Orientation());
+    const KvnPtr<IKvnPage2> headers = model.Ptr().Query<IKvnPage2>();
+    const KvnPtr<IKvnPage2> target = page.Ptr().Query<IKvnPage2>();
+    if (!headers || !target)
+        return;
+    for (int slot = 0; slot < safe::IKvnPage2(headers).Get_PageHeaderCount(); ++slot)
+        if (const KvnPtr<IKvnSymbol> header = safe::IKvnPage2(headers).Get_PageHeaders(slot))
+            safe::IKvnPage2(target).SetPageHeaderLibTypeAt(slot,
+                                                           safe::IKvnSymbol(header).Get_LibType());
+}
+
 } // namespace
 
 void PrepareDividerPage(IKvnApplication* app, IKvnDocument* diagram, IKvnDocument* source,
@@ -77,7 +94,10 @@ void PrepareDividerPage(IKvnApplication* app, IKvnDocument* diagram, IKvnDocumen
         DeleteAll(safe::IKvnTexts(figure.Get_Texts()),
                   [](const safe::IKvnTexts& c) { return safe::IKvnText(c.Get_Item(0)); });
     } else {
-        safe::IKvnPage(pages.Insert(0, 0, String())).Set_PageFunction(DividerFunction);
+        const safe::IKvnPage page(pages.Insert(0, 0, String()));
+        page.Set_PageFunction(DividerFunction);
+        if (pages.Get_Count() > 1)
+            LayOutLike(page, safe::IKvnPage(pages.Get_Item(1)));
     }
     const safe::IKvnPage page(pages.Get_Item(0));
     page.Set_PageNumber(dividerTitle);

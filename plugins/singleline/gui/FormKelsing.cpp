@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace sld {
 
@@ -639,6 +640,28 @@ void TFormKelsing::RegisterForSelection()
     safe::IApp(FOld).SendOnSelection(int32_t(link->Token()), 1025);
 }
 
+namespace {
+
+// A document's method by name; false when the program answers none.
+bool ByName(const KvnPtr<IKvnDocument>& document, const char* name, const QVariant& params,
+            QVariant& result)
+{
+    bool handled = false;
+    safe::IKvnBase(document.Query<IKvnBase>())
+        .ExecuteByName(QString::fromLatin1(name), params, result, handled);
+    return handled;
+}
+
+// The window's object command, forced.
+void ChangeDrawCommand(const KvnPtr<IKvnDocument>& document, int command)
+{
+    QVariant result;
+    ByName(document, "ChangeDrawCommand", QVariant(QVariantList{QVariant(command), QVariant(true)}),
+           result);
+}
+
+} // namespace
+
 void TFormKelsing::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -650,13 +673,28 @@ void TFormKelsing::showEvent(QShowEvent* event)
     if (FApplication && HostVersionAtLeast(FApplication.Get(), QStringLiteral("12.0.1.3")))
         if (const KvnPtr<IKvnDocument> d =
                 safe::IKvnApplication(FApplication).Get_ActiveDocument()) {
-            QVariant result;
-            bool handled = false;
-            safe::IKvnBase(d.Query<IKvnBase>())
-                .ExecuteByName(QStringLiteral("ChangeDrawCommand"),
-                               QVariant(QVariantList{QVariant(0), QVariant(true)}), result,
-                               handled);
+            // Shown again (after the header dialog) it keeps the command it found first.
+            QVariant found;
+            if (!FCommandDocument && ByName(d, "GetDrawCommand", QVariant(), found)) {
+                FCommandDocument = d;
+                FCommandFound = found.toInt();
+            }
+            ChangeDrawCommand(d, 0);
         }
+}
+
+// Picking needs the symbol command; the window goes back to the one it had, so that a click after
+// the tool draws or selects as it did before.
+void TFormKelsing::HandBackDrawCommand()
+{
+    const KvnPtr<IKvnDocument> document = std::exchange(FCommandDocument, {});
+    if (!document || FCommandFound < 0)
+        return;
+    try {
+        ChangeDrawCommand(document, FCommandFound);
+    } catch (const std::exception&) {
+        // The document went with the tool's run (a diagram left as a new project) or before.
+    }
 }
 
 void TFormKelsing::SelectionChangedMessage()
@@ -805,6 +843,7 @@ void TFormKelsing::LockHost(bool lock)
 
 void TFormKelsing::closeEvent(QCloseEvent* event)
 {
+    HandBackDrawCommand();
     String error;
     if (!WriteKelsingSettings(CurrentSettings(), SettingsFile(), FTexts, error))
         Message(error);

@@ -66,6 +66,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void HandBackDrawCommand();
 
     // The program's user interface locked for the window (nested calls keep the outer lock).
     void LockHost(bool lock);
@@ -100,6 +101,9 @@ private:
     TSLDTextOf FTexts;
     TPickState FPick;
     bool FRegistered = false;
+    // The document whose window the tool switched to the symbol command, and the command it had.
+    kvn::KvnPtr<kvn::IKvnDocument> FCommandDocument;
+    int FCommandFound = -1;
     int FHostLocks = 0;
     QPointer<QProgressDialog> FNote;
 

@@ -136,12 +136,12 @@ bool CreateUnicodeTextFile(const String& fileName)
 
 String MissingDatabaseFields(bool singleLineMapped, bool articleMapped, const TSLDTextOf& text)
 {
-    String list;
+    QStringList list;
     if (!singleLineMapped)
-        list += text(66) + QStringLiteral(", ");
+        list << text(66);
     if (!articleMapped)
-        list += text(67);
-    return list;
+        list << text(67);
+    return list.join(QStringLiteral(", "));
 }
 
 String MissingDatabaseFieldsMessage(const String& missing, const TSLDTextOf& text)

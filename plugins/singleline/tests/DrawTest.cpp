@@ -81,6 +81,10 @@ struct DrawTest : sldtest::TProgramFixture {
         ADD_FAILURE() << "no symbol " << name.toStdString();
         return {};
     }
+    static safe::IKvnText NameText(const safe::IKvnSymbol& s)
+    {
+        return KvnPtr<IKvnText>(safe::IKvnSymbolTexts(s.Get_SymbolTexts()).Get_NameText());
+    }
     static safe::IKvnText FunctionText(const safe::IKvnSymbol& s)
     {
         return safe::IKvnSymbolTexts(s.Get_SymbolTexts()).Get_FunctionText();
@@ -350,6 +354,40 @@ TEST_F(DrawTest, PhaseMarkersAddNoDesignationsToTheProject)
     EXPECT_EQ(designations.Get_FunctionCount(), functions);
     for (const char* phase : {"+24V", "0V", "L1,N", "=A+B"})
         EXPECT_TRUE(Named(0, QString::fromLatin1(phase))) << phase;
+}
+
+// Markers of neighbouring columns are as long as their potentials' names: each keeps clear of
+// the markers before it, on its own page only.
+TEST_F(DrawTest, NeighbouringPhaseMarkersDoNotOverlap)
+{
+    NewProject("sld.PRO");
+    TSLDDrawer drawer(*Model, *Host);
+    const char* phases[] = {"+24V,0V", "L1,L2,L3", "L1,N", "PE"};
+    int x = 50000;
+    for (const char* phase : phases) {
+        std::unique_ptr<ISLDDrawnSymbol> fuse =
+            Host->PlaceSymbol(0, SymbolPath("IEC_FUSE.SYM"), {x, 100000, 0});
+        ASSERT_TRUE(fuse);
+        drawer.AddPhaseText(0, *fuse, QString::fromLatin1(phase), 2500);
+        x += 7500;
+    }
+    std::vector<TKvnRect> boxes;
+    for (const char* phase : phases) {
+        TKvnRect r{0, 0, 0, 0};
+        NameText(Named(0, QString::fromLatin1(phase))).GetTextRect(1, r);
+        boxes.push_back(r);
+    }
+    const auto overlap = [](const TKvnRect& a, const TKvnRect& b) {
+        const auto lo = [](int p, int q) { return std::min(p, q); };
+        const auto hi = [](int p, int q) { return std::max(p, q); };
+        return lo(a.Left, a.Right) < hi(b.Left, b.Right) &&
+               lo(b.Left, b.Right) < hi(a.Left, a.Right) &&
+               lo(a.Top, a.Bottom) < hi(b.Top, b.Bottom) &&
+               lo(b.Top, b.Bottom) < hi(a.Top, a.Bottom);
+    };
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i], boxes[j])) << phases[i] << " over " << phases[j];
 }
 
 // The dialog run sets each symbol's state from its list entry (a state the symbol lacks, or no

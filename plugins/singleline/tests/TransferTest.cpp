@@ -77,6 +77,37 @@ TEST_F(TransferTest, WithoutADividerTheDiagramGetsANewFirstPage)
     EXPECT_EQ(Number(diagram, 1), QStringLiteral("1"));
 }
 
+// The new divider is laid out as the diagram's pages are: their sheet, and their title block,
+// which shows the divider's title.
+TEST_F(TransferTest, ANewDividerTakesTheSheetAndTitleBlockOfTheDiagramPages)
+{
+    const KvnPtr<IKvnDocument> source = Project(2);
+    const KvnPtr<IKvnDocument> diagram = Diagram();
+    for (int i = 0; i < 3; ++i) {
+        const safe::IKvnPage page = Page(diagram, i);
+        safe::IKvnDocument(diagram).Set_ActivePage(page.Ptr());
+        ASSERT_TRUE(
+            safe::IKvnPage2(page.Ptr().Query<IKvnPage2>())
+                .SetPageHeaderByNameAt(0, mrltest::SourceDir() +
+                                              QStringLiteral("/data/Symbols/TITLE_A3.SYM")));
+    }
+    const safe::IKvnPageSetup model(Page(diagram, 0).Get_PageSetup());
+    PrepareDividerPage(Application.Get(), diagram.Get(), source.Get(), Divider, false);
+    ASSERT_EQ(Pages(diagram).Get_Count(), 4);
+    const safe::IKvnPage divider = Page(diagram, 0);
+    const safe::IKvnPageSetup setup(divider.Get_PageSetup());
+    EXPECT_EQ(setup.Get_SizeName(), model.Get_SizeName());
+    EXPECT_EQ(setup.Get_Width(), model.Get_Width());
+    EXPECT_EQ(setup.Get_Height(), model.Get_Height());
+    const safe::IKvnPage2 page(divider.Ptr().Query<IKvnPage2>());
+    ASSERT_EQ(page.Get_PageHeaderCount(), 1);
+    const safe::IKvnSymbol header(page.Get_PageHeaders(0));
+    EXPECT_EQ(safe::IKvnLibType(header.Get_LibType()).Get_Name().toUpper(),
+              QStringLiteral("TITLE_A3.SYM"));
+    EXPECT_EQ(divider.Get_PageFunction(), 13);
+    EXPECT_EQ(Number(diagram, 0), Divider);
+}
+
 TEST_F(TransferTest, ADividerPageIsCopiedBare)
 {
     const KvnPtr<IKvnDocument> source = Project(3);

@@ -365,6 +365,9 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
     {
         TFormHarbek form(nullptr, Application, Text);
         EXPECT_TRUE(form.CheckBoxInsertOverviewSymbol->isChecked());
+        // Headers as long as the shipped ones.
+        form.EditActiveText->setText(QStringLiteral("Active"));
+        form.EditFunctionAspectText->setText(QStringLiteral("Function"));
         form.ButtonApplyClick();
         EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     }
@@ -373,9 +376,40 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
     EXPECT_EQ(overviews(1), QStringList{QStringLiteral("HarbekOvierviewSymbol")});
     EXPECT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_PageType(), 4);
     // Both tables on the page: the title names both sections.
-    EXPECT_EQ(DrawingOf(project)->Pages()->Page(1)->TitleFormat1(), QStringLiteral("T22 T5 + T6"));
+    EXPECT_EQ(DrawingOf(project)->Pages()->Page(1)->TitleFormat1(),
+              QStringLiteral("T22 Function + T6"));
     EXPECT_EQ(FindOverviewSymbolPage(Drawing().Ptr()),
               safe::IKvnPage(pages.Get_Item(1)).Get_PageNumber());
+
+    // The table's columns are as wide as their texts: no two texts of a row, its header
+    // included, overprint.
+    {
+        const safe::IKvnSymbols symbols(safe::IKvnPage(pages.Get_Item(1)).Get_Symbols());
+        ASSERT_EQ(symbols.Get_Count(), 1);
+        const safe::IKvnTexts texts(
+            safe::IKvnFigure(
+                KvnPtr<IKvnLibType>(safe::IKvnSymbol(symbols.Get_Item(0)).Get_LibType())
+                    .Query<IKvnFigure>())
+                .Get_Texts());
+        std::vector<std::pair<String, TKvnRect>> boxes;
+        for (int i = 0; i < texts.Get_Count(); ++i) {
+            const safe::IKvnText text(texts.Get_Item(i));
+            TKvnRect r{};
+            text.GetTextRect(1, r);
+            boxes.emplace_back(text.Get_Text(), r);
+        }
+        ASSERT_GE(boxes.size(), 6u);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const TKvnRect &a = boxes[i].second, &b = boxes[j].second;
+                const bool sameRow = std::min(a.Top, a.Bottom) < std::max(b.Top, b.Bottom) &&
+                                     std::min(b.Top, b.Bottom) < std::max(a.Top, a.Bottom);
+                const bool across = std::min(a.Left, a.Right) < std::max(b.Left, b.Right) &&
+                                    std::min(b.Left, b.Right) < std::max(a.Left, a.Right);
+                EXPECT_FALSE(sameRow && across)
+                    << boxes[i].first.toStdString() << " over " << boxes[j].first.toStdString();
+            }
+    }
 
     // The next window names the page and hides the insert controls; its Apply draws the table
     // again on the same page.

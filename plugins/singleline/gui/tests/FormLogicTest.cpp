@@ -61,8 +61,11 @@ TEST(FormText, TheSettingsFileIsMadeOnceHoldingOnlyItsByteOrderMark)
 
 TEST(FormText, TheDatabaseCheckListsWhatIsNotMapped)
 {
+    // A plain list: no separator is left hanging when one of the two is mapped.
     EXPECT_EQ(MissingDatabaseFields(true, false, Text), QStringLiteral("Article"));
-    EXPECT_EQ(MissingDatabaseFields(false, true, Text), QStringLiteral("Single-line symbol, "));
+    EXPECT_EQ(MissingDatabaseFields(false, true, Text), QStringLiteral("Single-line symbol"));
+    EXPECT_EQ(MissingDatabaseFields(false, false, Text),
+              QStringLiteral("Single-line symbol, Article"));
     EXPECT_EQ(MissingDatabaseFields(true, true, Text), String());
     EXPECT_EQ(MissingDatabaseFieldsMessage(QStringLiteral("Article"), Text),
               QStringLiteral("Missing field settings under Options > Data base... > Field "

@@ -101,10 +101,15 @@ TEST_F(KelsingLoaded, WithoutTheDatabaseFieldsItNamesThemAndOpensNothing)
 TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
 {
     const int before = PageCount();
+    // The window draws lines when the tool comes; the tool picks with the symbol command.
+    TDocWindow* window = Window(safe::IKvnDocument(Project).Get_Handle());
+    ASSERT_NE(window, nullptr);
+    window->ChangeCommand(c_Line, true);
     std::shared_ptr<void> module = Run();
     ASSERT_NE(module, nullptr) << Boxes.join("|").toStdString();
     QWidget* form = OpenForm();
     ASSERT_NE(form, nullptr);
+    EXPECT_EQ(window->CurCommand(), c_Symbol);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Kelsing"));
     // A second start raises the open window.
     EXPECT_EQ(Run(), nullptr);
@@ -142,6 +147,8 @@ TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
     for (int turn = 0; turn < 100 && alive && alive->isVisible(); ++turn)
         QCoreApplication::processEvents();
     EXPECT_TRUE(alive.isNull() || !alive->isVisible());
+    // Gone, the tool leaves the window to the command it found.
+    EXPECT_EQ(window->CurCommand(), c_Line);
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_FALSE(kvn::oldapp::UserInterfaceLocked());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
