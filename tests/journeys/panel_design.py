@@ -6,7 +6,9 @@ fuse insert, chosen from the kit's list); on the Panel page Add takes the enclos
 shows and the upper-left corner button places every module on it. Files > Save As... starts in
 the user's documents folder and saves the panel project there; on the Export page "Generate
 project" makes the program's project of it: the panel drawing, the component-function list and
-the power-dissipation table, each inside its page's frame beside the page's title block. Escape
+the power-dissipation table, each inside its page's frame beside the page's title block, the
+drawing's module and enclosure texts apart from each other (their boxes as drawn), and the
+panel's single-line diagram on the template's "SLD" page with its title block. Escape
 closes the form; the saved file holds the fuse insert's key and no bare labels of the dialog."""
 
 import os
@@ -68,6 +70,38 @@ def inside_frame(j, page):
     j.check(str(j.call(page, "IKvnPage", "Get_PageHeader")) != "/",
             "page %r has its title block" % title)
     return title
+
+
+def text_boxes(j, page):
+    """Every shown text of the page's symbols (name, type, article, function) with its box as
+    the program draws it: (symbol name, text, (left, bottom, right, top))."""
+    found = []
+    for symbol in j.symbols(page):
+        name = str(j.call(symbol, "IKvnSymbol", "Get_Name"))
+        texts = str(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts"))
+        if texts == "/":
+            continue
+        for member in ("Get_NameText", "Get_TypeText", "Get_ArticleText", "Get_FunctionText"):
+            path = str(j.call(j.obj(texts), "IKvnSymbolTexts", member))
+            if path == "/":
+                continue
+            text = j.obj(path)
+            shown = str(j.call(text, "IKvnText", "Get_Text"))
+            if not shown.strip():
+                continue
+            x1, y1, x2, y2 = (int(v) for v in j.call(text, "IKvnText", "GetTextRect", 1))
+            found.append((name, shown, (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))))
+    return found
+
+
+def overprinted(boxes):
+    """The pairs of texts whose boxes overlap (touching edges do not)."""
+    pairs = []
+    for i, (_, a, (l1, b1, r1, t1)) in enumerate(boxes):
+        for _, b, (l2, b2, r2, t2) in boxes[i + 1:]:
+            if l1 < r2 and l2 < r1 and b1 < t2 and b2 < t1:
+                pairs.append((a, b))
+    return pairs
 
 
 def steps(j):
@@ -141,11 +175,31 @@ def steps(j):
             "the enclosure and the modules drawn: %r" % names)
     for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
         inside_frame(j, pages[titles.index(wanted)])
+    boxes = text_boxes(j, layout)
+    j.check(len(boxes) >= 10, "the drawing's module texts: %r" % boxes)
+    j.check(not overprinted(boxes), "texts of the panel drawing overprint: %r in %r"
+            % (overprinted(boxes), boxes))
+    # The single-line diagram of the panel: its modules on a page of its own, inside the frame
+    # with the title block, and no empty page beside it.
+    diagrams = [p for p, t in zip(pages, titles) if t in ("SLD", "Singleline diagram")]
+    j.check(diagrams, "a single-line page: %r" % titles)
+    for page in diagrams:
+        j.check({"-F1", "-F2"} <= set(j.symbol_names(page)),
+                "the modules on the single-line page: %r" % j.symbol_names(page))
+        inside_frame(j, page)
     with open(project, "rb") as f:
         saved = f.read().decode("utf-8-sig")
     j.check("Module: " not in saved and "Module amps: " not in saved, "no labels stored")
     j.check("###4011032###6###FI6, Fuse insert 6 A###" in saved,
             "the fuse insert's key, amps and type stored")
+    # The diagram shown with room around it: the docked bars cover the view's top and right.
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", diagrams[0])
+    left, top, right, bottom = (int(v) for v in j.call(diagrams[0], "IKvnPage", "PageRect", 16))
+    w, h = right - left, top - bottom
+    zoom = [left - w // 10, top + h * 2, bottom - h, right + w // 2]
+    j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
+           journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
+    j.screenshot("panel_design_sld.png")
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", layout)
     j.call(j.document(), "IKvnDocument", "ZoomAll")
 

@@ -55,9 +55,8 @@ def steps(j):
     j.check("-A1" in names and "-Q1" in names, "the enclosure and the first module: %r" % names)
     numbers = [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
     # The generated component-function list stands behind the layout page; the single-line
-    # diagram's two pages come last, their numbers no integers.
-    j.check(numbers[:4] == ["1", "2", "3", "4"] and len(numbers) == 6,
-            "the pages renumbered: %r" % numbers)
+    # diagram comes last, on the template's page.
+    j.check(numbers == ["1", "2", "3", "4", "5"], "the pages renumbered: %r" % numbers)
     last = str(j.call(j.pages()[-1], "IKvnFigure", "Get_Title"))
     j.check(last == "SLD", "the single-line diagram last: %r" % last)
     j.screenshot("panel_generate_layout.png")
@@ -68,7 +67,7 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "ZoomAll")
     j.screenshot("panel_generate_diagram.png")
     # The generated pages between the layout page and the diagram, each shown whole.
-    for number, page in enumerate(j.pages()[1:-2], start=2):
+    for number, page in enumerate(j.pages()[1:-1], start=2):
         j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
         j.call(j.document(), "IKvnDocument", "ZoomAll")
         # Wider and taller than the page: the docked bars cover the view's top and right.

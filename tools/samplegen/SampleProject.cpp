@@ -809,6 +809,11 @@ void DrawPanelTemplate(TDrawing& ADrawing,
         if (type->LibName() == QLatin1String("CE_LABEL.SYM"))
             d.LibTypes()->InsertLibType(type->Copy(), false);
     d.SetTitle(QStringLiteral("Panel"));
+    // The questions its title block asks: a header set on a generated page asked for them.
+    for (const auto& question : ProjectQuestions) {
+        d.ProjectAskData()->Add(QString::fromUtf8(question[0]));
+        d.ProjectUserData()->Add(String());
+    }
     TDocPage* cover = AddPage(d, "Cover");
     AddPage(d, "Panel layout", pt_GroundPlane);
     // A larger ground plane for arrangements the first does not take.
@@ -816,6 +821,9 @@ void DrawPanelTemplate(TDrawing& ADrawing,
     large->SetSize(QStringLiteral("A2|ISOA"));
     // The component-function list makes its own pages behind the ground planes.
     AddPage(d, "HEAT");
+    // The single-line diagram is copied onto this page and takes its title block; without it
+    // the diagram got two new pages of its own, one left empty and neither with a title block.
+    AddPage(d, "SLD");
     TGdrLibType* ce = d.LibTypes()->FindType(QStringLiteral("CE_LABEL.SYM"), 0, true, false);
     auto* label = new TGdrSymbol(ce, true, true);
     label->SetPosition({40000, 150000, 0});

@@ -27,11 +27,20 @@ constexpr Integer PinNameHeight = 20;
 constexpr Integer Thin = 250;
 constexpr Integer Wide = 350;
 
+// Where a symbol's type, article and function texts stand, each in a place of its own.
+struct TTextPlaces {
+    TPt Type, Article, Function;
+    Integer Height = NameHeight;
+    Integer Direction = 0;
+    TTextOrigin Origin = to_LC;
+};
+
 class TTypeBuilder {
 public:
     TTypeBuilder(const TDefTexts& ADefaults, const char* AFile, TSymbolType AType,
                  const char* ATitle, const char* APrefix, TPt ANamePos,
-                 TTextOrigin ANameOrigin = to_LC, const TPt* ATypePos = nullptr)
+                 TTextOrigin ANameOrigin = to_LC, const TPt* ATypePos = nullptr,
+                 const TTextPlaces* APlaces = nullptr)
         : FDefaults(ADefaults), FSymbolType(AType)
     {
         auto* name = new TNameText(ot_Symbol, QString::fromUtf8(APrefix), 0, NameHeight, 0,
@@ -45,8 +54,17 @@ public:
             return new TGdrText(String(), 0, NameHeight, 0, ANameOrigin, 0,
                                 {ATypePos->X, ATypePos->Y - ADown, 0});
         };
-        FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name, below(0),
-                                              below(3000), below(6000));
+        const auto placed = [&](TPt APos) {
+            return new TGdrText(String(), 0, APlaces->Height, APlaces->Direction, APlaces->Origin,
+                                0, {APos.X, APos.Y, 0});
+        };
+        if (APlaces)
+            FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name,
+                                                  placed(APlaces->Type), placed(APlaces->Article),
+                                                  placed(APlaces->Function));
+        else
+            FType = std::make_unique<TGdrLibType>(QString::fromLatin1(AFile), name, below(0),
+                                                  below(3000), below(6000));
         FType->AddTitle(QString::fromUtf8(ATitle), English);
     }
 
@@ -916,7 +934,12 @@ std::unique_ptr<TGdrLibType> KitModule(const TDefTexts& D, const QString& AFile,
                                        const char* ATitle)
 {
     const Integer w = APlaces * 9000;
-    TTypeBuilder b(D, AFile.toLatin1().constData(), st_Normal, ATitle, "-Q", {500, 42500});
+    // Type, article and function stand upright side by side from the body's left edge, so
+    // they fit the narrowest device and clear its neighbours and an insert drawn over its right
+    // part; the longest function text of the kit fits the body's height.
+    const TTextPlaces texts{{1500, -38000}, {4500, -38000}, {7500, -38000}, 15, 900, to_LC};
+    TTypeBuilder b(D, AFile.toLatin1().constData(), st_Normal, ATitle, "-Q", {500, 42500}, to_LC,
+                   nullptr, &texts);
     b.Box({0, -40000}, {w, 40000});
     b.Line({{w / 2, 40000}, {w / 2, 45000}}).Line({{w / 2, -40000}, {w / 2, -45000}});
     b.Pin({w / 2, 45000}, "1", {-600, -1000});
@@ -931,7 +954,10 @@ std::unique_ptr<TGdrLibType> KitPanel(const TDefTexts& D, const char* AFile, con
                                       Integer AWidth, Integer AHeight, Integer ARows,
                                       Integer AColumns, Integer ALength)
 {
-    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-A", {15000, AHeight - 7500});
+    // The enclosure's texts in its lower left corner, below every rail and module.
+    const TTextPlaces texts{{15000, 27500}, {15000, 20000}, {15000, 12500}};
+    TTypeBuilder b(D, AFile, st_NoneElectric, ATitle, "-A", {15000, AHeight - 7500}, to_LC, nullptr,
+                   &texts);
     b.Box({0, 0}, {AWidth, AHeight});
     const Integer x0 = (AWidth - (AColumns * (ALength + 36000) - 36000)) / 2;
     const Integer top = AHeight - (AHeight - (ARows * 115000 - 70000)) / 2;

@@ -40,12 +40,30 @@ std::optional<TTextEncoding> GetFileEncoding(const String& AFileName)
     return std::nullopt;
 }
 
+void UpgradeAcadMapFile(const String& AFileName)
+{
+    const String TextTypes = QStringLiteral("TextTypes");
+    const String Key = QStringLiteral("UnmappedAttributesAsDataFields");
+    try {
+        TMemIniFile Ini(AFileName);
+        if (Ini.ValueExists(TextTypes, Key))
+            return;
+        Ini.WriteBool(TextTypes, Key, true);
+        Ini.UpdateFile();
+    } catch (const Exception& E) {
+        // A file the user cannot write is read as it is.
+        WriteLog(QStringLiteral("Cannot add the new defaults to \"%1\": %2")
+                     .arg(AFileName, E.Message()));
+    }
+}
+
 String DefaultAcadMapFile(const String& AFolder, const String& AProgramFolder)
 {
     const String File = QDir(AFolder).filePath(QStringLiteral("ACAD.MAP"));
     const String Shipped = QDir(AProgramFolder).filePath(QStringLiteral("ACAD.MAP"));
-    if (!QFileInfo::exists(File) && QFileInfo::exists(Shipped) && QDir().mkpath(AFolder) &&
-        QFile::copy(Shipped, File))
+    if (QFileInfo::exists(File))
+        UpgradeAcadMapFile(File);
+    else if (QFileInfo::exists(Shipped) && QDir().mkpath(AFolder) && QFile::copy(Shipped, File))
         // The program folder's copy may be read-only; the user's is the user's to edit.
         QFile(File).setPermissions(QFile(File).permissions() | QFileDevice::WriteOwner);
     return File;

@@ -24,8 +24,12 @@ std::optional<TTextEncoding> GetFileEncoding(const String& AFileName);
 String ImportSettingsFile(const String& AFolder);
 // "ACAD.MAP" of AFolder, the mapping file an import proposes when none was chosen; a folder
 // without one gets a copy of the program's (AProgramFolder), so the proposal names a file the
-// mapping editor can open. The file's name, whether it exists or not.
+// mapping editor can open, and one it has is upgraded (UpgradeAcadMapFile). The file's name,
+// whether it exists or not.
 String DefaultAcadMapFile(const String& AFolder, const String& AProgramFolder);
+// Adds the keys newer versions of the shipped mapping file hold, with their defaults, where the
+// file lacks them ([TextTypes] UnmappedAttributesAsDataFields=1); every value it has stays.
+void UpgradeAcadMapFile(const String& AFileName);
 // EnsureUnicodeFile of the foundation keeps Acad.ini in UTF-16 (".bak" once).
 // False when the file exists already.
 bool CreateUnicodeFile(const String& AFileName);

@@ -215,16 +215,17 @@ void UpgradeModuleIni(TCustomIniFile& ini, int dbSetupNumber, const String& lang
     };
     ensure(fields, QStringLiteral("PowerModulePrPole"), QStringLiteral("TSR_PN_POL"));
     ensure(fields, QStringLiteral("PowerModuleNPole"), QStringLiteral("TSR_PN_NPOL"));
-    ensure(fields, QStringLiteral("IP"), QStringLiteral("TSR_IP"));
-    if (languagePrefix == u"DK_")
-        ensure(fields, languagePrefix + QStringLiteral("IP"), QStringLiteral("TSR_IP"));
-    // The language's own key is read before the plain one: written where no weight mapping
-    // exists yet, and only where its column differs, so a plain mapping of the user stands.
-    if (!ini.ValueExists(fields, languagePrefix + QStringLiteral("Weight")) &&
-        !ini.ValueExists(fields, QStringLiteral("Weight")) && languagePrefix == u"DK_")
-        ini.WriteString(fields, languagePrefix + QStringLiteral("Weight"),
-                        QStringLiteral("BRUTTOV\u00C6GT"));
-    ensure(fields, QStringLiteral("Weight"), QStringLiteral("WEIGHT"));
+    // The language's own key is read before the plain one: written only where the role has
+    // no mapping yet, so a plain mapping of the user stands.
+    const auto ensureRole = [&](const String& key, const String& own, const String& plain) {
+        if (languagePrefix == u"DK_" && !ini.ValueExists(fields, languagePrefix + key) &&
+            !ini.ValueExists(fields, key))
+            ini.WriteString(fields, languagePrefix + key, own);
+        ensure(fields, key, plain);
+    };
+    ensureRole(QStringLiteral("IP"), QStringLiteral("TSR_IP"), QStringLiteral("TSR_IP"));
+    ensureRole(QStringLiteral("Weight"), QStringLiteral("BRUTTOV\u00C6GT"),
+               QStringLiteral("WEIGHT"));
     ensure(QStringLiteral("DefaultModules"), QStringLiteral("Filename"), QStringLiteral("KvnTsr"));
     ensure(QStringLiteral("SystemData"), QStringLiteral("TrimButtons"),
            languagePrefix == u"UK_" || languagePrefix == u"DK_" ? QStringLiteral("0")

@@ -14,6 +14,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace panel {
@@ -100,12 +101,40 @@ QSet<int> OpenDocuments(const KvnPtr<IKvnApplication>& app)
     return handles;
 }
 
-void MoveBy(const KvnPtr<IKvnStatusPoint>& point, int dy)
+void MoveBy(const KvnPtr<IKvnStatusPoint>& point, int dx, int dy)
 {
     const safe::IKvnStatusPoint p(point);
     int x = 0, y = 0, z = 0;
     p.GetXYZ(x, y, z);
-    p.SetXYZ(x, y + dy, z);
+    p.SetXYZ(x + dx, y + dy, z);
+}
+
+// Every symbol and every line point of the page moved by (dx, dy); free texts stay.
+void MoveContents(const KvnPtr<IKvnPage>& page, int dx, int dy)
+{
+    const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
+    for (int i = 0; i < symbols.Get_Count(); ++i)
+        MoveBy(symbols.Get_Item(i), dx, dy);
+    const safe::IKvnLines lines(safe::IKvnFigure(KvnPtr<IKvnFigure>(page)).Get_Lines());
+    for (int i = 0; i < lines.Get_Count(); ++i) {
+        const safe::IKvnPoints points(safe::IKvnLine(lines.Get_Item(i)).Get_Points());
+        for (int k = 0; k < points.Get_Count(); ++k)
+            MoveBy(points.Get_Item(k), dx, dy);
+    }
+}
+
+// The library lays texts out left of and above the start it is given: a page whose contents
+// leave its frame there is moved right and down into it.
+void KeepInsideFrame(const TGenerationEnv& env, const KvnPtr<IKvnPage>& page, int index)
+{
+    TPageBox box;
+    safe::IApp(env.App.Query<IApp>()).GetPageBox(index, box.Left, box.Bottom, box.Right, box.Top);
+    const TPageBox frame = InsideFrame(box);
+    const TKvnRect r = safe::IKvnPage(page).PageRect(16);
+    const int dx = std::max(0, frame.Left - std::min(r.Left, r.Right));
+    const int dy = std::min(0, frame.Top - std::max(r.Top, r.Bottom));
+    if (dx != 0 || dy != 0)
+        MoveContents(page, dx, dy);
 }
 
 } // namespace
@@ -228,12 +257,22 @@ void CopyPageHeaders(const KvnPtr<IKvnPage>& t, const KvnPtr<IKvnPage>& m,
     if (!header)
         return;
     const safe::IKvnPage target(t);
+    // The host fits the page to its header, a title block smaller than the sheet: the copy keeps
+    // the paper of the page the diagram was laid out on.
+    const safe::IKvnPageSetup paper(safe::IKvnPage(m).Get_PageSetup());
+    const String size = paper.Get_SizeName();
+    const int orientation = paper.Get_Orientation();
     target.SetPageHeaderLibType(safe::IKvnSymbol(header).Get_LibType());
     const auto m2 = m.Query<IKvnPage2>();
     const auto t2 = t.Query<IKvnPage2>();
     if (m2 && t2 && safe::IKvnPage2(m2).Get_PageHeaderCount() > 1)
         if (const auto second = safe::IKvnPage2(m2).Get_PageHeaders(1))
             safe::IKvnPage2(t2).SetPageHeaderLibTypeAt(1, safe::IKvnSymbol(second).Get_LibType());
+    const safe::IKvnPageSetup kept(target.Get_PageSetup());
+    if (kept.Get_SizeName() != size || kept.Get_Orientation() != orientation) {
+        kept.Set_SizeName(size);
+        kept.Set_Orientation(orientation);
+    }
     TKvnRect r{};
     if (const auto own = target.Get_PageHeader())
         safe::IKvnSymbol(own).GetRect(2, r);
@@ -249,14 +288,7 @@ void CopyPageHeaders(const KvnPtr<IKvnPage>& t, const KvnPtr<IKvnPage>& m,
         safe::IKvnSymbol(symbols.Get_Item(0)).GetXYZ(x, y, z);
         d -= y;
     }
-    for (int i = 0; i < symbols.Get_Count(); ++i)
-        MoveBy(symbols.Get_Item(i), d);
-    const safe::IKvnLines lines(safe::IKvnFigure(KvnPtr<IKvnFigure>(t)).Get_Lines());
-    for (int i = 0; i < lines.Get_Count(); ++i) {
-        const safe::IKvnPoints points(safe::IKvnLine(lines.Get_Item(i)).Get_Points());
-        for (int k = 0; k < points.Get_Count(); ++k)
-            MoveBy(points.Get_Item(k), d);
-    }
+    MoveContents(t, 0, d);
 }
 
 int CopySLDPages(TPanelGeneration& g, const KvnPtr<IKvnDocument>& s, const KvnPtr<IKvnDocument>& p,
@@ -379,6 +411,7 @@ bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const
             const safe::IKvnPageReference ref(safe::IKvnPage(page).Get_PageReference());
             safe::IKvnBasePageRef(ref.Get_XRef()).Set_Active(false);
             safe::IKvnBasePageRef(ref.Get_YRef()).Set_Active(false);
+            KeepInsideFrame(env, page, i);
         }
     }
     return newPages;

@@ -236,6 +236,8 @@ void TMapFormData::SaveFormMapData(TCustomIniFile& AIni, const String& AProductV
     AIni.WriteString(STextTypes, QStringLiteral("CharToPageNo"),
                      CharToPageNo ? QStringLiteral("-") : String());
     AIni.WriteBool(STextTypes, QStringLiteral("FreeTextToRefID"), FreeTextToRefID);
+    AIni.WriteBool(STextTypes, QStringLiteral("UnmappedAttributesAsDataFields"),
+                   UnmappedAttributesAsDataFields);
     AIni.WriteFloat(STextTypes, QStringLiteral("TextHeightToWidth"),
                     NumberOr(TextWidthHeightRelation, 0.0));
     for (const TOneToOnePage P : {TOneToOnePage::Color, TOneToOnePage::LineStyle,
@@ -286,6 +288,8 @@ void TMapFormData::LoadFormMapData(TCustomIniFile& AIni)
     CharToPageNo =
         AIni.ReadString(STextTypes, QStringLiteral("CharToPageNo"), String()) == QLatin1String("-");
     FreeTextToRefID = AIni.ReadBool(STextTypes, QStringLiteral("FreeTextToRefID"), false);
+    UnmappedAttributesAsDataFields =
+        AIni.ReadBool(STextTypes, QStringLiteral("UnmappedAttributesAsDataFields"), false);
     SymbolConvPath = AIni.ReadString(SSymbols, QStringLiteral("SymbolConvPath"), String());
     OptimizeLibTypes = AIni.ReadBool(SSymbols, QStringLiteral("OptimizeLibTypes"), false);
     ExplodeAllBlocks = AIni.ReadBool(SSymbols, QStringLiteral("ExplodeAllBlocks"), false);

@@ -69,6 +69,9 @@ public:
     bool ExternalLines = false, ImportHatchesAsLines = false;
     String SignalRefText;
     bool FreeTextToRefID = false, CharToPageNo = false;
+    // Attribute tags no text kind lists become data fields of their symbols (the import's
+    // default without the key is off).
+    bool UnmappedAttributesAsDataFields = false;
     String TextWidthHeightRelation = QStringLiteral("0");
     bool OptimizeLibTypes = false, ExplodeAllBlocks = false,
          TurnSymbolWithSameGraphicsIntoOne = false, ConvertToR12 = false;

@@ -251,10 +251,11 @@ void TFormNordeck::BuildWindow()
             RefreshFrames();
         });
     // Controls whose change marks the map modified.
-    for (QCheckBox* C : {ChkElectricalLines, ChkElectricalLinesOnlyConnected, ChkExternalLines,
-                         ChkFreeTextToRefID, ChkCharToPageNo, ChkImportHatchesAsLines,
-                         ChkPageNoInFilename, ChkTurnSymbolWithSameGraphicsIntoOne,
-                         ChkOptimizeLibTypes, ChkExplodeAllBlocks, ChkNoTextInHeader})
+    for (QCheckBox* C :
+         {ChkElectricalLines, ChkElectricalLinesOnlyConnected, ChkExternalLines, ChkFreeTextToRefID,
+          ChkCharToPageNo, ChkUnmappedAttributesAsDataFields, ChkImportHatchesAsLines,
+          ChkPageNoInFilename, ChkTurnSymbolWithSameGraphicsIntoOne, ChkOptimizeLibTypes,
+          ChkExplodeAllBlocks, ChkNoTextInHeader})
         connect(C, &QCheckBox::clicked, this, [this] {
             SetModified();
             UpdateEnable();
@@ -360,8 +361,11 @@ QWidget* TFormNordeck::BuildAdvancedPage()
     L->addRow(Named(new QLabel(Page), "LabelSignalRefText"), EditSignalRefText);
     ChkFreeTextToRefID = Named(new QCheckBox(Page), "ChkFreeTextToRefID");
     ChkCharToPageNo = Named(new QCheckBox(Page), "ChkCharToPageNo");
+    ChkUnmappedAttributesAsDataFields =
+        Named(new QCheckBox(Page), "ChkUnmappedAttributesAsDataFields");
     L->addRow(ChkFreeTextToRefID);
     L->addRow(ChkCharToPageNo);
+    L->addRow(ChkUnmappedAttributesAsDataFields);
     EditTextWidthHeightRelation = Named(new QLineEdit(Page), "EditTextWidthHeightRelation");
     L->addRow(Named(new QLabel(Page), "LabelTextWidthHeight"), EditTextWidthHeightRelation);
     ChkOptimizeLibTypes = Named(new QCheckBox(Page), "ChkOptimizeLibTypes");
@@ -415,6 +419,7 @@ void TFormNordeck::LoadLanguageCaptions()
     ChkImportHatchesAsLines->setText(ToolText(53064));
     ChkFreeTextToRefID->setText(ToolText(53030));
     ChkCharToPageNo->setText(ToolText(53031));
+    ChkUnmappedAttributesAsDataFields->setText(MainText(65630));
     ChkOptimizeLibTypes->setText(ToolText(53060));
     ChkExplodeAllBlocks->setText(ToolText(53061));
     ChkNoTextInHeader->setText(ToolText(53063));
@@ -483,6 +488,7 @@ void TFormNordeck::DataToForm()
     EditSignalRefText->setText(FData.SignalRefText);
     ChkFreeTextToRefID->setChecked(FData.FreeTextToRefID);
     ChkCharToPageNo->setChecked(FData.CharToPageNo);
+    ChkUnmappedAttributesAsDataFields->setChecked(FData.UnmappedAttributesAsDataFields);
     EditTextWidthHeightRelation->setText(FData.TextWidthHeightRelation);
     ChkOptimizeLibTypes->setChecked(FData.OptimizeLibTypes);
     ChkExplodeAllBlocks->setChecked(FData.ExplodeAllBlocks);
@@ -513,6 +519,7 @@ void TFormNordeck::FormToData()
     FData.SignalRefText = EditSignalRefText->text();
     FData.FreeTextToRefID = ChkFreeTextToRefID->isChecked();
     FData.CharToPageNo = ChkCharToPageNo->isChecked();
+    FData.UnmappedAttributesAsDataFields = ChkUnmappedAttributesAsDataFields->isChecked();
     FData.TextWidthHeightRelation = EditTextWidthHeightRelation->text();
     FData.OptimizeLibTypes = ChkOptimizeLibTypes->isChecked();
     FData.ExplodeAllBlocks = ChkExplodeAllBlocks->isChecked();

@@ -116,7 +116,8 @@ private:
               *ChkCharToPageNo = nullptr, *ChkOptimizeLibTypes = nullptr,
               *ChkExplodeAllBlocks = nullptr, *ChkTurnSymbolWithSameGraphicsIntoOne = nullptr,
               *ChkConvertToR12 = nullptr, *ChkNoTextInHeader = nullptr,
-              *ChkExportSymbolTextsAsAttributes = nullptr;
+              *ChkExportSymbolTextsAsAttributes = nullptr,
+              *ChkUnmappedAttributesAsDataFields = nullptr;
     QLineEdit *EditSymbolConvPath = nullptr, *EditImportScale = nullptr,
               *EditDoughbotCount = nullptr, *EditSignalRefText = nullptr,
               *EditTextWidthHeightRelation = nullptr;

@@ -275,9 +275,45 @@ TEST(SettingsFiles, TheProposedMappingFileIsThere)
     Home.Write(QStringLiteral("own/ACAD.MAP"), "[System]\nDescription=own\n");
     const QString Own =
         dxfimport::DefaultAcadMapFile(Home.File(QStringLiteral("own")), Program.Path());
-    QFile Kept(Own);
-    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Kept.readAll(), QByteArray("[System]\nDescription=own\n"));
+    EXPECT_EQ(TMemIniFile(Own).ReadString(QStringLiteral("System"), QStringLiteral("Description"),
+                                          String()),
+              QStringLiteral("own"));
+}
+
+// A settings folder's mapping file written before attributes became data fields gets that key
+// with its default; what the user mapped stays, a key the user set is not touched.
+TEST(SettingsFiles, TheSettingsFolderMappingFileGetsTheNewDefaults)
+{
+    const struct {
+        const char* Name;
+        const char* TextTypes;
+        const char* SymbolName;
+        bool AsDataFields;
+    } Cases[] = {
+        {"old", "[TextTypes]\nSYMBOLNAME=TAG1;TAG2\n", "TAG1;TAG2", true},
+        {"no text kinds", "", "", true},
+        {"switched off", "[TextTypes]\nSYMBOLNAME=TAG1\nUnmappedAttributesAsDataFields=0\n", "TAG1",
+         false},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        mrltest::TempDir Home, Program;
+        Program.Write(QStringLiteral("ACAD.MAP"), "[System]\nDescription=shipped\n");
+        Home.Write(QStringLiteral("ACAD.MAP"),
+                   QByteArray("[System]\nDescription=mine\n") + C.TextTypes);
+        for (int Start = 0; Start < 2; ++Start)
+            dxfimport::DefaultAcadMapFile(Home.Path(), Program.Path());
+        const QString Map = Home.File(QStringLiteral("ACAD.MAP"));
+        TAcadMapFileData Data;
+        Data.LoadFromFile(Map);
+        EXPECT_EQ(Data.ImportData().UnmappedAttributesAsDataFields, C.AsDataFields);
+        TMemIniFile Ini(Map);
+        EXPECT_EQ(
+            Ini.ReadString(QStringLiteral("TextTypes"), QStringLiteral("SYMBOLNAME"), String()),
+            QString::fromLatin1(C.SymbolName));
+        EXPECT_EQ(Ini.ReadString(QStringLiteral("System"), QStringLiteral("Description"), String()),
+                  QStringLiteral("mine"));
+    }
 }
 
 TEST(SettingsFiles, EmptySettingsFileBecomesUnicodeOnceWithABackup)

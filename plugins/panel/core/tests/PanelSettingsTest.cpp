@@ -179,20 +179,26 @@ TEST(PanelSettings, UpgradeRewritesTheTechnicalDataFile)
     EXPECT_EQ(ini.ReadInteger("LabelSetupSettings", "LabelTextSize", 0), 8);
 }
 
-TEST(PanelSettings, UpgradeKeepsTheWeightMappingOfTheFile)
+TEST(PanelSettings, UpgradeKeepsTheIpAndWeightMappingsOfTheFile)
 {
-    // The column the weight is read from: the language's own key before the plain one.
+    // The column a role is read from: the language's own key before the plain one.
     const struct {
+        const char* Key;
         const char* Prefix;
         const char* Fields;
         const char* Column;
     } cases[] = {
-        {"UK_", "Weight=GEWICHT\n", "GEWICHT"},
-        {"PL_", "Weight=GEWICHT\n", "GEWICHT"},
-        {"UK_", "", "WEIGHT"},
-        {"UK_", "UK_Weight=MASS\n", "MASS"},
-        {"DK_", "", "BRUTTOV\u00C6GT"},
-        {"DK_", "Weight=GEWICHT\n", "GEWICHT"},
+        {"Weight", "UK_", "Weight=GEWICHT\n", "GEWICHT"},
+        {"Weight", "PL_", "Weight=GEWICHT\n", "GEWICHT"},
+        {"Weight", "UK_", "", "WEIGHT"},
+        {"Weight", "UK_", "UK_Weight=MASS\n", "MASS"},
+        {"Weight", "DK_", "", "BRUTTOV\u00C6GT"},
+        {"Weight", "DK_", "Weight=GEWICHT\n", "GEWICHT"},
+        // A Danish user database whose protection column is plain IP.
+        {"IP", "DK_", "IP=IP\n", "IP"},
+        {"IP", "DK_", "", "TSR_IP"},
+        {"IP", "DK_", "DK_IP=KAPSLING\n", "KAPSLING"},
+        {"IP", "UK_", "IP=IP\n", "IP"},
     };
     for (const auto& c : cases) {
         mrltest::TempDir dir;
@@ -202,11 +208,11 @@ TEST(PanelSettings, UpgradeKeepsTheWeightMappingOfTheFile)
             UpgradeModuleIni(ini, 1, QString::fromLatin1(c.Prefix));
         }
         TMemIniFile ini(dir.File("t.ini"));
-        const String own =
-            ini.ReadString("DBFields1", QString::fromLatin1(c.Prefix) + "Weight", "");
-        EXPECT_EQ(own.isEmpty() ? ini.ReadString("DBFields1", "Weight", "") : own,
+        const String key = QString::fromLatin1(c.Key);
+        const String own = ini.ReadString("DBFields1", QString::fromLatin1(c.Prefix) + key, "");
+        EXPECT_EQ(own.isEmpty() ? ini.ReadString("DBFields1", key, "") : own,
                   QString::fromUtf8(c.Column))
-            << c.Prefix << ' ' << c.Fields;
+            << c.Key << ' ' << c.Prefix << ' ' << c.Fields;
     }
 }
 

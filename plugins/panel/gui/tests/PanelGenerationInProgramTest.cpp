@@ -864,21 +864,23 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
         const safe::IKvnPages pages(
             safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
         // Cover, one ground plane (the other deleted), the generated list behind the ground
-        // planes, the template's heat page, renumbered; the single-line pages last,
-        // their numbers no integers.
+        // planes, the template's heat page and the diagram in place of the template's
+        // single-line page, renumbered.
         QStringList numbers, titles;
         for (int i = 0; i < pages.Get_Count(); ++i) {
             numbers << safe::IKvnPage(pages.Get_Item(i)).Get_PageNumber();
             titles << safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(i))).Get_Title();
         }
-        ASSERT_EQ(pages.Get_Count(), 6) << titles.join('|').toStdString();
-        EXPECT_EQ(numbers.mid(0, 4), (QStringList{"1", "2", "3", "4"}));
-        // No empty page of the template is left: the list has pages of its own.
+        ASSERT_EQ(pages.Get_Count(), 5) << titles.join('|').toStdString();
+        EXPECT_EQ(numbers, (QStringList{"1", "2", "3", "4", "5"}));
+        // No empty page of the template is left: the list has pages of its own, the diagram
+        // fills the template's single-line page with its title block.
         EXPECT_FALSE(titles.contains("Component functions")) << titles.join('|').toStdString();
-        EXPECT_EQ(numbers[4], paneltest::KitText(1200));
-        EXPECT_EQ(titles.mid(4), (QStringList{paneltest::KitText(1200), "SLD"}));
-        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(5)).Get_Symbols()).Get_Count(),
+        EXPECT_EQ(titles[4], "SLD");
+        EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(pages.Get_Item(4)).Get_Symbols()).Get_Count(),
                   5);
+        EXPECT_TRUE(safe::IKvnPage(pages.Get_Item(4)).Get_PageHeader());
+        ExpectInsideFrame(pages.Get_Item(4));
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
         // The panel drawing, the function list and the heat table inside their pages' frames.

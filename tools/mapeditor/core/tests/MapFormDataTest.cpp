@@ -243,6 +243,7 @@ TEST_F(MapFormData, TheImportReadsWhatTheEditorWrites)
     Form.Page(TOneToOnePage::Layer).ForceProjectValue = QStringLiteral("4");
     Form.ImportScale = QStringLiteral("0.5");
     Form.ElectricalLines = false;
+    Form.UnmappedAttributesAsDataFields = true;
     Save();
 
     TAcadMapFileData Data;
@@ -262,6 +263,7 @@ TEST_F(MapFormData, TheImportReadsWhatTheEditorWrites)
     EXPECT_EQ(D.LayerForceInProjectMode, 4);
     EXPECT_DOUBLE_EQ(D.ImportScale, 0.5);
     EXPECT_FALSE(D.ElectricalLines);
+    EXPECT_TRUE(D.UnmappedAttributesAsDataFields);
     String Foreign;
     EXPECT_TRUE(Data.ExportData().FColors.Find(QStringLiteral("4"), Foreign));
     EXPECT_EQ(Foreign, QStringLiteral("5"));
@@ -272,12 +274,15 @@ TEST_F(MapFormData, AHandWrittenMapReadsAlikeInBoth)
 {
     const QByteArray Text = "[System]\nImportScale=0,25\n"
                             "[SymbolTypes]\nSWITCH=S1;\"S;2\";\n"
-                            "[TextTypes]\nTextHeightToWidth=0,8\n";
+                            "[TextTypes]\nTextHeightToWidth=0,8\n"
+                            "UnmappedAttributesAsDataFields=1\n";
     Load(Text);
     TAcadMapFileData Data;
     Data.LoadFromFile(Dir.File(QStringLiteral("in.map")));
     EXPECT_DOUBLE_EQ(Data.ImportData().ImportScale, 0.25);
     EXPECT_DOUBLE_EQ(Data.ImportData().TextHeightToWidth, 0.8);
+    EXPECT_TRUE(Data.ImportData().UnmappedAttributesAsDataFields);
+    EXPECT_TRUE(Form.UnmappedAttributesAsDataFields);
     EXPECT_EQ(Form.ImportScale, QLocale().toString(0.25));
     EXPECT_EQ(Items(Form.Blocks, "SWITCH"),
               (QStringList{QStringLiteral("S1"), QStringLiteral("S;2")}));

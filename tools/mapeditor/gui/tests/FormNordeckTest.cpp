@@ -9,6 +9,7 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
@@ -110,6 +111,29 @@ TEST_F(FormNordeck, AStartFromTheImportShowsTheDrawingAndASaveAnswers)
     }));
     EXPECT_EQ(Got, Expected);
     EXPECT_EQ(Got.size(), 2 * (QStringLiteral("MAPFILE=").size() + Map.size() + 1));
+}
+
+// The attributes-as-data-fields switch of an opened map shows in its box, and the box's click
+// is saved into the map beside every key the editor does not know.
+TEST_F(FormNordeck, TheAttributesAsDataFieldsBoxShowsAndSavesTheKey)
+{
+    const String Map = Dir.File(QStringLiteral("acad.map"));
+    Dir.Write(
+        QStringLiteral("acad.map"),
+        "[TextTypes]\nSYMBOLNAME=NAME;\nUnmappedAttributesAsDataFields=0\n[Foreign]\nKeep=1\n");
+    Form->ProcessCommandLine(mapeditor::ParseNordeckCommandLine({Map}));
+    QCheckBox* Box =
+        Form->findChild<QCheckBox*>(QStringLiteral("ChkUnmappedAttributesAsDataFields"));
+    ASSERT_NE(Box, nullptr);
+    EXPECT_FALSE(Box->isChecked());
+    Box->click();
+    EXPECT_TRUE(Form->Document().Modified());
+    Form->BtnSave->click();
+    EXPECT_FALSE(Form->Document().Modified());
+    const QByteArray Saved = Dir.Read(QStringLiteral("acad.map"));
+    EXPECT_TRUE(Saved.contains("UnmappedAttributesAsDataFields=1")) << Saved.constData();
+    EXPECT_TRUE(Saved.contains("SYMBOLNAME=NAME;"));
+    EXPECT_TRUE(Saved.contains("Keep=1"));
 }
 
 TEST_F(FormNordeck, CancelAtCloseKeepsTheWindowAndWritesNoSettings)
