@@ -58,9 +58,10 @@ bool AnsweredTrue(const QVariantList& AOut)
     return !AOut.isEmpty() && AOut.back().toBool();
 }
 
-Exception CallFailed(const TPlanCallSpec& ACall)
+// A refusal is the program's answer, not a fault of the tool: the plan ends with its message.
+ETools CallFailed(const TPlanCallSpec& ACall)
 {
-    return Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(ACall.Member)));
+    return ETools(Format(GetToolString(65102), {QString::fromLatin1(ACall.Member)}));
 }
 
 void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlanCallSpec>& ACalls)
