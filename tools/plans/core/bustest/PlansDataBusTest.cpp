@@ -390,6 +390,7 @@ TEST_F(PlansDataOverTheBus, ARefusedCopyStopsTheRunAndReportsNoCrash)
     ASSERT_EQ(After.size(), Before.size());
     for (size_t P = 0; P < After.size(); ++P)
         EXPECT_EQ(After[P].Number, Before[P].Number) << P;
+    EXPECT_TRUE(Document.Get_Saved()) << "a call after the refused copy changed the source";
 }
 
 // The driver's runs go in a fixed number of waits: an update of 3 pages by 12 takes as many as
