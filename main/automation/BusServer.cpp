@@ -86,6 +86,9 @@ QString HostXml()
                           "    <method name=\"ReleaseObjects\">\n"
                           "      <arg name=\"Paths\" type=\"ao\" direction=\"in\"/>\n"
                           "    </method>\n"
+                          "    <method name=\"StopRunAtFalse\">\n"
+                          "      <arg name=\"Members\" type=\"as\" direction=\"in\"/>\n"
+                          "    </method>\n"
                           "  </interface>\n")
         .arg(Name);
 }
@@ -602,6 +605,7 @@ void TBusServer::ReleaseOwner(const QString& AOwner)
         else
             ++It;
     }
+    FStoppingRuns.erase(AOwner);
     UnregisterReceiversOf(AOwner);
     const auto Listeners = ClientGoneListeners();
     for (const auto& [Id, Listener] : Listeners)
@@ -681,6 +685,23 @@ bool TBusServer::HandleHost(sd_bus_message* AMessage, TServed& AServed)
             }
             sd_bus_message_exit_container(AMessage);
         }
+        ReplyEmpty(AMessage);
+    } else if (Member == u"StopRunAtFalse") {
+        // Sent ahead of a pipelined run whose later calls must not run once one of the named
+        // members answered false; an empty list ends the run.
+        if (Sig != u"as")
+            return Invalid(), true;
+        QStringList Members;
+        if (sd_bus_message_enter_container(AMessage, 'a', "s") >= 0) {
+            const char* Name = nullptr;
+            while (sd_bus_message_read_basic(AMessage, 's', &Name) > 0)
+                Members << Text(Name);
+            sd_bus_message_exit_container(AMessage);
+        }
+        if (Members.isEmpty())
+            FStoppingRuns.erase(Owner);
+        else
+            FStoppingRuns[Owner] = {Members, QString()};
         ReplyEmpty(AMessage);
     } else if (Member == u"CreateObject") {
         if (Sig != u"s")
@@ -836,6 +857,16 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
     const bus::TPublish PublishOut = [this, &Owner, &ConnectionName](const QVariant& AValue) {
         return Publish(AValue.value<KvnObjectValue>().Object, Owner, ConnectionName);
     };
+    TStoppingRun* Run = nullptr;
+    if (const auto It = FStoppingRuns.find(Owner); It != FStoppingRuns.end())
+        Run = &It->second;
+    if (Run && !Run->StoppedBy.isEmpty()) {
+        bus::ReplyBusError(AMessage, E_FAIL,
+                           QStringLiteral("%1 not run: %2 answered false before it")
+                               .arg(MemberName, Run->StoppedBy),
+                           Wrapper->ProgID());
+        return true;
+    }
     try {
         // Every argument is read before the object sees any of them.
         QVariantList In;
@@ -845,6 +876,9 @@ bool TBusServer::HandleMessage(sd_bus_message* AMessage, TServed& AServed)
         QVariantList Out;
         if (!Wrapper->LateCall(Name, MemberName, In, Out))
             throw EOleException(int32_t(0x80020003u), QStringLiteral("Member not found"));
+        if (Run && Run->Members.contains(MemberName) && !Out.isEmpty() &&
+            Out.back().typeId() == QMetaType::Bool && !Out.back().toBool())
+            Run->StoppedBy = MemberName;
         Reply(AMessage, [&](sd_bus_message* R) {
             for (qsizetype K = 0; K < OutTypes.size(); ++K)
                 bus::AppendValue(R, Out.value(K), OutTypes[K], PublishOut);

@@ -85,6 +85,13 @@ private:
     bool HandleHost(sd_bus_message* AMessage, TServed& AServed);
     std::shared_ptr<bus::TBusConnection> ConnectionNamed(const QString& AName) const;
 
+    // A client's run that stops at the first of Members to answer false: the calls after it
+    // answer an error without running, until the client ends the run (Host.StopRunAtFalse).
+    struct TStoppingRun {
+        QStringList Members;
+        QString StoppedBy;
+    };
+    std::map<QString, TStoppingRun> FStoppingRuns;
     std::map<std::uint32_t, TWrapper> FWrappers;
     std::uint32_t FNextWrapper = 0;
     std::map<QString, std::unique_ptr<TServed>> FServed;

@@ -140,6 +140,12 @@ kvn::bus::TBusPendingCall TKvnOle::SendByName(const QString& AMember, const QVar
     return FBus->Send(QStringLiteral("IApp"), AMember, AIn);
 }
 
+void TKvnOle::StopRunAtFalse(const QStringList& AMembers) const
+{
+    if (FBus)
+        FBus->PostHost(QStringLiteral("StopRunAtFalse"), AMembers);
+}
+
 void TKvnOle::GetProjectData(std::unique_ptr<TStringList>& Defs, std::unique_ptr<TStringList>& Data)
 {
     QVariant defs, data;

@@ -80,6 +80,9 @@ public:
     QVariantList CallByName(const QString& AMember, const QVariantList& AIn) const;
     // The same call sent without waiting (over the bus only).
     kvn::bus::TBusPendingCall SendByName(const QString& AMember, const QVariantList& AIn) const;
+    // Over the bus: the calls sent after this stop running once one of AMembers answers false
+    // (each later one answers an error), until it is called with no members; nothing waited for.
+    void StopRunAtFalse(const QStringList& AMembers) const;
 
     // String lists out: a new list in the caller's variable (the caller owns it).
     void GetProjectData(std::unique_ptr<TStringList>& Defs, std::unique_ptr<TStringList>& Data);

@@ -3,7 +3,9 @@
 ostrell for cable plans, whose window offers a new plan; Create (Return) builds it with the
 settings it ships, Yes takes it into the project: plan pages of function 12 end the project
 with the sample's motor cable -W1 and the symbols at both its ends, every symbol inside the
-drawing area the program gives its page. The first plan page is shown at the end."""
+drawing area the program gives its page; each plan page has its title block, and so has the
+title page "cableplan" in front of them, which shows the plan's name. The first plan page is
+shown whole at the end."""
 
 import journey
 
@@ -16,8 +18,27 @@ def steps(j):
     j.check(any("-W1" in n for n in drawn), "the cable -W1 on the plan: %r" % sorted(drawn))
     j.check(any(n.startswith("-X1") for n in drawn) and any("M1" in n for n in drawn),
             "the cable's ends, the strip and the motor: %r" % sorted(drawn))
-    first = j.pages()[built[0]]
-    j.go_to_page(str(j.call(first, "IKvnPage", "Get_PageNumber")))
+    pages = j.pages()
+    # Every plan page has its title block, and in front of the plan its title page, named after
+    # it, with its title block and its title: no page without content goes in.
+    for k in built:
+        j.check(j.call(pages[k], "IKvnPage2", "Get_PageHeaders", 0) != "/",
+                "plan page %d without its title block" % k)
+    title = pages[built[0] - 1]
+    j.check(int(j.call(title, "IKvnPage", "Get_PageFunction")) == 13 and
+            str(j.call(title, "IKvnPage", "Get_PageNumber")) == "cableplan",
+            "the title page in front of the plan")
+    j.check(j.call(title, "IKvnPage2", "Get_PageHeaders", 0) != "/",
+            "the title page without its title block")
+    j.go_to_page("cableplan", key="Prior")
+    j.check("cableplan" in j.texts(), "the title page's title: %r" % j.texts())
+    j.screenshot("cable_plan_from_tools_title.png")
+    # The first plan page shown whole: its plan inside the frame, above the title block.
+    j.go_to_page(str(j.call(pages[built[0]], "IKvnPage", "Get_PageNumber")))
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    zoom = j.system_variable("CurrentZoom")
+    j.key("ctrl+Home")
+    journey.wait_for(lambda: j.system_variable("CurrentZoom") != zoom, "the whole page shown")
 
 
 journey.run(steps)

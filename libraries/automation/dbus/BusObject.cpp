@@ -197,6 +197,33 @@ TBusPendingCall TKvnBusObject::Send(const QString& AInterface, const QString& AM
     return Pending;
 }
 
+void TKvnBusObject::PostHost(const QString& AMember, const QStringList& ANames) const
+{
+    if (IsNil())
+        throw EOleException(E_POINTER, QStringLiteral("Interface not assigned"));
+    const std::shared_ptr<TBusConnection> Connection = OpenConnection();
+    Connection->SendQueuedReleases();
+    TMessageRef Message;
+    const QByteArray Service = FService.toUtf8();
+    int R = sd_bus_message_new_method_call(
+        Connection->Bus(), &Message.Message, FService.isEmpty() ? nullptr : Service.constData(),
+        "/Application", InterfaceName(QStringLiteral("Host")).toUtf8().constData(),
+        AMember.toUtf8().constData());
+    if (R >= 0)
+        R = sd_bus_message_open_container(Message.Message, 'a', "s");
+    for (qsizetype K = 0; R >= 0 && K < ANames.size(); ++K)
+        R = sd_bus_message_append_basic(Message.Message, 's', ANames[K].toUtf8().constData());
+    if (R >= 0)
+        R = sd_bus_message_close_container(Message.Message);
+    if (R >= 0)
+        R = sd_bus_message_set_expect_reply(Message.Message, 0);
+    if (R < 0)
+        throw EOleException(E_INVALIDARG,
+                            QStringLiteral("No message Host.%1 can be made").arg(AMember));
+    if (sd_bus_send(Connection->Bus(), Message.Message, nullptr) < 0)
+        RaiseGone();
+}
+
 std::uint64_t AwaitedRoundTrips()
 {
     return RoundTrips;

@@ -115,6 +115,9 @@ public:
     // the answer is read.
     TBusPendingCall Send(const QString& AInterface, const QString& AMember, const QVariantList& AIn,
                          int ATimeoutMs = -1) const;
+    // AMember of the program's own Host interface with a list of names, sent without asking for
+    // an answer: it goes in its place among the calls sent before and after it, and costs no wait.
+    void PostHost(const QString& AMember, const QStringList& ANames) const;
     // The late-bound call of IKvnBase: (Handled, Result).
     std::pair<bool, QVariant> ExecuteByName(const QString& AName, const QVariant& AParams) const;
     // Frees the server's object of this path (wrappers of the caller's own).

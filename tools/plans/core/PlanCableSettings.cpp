@@ -195,6 +195,7 @@ std::unique_ptr<TConfigCable> CreateDefaultCableConfig(bool ASystemDefault,
     C->Snap = Snap;
     C->DiagramType = dtCableDiagram;
     C->TerminalSymbolfile = QLatin1String(ShippedTerminalSymbol);
+    C->PageHeader1 = QLatin1String(ShippedPageHeader);
     C->AlwaysUseUserdefTermSymbol = true;
     C->AllowRotation = true;
     C->AllowScaling = false;

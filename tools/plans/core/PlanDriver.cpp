@@ -58,9 +58,10 @@ bool AnsweredTrue(const QVariantList& AOut)
     return !AOut.isEmpty() && AOut.back().toBool();
 }
 
-Exception CallFailed(const TPlanCallSpec& ACall)
+// A refusal is the program's answer, not a fault of the tool: the plan ends with its message.
+ETools CallFailed(const TPlanCallSpec& ACall)
 {
-    return Exception(QStringLiteral("%1 failed").arg(QString::fromLatin1(ACall.Member)));
+    return ETools(Format(GetToolString(65102), {QString::fromLatin1(ACall.Member)}));
 }
 
 void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlanCallSpec>& ACalls)
@@ -70,9 +71,18 @@ void CheckAnswers(const std::vector<QVariantList>& AOut, const std::vector<TPlan
             throw CallFailed(ACalls[K]);
 }
 
-// Over the bus the calls of a run go out before any answer is read, so a call that answers
-// false cannot hold back the ones after it (a wait per call would make the plan's waits grow
-// with its pages). AJournal takes the page changes from the answers: only the calls that
+// The members whose false answer stops a run in the program. A header placed by name is checked
+// too, but only here: the program cannot tell it from a call without name.
+QStringList CheckedMembers()
+{
+    return {QStringLiteral("CopyPage"), QStringLiteral("CopyEmptyPage"),
+            QStringLiteral("SetPageNumber"), QStringLiteral("SetReferenceID")};
+}
+
+// Over the bus the calls of a run go out before any answer is read (a wait per call would make
+// the plan's waits grow with its pages), so the program is told to stop the run at the first
+// call that answers false: the calls after it answer an error without running. In process the
+// run stops there itself. AJournal takes the page changes from the answers: only the calls that
 // answered true changed the source, each on the page at its index then.
 std::vector<QVariantList> RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec>& ACalls,
                                      TPageJournal* AJournal = nullptr)
@@ -83,28 +93,50 @@ std::vector<QVariantList> RunChecked(TKvn& AKvn, const std::vector<TPlanCallSpec
         CheckAnswers(Out, ACalls);
         return Out;
     }
-    TDeferredHostCalls Run;
+    std::vector<TDeferredHostCalls::TAnswer> Answers;
     std::exception_ptr Error;
-    try {
-        Run.Send(AKvn, ACalls);
-    } catch (...) {
-        // In process a call that raises ends the run there.
-        Error = std::current_exception();
+    if (AKvn.InProcess()) {
+        for (const TPlanCallSpec& C : ACalls) {
+            try {
+                Answers.push_back({RunHostCalls(AKvn, {C}).front(), {}});
+            } catch (...) {
+                // A call that raises ends the run there.
+                Error = std::current_exception();
+                break;
+            }
+            if (AnswersChecked(C) && !AnsweredTrue(Answers.back().Out))
+                break;
+        }
+    } else {
+        TDeferredHostCalls Run;
+        AKvn.StopRunAtFalse(CheckedMembers());
+        try {
+            Run.Send(AKvn, ACalls);
+        } catch (...) {
+            Error = std::current_exception();
+        }
+        // Always ended: else the client's later calls would all be refused.
+        AKvn.StopRunAtFalse({});
+        Answers = Run.CollectAnswers();
     }
-    std::vector<TDeferredHostCalls::TAnswer> Answers = Run.CollectAnswers();
     AKvn.DropPageCache();
     std::vector<QVariantList> Out;
     std::vector<bool> Made;
     for (TDeferredHostCalls::TAnswer& A : Answers) {
-        if (A.Error && !Error)
-            Error = A.Error;
         Made.push_back(!A.Error);
         Out.push_back(std::move(A.Out));
     }
     AJournal->Made(ACalls, Out, Made);
+    // The first failure in the run's order: a raised error, or a false answer, after which
+    // nothing ran.
+    for (size_t K = 0; K < Answers.size(); ++K) {
+        if (Answers[K].Error)
+            std::rethrow_exception(Answers[K].Error);
+        if (AnswersChecked(ACalls[K]) && !AnsweredTrue(Out[K]))
+            throw CallFailed(ACalls[K]);
+    }
     if (Error)
         std::rethrow_exception(Error);
-    CheckAnswers(Out, ACalls);
     return Out;
 }
 

@@ -12,6 +12,7 @@
 
 #include "tools/plans/core/tests/PlanTestDiagram.h"
 #include "tools/toolclient/Kvn.h"
+#include "tools/toolkit/ToolCrashReporter.h"
 
 #include "foundation/UnicodeFile.h"
 #include "plugins/base/PlanGlobals.h"
@@ -329,6 +330,67 @@ TEST_F(PlansDataOverTheBus, APlanIsAppendedThenUpdatedInItsWorkerAndAFailedUpdat
     EXPECT_EQ(Now[size_t(First)].Number, After[size_t(First)].Number);
     for (size_t P = 0; P < Now.size(); ++P)
         EXPECT_FALSE(Now[P].Number.contains(QChar(0xa4))) << P;
+}
+
+// Copies the program refuses in an update stop the run there: nothing after them runs, so the
+// source stays as saved, and the plan ends with its message, not as a crash of the tool.
+TEST_F(PlansDataOverTheBus, ARefusedCopyStopsTheRunAndReportsNoCrash)
+{
+    const QStringList Arguments = ToolArguments();
+    SetToolArguments(QStringList(Arguments) << QStringLiteral("/BATCH"));
+    const String Ini = Folder.filePath(QStringLiteral("Ostrell.ini"));
+    EnsureUnicodeFile(Ini);
+    TTermUIC::SetInifileName(Ini);
+    SetPlanVersionText([] { return QStringLiteral("17.0 (1.0.0.1)"); });
+    TTermUIC::ResetConfig(false);
+    const std::unique_ptr<TConfigTerm> Config = CreateDefaultTermConfig(false, Ini);
+    Config->PageHeader1.clear();
+    Config->PageHeader2.clear();
+    Config->NewProjectName = QStringLiteral("Plan");
+    Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
+    Config->TerminalSymbolfile =
+        QFileInfo(SampleProject).absolutePath() + QStringLiteral("/../Symbols/IEC_X.SYM");
+    plantest::TTestPlan Plan;
+    Plan.Pages = 4;
+    const auto Restore = qScopeGuard([&] {
+        SetToolArguments(Arguments);
+        SetPlanVersionText({});
+    });
+    QFile::remove(ToolCrashReportFile());
+    // The sample's first two pages stand for an old plan, the project saved as it is then.
+    Kvn->SetOleProject(Project);
+    Kvn->SetPageFunction(0, 11);
+    Kvn->SetPageFunction(1, 11);
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> Before = Kvn->Pages();
+    namespace bus = kvn::bus;
+    const bus::IKvnDocumentProxy Document(Kvn->GetActiveOleProjectBus());
+    Document.Set_Saved(true);
+
+    plantest::TTestDiagram D(Config.get(), true, false, {0, 1, -1, -1, 0}, Plan);
+    // Three of the four plan pages are gone when the update starts: the first copy, of a page
+    // behind the old plan, is refused.
+    D.SetProcs({}, {}, [&](const String& AText) {
+        if (AText != GetToolString(15111) + QStringLiteral("..."))
+            return;
+        Kvn->SetOleProject(D.DiagramsProjectHandle());
+        for (int K = 0; K < 3; ++K) {
+            Kvn->DropPageCache();
+            Kvn->RemovePage(int(Kvn->Pages().size()) - 1);
+        }
+        Kvn->DropPageCache();
+    });
+    D.Run(*Kvn);
+    EXPECT_FALSE(D.GeneratedOk());
+    EXPECT_FALSE(D.InternalError());
+    EXPECT_FALSE(QFile::exists(ToolCrashReportFile()));
+    Kvn->SetOleProject(Project);
+    Kvn->DropPageCache();
+    const std::vector<TKvnPageInfo> After = Kvn->Pages();
+    ASSERT_EQ(After.size(), Before.size());
+    for (size_t P = 0; P < After.size(); ++P)
+        EXPECT_EQ(After[P].Number, Before[P].Number) << P;
+    EXPECT_TRUE(Document.Get_Saved()) << "a call after the refused copy changed the source";
 }
 
 // The driver's runs go in a fixed number of waits: an update of 3 pages by 12 takes as many as

@@ -73,6 +73,8 @@ TEST_F(PlanCableSettings, NoSectionGivesTheDefaultsAndTheSystemResetTheOppositeT
     EXPECT_EQ(C.NewProjectName, QStringLiteral("New graphical cable plan"));
     EXPECT_EQ(C.NewProjectFilename, QStringLiteral("CablePlan"));
     EXPECT_TRUE(C.StandardSorted);
+    // The shipped title block, so that a first plan's pages have one.
+    EXPECT_EQ(C.PageHeader1, QStringLiteral("TITLE_A3.SYM"));
 
     TCableUIC::ResetConfig(true);
     EXPECT_TRUE(C.SetPageRefDes);

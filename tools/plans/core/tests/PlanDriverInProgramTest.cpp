@@ -362,6 +362,8 @@ TEST_F(PlanDriverInProgram, CopiesRefusedMidUpdateLeaveTheSourceAsBefore)
             Reported = AMessage;
             return cc_Continue;
         });
+        String Shown;
+        const auto Watch = Answer(QMessageBox::Ok, Shown);
         const auto D = Diagram(true, {1, 2, -1, -1, 0});
         D->SetProcs({}, {}, [&](const String& AText) {
             if (AText != GetToolString(15111) + QStringLiteral("..."))
@@ -377,7 +379,9 @@ TEST_F(PlanDriverInProgram, CopiesRefusedMidUpdateLeaveTheSourceAsBefore)
         SetCrashDialogPresenter({});
         ResetCrashReportedForTests();
         EXPECT_FALSE(D->GeneratedOk());
-        EXPECT_EQ(Reported, QStringLiteral("CopyPage failed"));
+        EXPECT_FALSE(D->InternalError());
+        EXPECT_EQ(Reported, String()) << "a refusal is no crash";
+        EXPECT_EQ(Shown, ::Format(GetToolString(65102), {QStringLiteral("CopyPage")}));
         const std::vector<TKvnPageInfo> After = PagesOf(Source);
         ASSERT_EQ(After.size(), Before.size());
         for (size_t P = 0; P < After.size(); ++P) {
