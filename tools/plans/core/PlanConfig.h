@@ -29,6 +29,8 @@ enum class TDiagramClass : uint8_t {
 // symbols of the shipped library, named without folder (found there when a run starts).
 inline constexpr const char* ShippedTerminalSymbol = "IEC_X.SYM";
 inline constexpr const char* ShippedTerminalSymbols = "IEC_X.SYM,IEC_X_PE.SYM";
+// The title block of new terminal plan settings: the shipped one, named without folder.
+inline constexpr const char* ShippedPageHeader = "TITLE_A3.SYM";
 
 struct TSymbolTextsVisible {
     bool TermName = false, TermFunction = false, TermType = false, TermArticle = false;
