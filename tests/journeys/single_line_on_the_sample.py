@@ -14,8 +14,6 @@ shown at the end."""
 import os
 import shutil
 
-import dbus
-
 import journey
 
 TITLE = "^Kelsing$"
@@ -69,14 +67,6 @@ def symbol_at(j, x, y):
 def location_count(j):
     designations = j.obj(j.call(j.drawing(), "IKvnDrawing", "Get_ReferenceDesignations"))
     return int(j.call(designations, "IKvnReferenceDesignations", "Get_LocationCount"))
-
-
-def frame_of(j, page):
-    """The page's frame (the sheet inside its margins): left, bottom, right, top."""
-    result, handled = j.call(page, "IKvnBase", "ExecuteByName", "GetFrameRect",
-                             dbus.Int32(0, variant_level=1))
-    j.check(bool(handled), "the page names its frame")
-    return tuple(int(v) for v in result)
 
 
 def library_name(j, symbol):
@@ -146,7 +136,7 @@ def steps(j):
             continue
         header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
         j.check(header.upper().startswith("TITLE_A3"), "page %d's title block: %r" % (k, header))
-        left, bottom, right, top = frame_of(j, page)
+        left, bottom, right, top = j.frame_rect(page)
         out, box = j.outside_page_area(k, symbols)
         outside += out
         for s in symbols:
