@@ -136,6 +136,8 @@ public:
     int DiagramsProjectHandle() const { return FDiagramsProjectHandle; }
     const TRect& RelPagebox() const { return FRelPagebox; }
     const TRect& AbsPagebox() const { return FAbsPagebox; }
+    // Over the bus: the generated project's drawing (nil in process and before it is made).
+    const kvn::bus::TKvnBusObject& DiagramsDrawingBus() const { return FDiagramsBus.Drawing; }
     // The page box cut to the page's frame (the sheet inside its margins), in the plan's
     // orientation as RelPagebox; the page box itself where the program names no frame.
     TRect RelPageboxInFrame() const;
