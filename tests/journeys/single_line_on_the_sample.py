@@ -135,7 +135,9 @@ def steps(j):
         if not symbols:
             continue
         header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
-        j.check(header.upper().startswith("TITLE_A3"), "page %d's title block: %r" % (k, header))
+        # The sample holds that title block already: the copied pages keep its name.
+        j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
+                "page %d's title block: %r" % (k, header))
         left, bottom, right, top = j.frame_rect(page)
         out, box = j.outside_page_area(k, symbols)
         outside += out
