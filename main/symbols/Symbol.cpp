@@ -12,11 +12,14 @@
 #include "model/ListReceivers.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/ComponentIdentity.h"
+#include "symbols/DataField.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
 
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 Q_LOGGING_CATEGORY(lcSymbols, "mrl.symbols.symbol")
@@ -691,11 +694,46 @@ void TGdrSymbol::RelayTexts(const TGdrLibType* ALibType)
                 Lay(RefText, TypeText);
 }
 
+namespace {
+
+// Two library types of one content, whether or not their data fields were linked to a
+// project's data: the link gives a field the computed flag of its number, so a type linked in
+// one project and its copy not yet linked in another differ only there.
+bool SameLibTypeContent(const TGdrLibType& A, const TGdrLibType& B)
+{
+    if (A.ObjCompare(&B))
+        return true;
+    const TDataFields* FA = A.DataFields();
+    const TDataFields* FB = B.DataFields();
+    if (!FA || !FB || FA->Count() != FB->Count())
+        return false;
+    const std::unique_ptr<TGdrLibType> Like(B.Copy());
+    TDataFields* FL = Like->DataFields();
+    if (!FL || FL->Count() != FA->Count())
+        return false;
+    bool Differs = false;
+    for (int I = 0; I < FA->Count(); ++I) {
+        const TDataField* DA = FA->GetItem(I);
+        TDataField* DL = FL->GetItem(I);
+        if (!DA || !DL || DA->DataNo() != DL->DataNo())
+            return false;
+        const Word Linked = Word(DA->DataStatus() & ds_Computed);
+        if ((DL->DataStatus() & ds_Computed) != Linked) {
+            DL->SetDataStatus(Word((DL->DataStatus() & ~ds_Computed) | Linked));
+            Differs = true;
+        }
+    }
+    return Differs && A.ObjCompare(Like.get());
+}
+
+} // namespace
+
 TGdrLibType* TGdrSymbol::BindLibType(TGdrLibType* L, TLibTypes* LibTypes, IDataLink* DataLink)
 {
     if (FSymbolType1 != st_DynCable && FSymbolType1 != st_DynTerm)
         if (TGdrLibType* T = LibTypes->FindType(L->LibName(), 0, true, true))
-            if ((T->FileTime() == L->FileTime() && L->FileTime() != 0) || T->ObjCompare(L))
+            if ((T->FileTime() == L->FileTime() && L->FileTime() != 0) ||
+                SameLibTypeContent(*T, *L))
                 return T;
     TGdrLibType* C = L->Copy();
     if (TGdrLibType* T2 = LibTypes->FindType(C->LibName(), 0, false, true)) {

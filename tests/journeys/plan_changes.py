@@ -8,7 +8,7 @@ only (the second choice) the change list shows every row as it is (a rewire keep
 names), so the person ticks -X101's row in the list (Space), goes on and updates. The first
 plan page is kept as it was; the second shows -K999 in place of the old contact; the third,
 rebuilt, is as it was; no page is added or lost, so the page after the plan keeps its place,
-number and text. Then three terminals are added to -X101: from the plan's first page, the change
+number and text. Then four terminals are added to -X101: from the plan's first page, the change
 list finds -X101's row changed by itself; the update keeps the first page, generates the plan
 from -X101's page on with every terminal once, one page longer, and the page after the plan
 moves on by that page with its text. ostrell's output has no warning of timers stopped from another
@@ -22,6 +22,8 @@ UPDATE = "^Update terminalplan$"
 NEW = "^Create new graphical terminal plan$"
 STRIPS = [("-X100", 20), ("-X101", 18), ("-X102", 18)]
 REWIRED = ("-X101", 5)
+# Terminals added to -X101 later: more than its plan page holds.
+GROWN = 4
 
 
 def ostrell(j):
@@ -34,9 +36,9 @@ def symbol_file(j, name):
 
 def settings(j):
     """The plan of both sides of the terminals, with the library's terminal symbol; each strip
-    starts a page, its terminals spaced so that 20 fill the page and 21 need another."""
+    starts a page, its terminals spaced so that 20 fit the page and 22 need another."""
     j.write_settings("Ostrell.ini", "[Ostrell]\r\nTermSymbol=%s\r\nExternal=1\r\nInternal=1\r\n"
-                     "NewPageOnTermRow=1\r\nMinTermSpace=11000\r\n" % symbol_file(j, "IEC_X.SYM"))
+                     "NewPageOnTermRow=1\r\nMinTermSpace=10500\r\n" % symbol_file(j, "IEC_X.SYM"))
 
 
 def name_terminal(j, app, terminal, strip, number):
@@ -164,9 +166,9 @@ def steps(j):
                     "page %d as it was: %r, was %r" % (k, now[k], before[k]))
     j.check("after the plan" in now[after][3], "the page after the plan keeps its text")
 
-    # Three terminals more on -X101: the change list finds its row changed by itself; the strip
+    # Four terminals more on -X101: the change list finds its row changed by itself; the strip
     # needs another page, so the plan grows by one and the page after it moves on by one.
-    for k in range(18, 21):
+    for k in range(18, 18 + GROWN):
         x, y = 20000 + 15000 * k, 60000 + 80000
         terminal = j.call(app, "IApp", "PlaceSymbol", symbol_file(j, "IEC_X.SYM"), 0, x, y, 0, 0)
         name_terminal(j, app, terminal, "-X101", k + 1)
@@ -194,7 +196,7 @@ def steps(j):
     added = len(grown) - len(plan)
     shown = sorted(n for k in grown for n in now[k][1] if n.startswith("-X"))
     wanted = sorted("%s.%d" % (strip, k + 1) for strip, count in STRIPS
-                    for k in range(count + (3 if strip == "-X101" else 0)))
+                    for k in range(count + (GROWN if strip == "-X101" else 0)))
     j.check(shown == wanted, "every terminal once in the plan: %r" % shown)
     j.check(grown[:len(plan)] == plan and added > 0
             and grown == list(range(plan[0], plan[0] + len(grown))),

@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Journey: a first start on the sample with fresh settings; Tools > Graphical terminal plan
 starts ostrell, whose window offers a new plan; Create (Return) builds it with the settings it
-ships (the library's terminal symbol) and the shipped title block named without folder as its
-page header, Yes takes it into the project without a question from the program about the title
+ships, fresh (the library's terminal symbol, the shipped title block named without folder as its
+page header), Yes takes it into the project without a question from the program about the title
 block's data fields: a title
 page (its title block and the plan's name) and a plan page of function 11 end the project, with the strip -X1's four terminals, each
 once though the sample's terminal diagram page draws them again, and the motor they wire, every
 symbol inside the page's drawing area beside the title block. Zoom all shows the whole page
 with its title block. The plan page is shown at the end."""
+
+import os
 
 import journey
 
@@ -16,7 +18,6 @@ TERMINALS = {"-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
 
 
 def steps(j):
-    j.write_settings("Ostrell.ini", "[Ostrell]\r\nPageheader=TITLE_A3.SYM\r\n")
     before = j.page_functions()
     j.check(11 not in before, "no terminal plan in the sample: %r" % before)
     j.glide(*j.drawing_spot(0.5, 0.5))
@@ -36,7 +37,9 @@ def steps(j):
     # The plan's title page shows its title block and the plan's name.
     title = j.pages()[k - 1]
     header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k - 1))
-    j.check(header.upper().startswith("TITLE_A3"), "the title page's title block: %r" % header)
+    # The sample holds that title block already: the copied pages keep its name.
+    j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
+            "the title page's title block: %r" % header)
     texts = [str(j.call(t, "IKvnText", "Get_Text"))
              for t in j.items(j.obj(j.call(title, "IKvnFigure", "Get_Texts")))]
     name = str(j.call(title, "IKvnFigure", "Get_Title"))
@@ -48,13 +51,26 @@ def steps(j):
                    if n in TERMINALS)
     j.check(drawn == sorted(TERMINALS), "each terminal drawn once: %r" % drawn)
     header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
-    j.check(header.upper().startswith("TITLE_A3"), "the plan page's title block: %r" % header)
+    j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
+            "the plan page's title block: %r" % header)
     j.check("+FIELD-M1" in names, "the motor the strip wires: %r" % sorted(names))
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
     number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
     j.go_to_page(number)
     out, box = j.outside_page_area(k, j.symbols(plan))
     j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
+    # The columns' headlines lie inside the page's frame, not over its margin line.
+    left, bottom, right, top = j.frame_rect(plan)
+    heads = {}
+    for t in j.items(j.obj(j.call(plan, "IKvnFigure", "Get_Texts"))):
+        text = str(j.call(t, "IKvnText", "Get_Text"))
+        if text in ("External", "Internal"):
+            heads[text] = tuple(int(v) for v in j.call(t, "IKvnText", "GetTextRect", 1))
+    j.check("External" in heads, "the external column's headline on the page: %r" % heads)
+    for text, (x1, y1, x2, y2) in heads.items():
+        j.check(min(x1, x2) >= left and max(x1, x2) <= right and min(y1, y2) >= bottom
+                and max(y1, y2) <= top, "the headline %r %r inside the page's frame %r"
+                % (text, (x1, y1, x2, y2), (left, bottom, right, top)))
     # The title block spans the page's width: zoom all shows the page, not a band of the plan.
     j.call(j.document(), "IKvnDocument", "ZoomAll")
     left, top, bottom, right = (int(v) for v in j.system_variable("CurrentZoom"))

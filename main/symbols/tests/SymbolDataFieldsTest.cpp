@@ -190,3 +190,33 @@ TEST_F(TFieldsFixture, PlacedSymbolDrawsTheValuesOfItsFields)
     Own()->GetItem(0)->SetDataText(QStringLiteral("4711"));
     EXPECT_GT(InkLeftOfFigure(15000), 0);
 }
+
+// A symbol entering a project that holds its type under the same name takes that type when only
+// the data link differs (linked in the other project, a field of a computed number carries the
+// computed flag); a type of other content gets a generation name.
+TEST_F(TFieldsFixture, AnEnteringSymbolTakesTheTypeTheProjectHoldsUnderItsNameAndContent)
+{
+    const struct {
+        const char* Case;
+        QString Pretext;
+        bool Same;
+    } Cases[] = {{"the same type, linked elsewhere", QString(), true},
+                 {"another type of that name", QStringLiteral("Other: "), false}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Case);
+        auto Entering = std::make_unique<TGdrSymbol>(Lib, true, true);
+        TLibTypes Project;
+        TGdrLibType* Held = Lib->Copy();
+        Project.DoAdd(Held);
+        if (!C.Pretext.isNull())
+            Held->DataFields()->GetItem(0)->SetPreText(C.Pretext);
+        TDataField* Page = LibFields->GetItem(1);
+        Page->SetDataStatus(Page->DataStatus() | ds_Computed);
+        Entering->CheckAndInsertLibType(&Project, nullptr);
+        Page->SetDataStatus(Page->DataStatus() & ~ds_Computed);
+        EXPECT_EQ(Entering->LibType() == Held, C.Same);
+        EXPECT_EQ(Project.Count(), C.Same ? 1 : 2);
+        EXPECT_EQ(Held->LibName().contains(u'?') || Entering->LibType()->LibName().contains(u'?'),
+                  !C.Same);
+    }
+}

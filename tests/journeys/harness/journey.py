@@ -913,6 +913,14 @@ class Journey:
                 out.append((str(self.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
         return out, tuple(area)
 
+    def frame_rect(self, page):
+        """The page's frame (the sheet inside its margins, the line the page draws): left,
+        bottom, right, top."""
+        result, handled = self.call(page, "IKvnBase", "ExecuteByName", "GetFrameRect",
+                                    dbus.Int32(0, variant_level=1))
+        self.check(bool(handled), "the page names its frame")
+        return tuple(int(v) for v in result)
+
     def symbol_centre(self, symbol):
         """Where the middle of the symbol's box shows on the screen."""
         left, top, right, bottom = self.symbol_rect(symbol)

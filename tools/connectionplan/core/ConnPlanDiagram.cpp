@@ -3,11 +3,16 @@
 #include "ConnPlanSymbols.h"
 #include "HostBuilder.h"
 
+#include "tools/plans/core/PlanCriteria.h"
 #include "tools/plans/core/PlanDebug.h"
 #include "tools/plans/core/PlanDiagramBase.h"
 #include "tools/plans/core/PlanPageStore.h"
 #include "tools/plans/core/PlanRoutines.h"
 #include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/AllSafe.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 
 #include "main/foundation/Geometry.h"
 #include "platform/rtl/Exceptions.h"
@@ -49,6 +54,15 @@ QVariant PolyLine(const std::vector<TPoint>& APoints)
     for (const TPoint& P : APoints)
         L << P.X << P.Y << 0;
     return QVariant(L);
+}
+
+template <class T> void WaitForLast(const std::vector<kvn::bus::TBusPending<T>>& APending)
+{
+    if (!APending.empty())
+        try {
+            APending.back().Result();
+        } catch (const std::exception&) {
+        }
 }
 
 // The host's terminal pin spacing is read once a program run.
@@ -451,6 +465,8 @@ void TCalcComponentConnPlan::Show()
     }
     CollectAddedPages();
     FDrawCalls.Collect();
+    WaitForLast(FTextLocks);
+    FTextLocks.clear();
 }
 
 void TCalcComponentConnPlan::SendDrawCalls(const std::vector<TPlanCallSpec>& ACalls)
@@ -535,6 +551,14 @@ void TCalcComponentConnPlan::DrawPage(int APage, const TPirrowPage& APirrowPage,
     Calls.clear();
     if (!Test)
         Calls.push_back({"RemoveLay", {APage, 2}});
+    if (C.SetPageRefDes) {
+        // The designation most of the page's symbols share; symbol handle 0 is the page.
+        plan::TKvnSymbolList OnPage(false);
+        for (const auto& [S, At] : Placed)
+            OnPage.Add(S);
+        const TRefDes D = plan::CommonRefDesOfSymbols(OnPage);
+        Calls.push_back({"SetReferenceID", {APage, 0, D.Func, D.Loc, String(), String()}});
+    }
     Calls.push_back({"CreateJoins", {APage}});
     Calls.push_back({"UpdateDrawing", {}});
     SendDrawCalls(Calls);
@@ -624,11 +648,58 @@ void TCalcComponentConnPlan::DrawConnections(
     }
     const std::vector<QVariantList> Placed = AskDrawCalls(Place);
     Calls.clear();
-    for (size_t I = 0; I < Placed.size(); ++I)
+    std::vector<int32_t> TextHandles;
+    for (size_t I = 0; I < Placed.size(); ++I) {
+        TextHandles.push_back(Placed[I].value(0).toInt());
         Calls.push_back({"SetTextData",
-                         {APage, Placed[I].value(0).toInt(), ConnTextWidth, ConnTextHeight,
+                         {APage, TextHandles.back(), ConnTextWidth, ConnTextHeight,
                           Of[I]->Place.Align, 0, 0, 0, 1, Of[I]->Place.Angle}});
+    }
     SendDrawCalls(Calls);
+    LockTextsAgainstTranslation(TextHandles);
+}
+
+void TCalcComponentConnPlan::LockTextsAgainstTranslation(const std::vector<int32_t>& ATexts)
+{
+    // The connection texts repeat the project's names: they are kept out of translation. A
+    // text that cannot be locked stays as it is.
+    if (ATexts.empty())
+        return;
+    TKvn& K = Kvn();
+    if (K.InProcess()) {
+        try {
+            const kvn::safe::IKvnDrawing Drawing(
+                kvn::safe::IKvnDocument(K.GetProjectFromHandle(DiagramsProjectHandle()).Get())
+                    .Get_Drawing());
+            for (const int32_t H : ATexts)
+                try {
+                    kvn::safe::IKvnText(Drawing.GetTextFromHandle(-1, H)).Set_TranslateLock(true);
+                } catch (const std::exception&) {
+                }
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    const kvn::bus::TKvnBusObject& Drawing = DiagramsDrawingBus();
+    if (Drawing.IsNil())
+        return;
+    // The texts found in one window a run, their locks sent without a wait.
+    for (size_t Start = 0; Start < ATexts.size(); Start += plan::PlanRunWindow) {
+        const size_t End = std::min(ATexts.size(), Start + plan::PlanRunWindow);
+        std::vector<kvn::bus::TBusPending<kvn::bus::TKvnBusObject>> Found;
+        for (size_t I = Start; I < End; ++I)
+            Found.push_back(
+                kvn::bus::IKvnDrawingProxy(Drawing).Send_GetTextFromHandle(-1, ATexts[I]));
+        // The program answers in order: once the last is in, so are the others.
+        WaitForLast(Found);
+        for (const auto& F : Found)
+            try {
+                if (const kvn::bus::TKvnBusObject Text = F.Result(); !Text.IsNil())
+                    FTextLocks.push_back(
+                        kvn::bus::IKvnTextProxy(Text).Send_Set_TranslateLock(true));
+            } catch (const std::exception&) {
+            }
+    }
 }
 
 void TCalcComponentConnPlan::DrawJumpers(int APage, const TPirrowPage& APirrowPage, int AColumn,

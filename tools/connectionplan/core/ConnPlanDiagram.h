@@ -58,6 +58,7 @@ private:
     // answer is needed waits once, for itself and everything sent before it.
     void SendDrawCalls(const std::vector<plan::TPlanCallSpec>& ACalls);
     std::vector<QVariantList> AskDrawCalls(const std::vector<plan::TPlanCallSpec>& ACalls);
+    void LockTextsAgainstTranslation(const std::vector<int32_t>& ATexts);
 
     TPlacePlan FPlace;
     TSymbolBlocks FSymbolBlocks;
@@ -68,6 +69,8 @@ private:
     std::vector<TKvnSymbol*> FSymbols;
     bool FJumperPinsLogged = false;
     plan::TDeferredHostCalls FDrawCalls;
+    // Over the bus: the texts' translation locks, awaited at the plan's end.
+    std::vector<kvn::bus::TBusPending<void>> FTextLocks;
     // The connection texts' widths (at ConnTextWidth) by text.
     QHash<String, int32_t> FTextWidths;
 };

@@ -29,7 +29,8 @@ enum class TDiagramClass : uint8_t {
 // symbols of the shipped library, named without folder (found there when a run starts).
 inline constexpr const char* ShippedTerminalSymbol = "IEC_X.SYM";
 inline constexpr const char* ShippedTerminalSymbols = "IEC_X.SYM,IEC_X_PE.SYM";
-// The shipped library's title block, the cable plan's first page header of new settings.
+// The shipped library's title block: the first page header of new cable and terminal plan
+// settings, named without folder.
 inline constexpr const char* ShippedPageHeader = "TITLE_A3.SYM";
 
 struct TSymbolTextsVisible {

@@ -745,6 +745,11 @@ void TCommonDiagram::PreparePageBox()
             K.PlaceHeader(P, C.PageHeader1);
         }
     }
+    if (!Calls.empty()) {
+        RunChecked(K, Calls);
+        Calls.clear();
+    }
+    FAbsFramebox = PageFrame(P);
     Calls.push_back({"GetPageBox", {P}});
     Calls.push_back({"RemovePage", {P}});
     const std::vector<QVariantList> Out = RunChecked(K, Calls);
@@ -763,6 +768,54 @@ void TCommonDiagram::PreparePageBox()
         std::abs(qint64(FRelPagebox.Right) - FRelPagebox.Left) - 2 * qint64(C.HorMargin);
     if (High < 100000 || Wide < 50000)
         throw ETools(GetToolString(60000));
+}
+
+TRect TCommonDiagram::PageFrame(int APage)
+{
+    // [left, bottom, right, top] of the sheet inside its margins; none from an older program.
+    QVariantList R;
+    try {
+        TKvn& K = Kvn();
+        const QString Name = QStringLiteral("GetFrameRect");
+        if (K.InProcess()) {
+            const kvn::safe::IKvnPages Pages(
+                kvn::safe::IKvnDrawing(
+                    kvn::safe::IKvnDocument(K.GetActiveOleProject().Get()).Get_Drawing())
+                    .Get_Pages());
+            const kvn::KvnPtr<kvn::IKvnPage> Page = Pages.Get_Item(APage);
+            QVariant Result;
+            bool Handled = false;
+            kvn::safe::IKvnBase(Page.Query<kvn::IKvnBase>())
+                .ExecuteByName(Name, QVariant(), Result, Handled);
+            if (Handled)
+                R = Result.toList();
+        } else {
+            const auto [Handled, Result] = kvn::bus::IKvnPagesProxy(DiagramsPagesBus())
+                                               .Get_Item(APage)
+                                               .ExecuteByName(Name, QVariant());
+            if (Handled)
+                R = Result.toList();
+        }
+    } catch (const std::exception&) {
+        R.clear();
+    }
+    if (R.size() != 4)
+        return TRect{0, 0, 0, 0};
+    return TRect{CeilToSnap(R[0].toInt()), FloorToSnap(R[3].toInt()), FloorToSnap(R[2].toInt()),
+                 CeilToSnap(R[1].toInt())};
+}
+
+TRect TCommonDiagram::RelPageboxInFrame() const
+{
+    const TRect& F = FAbsFramebox;
+    if (F.Left >= F.Right || F.Bottom >= F.Top)
+        return FRelPagebox;
+    const TRect& B = FAbsPagebox;
+    const TRect A{std::max(B.Left, F.Left), std::min(B.Top, F.Top), std::min(B.Right, F.Right),
+                  std::max(B.Bottom, F.Bottom)};
+    if (A.Left >= A.Right || A.Bottom >= A.Top)
+        return FRelPagebox;
+    return FCommonConfig->TopToBottom ? A : TRect{A.Bottom, A.Right, A.Top, A.Left};
 }
 
 String TCommonDiagram::HeaderFile(int APage, int AIndex)

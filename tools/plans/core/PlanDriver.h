@@ -136,6 +136,11 @@ public:
     int DiagramsProjectHandle() const { return FDiagramsProjectHandle; }
     const TRect& RelPagebox() const { return FRelPagebox; }
     const TRect& AbsPagebox() const { return FAbsPagebox; }
+    // Over the bus: the generated project's drawing (nil in process and before it is made).
+    const kvn::bus::TKvnBusObject& DiagramsDrawingBus() const { return FDiagramsBus.Drawing; }
+    // The page box cut to the page's frame (the sheet inside its margins), in the plan's
+    // orientation as RelPagebox; the page box itself where the program names no frame.
+    TRect RelPageboxInFrame() const;
     bool GeneratedOk() const { return FGeneratedOk; }
     bool InternalError() const { return FInternalError; }
     bool Update() const { return FUpdate; }
@@ -184,6 +189,7 @@ private:
     bool AskAddToProject();
     // The second header of page APage of the generated project: empty when it has fewer.
     String HeaderFile(int APage, int AIndex);
+    TRect PageFrame(int APage);
     void SetHeader(int APage, int AIndex, const String& AFile);
     // A header's library type goes into the generated project once a run.
     void TransferHeader(const String& AFile);
@@ -203,6 +209,7 @@ private:
     int FDiagramsProjectHandle = 0;
     TRect FRelPagebox{0, 0, 0, 0};
     TRect FAbsPagebox{0, 0, 0, 0};
+    TRect FAbsFramebox{0, 0, 0, 0};
     bool FGeneratedOk = false;
     bool FInternalError = false;
 

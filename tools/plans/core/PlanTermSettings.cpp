@@ -46,6 +46,7 @@ std::unique_ptr<TConfigTerm> CreateDefaultTermConfig(bool ASystemDefault,
     C->TopToBottom = false;
     C->PlacementMethod = pmMinumumLineBreaks;
     C->TerminalSymbolfile = QLatin1String(ShippedTerminalSymbol);
+    C->PageHeader1 = QLatin1String(ShippedPageHeader);
     C->HeadlineExt = GetToolString(17000);
     C->HeadlineInt = GetToolString(17002);
     C->NewProjectName = GetToolString(17004);
@@ -338,7 +339,9 @@ void TTermUIC::LoadConfig(const TConfigTerm* ADefault, TCustomIniFile* AIni)
     C.TopMarginTP = N("TopMargin", D.TopMarginTP);
     C.HorMarginTP = N("HorMargin", D.HorMarginTP);
     C.PageTitle = T("PageTitle", D.PageTitle);
-    C.PageHeader1 = T("Pageheader", D.PageHeader1);
+    // An empty header is stored as no key: settings already kept keep it empty, only fresh
+    // ones start with the default's.
+    C.PageHeader1 = T("Pageheader", I.SectionExists(S) ? String() : D.PageHeader1);
     C.PageHeader2 = T("Pageheader2", D.PageHeader2);
     C.SpaceLineToSymbol = N("SpaceLineToSymbol", D.SpaceLineToSymbol);
     C.MinSymbolSpaceTP = N("MinSymbolSpace", D.MinSymbolSpaceTP);

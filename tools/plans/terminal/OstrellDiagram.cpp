@@ -128,7 +128,7 @@ void TOstrell::ExecuteCalculation()
         [this](int APage) { return plan::FormatPageRef(Kvn(), APage); });
     Drawer.SetTestBox(TestBoxOf(*this));
     Drawer.SetNameTexts(&Host().NameTexts());
-    CalculateTerminalPlan(*FKvnTerminalPlanData, OstrellDrawingArea(RelPagebox(), C),
+    CalculateTerminalPlan(*FKvnTerminalPlanData, OstrellDrawingArea(RelPageboxInFrame(), C),
                           OrigProjectHandle(), *this, Drawer);
 }
 

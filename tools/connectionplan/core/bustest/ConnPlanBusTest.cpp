@@ -17,7 +17,11 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 #include "libraries/automation/dbus/BusWaits.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
@@ -207,6 +211,7 @@ TEST_F(ConnPlanOverTheBus, ThePlanDrawsEachPageInAFewWaits)
     Config->NewProjectName = QStringLiteral("Plan");
     Config->NewProjectFilename = Folder.filePath(QStringLiteral("generated.pro"));
     Config->TerminalSymbolfile = TerminalSymbol;
+    Config->SetPageRefDes = true;
     Kvn->SetOleProject(Sample);
     Kvn->DropPageCache();
     const int Before = Kvn->GetPageCount();
@@ -236,12 +241,35 @@ TEST_F(ConnPlanOverTheBus, ThePlanDrawsEachPageInAFewWaits)
     EXPECT_GE(Symbols, Plan.SymbolBlocks().Count());
     EXPECT_GE(Lines, Connections);
     EXPECT_GE(Texts, Connections);
+    // The connection texts repeat the project's names: none of them is translated.
+    const kvn::bus::IKvnPagesProxy PageItems(
+        kvn::bus::IKvnDrawingProxy(plan::ProjectDrawingBus(*Kvn, Sample)).Get_Pages());
+    std::vector<plan::TPlanCallSpec> Designations;
+    for (size_t P = size_t(Before); P < Pages.size(); ++P) {
+        if (Pages[P].Function != 14)
+            continue;
+        const kvn::bus::IKvnTextsProxy PageTexts(
+            kvn::bus::IKvnFigureProxy(PageItems.Get_Item(int32_t(P))).Get_Texts());
+        for (int32_t I = 0, N = PageTexts.Get_Count(); I < N; ++I) {
+            const kvn::bus::IKvnTextProxy T(PageTexts.Get_Item(I));
+            EXPECT_TRUE(T.Get_TranslateLock())
+                << "page " << P << ": " << T.Get_Text().toStdString();
+        }
+        Designations.push_back({"GetReferenceID", {int(P), 0}});
+    }
+    // With SetPageRefDes a page takes the designation its symbols share: the sample's first plan
+    // page is the field's.
+    const std::vector<QVariantList> Read = plan::RunHostCalls(*Kvn, Designations);
+    ASSERT_FALSE(Read.empty());
+    EXPECT_EQ(Read[0].value(0).toString(), String());
+    EXPECT_EQ(Read[0].value(1).toString(), QStringLiteral("+FIELD"));
     // A page waits for its lines (the page's line collection found, the lines added, their
-    // points set) and its placed texts; the plan once more for its first page and its end.
+    // points set), its placed texts and their objects (for the translation lock); the plan once
+    // more for its first page and its end.
     QStringList Members;
     for (const auto& [Member, Count] : Plan.DrawWaitsByMember)
         Members << QStringLiteral("%1 %2").arg(Member).arg(Count);
-    EXPECT_LE(Plan.DrawWaits, 2u + 8u * std::uint64_t(PlanPages))
+    EXPECT_LE(Plan.DrawWaits, 2u + 9u * std::uint64_t(PlanPages))
         << PlanPages << " pages: " << Members.join(u", ").toStdString();
     // The symbols' boxes are read for the whole page, not one by one.
     EXPECT_LE(Plan.DrawWaitsByMember[QStringLiteral("GetSymbolBox")], std::uint64_t(PlanPages));

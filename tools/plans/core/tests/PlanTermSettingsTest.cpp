@@ -72,6 +72,21 @@ TEST_F(PlanTermSettings, AFileWithoutKeysLoadsTheBuiltInDefault)
     EXPECT_TRUE(C.SetPageRefDes);
 }
 
+TEST_F(PlanTermSettings, FreshSettingsTakeTheShippedTitleBlockStoredOnesKeepTheirs)
+{
+    TTermUIC::LoadConfig();
+    EXPECT_EQ(TTermUIC::GetConfig().PageHeader1, QStringLiteral("TITLE_A3.SYM"));
+    // Settings saved with no header hold no key for it; they stay without one.
+    const struct {
+        const char *Key, *Value, *Header;
+    } Cases[] = {{"Version", "17.0 (1.0.0.1)", ""}, {"Pageheader", "A3.HDR", "A3.HDR"}};
+    for (const auto& Case : Cases) {
+        Write(File, Section, {{Case.Key, Case.Value}});
+        TTermUIC::LoadConfig();
+        EXPECT_EQ(TTermUIC::GetConfig().PageHeader1, QLatin1String(Case.Header)) << Case.Key;
+    }
+}
+
 TEST_F(PlanTermSettings, ValuesTheFileHoldsAreReadByTheirRules)
 {
     const struct {
