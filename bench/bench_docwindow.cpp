@@ -81,12 +81,7 @@ void BM_FullRepaint(benchmark::State& State)
     State.counters["area_px"] = double(D.DC().WinPixels.X) * D.DC().WinPixels.Y;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_FullRepaint)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_FullRepaint)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same page whole on a 4K screen: the window 3840 x 2160 for this benchmark only.
 void BM_FullRepaint4K(benchmark::State& State)
@@ -106,12 +101,7 @@ void BM_FullRepaint4K(benchmark::State& State)
     State.counters["target_ms"] = 8;
     Resize(1920, 1080);
 }
-BENCHMARK(BM_FullRepaint4K)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_FullRepaint4K)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One step in from the whole page, the view put back between steps.
 void BM_ZoomInStep(benchmark::State& State)
@@ -128,12 +118,7 @@ void BM_ZoomInStep(benchmark::State& State)
     State.counters["pixels"] = Pixels;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_ZoomInStep)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_ZoomInStep)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ZoomOutStep(benchmark::State& State)
 {
@@ -150,12 +135,7 @@ void BM_ZoomOutStep(benchmark::State& State)
     State.counters["pixels"] = Pixels;
     State.counters["target_ms"] = 3;
 }
-BENCHMARK(BM_ZoomOutStep)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_ZoomOutStep)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Half a view to the right and back, at two steps in from the whole page.
 void BM_ScrollStep(benchmark::State& State)
@@ -175,12 +155,7 @@ void BM_ScrollStep(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 1.5;
 }
-BENCHMARK(BM_ScrollStep)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_ScrollStep)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A wheel step down and back up (a quarter of the view), at two steps in from the whole page.
 void BM_WheelStep(benchmark::State& State)
@@ -198,12 +173,7 @@ void BM_WheelStep(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 1.5;
 }
-BENCHMARK(BM_WheelStep)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_WheelStep)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ChangePage(benchmark::State& State)
 {
@@ -221,12 +191,7 @@ void BM_ChangePage(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
     State.counters["target_ms"] = 4;
 }
-BENCHMARK(BM_ChangePage)
-    ->ArgName("tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+BENCHMARK(BM_ChangePage)->ArgName("tiles")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The pointer moved over the whole page, a few pixels at a time: the cross-hair follows it, and
 // the paint that shows the move to the user is part of the step.
@@ -248,7 +213,7 @@ void BM_CrossHairMove(benchmark::State& State)
     MoveTo(QPoint(400, 200));
     State.counters["pixels"] = PixelsDigest(D);
 }
-BENCHMARK(BM_CrossHairMove)->Arg(0)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_CrossHairMove)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_UpdatePageTabset1000(benchmark::State& State)
 {
@@ -262,6 +227,6 @@ void BM_UpdatePageTabset1000(benchmark::State& State)
     State.counters["pages"] = W.Drawing()->Pages()->Count();
     State.counters["target_ms"] = 5;
 }
-BENCHMARK(BM_UpdatePageTabset1000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_UpdatePageTabset1000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,18 +70,19 @@ TRect SheetScreenRect(const TDrawControl& ADCt, Integer AWidth, Integer AHeight)
     return R;
 }
 
-// Fills AWhole but the part that AInner covers (opaque solid brush, no transform).
-void FillAround(TCanvas& C, const TRect& AWhole, const TRect& AInner)
+// The fills of AWhole but the part that AInner covers, in AColor.
+void AddFillsAround(std::vector<std::pair<TRect, TColor>>& AFills, const TRect& AWhole,
+                    const TRect& AInner, TColor AColor)
 {
     const Integer L = std::max(AWhole.Left, AInner.Left), R = std::min(AWhole.Right, AInner.Right);
     const Integer T = std::max(AWhole.Top, AInner.Top), B = std::min(AWhole.Bottom, AInner.Bottom);
     if (L >= R || T >= B) {
-        C.FillRect(AWhole);
+        AFills.emplace_back(AWhole, AColor);
         return;
     }
     const auto Fill = [&](Integer X1, Integer Y1, Integer X2, Integer Y2) {
         if (X1 < X2 && Y1 < Y2)
-            C.FillRect(TRect{X1, Y1, X2, Y2});
+            AFills.emplace_back(TRect{X1, Y1, X2, Y2}, AColor);
     };
     Fill(AWhole.Left, AWhole.Top, AWhole.Right, T);
     Fill(AWhole.Left, B, AWhole.Right, AWhole.Bottom);
@@ -144,12 +147,17 @@ void TDocPage::DrawSheet(TDrawControl* ADCt) const
         const TRect S = SheetScreenRect(*ADCt, DisplayWidth(), DisplayHeight());
         // On the screen the sheet covers most of the window: only what lies around it gets the
         // background, the same pixels as filling the window first at half the memory writes.
-        if (ADCt->Printing())
+        if (ADCt->Printing()) {
             C.FillRect(Whole);
-        else
-            FillAround(C, Whole, S);
-        C.Brush().SetColor(ADCt->BackColor());
-        C.FillRect(S);
+            C.Brush().SetColor(ADCt->BackColor());
+            C.FillRect(S);
+        } else {
+            // The background and the sheet in one pass over the rows.
+            std::vector<std::pair<TRect, TColor>> Fills;
+            AddFillsAround(Fills, Whole, S, ButtonFaceColor());
+            Fills.emplace_back(S, ADCt->BackColor());
+            C.FillRects(Fills);
+        }
         C.Pen().SetStyle(psSolid);
         C.Pen().SetWidth(1);
         C.Pen().SetColor(ADCt->PenArray()[0]);

@@ -8,11 +8,14 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <numbers>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -1205,27 +1208,9 @@ void TCanvas::FillRect(const TRect& R)
     if (!FPainter.isActive() || FBrush.Style() == bsClear)
         return;
     Touch(R.Left, R.Top, R.Right, R.Bottom, false);
-    // A solid fill of an image's pixels sets each to the colour, as the painter does; a large
-    // one (the sheet under a page) goes row by row on the band pool.
-    const QColor Fill = ToQColor(FBrush.Color());
-    if (FRasterBits && FBrush.Style() == bsSolid && Fill.alpha() == 255 && R.Width() > 0 &&
-        R.Height() > 0) {
-        const Int64 Left = std::max<Int64>(R.Left, FArea.Left),
-                    Right = std::min<Int64>(R.Right, Int64(FArea.Left) + FRasterWidth),
-                    Top = std::max<Int64>(R.Top, FArea.Top),
-                    Bottom = std::min<Int64>(R.Bottom, Int64(FArea.Top) + FRasterHeight);
-        if (Left >= Right || Top >= Bottom)
-            return;
-        const QRgb Pixel = Fill.rgba();
-        QRgb* const Corner = FThin.FCorner;
-        const Int64 Stride = FRasterStride;
-        ForRowsOfPixels(int(Top), int(Bottom), (Right - Left) * (Bottom - Top),
-                        [&](int AFrom, int ATo) {
-                            for (Int64 Y = AFrom; Y < ATo; ++Y)
-                                std::fill_n(Corner + Y * Stride + Left, Right - Left, Pixel);
-                        });
+    const std::pair<TRect, TColor> Solid{R, FBrush.Color()};
+    if (FillSolidPixels({&Solid, 1}))
         return;
-    }
     if (FBrush.Style() > bsClear)
         FPatternFilled = true;
     const QPainter::CompositionMode Old = FPainter.compositionMode();
@@ -1233,6 +1218,62 @@ void TCanvas::FillRect(const TRect& R)
     FPainter.fillRect(QRect(R.Left, R.Top, R.Width(), R.Height()),
                       QBrush(ToQColor(FBrush.Color()), QtBrushStyle(FBrush.Style())));
     FPainter.setCompositionMode(Old);
+}
+
+bool TCanvas::FillSolidPixels(std::span<const std::pair<TRect, TColor>> AFills)
+{
+    // A solid fill of an image's pixels sets each to the colour, as the painter does; a large
+    // one (the sheet under a page) goes row by row on the band pool.
+    if (!FRasterBits || FBrush.Style() != bsSolid)
+        return false;
+    // The part of a fill inside the image (empty when none).
+    const auto Inside = [this](const TRect& R) {
+        return std::array<Int64, 4>{std::max<Int64>(R.Left, FArea.Left),
+                                    std::min<Int64>(R.Right, Int64(FArea.Left) + FRasterWidth),
+                                    std::max<Int64>(R.Top, FArea.Top),
+                                    std::min<Int64>(R.Bottom, Int64(FArea.Top) + FRasterHeight)};
+    };
+    Int64 Top = std::numeric_limits<Int64>::max(), Bottom = 0, Pixels = 0;
+    for (const auto& [R, Color] : AFills) {
+        if (ToQColor(Color).alpha() != 255 || R.Width() <= 0 || R.Height() <= 0)
+            return false;
+        const auto [Left, Right, FillTop, FillBottom] = Inside(R);
+        if (Left >= Right || FillTop >= FillBottom)
+            continue;
+        Top = std::min(Top, FillTop);
+        Bottom = std::max(Bottom, FillBottom);
+        Pixels += (Right - Left) * (FillBottom - FillTop);
+    }
+    if (Pixels == 0)
+        return true;
+    QRgb* const Corner = FThin.FCorner;
+    const Int64 Stride = FRasterStride;
+    ForRowsOfPixels(int(Top), int(Bottom), Pixels, [&](int AFrom, int ATo) {
+        for (const auto& [R, Color] : AFills) {
+            const auto [Left, Right, FillTop, FillBottom] = Inside(R);
+            const QRgb Pixel = ToQColor(Color).rgba();
+            for (Int64 Y = std::max<Int64>(AFrom, FillTop); Y < std::min<Int64>(ATo, FillBottom);
+                 ++Y)
+                std::fill_n(Corner + Y * Stride + Left, Right - Left, Pixel);
+        }
+    });
+    return true;
+}
+
+void TCanvas::FillRects(const std::vector<std::pair<TRect, TColor>>& AFills)
+{
+    FBrush.SetStyle(bsSolid);
+    if (FPainter.isActive() && FillSolidPixels(AFills)) {
+        for (const auto& [R, Color] : AFills) {
+            Touch(R.Left, R.Top, R.Right, R.Bottom, false);
+            FBrush.SetColor(Color);
+        }
+        return;
+    }
+    for (const auto& [R, Color] : AFills) {
+        FBrush.SetColor(Color);
+        FillRect(R);
+    }
 }
 
 void TCanvas::Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2)

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,10 @@ public:
     void Rectangle(Integer X1, Integer Y1, Integer X2, Integer Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
     void FillRect(const TRect& R);
+    // Each rectangle filled in turn with its colour and a solid brush, as FillRect would; on an
+    // image in one pass over the rows, so the band pool runs once for all. The brush keeps the
+    // last colour.
+    void FillRects(const std::vector<std::pair<TRect, TColor>>& AFills);
     void Ellipse(Integer X1, Integer Y1, Integer X2, Integer Y2);
     // Counter-clockwise from the ray towards (X3, Y3) to the ray towards (X4, Y4) on the ellipse
     // of the box; equal rays give the whole ellipse.
@@ -197,6 +202,10 @@ private:
     // The raster of the fast lines, from the bits, stride and size once they are known.
     void SetUpRaster();
     bool PrepareDraw(bool WithBrush);
+    // The rectangles filled straight into the image's pixels with the brush's style; false, with
+    // nothing filled, where the painter must fill them (no image, a brush not solid, a colour
+    // not opaque, an empty rectangle).
+    bool FillSolidPixels(std::span<const std::pair<TRect, TColor>> AFills);
     // While watched: the box from (X1, Y1) to (X2, Y2) (either order), widened by the pen.
     void Touch(Int64 X1, Int64 Y1, Int64 X2, Int64 Y2, bool WithPen)
     {

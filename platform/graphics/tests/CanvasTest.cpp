@@ -650,6 +650,69 @@ TEST(Canvas, SolidFillsSetThePixelsThePainterSets)
     }
 }
 
+// Several fills in one pass over the rows give the pixels, the touched boxes and the brush of
+// the same fills made one after another, on an image and on a tile of it.
+TEST(Canvas, FillsInOnePassEqualTheFillsInTurn)
+{
+    using TFills = std::vector<std::pair<TRect, TColor>>;
+    const TColor Face = RGB(0xF0, 0xF0, 0xF0), Sheet = RGB(0xFF, 0xFF, 0xF8);
+    struct TCase {
+        const char* Name;
+        TFills Fills;
+        TRect Area; // empty: a canvas over the whole image
+    };
+    const TCase Cases[] = {
+        {"the sheet and the strips around it",
+         {{{0, 0, 1100, 40}, Face},
+          {{0, 660, 1100, 700}, Face},
+          {{800, 40, 1100, 660}, Face},
+          {{0, 40, 800, 660}, Sheet}},
+         {}},
+        {"overlapping: the later wins",
+         {{{0, 0, 1100, 700}, Face}, {{100, 100, 900, 600}, Sheet}},
+         {}},
+        {"outside and turned round",
+         {{{-400, 10, -5, 600}, Face}, {{900, 600, 100, 100}, Sheet}},
+         {}},
+        {"on a tile",
+         {{{0, 0, 1100, 300}, Face}, {{-10, 300, 600, 900}, Sheet}},
+         {300, 200, 1000, 650}},
+        {"one without width", {{{0, 0, 500, 500}, Face}, {{50, 50, 50, 600}, Sheet}}, {}},
+        {"none", {}, {}},
+    };
+    QImage Start(1100, 700, QImage::Format_RGB32);
+    for (int Y = 0; Y < Start.height(); ++Y)
+        for (int X = 0; X < Start.width(); ++X)
+            Start.setPixel(X, Y, qRgb(X % 253, Y % 247, (X + Y) % 241));
+    const QRect All(0, 0, 1100, 700);
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const auto Draw = [&](bool AOnePass, QImage& AImage, TTouchedPixels& ATouched) {
+            std::unique_ptr<TCanvas> C = Case.Area.Width() > 0
+                                             ? std::make_unique<TCanvas>(AImage, Case.Area)
+                                             : std::make_unique<TCanvas>(&AImage);
+            C->Brush().SetColor(RGB(9, 9, 9));
+            C->WatchTouched(&ATouched);
+            if (AOnePass) {
+                C->FillRects(Case.Fills);
+            } else {
+                C->Brush().SetStyle(bsSolid);
+                for (const auto& [R, Color] : Case.Fills) {
+                    C->Brush().SetColor(Color);
+                    C->FillRect(R);
+                }
+            }
+            C->WatchTouched(nullptr);
+            return std::pair(C->Brush().Color(), C->Brush().Style());
+        };
+        QImage Expected = Start.copy(), Image = Start.copy();
+        TTouchedPixels ExpectedTouched, Touched;
+        EXPECT_EQ(Draw(true, Image, Touched), Draw(false, Expected, ExpectedTouched));
+        EXPECT_EQ(Image, Expected);
+        EXPECT_EQ(Touched.Region(All), ExpectedTouched.Region(All));
+    }
+}
+
 // Boxes along two edges of a window stay apart once there are more than the few kept: the
 // middle of the window is not part of what was drawn.
 TEST(Canvas, TouchedBoxesFarApartStayInBoxesOfTheirOwn)
