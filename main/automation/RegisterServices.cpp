@@ -5,7 +5,9 @@
 #include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Paths.h"
 #include "foundation/SharedTypes.h"
+#include "foundation/SymbolLibraryFile.h"
 #include "library/Alias.h"
 #include "library/gui/SymbolLibraryMenu.h"
 #include "mainwindow/MainForm.h"
@@ -52,7 +54,7 @@ kvn::TAutomationServices::TSymbolAliases AliasService()
             Aliases()->InsertNewAlias(AName, APath);
     };
     // A name in alias form takes the alias's folder; a bare name the drawing's library types,
-    // the default symbol library or an alias folder.
+    // the default symbol library, an alias folder or the library shipped beside the program.
     S.FullFileName = [](const String& AFileName, void* ADrawing) {
         String Name = AFileName;
         TAlias* A = Aliases();
@@ -60,9 +62,14 @@ kvn::TAutomationServices::TSymbolAliases AliasService()
             return Name;
         if (A->AliasExists(Name))
             A->ResolvePath(Name);
-        else
-            A->FileInAliasDef(Name, false, Defs() ? Defs()->GetLibraries(lt_Symbol) : String(),
-                              static_cast<TDrawing*>(ADrawing));
+        else if (!A->FileInAliasDef(Name, false,
+                                    Defs() ? Defs()->GetLibraries(lt_Symbol) : String(),
+                                    static_cast<TDrawing*>(ADrawing))) {
+            String Found;
+            if (const String Shipped = SymbolLibraryFile(Name);
+                Shipped != Name && FindFileNoCase(Shipped, Found))
+                Name = Shipped;
+        }
         return Name;
     };
     return S;

@@ -21,6 +21,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/Paths.h"
+#include "foundation/SymbolLibraryFile.h"
 #include "foundation/TextUtils.h"
 #include "model/ApplicationData.h"
 #include "model/Arcs.h"
@@ -814,8 +815,7 @@ bool TIoCadFile::FilenameExists(String& AFileName, bool ADiskOnly, bool AWithErr
                     return true;
                 }
             }
-            if (TDefsObject* defs = Defs())
-                AFileName = defs->GetLibraries(lt_Symbol) + AFileName;
+            AFileName = SymbolLibraryFile(AFileName);
         }
     } else {
         AFileName = GetSystemFileName(AFileName);

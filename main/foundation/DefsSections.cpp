@@ -9,6 +9,7 @@
 #include "foundation/Paths.h"
 #include "foundation/PenColors.h"
 #include "foundation/ProgramState.h"
+#include "foundation/SymbolLibraryFile.h"
 #include "foundation/Units.h"
 #include "platform/rtl/IniFiles.h"
 
@@ -126,6 +127,11 @@ String WithTrailingSeparator(const String& AFolder)
 const char* const LibraryKeyWords[LibraryTypeCount] = {"Project",  "Symbol", "Unit",     "DataBase",
                                                        "Standard", "List",   "Template", "Admin",
                                                        "PDF",      "Scripts"};
+
+bool IsBareFileName(const String& AName)
+{
+    return !AName.contains(u'\\') && !AName.contains(u'/') && !AName.contains(u':');
+}
 
 const String SecLibraries = QStringLiteral("Libraries");
 const String SecFileBackUps = QStringLiteral("FileBackUps");
@@ -543,6 +549,19 @@ TStringList* TDefsObject::LocalSwitchList()
 String TDefsObject::GetLibraries(TLibraryTypes AKind)
 {
     return Library(AKind).Folder;
+}
+
+String SymbolLibraryFile(const String& ABareName)
+{
+    TDefsObject* D = Defs();
+    if (!D || !IsBareFileName(ABareName))
+        return ABareName;
+    const String InLibrary = D->GetLibraries(lt_Symbol) + ABareName;
+    String Found;
+    if (FindFileNoCase(InLibrary, Found))
+        return InLibrary;
+    const String Shipped = ProgramFolder() + QStringLiteral("Symbols/") + ABareName;
+    return FindFileNoCase(Shipped, Found) && QFileInfo(Found).isFile() ? Shipped : InLibrary;
 }
 
 void TDefsObject::SetLibraries(TLibraryTypes AKind, const String& AFolder)
@@ -1095,11 +1114,6 @@ constexpr TMeasureKey MeasureKeys[] = {
     {"TextWidth", "0"},
     {"TextStatus", "0"},
 };
-
-bool IsBareFileName(const String& AName)
-{
-    return !AName.contains(u'\\') && !AName.contains(u'/') && !AName.contains(u':');
-}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Journey: the data-field editor, opened from its Tools entry with the keys on page 2 of the
-sample, where two symbols got a data field over the bus, reads the page's symbols into its grid. The first symbol with data fields gets a new
+sample, whose breaker -F3 and power supply -G1 carry their ratings in a data field, reads the page's symbols into its grid. The first symbol with data fields gets a new
 value typed into its cell; Apply pressed with the mouse writes it, the program's answer is taken
 with Return, and the program holds the value in that symbol's data field, the other fields as
 they were. The window with the typed value is kept as a screenshot, and so are the other two
@@ -15,7 +15,7 @@ TITLE = "^Data-field editor$"
 VALUE = "J-4711"
 # The standard edition's fixed columns: name, type, article and function.
 FIXED_COLUMNS = 4
-FIELD = "Cable"
+FIELD = "Rating"
 ACCEPTED_TYPES = set(range(10)) | {11, 12, 13, 14, 17, 18, 29, 31, 33}
 
 
@@ -51,21 +51,10 @@ def target_cell(rows):
 
 
 def steps(j):
-    # Two named symbols of page 2 get a data field each over the bus; the sample holds none.
-    j.go_to_page("2")
-    named = [s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name"))
-             and int(j.call(s, "IKvnSymbol", "Get_SymbolType1")) in ACCEPTED_TYPES][:2]
-    j.check(len(named) == 2, "page 2 of the sample has two named symbols")
-    for k, s in enumerate(named):
-        listed = j.obj(j.call(s, "IKvnSymbol", "Get_Datafields"))
-        origin = journey.dbus.Struct((0, 0, 0), signature="iii")
-        added = j.obj(j.call(listed, "IKvnDatafields", "Add", origin, "W%d" % k))
-        j.call(added, "IKvnDatafield", "Set_FieldName", FIELD)
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.save_and_restart()
+    # Page 2 of the sample: the ratings of -F3 and -G1.
     j.go_to_page("2")
     target = target_cell(grid_rows(j, j.page()))
-    j.check(target is not None, "the symbols hold their data fields")
+    j.check(target is not None, "the sample's symbols hold data fields")
     row, column, name, symbol, before = target
 
     j.glide(*j.drawing_spot(0.5, 0.5))

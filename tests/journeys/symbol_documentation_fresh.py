@@ -3,7 +3,7 @@
 Tools > Symbol documentation shows its window on the program's symbol folder, the shipped
 library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
 every symbol inside its page's drawing area (the
-columns follow the page's size) and each symbol of the library's IEC set documented once. The
+columns follow the page's size), each page with the proposed title block, and each symbol of the library's IEC set documented once. The
 first page is shown at the end."""
 
 import glob
@@ -57,9 +57,10 @@ def steps(j):
         for s in symbols:
             lib = j.obj(j.call(s, "IKvnSymbol", "Get_LibType"))
             names.append(os.path.basename(str(j.call(lib, "IKvnLibType", "Get_Name"))).upper())
-    # The title block the window proposes is named without folder, and the program's symbol
-    # folder of fresh settings does not hold it: the pages stay without one (left open).
-    print("title blocks of the pages: %r" % headers)
+    # The title block the window proposes is named without folder; fresh settings' symbol folder
+    # (the program folder) does not hold it, the library shipped beside the program does.
+    j.check(all(os.path.basename(h).upper() == "TITLE_A3.SYM" for h in headers),
+            "every page with the title block: %r" % headers)
     found = sorted(n for n in names if n.startswith("IEC_"))
     j.check(found == relays, "every IEC symbol once: %r, wanted %r" % (found, relays))
     j.release_objects()

@@ -39,9 +39,15 @@ def steps(j):
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Translate")
     j.answer("^Translate$")
+    # A typed language name means the language (the plug-in's own name of its main country),
+    # not the next of its countries in the list.
     j.type("English")
     j.key("Tab")
     j.type("German")
+    j.check(j.dialog_text("CmbLanguageFrom") in ("English", "English (United Kingdom)"),
+            "English typed: %r" % j.dialog_text("CmbLanguageFrom"))
+    j.check(j.dialog_text("CmbLanguageTo") == "German",
+            "German typed: %r" % j.dialog_text("CmbLanguageTo"))
     j.key("Tab", "Tab", "Tab", "Tab", "space")
     j.answer("^Translate using dictionary$")
     j.key("Return")

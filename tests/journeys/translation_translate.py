@@ -24,6 +24,8 @@ def steps(j):
     j.type("English")
     j.key("Tab")
     j.type("French")
+    j.check(j.dialog_text("CmbLanguageTo") == "French",
+            "French typed: %r" % j.dialog_text("CmbLanguageTo"))
     j.screenshot("translation_start_page.png", j.geometry(window))
     # To the check box, Options, Cancel, then Next.
     j.key("Tab", "Tab", "Tab", "Tab", "space")

@@ -127,6 +127,14 @@ public:
         FPage.InsertSymbol(symbol);
         return symbol;
     }
+    // The value of the placed symbol's data field of that name.
+    static void Fill(TGdrSymbol* ASymbol, const char* AField, const char* AValue)
+    {
+        TDataFields* fields = ASymbol->DataFields();
+        for (int i = 0; fields && i < fields->Count(); ++i)
+            if (fields->GetItem(i)->TheText() == QLatin1String(AField))
+                fields->GetItem(i)->SetDataText(QString::fromLatin1(AValue));
+    }
     // The pin names of a placed contact, when they differ from its type's.
     static void NamePins(TGdrSymbol* ASymbol, std::initializer_list<const char*> ANames)
     {
@@ -370,9 +378,12 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     TPageDrawer::NamePins(cable, {"1", "2", "3", "PE"});
 
     // The 24 V DC supply of the control circuit.
-    d.Place("IEC_QF1.SYM", QStringLiteral("-F3"), {g, 220000});
+    // The ratings, data fields of the breaker's and the supply's types.
+    TPageDrawer::Fill(d.Place("IEC_QF1.SYM", QStringLiteral("-F3"), {g, 220000}), "Rating",
+                      "C 2 A");
     d.Wire({{g, rail(0)}, {g, 220000 + PinReach}});
-    d.Place("IEC_G1.SYM", QStringLiteral("-G1"), {g + 2500, 180000});
+    TPageDrawer::Fill(d.Place("IEC_G1.SYM", QStringLiteral("-G1"), {g + 2500, 180000}), "Rating",
+                      "24 V 5 A");
     d.Wire({{g, 220000 - PinReach}, {g, 187500}});
     d.Wire({{g + 5000, rail(3)}, {g + 5000, 187500}});
     d.Wire({{g, 172500}, {g, 160000}});

@@ -403,6 +403,8 @@ std::unique_ptr<TGdrLibType> Breaker(const TDefTexts& D)
     TTypeBuilder b(D, "IEC_QF1.SYM", st_Normal, "Miniature circuit breaker, 1-pole", "-F",
                    {1500, 0});
     MakePoles(b, 1, TPoleMark::Breaker);
+    // The placed breaker's rating, under its name.
+    b.Field(0, "Rating", {1500, -4000}, 25);
     return b.Done();
 }
 
@@ -826,6 +828,7 @@ std::unique_ptr<TGdrLibType> PowerSupply(const TDefTexts& D)
         b.Line({{x, -7500}, {x, -2500}});
         b.Pin({x, -7500}, lower[k], {-600, 1000});
     }
+    b.Field(0, "Rating", {8000, -4000}, 25);
     return b.Done();
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/SymbolLibraryFile.h"
 #include "model/DrawServices.h"
 #include "symbols/Symbol.h"
 
@@ -91,12 +92,7 @@ String WireSymbolFile(const String& AName)
     String file = AName;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".SYM");
-    if (file.contains(u'/'))
-        return file;
-    // The symbol folder of the settings, else the library shipped beside the program.
-    const String inLibrary = Defs() ? Defs()->GetLibraries(lt_Symbol) + file : file;
-    const String shipped = ProgramFolder() + QStringLiteral("Symbols/") + file;
-    return QFileInfo::exists(inLibrary) || !QFileInfo::exists(shipped) ? inLibrary : shipped;
+    return SymbolLibraryFile(file);
 }
 
 // The window's part of a wire-number run: its symbol loader, undo list, cursor and reports.

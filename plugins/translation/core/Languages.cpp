@@ -195,6 +195,41 @@ String GetLocaleString(TLocaleID ALocale, uint32_t AItem)
     }
 }
 
+int TypedLanguageIndex(const QStringList& ANames, const std::vector<TLangID>& ALangs,
+                       const String& ATyped)
+{
+    if (ATyped.isEmpty())
+        return -1;
+    std::vector<int> Matches;
+    int Exact = -1;
+    for (int I = 0; I < ANames.size() && std::size_t(I) < ALangs.size(); ++I)
+        if (ANames[I].startsWith(ATyped, Qt::CaseInsensitive)) {
+            Matches.push_back(I);
+            if (Exact < 0 && ANames[I].size() == ATyped.size())
+                Exact = I;
+        }
+    if (Matches.empty())
+        return -1;
+    // A language's countries are listed alphabetically: the first is rarely the one meant, and a
+    // region Qt does not name ("en_029") is listed as the bare language. The locales compare by
+    // their ICU names: Qt takes such a region for the main one.
+    const QLocale::Language Language = LocaleOf(ALangs[std::size_t(Matches[0])]).language();
+    const QString System = QLocale::system().name();
+    const QString Main = QLocale(Language).name();
+    int MainIndex = -1;
+    for (const int I : Matches) {
+        const TLangID Lang = ALangs[std::size_t(I)];
+        if (LocaleOf(Lang).language() != Language)
+            continue;
+        const QString Name = QString::fromLatin1(IcuLocaleName(Lang));
+        if (Name == System)
+            return I;
+        if (MainIndex < 0 && Name == Main)
+            MainIndex = I;
+    }
+    return MainIndex >= 0 ? MainIndex : Exact >= 0 ? Exact : Matches[0];
+}
+
 TLangID SystemDefaultLanguage()
 {
     const uint32_t Id = uloc_getLCID(QLocale::system().name().toLatin1().constData());

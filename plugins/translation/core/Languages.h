@@ -48,6 +48,13 @@ inline void SetLanguageNames(const String& AText)
 TLangID MakeLangID(int APrimary, int ASub);
 TLocaleID MakeLCID(int ALangID, int ASortID);
 
+// The entry of a list of language names (ALangs beside ANames, in list order) that a typed
+// name picks: of the names that begin with the text (without case), those of the first one's
+// language: the country of the system's locale, else the language's main country, else the name
+// that is the text, else that first name. -1 when no name begins with the text.
+int TypedLanguageIndex(const QStringList& ANames, const std::vector<TLangID>& ALangs,
+                       const String& ATyped);
+
 // The language of the system's locale (QLocale::system()); 1033 when ICU has no id for it. The
 // user's default language is the same.
 TLangID SystemDefaultLanguage();

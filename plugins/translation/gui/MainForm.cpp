@@ -119,6 +119,8 @@ TFormMainForm::TFormMainForm(QWidget* AParent) : QDialog(AParent)
     CmbLanguageTo = new QComboBox;
     CmbLanguageFrom->setObjectName(QStringLiteral("CmbLanguageFrom"));
     CmbLanguageTo->setObjectName(QStringLiteral("CmbLanguageTo"));
+    CmbLanguageFrom->installEventFilter(this);
+    CmbLanguageTo->installEventFilter(this);
     ChkShowOnlyLanguagesWithDictionary = new QCheckBox(TlGetLanguageText(45221));
     BtnOptions = new QPushButton(TlGetLanguageText(17));
     auto* Start = new QGridLayout(TabStart);
@@ -409,8 +411,42 @@ void TFormMainForm::SwapLanguages()
     UpdateEnabledState();
 }
 
+bool TFormMainForm::TypeIntoLanguageList(QComboBox* ACombo, const QKeyEvent& AKey)
+{
+    const String Text = AKey.text();
+    if (Text.isEmpty() || !Text.at(0).isPrint() ||
+        (AKey.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // A pause on a loaded machine does not cut a name that still goes on as the entry shown.
+    const bool Continued = FTypedIn == ACombo && FTypedAt.isValid() &&
+                           (FTypedAt.elapsed() <= QApplication::keyboardInputInterval() ||
+                            ACombo->currentText().startsWith(FTyped + Text, Qt::CaseInsensitive));
+    // A blank that starts nothing opens the list, as ever.
+    if (Text == QStringLiteral(" ") && !Continued)
+        return false;
+    FTyped = Continued ? FTyped + Text : Text;
+    FTypedIn = ACombo;
+    FTypedAt.start();
+    QStringList Names;
+    std::vector<TLangID> Langs;
+    for (int I = 0; I < ACombo->count(); ++I) {
+        Names << ACombo->itemText(I);
+        Langs.push_back(TLangID(ACombo->itemData(I).toInt()));
+    }
+    const int Index = TypedLanguageIndex(Names, Langs, FTyped);
+    if (Index >= 0 && Index != ACombo->currentIndex()) {
+        ACombo->setCurrentIndex(Index);
+        emit ACombo->activated(Index);
+    }
+    return true;
+}
+
 bool TFormMainForm::eventFilter(QObject* AObject, QEvent* AEvent)
 {
+    if ((AObject == CmbLanguageFrom || AObject == CmbLanguageTo) &&
+        AEvent->type() == QEvent::KeyPress &&
+        TypeIntoLanguageList(static_cast<QComboBox*>(AObject), *static_cast<QKeyEvent*>(AEvent)))
+        return true;
     if (AObject == LabelToLanguage && AEvent->type() == QEvent::MouseButtonDblClick &&
         LabelToLanguage->isEnabled()) {
         SwapLanguages();

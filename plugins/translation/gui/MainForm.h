@@ -7,11 +7,13 @@
 #include "plugins/translation/gui/ProgressHelper.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -105,7 +107,13 @@ private:
     void ShowOptions();
     bool CloseQuery();
 
+    // A language name typed into a closed list picks its entry (TypedLanguageIndex).
+    bool TypeIntoLanguageList(QComboBox* ACombo, const QKeyEvent& AKey);
+
     TFrameTranslation* FTranslationFrame;
+    QComboBox* FTypedIn = nullptr;
+    String FTyped;
+    QElapsedTimer FTypedAt;
     std::unique_ptr<TLanguageObjects> FLangObjects;
     std::unique_ptr<TLangStringList> FAllLanguages;
     TProgressHelper* FProgressHelper;

@@ -310,3 +310,19 @@ TEST_F(OldAppQuietReader, ItsMessagesAreOffForTheCallOnly)
     EXPECT_TRUE(Placed.endsWith(QStringLiteral("TITLE_A3.SYM"), Qt::CaseInsensitive))
         << Placed.toStdString();
 }
+
+// Fresh settings name the program folder as symbol folder; the header named without folder is
+// the library's beside it.
+TEST_F(OldAppQuietReader, PlaceHeaderFindsABareNameInTheShippedLibrary)
+{
+    NewProject("Main.PRO");
+    for (const char* Name : {"TITLE_A3.SYM", "title_a3"}) {
+        SCOPED_TRACE(Name);
+        App.PlaceHeader(0, QString());
+        EXPECT_EQ(App.PlaceHeader(0, QString::fromLatin1(Name)), 1);
+        QString Placed;
+        App.GetHeaderFileName(0, Placed);
+        EXPECT_EQ(QFileInfo(Placed).fileName().toUpper(), QStringLiteral("TITLE_A3.SYM"));
+    }
+    EXPECT_EQ(App.PlaceHeader(0, QStringLiteral("NO_SUCH_HEADER")), 0);
+}

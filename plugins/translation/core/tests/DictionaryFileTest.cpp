@@ -573,4 +573,40 @@ TEST(LanguagesTest, IdentifiersNamesAndCodePages)
     EXPECT_TRUE(CheckLanguageCodepages({0x7FFF}, {}, nullptr));
 }
 
+// The wizard's lists: every country of a language, alphabetically ("English (Australia)" ...
+// "English (Zimbabwe)"); a typed language name means the language's main country.
+TEST(LanguagesTest, ATypedNamePicksTheLanguageNotItsFirstCountry)
+{
+    TLanguageObjects Objects;
+    const auto Sorted = Objects.GetSortedList();
+    QStringList Names;
+    std::vector<TLangID> Langs;
+    for (int I = 0; I < Sorted->Count(); ++I) {
+        Names << Sorted->Name(I);
+        Langs.push_back(Sorted->GetObject(I)->LangID());
+    }
+    const auto Picked = [&](const char* ATyped) {
+        const int I = TypedLanguageIndex(Names, Langs, QString::fromUtf8(ATyped));
+        return I < 0 ? QString() : QString::fromLatin1(IcuLocaleName(Langs[std::size_t(I)]));
+    };
+    const QString Typed = Picked("English");
+    EXPECT_TRUE(Typed == QStringLiteral("en_US") || Typed == QStringLiteral("en_GB"))
+        << Typed.toStdString();
+    EXPECT_EQ(Picked("engl"), Typed);
+    const struct {
+        const char* Typed;
+        const char* Locale;
+    } Rows[] = {
+        {"German", "de_DE"},
+        {"GERMAN", "de_DE"},
+        {"French", "fr_FR"},
+        {"German (Liech", "de_LI"},
+        {"English (Zimbabwe)", "en_ZW"},
+        {"Xhosa nowhere", ""},
+        {"", ""},
+    };
+    for (const auto& Row : Rows)
+        EXPECT_EQ(Picked(Row.Typed), QString::fromLatin1(Row.Locale)) << Row.Typed;
+}
+
 } // namespace
