@@ -72,14 +72,6 @@ def location_count(j):
     return int(j.call(designations, "IKvnReferenceDesignations", "Get_LocationCount"))
 
 
-def frame_of(j, page):
-    """The page's frame (the sheet inside its margins): left, bottom, right, top."""
-    result, handled = j.call(page, "IKvnBase", "ExecuteByName", "GetFrameRect",
-                             dbus.Int32(0, variant_level=1))
-    j.check(bool(handled), "the page names its frame")
-    return tuple(int(v) for v in result)
-
-
 def draw_command(j):
     result, handled = j.call(j.document(), "IKvnBase", "ExecuteByName", "GetDrawCommand",
                              dbus.Int32(0, variant_level=1))
@@ -155,7 +147,7 @@ def steps(j):
     j.check(functions[before] == 13, "the divider page first: %r" % functions)
     divider = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", before))
     j.check(divider.upper().startswith("TITLE_A3"), "the divider's title block: %r" % divider)
-    j.check(frame_of(j, j.pages()[before]) == frame_of(j, j.pages()[before + 1]),
+    j.check(j.frame_rect(j.pages()[before]) == j.frame_rect(j.pages()[before + 1]),
             "the divider's frame is the diagram's")
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[before])
     j.call(j.document(), "IKvnDocument", "ZoomAll")
@@ -168,15 +160,12 @@ def steps(j):
             continue
         header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
         j.check(header.upper().startswith("TITLE_A3"), "page %d's title block: %r" % (k, header))
-        left, bottom, right, top = frame_of(j, page)
         out, box = j.outside_page_area(k, symbols)
         outside += out
+        out, frame = j.outside_frame(page, symbols)
+        outside += [(name, rect, frame) for name, rect in out]
         for s in symbols:
             name, kind = str(j.call(s, "IKvnSymbol", "Get_Name")), library_name(j, s)
-            x1, y1, x2, y2 = j.symbol_rect(s)
-            if min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom or \
-                    max(y1, y2) > top:
-                outside.append((name, (x1, y1, x2, y2), (left, bottom, right, top)))
             if kind.startswith("SLDDUMMY"):
                 dummies.append(name)
             elif kind.startswith("SLD_"):
