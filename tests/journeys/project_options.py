@@ -4,7 +4,7 @@ options window, opened from its Tools entry, first offers to save the changed pr
 saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
 the =F1 one, in the main view and the overview window, and the overview table lands on a new
-last page. The copy the window names is written
+last page, inside its frame. The copy the window names is written
 at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
@@ -35,6 +35,21 @@ def designated(j):
 
 def visibility(j):
     return {d: bool(j.call(s, "IKvnSymbol", "Get_Visible")) for d, s in designated(j).items()}
+
+
+def table_texts(j, symbol):
+    """The texts of the symbol's figure with their boxes on the page: left, bottom, right,
+    top."""
+    x, y = (int(v) for v in j.call(symbol, "IKvnSymbol", "Get_Position")[:2])
+    kind = j.obj(j.call(symbol, "IKvnSymbol", "Get_LibType"))
+    found = []
+    for t in j.items(j.obj(j.call(kind, "IKvnFigure", "Get_Texts"))):
+        r = [int(v) for v in j.call(t, "IKvnText", "GetTextRect", 1)]
+        found.append((str(j.call(t, "IKvnText", "Get_Text")),
+                      (min(r[0], r[2]) + x, min(r[1], r[3]) + y, max(r[0], r[2]) + x,
+                       max(r[1], r[3]) + y)))
+    j.check(len(found) >= 6, "the table's texts: %r" % found)
+    return found
 
 
 def open_window(j, unsaved=False):
@@ -95,6 +110,18 @@ def steps(j):
     first, overview_box = ([int(v) for v in j.call(app, "IApp", "GetPageBox", i)] for i in (0, k))
     j.check(overview_box == first,
             "the overview page's drawing area %r is the first page's %r" % (overview_box, first))
+    # The table, its box and every text of it, lies inside the page's frame, beside its title
+    # block.
+    tables = j.symbols(j.pages()[k])
+    j.check(len(tables) == 1, "one overview table on the page: %d" % len(tables))
+    out, frame = j.outside_frame(j.pages()[k], tables)
+    j.check(not out, "the overview table %r inside the frame %r" % (out, frame))
+    left, bottom, right, top = frame
+    outside = [(text, rect) for text, rect in table_texts(j, tables[0])
+               if rect[0] < left or rect[2] > right or rect[1] < bottom or rect[3] > top]
+    j.check(not outside, "the table's texts %r inside the frame %r" % (outside, frame))
+    out, box = j.outside_page_area(k, tables)
+    j.check(not out, "the overview table %r inside the drawing area %r" % (out, box))
     last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
     j.go_to_page(last)
     j.key("Home")

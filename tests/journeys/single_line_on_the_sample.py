@@ -162,15 +162,12 @@ def steps(j):
         # The sample holds that title block already: the copied pages keep its name.
         j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
                 "page %d's title block: %r" % (k, header))
-        left, bottom, right, top = j.frame_rect(page)
         out, box = j.outside_page_area(k, symbols)
         outside += out
+        out, frame = j.outside_frame(page, symbols)
+        outside += [(name, rect, frame) for name, rect in out]
         for s in symbols:
             name, kind = str(j.call(s, "IKvnSymbol", "Get_Name")), library_name(j, s)
-            x1, y1, x2, y2 = j.symbol_rect(s)
-            if min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom or \
-                    max(y1, y2) > top:
-                outside.append((name, (x1, y1, x2, y2), (left, bottom, right, top)))
             if kind.startswith("SLDDUMMY"):
                 dummies.append(name)
             elif kind.startswith("SLD_"):

@@ -1,5 +1,7 @@
 #include "plugins/projectoptions/gui/HarbekHost.h"
 
+#include "plugins/base/shell/PageFrame.h"
+
 #include "platform/rtl/Exceptions.h"
 
 #include <QFileInfo>
@@ -301,7 +303,7 @@ public:
             LayoutOverview(functions, locations, FSettings, bands, measure,
                            [&]() -> std::optional<TOverviewBand> { return BandOf(NewPage()); });
         for (const TOverviewSheet& sheet : sheets)
-            Draw(types, sheet, bands[sheet.Band].PageIndex);
+            Draw(types, sheet, bands[sheet.Band]);
     }
 
 private:
@@ -395,9 +397,8 @@ private:
 
     TOverviewBand BandOf(int page)
     {
-        std::int32_t left = 0, lower = 0, right = 0, upper = 0;
-        FOld.GetPageBox(page, left, lower, right, upper);
-        return OverviewBand(page, left, lower, right, upper, FRowHeight);
+        const TPageBox box = DrawingBoxOfPage(FOld.Ptr(), Pages().Get_Item(page), page);
+        return OverviewBand(page, box.Left, box.Bottom, box.Right, box.Top, FRowHeight);
     }
 
     void SetFont(const safe::IKvnText& text, int height, int width, bool bold) const
@@ -411,31 +412,36 @@ private:
             font.Set_Bold(true);
     }
 
-    void Draw(const safe::IKvnLibTypes& types, const TOverviewSheet& sheet, int pageIndex)
+    // A symbol's box always holds its insertion point: the figure is drawn from the band's upper
+    // left corner, not the sheet's, so the table's box stays inside the frame.
+    void Draw(const safe::IKvnLibTypes& types, const TOverviewSheet& sheet,
+              const TOverviewBand& band)
     {
+        const std::int64_t dx = band.Left, dy = band.Bottom;
         const KvnPtr<IKvnLibType> type = types.Add(sheet.TypeName);
         const safe::IKvnFigure figure(type.Query<IKvnFigure>());
         const safe::IKvnLines lines(figure.Get_Lines());
         for (const TOverviewLine& l : sheet.Lines) {
             const safe::IKvnLine line(lines.Add());
             for (const TOptionPoint& p : l.Points)
-                line.AddPoint(std::int32_t(p.X), std::int32_t(p.Y), std::int32_t(p.Z));
+                line.AddPoint(std::int32_t(p.X - dx), std::int32_t(p.Y - dy), std::int32_t(p.Z));
             if (l.Pen >= 0)
                 line.Set_PenColor(l.Pen);
         }
         const safe::IKvnTexts texts(figure.Get_Texts());
         for (const TOverviewText& t : sheet.Texts) {
-            const safe::IKvnText text(texts.AddXYZ(std::int32_t(t.At.X), std::int32_t(t.At.Y),
-                                                   std::int32_t(t.At.Z), t.Text));
+            const safe::IKvnText text(texts.AddXYZ(std::int32_t(t.At.X - dx),
+                                                   std::int32_t(t.At.Y - dy), std::int32_t(t.At.Z),
+                                                   t.Text));
             SetFont(text, t.Height, t.Width, t.Bold);
             text.Set_Color(t.Pen);
         }
-        const safe::IKvnPage page(Pages().Get_Item(pageIndex));
+        const safe::IKvnPage page(Pages().Get_Item(band.PageIndex));
         const safe::IKvnSymbol symbol(safe::IKvnSymbols(page.Get_Symbols()).Add(type));
-        symbol.Set_Position({std::int32_t(sheet.SymbolPosition.X),
-                             std::int32_t(sheet.SymbolPosition.Y),
+        symbol.Set_Position({std::int32_t(sheet.SymbolPosition.X + dx),
+                             std::int32_t(sheet.SymbolPosition.Y + dy),
                              std::int32_t(sheet.SymbolPosition.Z)});
-        FOld.SetPageTitle(pageIndex, sheet.Title);
+        FOld.SetPageTitle(band.PageIndex, sheet.Title);
     }
 
     safe::IApp FOld;

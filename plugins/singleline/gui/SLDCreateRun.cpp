@@ -6,6 +6,8 @@
 #include "plugins/singleline/core/SLDTransfer.h"
 #include "plugins/singleline/gui/SLDWalkProject.h"
 
+#include "plugins/base/shell/PageFrame.h"
+
 #include "libraries/automation/abi/AllSafe.h"
 
 #include <exception>
@@ -163,9 +165,11 @@ void TSLDCreateRun::BuildDiagramDocument(const TCreateRequest& request, TSLDMode
     for (int slot = 0; slot < headers.size(); ++slot)
         ApplyPageHeaderToCurrentPage(headers[slot], slot);
 
-    TPageBox box;
-    safe::IApp(FOld).GetPageBox(0, box.Left, box.Bottom, box.Right, box.Top);
-    box = NarrowedToFrame(box, FrameOfFirstPage());
+    const TPageBox box = DrawingBoxOfPage(
+        FOld,
+        safe::IKvnPages(safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages())
+            .Get_Item(0),
+        0);
     const TKelsingSettings& s = request.Settings;
     const TDiagramArea area =
         DiagramAreaOf(box.Left, box.Bottom, box.Right, box.Top, s.L, s.T, s.R, s.N);
@@ -190,25 +194,6 @@ void TSLDCreateRun::BuildDiagramDocument(const TCreateRequest& request, TSLDMode
             shown += CRLF + QStringLiteral("Symbols moved in:") + CRLF + model.MovedSymbol;
         FUi.Report(shown);
     }
-}
-
-TPageBox TSLDCreateRun::FrameOfFirstPage() const
-{
-    try {
-        const safe::IKvnPages pages(
-            safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_Pages());
-        const KvnPtr<IKvnPage> page = pages.Get_Item(0);
-        QVariant result;
-        bool handled = false;
-        safe::IKvnBase(page.Query<IKvnBase>())
-            .ExecuteByName(QStringLiteral("GetFrameRect"), QVariant(), result, handled);
-        const QVariantList r = result.toList();
-        if (handled && r.size() == 4)
-            return {r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()};
-    } catch (const std::exception&) {
-        // An older program names no frame: the page box stands.
-    }
-    return {};
 }
 
 void TSLDCreateRun::ApplyPageHeaderToCurrentPage(const String& name, int slot)

@@ -57,7 +57,6 @@ private:
     void ApplyPageHeaderToCurrentPage(const String& name, int slot);
     // The frame of the new document's first page (the sheet inside its margins); empty when the
     // program names none.
-    TPageBox FrameOfFirstPage() const;
     String LayoutAndDrawDiagram(const TCreateRequest& request, TSLDModel& model,
                                 const TDiagramArea& area);
     void SetPageDesignations();

@@ -162,15 +162,6 @@ TDiagramArea DiagramAreaOf(int x1, int y1, int x2, int y2, int left, int top, in
     return {x1 + left * 1000, y2 - top * 1000, x2 - right * 1000, y1 + bottom * 1000};
 }
 
-TPageBox NarrowedToFrame(const TPageBox& box, const TPageBox& frame)
-{
-    const TPageBox inside{std::max(box.Left, frame.Left), std::max(box.Bottom, frame.Bottom),
-                          std::min(box.Right, frame.Right), std::min(box.Top, frame.Top)};
-    if (inside.Right <= inside.Left || inside.Top <= inside.Bottom)
-        return box;
-    return inside;
-}
-
 void SplitDiagramLines(const QStringList& outConn, const QStringList& outData,
                        QStringList& connections, QStringList& data)
 {

@@ -41,16 +41,6 @@ struct TDiagramArea {
 TDiagramArea DiagramAreaOf(int x1, int y1, int x2, int y2, int left, int top, int right,
                            int bottom);
 
-// A page's box: left, bottom, right, top.
-struct TPageBox {
-    int Left = 0, Bottom = 0, Right = 0, Top = 0;
-    bool operator==(const TPageBox&) const = default;
-};
-// The page box (the sheet beside its header) inside the frame (the sheet inside its margins):
-// a diagram laid out from the sheet's corner starts left of and above the frame. A frame that
-// leaves no rectangle inside the box leaves the box.
-TPageBox NarrowedToFrame(const TPageBox& box, const TPageBox& frame);
-
 // The walk's lines as the diagram model reads them: section titles and lines without ":" are
 // dropped; everything after the line "DATA" is data.
 void SplitDiagramLines(const QStringList& outConn, const QStringList& outData,

@@ -903,7 +903,17 @@ class Journey:
         """The (name, box) of those symbols whose boxes leave the drawing area the program gives
         the page of that index of the current project, and that area (left, bottom, right,
         top)."""
-        area = [int(v) for v in self.call(self.obj("/App"), "IApp", "GetPageBox", page_index)]
+        area = tuple(int(v) for v in self.call(self.obj("/App"), "IApp", "GetPageBox", page_index))
+        return self.outside_area(symbols, area), area
+
+    def outside_frame(self, page, symbols):
+        """The (name, box) of those symbols whose boxes leave the page's frame, and the frame."""
+        frame = self.frame_rect(page)
+        return self.outside_area(symbols, frame), frame
+
+    def outside_area(self, symbols, area):
+        """The (name, box) of those symbols whose boxes leave the area (left, bottom, right,
+        top)."""
         left, bottom, right, top = area
         out = []
         for s in symbols:
@@ -911,7 +921,7 @@ class Journey:
             if (min(x1, x2) < left or max(x1, x2) > right or min(y1, y2) < bottom
                     or max(y1, y2) > top):
                 out.append((str(self.call(s, "IKvnSymbol", "Get_Name")), (x1, y1, x2, y2)))
-        return out, tuple(area)
+        return out
 
     def frame_rect(self, page):
         """The page's frame (the sheet inside its margins, the line the page draws): left,

@@ -353,6 +353,10 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
     Symbol(20000, "=F1", "+L1");
     Symbol(60000, "=F2", "+L1");
     ASSERT_TRUE(InitializeUsedMarks(Drawing().Ptr()));
+    // A sheet with margins: its frame lies inside the page box.
+    safe::IKvnPageSetup(
+        safe::IKvnPage(safe::IKvnPages(Drawing().Get_Pages()).Get_Item(0)).Get_PageSetup())
+        .Set_SizeName(QStringLiteral("A3|420000,297000,-20000,-20000,-20000,-20000"));
     const auto overviews = [this](int page) {
         QStringList names;
         const safe::IKvnSymbols symbols(
@@ -382,14 +386,14 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
               safe::IKvnPage(pages.Get_Item(1)).Get_PageNumber());
 
     // The table's columns are as wide as their texts: no two texts of a row, its header
-    // included, overprint.
+    // included, overprint; every text and the table's box lie inside the page's frame.
     {
-        const safe::IKvnSymbols symbols(safe::IKvnPage(pages.Get_Item(1)).Get_Symbols());
+        const KvnPtr<IKvnPage> page = pages.Get_Item(1);
+        const safe::IKvnSymbols symbols(safe::IKvnPage(page).Get_Symbols());
         ASSERT_EQ(symbols.Get_Count(), 1);
+        const safe::IKvnSymbol symbol(symbols.Get_Item(0));
         const safe::IKvnTexts texts(
-            safe::IKvnFigure(
-                KvnPtr<IKvnLibType>(safe::IKvnSymbol(symbols.Get_Item(0)).Get_LibType())
-                    .Query<IKvnFigure>())
+            safe::IKvnFigure(KvnPtr<IKvnLibType>(symbol.Get_LibType()).Query<IKvnFigure>())
                 .Get_Texts());
         std::vector<std::pair<String, TKvnRect>> boxes;
         for (int i = 0; i < texts.Get_Count(); ++i) {
@@ -399,6 +403,27 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
             boxes.emplace_back(text.Get_Text(), r);
         }
         ASSERT_GE(boxes.size(), 6u);
+
+        QVariant answer;
+        bool handled = false;
+        safe::IKvnBase(page.Query<IKvnBase>())
+            .ExecuteByName(QStringLiteral("GetFrameRect"), QVariant(), answer, handled);
+        const QVariantList frame = answer.toList();
+        ASSERT_TRUE(handled && frame.size() == 4);
+        const TKvnPoint3D at = symbol.Get_Position();
+        // The symbol's box (what picks and selects it) too.
+        TKvnRect whole{};
+        symbol.GetRect(0, whole);
+        std::vector<std::pair<String, TKvnRect>> inside = boxes;
+        inside.emplace_back(
+            QStringLiteral("the table's box"),
+            TKvnRect{whole.Left - at.X, whole.Top - at.Y, whole.Right - at.X, whole.Bottom - at.Y});
+        for (const auto& [name, r] : inside) {
+            EXPECT_GE(std::min(r.Left, r.Right) + at.X, frame[0].toInt()) << name.toStdString();
+            EXPECT_GE(std::min(r.Top, r.Bottom) + at.Y, frame[1].toInt()) << name.toStdString();
+            EXPECT_LE(std::max(r.Left, r.Right) + at.X, frame[2].toInt()) << name.toStdString();
+            EXPECT_LE(std::max(r.Top, r.Bottom) + at.Y, frame[3].toInt()) << name.toStdString();
+        }
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const TKvnRect &a = boxes[i].second, &b = boxes[j].second;
