@@ -419,7 +419,7 @@ void TFormNordeck::LoadLanguageCaptions()
     ChkImportHatchesAsLines->setText(ToolText(53064));
     ChkFreeTextToRefID->setText(ToolText(53030));
     ChkCharToPageNo->setText(ToolText(53031));
-    ChkUnmappedAttributesAsDataFields->setText(MainText(65630));
+    ChkUnmappedAttributesAsDataFields->setText(MainText(65502));
     ChkOptimizeLibTypes->setText(ToolText(53060));
     ChkExplodeAllBlocks->setText(ToolText(53061));
     ChkNoTextInHeader->setText(ToolText(53063));
