@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFieldServices.h"
+#include "symbols/DataFields.h"
 #include "symbols/NameText.h"
 
 #include <cmath>
@@ -713,10 +714,14 @@ void TGdrLibType::Explode(TFigurObject* ADst, const T3DLongPoint& APosition, Byt
         std::unique_ptr<TTexts> Copy(Source->Copy());
         for (int I = 0; I < Copy->Count(); ++I)
             TreatText(*Copy->Items(I));
+        if (Source != FTexts && Copy->Count() > 0 && !ADst->DataFieldList())
+            ADst->SetDataFields(new TDataFields(Copy->Count()));
         while (Copy->Count() > 0) {
-            TGdrText* T = Copy->Items(0);
+            // Owned until the target list holds it: a refused text is freed, not lost.
+            std::unique_ptr<TGdrText> T(Copy->Items(0));
             Copy->Delete(0);
-            ADst->InsertText(T);
+            ADst->InsertText(T.get());
+            T.release();
         }
     }
 }

@@ -1,6 +1,8 @@
 #include "SymbolTestHelpers.h"
 
 #include "platform/rtl/Exceptions.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,19 @@ TEST(LibType, ExplodeAndCopyIntoABox)
     EXPECT_EQ(Page.Texts()->Items(0)->Position(), (T3DLongPoint{10000, 22000, 0}));
     EXPECT_EQ(Page.Texts()->Items(0)->Height(), 50);
     EXPECT_FALSE(Page.HasConnections()); // pins are not exploded
+
+    // A type's data field lands in a target that had no data-field list: the list is made.
+    auto* Fields = new TDataFields;
+    auto* F = new TDataField("Rating", 0, 25, 0, to_LB, 0, {0, 1000, 0});
+    F->SetDataText("C 2 A");
+    Fields->InsertText(F);
+    L->SetDataFields(Fields);
+    TFigurObject Target;
+    L->Explode(&Target, {10000, 20000, 0}, 0, 0, false, false, d_XY, 0, 1.0, {}, 0, 0);
+    ASSERT_NE(Target.DataFields(), nullptr);
+    ASSERT_EQ(Target.DataFields()->Count(), 1);
+    EXPECT_EQ(Target.DataFields()->Items(0)->Position(), (T3DLongPoint{10000, 21000, 0}));
+    ASSERT_EQ(L->DataFields()->Count(), 1); // the type keeps its own
 
     // Fitted into a 8 mm wide box: scale 2 from the 4 mm symbol box.
     TGdrLibType Box("B");
