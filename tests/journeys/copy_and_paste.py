@@ -32,9 +32,7 @@ def views(j, overview, name):
     name.png for the one who reads the run."""
     j.glide(*j.drawing_spot(0.9, 0.1))
     j.glide(overview[0] + overview[2] // 2, overview[1] + overview[3] // 2)
-    x0, y0 = j.drawing_spot(0.0, 0.0)
-    x1, y1 = j.drawing_spot(1.0, 1.0)
-    main = (min(x0, x1), min(y0, y1), abs(x1 - x0), abs(y1 - y0))
+    main = j.view_region()
     j.screenshot(name + ".png")
     return j.picture(main), j.picture(overview)
 

@@ -3,7 +3,7 @@
 sample, whose breaker -F3 and power supply -G1 carry their ratings in a data field, reads the page's symbols into its grid. The first symbol with data fields gets a new
 value typed into its cell; Apply pressed with the mouse writes it, the program's answer is taken
 with Return, and the program holds the value in that symbol's data field, the other fields as
-they were. The window with the typed value is kept as a screenshot, and so are the other two
+they were, and draws the page with it. The window with the typed value is kept as a screenshot, and so are the other two
 tabs, clicked. Opened again, a column dragged by its header and moved back one
 place in the column-order dialog gives the settings file each order."""
 
@@ -60,6 +60,9 @@ def steps(j):
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
+    # The page as drawn before, the pointer outside the view (no cross-hair in the picture).
+    j.move(5, 5)
+    drawn = j.picture(j.view_region())
     j.menu_item("alt+t", "Tools", "Data-field editor")
     window = j.answer(TITLE)
     j.click_control("ButtonSDFExecute")
@@ -95,6 +98,10 @@ def steps(j):
             j.screenshot("data_field_editor_%s.png" % shot, j.geometry(window))
     j.key("alt+F4")
     j.wait_window_gone(TITLE)
+    # The page shows the written value: the program draws anew once the editor applied it.
+    j.move(5, 5)
+    journey.wait_for(lambda: j.picture(j.view_region()) != drawn,
+                     "the page drawn with %s's new %s" % (name, before[0][0]))
     column_order(j)
 
 

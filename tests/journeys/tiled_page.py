@@ -49,9 +49,7 @@ def walk(j, name):
     """The steps of one run: (what, view, picture) after each."""
     j.go_to_page("2")
     overview = j.geometry(j.wait_window("^Overview$"))
-    x0, y0 = j.drawing_spot(0.0, 0.0)
-    x1, y1 = j.drawing_spot(1.0, 1.0)
-    region = (min(x0, x1), min(y0, y1), abs(x1 - x0), abs(y1 - y0))
+    region = j.view_region()
     shown = []
 
     def take(what):

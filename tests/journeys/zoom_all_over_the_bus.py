@@ -6,16 +6,9 @@ window's picture with it: the window repaints what the new box shows."""
 import journey
 
 
-def view(j):
-    """The main view's region on the screen; the pointer rests outside it, so that no
-    cross-hair is in the picture."""
-    x0, y0 = j.drawing_spot(0.0, 0.0)
-    x1, y1 = j.drawing_spot(1.0, 1.0)
-    return (min(x0, x1), min(y0, y1), abs(x1 - x0), abs(y1 - y0))
-
-
 def zoom_all(j, target, iface, what):
-    region = view(j)
+    # The pointer rests outside the view, so that no cross-hair is in the picture.
+    region = j.view_region()
     zoom = j.system_variable("CurrentZoom")
     before = j.picture(region)
     j.call(target, iface, "ZoomAll")

@@ -164,6 +164,8 @@ void TAutomationProject::MarkChanged()
 {
     if (const KvnPtr<IKvnDocument> document = Document())
         safe::IKvnDocument(document).Set_Saved(false);
+    // The program draws a page anew only when asked: the written values show at once.
+    safe::IKvnApplication(FApplication).Redraw();
 }
 
 bool TAutomationProject::ShowSymbol(std::uint32_t handle)

@@ -773,6 +773,12 @@ class Journey:
         left, top, bottom, right = (int(v) for v in self.system_variable("CurrentZoom"))
         return self.screen_point(left + (right - left) * fx, top + (bottom - top) * fy)
 
+    def view_region(self):
+        """The view's zoom box on the screen as a region (x, y, width, height)."""
+        x0, y0 = self.drawing_spot(0.0, 0.0)
+        x1, y1 = self.drawing_spot(1.0, 1.0)
+        return (min(x0, x1), min(y0, y1), abs(x1 - x0), abs(y1 - y0))
+
     def page_holding(self, names):
         """The number of the first page of the project whose symbols include every name of
         names; None without one."""
