@@ -63,6 +63,9 @@ function(mrl_library name)
     if(support)
       add_library(${name}_test_support STATIC ${support})
       target_link_libraries(${name}_test_support PUBLIC ${name} ${ARG_TEST_DEPS} GTest::gtest)
+      # One object per source: a test program takes from the archive only the helpers it uses,
+      # not those of a batch whose other sources need another test program's code.
+      set_target_properties(${name}_test_support PROPERTIES UNITY_BUILD OFF)
       mrl_precompile(${name}_test_support ${gui} TEST)
       list(APPEND test_deps ${name}_test_support)
     endif()
@@ -81,9 +84,10 @@ function(mrl_tests name)
   add_executable(${name} ${ARG_SOURCES})
   mrl_test_program(${name})
   if(MRL_UNITY_TESTS)
-    # A fixture type of an unnamed namespace is, in the batch, from an included file.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    mrl_unity_target_options(${name})
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain_gui)
@@ -226,27 +230,61 @@ function(mrl_link_module_code target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
-# Every program built into the program folder (the executables of this source tree outside the
-# tests' folder) gets the program modules built with it, so that a feature it reaches through
-# one finds the module beside it. Called once, after every target is declared.
-function(mrl_programs_get_modules)
-  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+# mrl_all_targets(<out>): every target declared in this source tree, for the passes that run
+# once all are declared.
+function(mrl_all_targets out)
+  set(all)
   set(dirs ${CMAKE_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     list(APPEND dirs ${subdirs})
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
-      get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
-      if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
-        add_dependencies(${target} ${modules})
-      endif()
-      get_target_property(module_code ${target} MRL_MODULE_CODE)
-      if(module_code)
-        mrl_link_module_code(${target})
-      endif()
-    endforeach()
+    list(APPEND all ${targets})
   endwhile()
+  set(${out} ${all} PARENT_SCOPE)
 endfunction()
+
+# Every program built into the program folder (the executables of this source tree outside the
+# tests' folder) gets the program modules built with it, so that a feature it reaches through
+# one finds the module beside it. Called once, after every target is declared.
+function(mrl_programs_get_modules)
+  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+  mrl_all_targets(targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
+      add_dependencies(${target} ${modules})
+    endif()
+    get_target_property(module_code ${target} MRL_MODULE_CODE)
+    if(module_code)
+      mrl_link_module_code(${target})
+    endif()
+  endforeach()
+endfunction()
+
+# A type of an unnamed namespace is, in a batch, from an included file: GCC's warning about a
+# class that holds one does not apply.
+function(mrl_unity_target_options target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  set_target_properties(${target} PROPERTIES MRL_UNITY_OPTIONS ON)
+endfunction()
+
+# The batch options for every target built in batches outside mrl_tests (MRL_UNITY). Called once,
+# after every target is declared.
+function(mrl_unity_options)
+  mrl_all_targets(targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(done ${target} MRL_UNITY_OPTIONS)
+    if(unity AND NOT done)
+      mrl_unity_target_options(${target})
+    endif()
+  endforeach()
+endfunction()
+
