@@ -146,6 +146,15 @@ function(mrl_test_suites name)
     "else()\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
     "endif()\n")
+  set(list ${MRL_LONG_TESTS})
+  while(list)
+    list(POP_FRONT list test seconds)
+    if(test MATCHES "^${name}[.]")
+      file(APPEND ${include} "list(FIND ${name}_SUITES \"${test}\" index)\n"
+           "if(NOT index EQUAL -1)\n"
+           "  set_tests_properties(${test} PROPERTIES COST ${seconds})\nendif()\n")
+    endif()
+  endwhile()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
@@ -288,3 +297,37 @@ function(mrl_unity_options)
   endforeach()
 endfunction()
 
+# The entries that take far longer than the rest, with their seconds on 8 loaded cores. A run
+# without timings (a fresh build folder) starts the higher COST first: these then start at once
+# instead of among the hundreds of short entries, where one started late ran on alone at the end.
+set(MRL_LONG_TESTS
+    journeys.random_session.11 330
+    journeys.random_session.23 330
+    journeys.random_session.41 330
+    plans.terminal_bus_2000 235
+    journeys.random_session.undo53 156
+    editing_tests.Seeds/UndoProperty 136
+    journeys.whole_job 108
+    plans.terminal_bus 100
+    journeys.kill_and_recover 85
+    dwg_dxf_tests.ReaderAgainstReference 50
+    plans.bus 50
+    dwg_import_tests.OutsideDrawings 46
+    panel_gui_tests.GenerationInProgram 44
+    singleline_core_tests.SLDReference 43
+    selection_tests.Seeds/SelectionUndoProperty 43
+    journeys.terminal_list_file 43
+    journeys.outside_drawings 43
+    connplan.bus 42)
+
+# mrl_long_test_costs(): the COST of the long entries (MRL_LONG_TESTS) declared in the current
+# directory. Called after its add_test; the suites of a test program get theirs in mrl_test_suites.
+function(mrl_long_test_costs)
+  set(list ${MRL_LONG_TESTS})
+  while(list)
+    list(POP_FRONT list name seconds)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
+  endwhile()
+endfunction()
