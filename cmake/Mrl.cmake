@@ -63,6 +63,9 @@ function(mrl_library name)
     if(support)
       add_library(${name}_test_support STATIC ${support})
       target_link_libraries(${name}_test_support PUBLIC ${name} ${ARG_TEST_DEPS} GTest::gtest)
+      # One object per source: a test program takes from the archive only the helpers it uses,
+      # not those of a batch whose other sources need another test program's code.
+      set_target_properties(${name}_test_support PROPERTIES UNITY_BUILD OFF)
       mrl_precompile(${name}_test_support ${gui} TEST)
       list(APPEND test_deps ${name}_test_support)
     endif()
@@ -81,9 +84,10 @@ function(mrl_tests name)
   add_executable(${name} ${ARG_SOURCES})
   mrl_test_program(${name})
   if(MRL_UNITY_TESTS)
-    # A fixture type of an unnamed namespace is, in the batch, from an included file.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    mrl_unity_target_options(${name})
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mrl_testmain_gui)
@@ -142,6 +146,15 @@ function(mrl_test_suites name)
     "else()\n"
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
     "endif()\n")
+  set(list ${MRL_LONG_TESTS})
+  while(list)
+    list(POP_FRONT list test seconds)
+    if(test MATCHES "^${name}[.]")
+      file(APPEND ${include} "list(FIND ${name}_SUITES \"${test}\" index)\n"
+           "if(NOT index EQUAL -1)\n"
+           "  set_tests_properties(${test} PROPERTIES COST ${seconds})\nendif()\n")
+    endif()
+  endwhile()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
@@ -226,27 +239,95 @@ function(mrl_link_module_code target)
   set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
-# Every program built into the program folder (the executables of this source tree outside the
-# tests' folder) gets the program modules built with it, so that a feature it reaches through
-# one finds the module beside it. Called once, after every target is declared.
-function(mrl_programs_get_modules)
-  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+# mrl_all_targets(<out>): every target declared in this source tree, for the passes that run
+# once all are declared.
+function(mrl_all_targets out)
+  set(all)
   set(dirs ${CMAKE_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
     get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
     list(APPEND dirs ${subdirs})
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    foreach(target IN LISTS targets)
-      get_target_property(type ${target} TYPE)
-      get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
-      if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
-        add_dependencies(${target} ${modules})
-      endif()
-      get_target_property(module_code ${target} MRL_MODULE_CODE)
-      if(module_code)
-        mrl_link_module_code(${target})
-      endif()
-    endforeach()
+    list(APPEND all ${targets})
+  endwhile()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# Every program built into the program folder (the executables of this source tree outside the
+# tests' folder) gets the program modules built with it, so that a feature it reaches through
+# one finds the module beside it. Called once, after every target is declared.
+function(mrl_programs_get_modules)
+  get_property(modules GLOBAL PROPERTY MRL_MODULES)
+  mrl_all_targets(targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(type STREQUAL "EXECUTABLE" AND out STREQUAL MRL_PROGRAM_DIR)
+      add_dependencies(${target} ${modules})
+    endif()
+    get_target_property(module_code ${target} MRL_MODULE_CODE)
+    if(module_code)
+      mrl_link_module_code(${target})
+    endif()
+  endforeach()
+endfunction()
+
+# A type of an unnamed namespace is, in a batch, from an included file: GCC's warning about a
+# class that holds one does not apply.
+function(mrl_unity_target_options target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  set_target_properties(${target} PROPERTIES MRL_UNITY_OPTIONS ON)
+endfunction()
+
+# The batch options for every target built in batches outside mrl_tests (MRL_UNITY). Called once,
+# after every target is declared.
+function(mrl_unity_options)
+  mrl_all_targets(targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(done ${target} MRL_UNITY_OPTIONS)
+    if(unity AND NOT done)
+      mrl_unity_target_options(${target})
+    endif()
+  endforeach()
+endfunction()
+
+# The entries that take far longer than the rest, with their seconds on 8 loaded cores. A run
+# without timings (a fresh build folder) starts the higher COST first: these then start at once
+# instead of among the hundreds of short entries, where one started late ran on alone at the end.
+set(MRL_LONG_TESTS
+    journeys.random_session.11 330
+    journeys.random_session.23 330
+    journeys.random_session.41 330
+    plans.terminal_bus_2000 235
+    journeys.random_session.undo53 156
+    editing_tests.Seeds/UndoProperty 136
+    journeys.whole_job 108
+    plans.terminal_bus 100
+    journeys.kill_and_recover 85
+    dwg_dxf_tests.ReaderAgainstReference 50
+    plans.bus 50
+    dwg_import_tests.OutsideDrawings 46
+    panel_gui_tests.GenerationInProgram 44
+    singleline_core_tests.SLDReference 43
+    selection_tests.Seeds/SelectionUndoProperty 43
+    journeys.terminal_list_file 43
+    journeys.outside_drawings 43
+    connplan.bus 42)
+
+# mrl_long_test_costs(): the COST of the long entries (MRL_LONG_TESTS) declared in the current
+# directory. Called after its add_test; the suites of a test program get theirs in mrl_test_suites.
+function(mrl_long_test_costs)
+  set(list ${MRL_LONG_TESTS})
+  while(list)
+    list(POP_FRONT list name seconds)
+    if(TEST ${name})
+      set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
   endwhile()
 endfunction()

@@ -51,10 +51,10 @@ foreach(suite IN LISTS suites)
   mrl_quote(filter "--gtest_filter=${suite}.*")
   # The test mains end with 77 when every case they ran skipped (no server, no printer queue):
   # such a suite reads as skipped; one with only some skipped passes, the skipped cases listed in
-  # its output. A run without timings starts the tests of higher cost first: the tests of whole
-  # programs (journeys, bus tests, scripts) keep CTest's 0 and come first, as each takes longer
-  # than a suite and those sharing a lock run one after another, a chain of minutes that must not
-  # be left to the end; then the suites, the largest (by their number of cases) first.
+  # its output. A run without timings starts the tests of higher cost first: the long entries
+  # (MRL_LONG_TESTS, cmake/Mrl.cmake), then the tests of whole programs (journeys, bus tests,
+  # scripts), which keep CTest's 0 as each takes longer than a suite; then the suites, the largest
+  # (by their number of cases) first.
   math(EXPR cost "${cases_${suite}} - 100000")
   string(APPEND script
          "add_test(${name} ${exe} ${filter})\n"
