@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Journey: a first start on the sample with fresh settings; Tools > Graphical connection plan
 starts pirrow, whose window offers a new plan; Create (Return) builds it with the settings it
-ships (the library's terminal symbol): pages of function 14 end the project with the
-components, the strip's terminals and their wires, every symbol inside the drawing area the
-program gives its page. The first plan page is shown at the end."""
+ships (the library's terminal symbol and title block): pages of function 14 end the project
+with the components, the strip's terminals and their wires, every symbol inside the drawing
+area the program gives its page, each page with the shipped title block. The first plan page is shown at the end."""
+
+import os
 
 import journey
 
@@ -17,6 +19,10 @@ def steps(j):
     for name in ("-K1", "-Q1", "+FIELD-M1"):
         j.check(name in drawn, "%s drawn on the plan: %r" % (name, sorted(drawn)))
     j.check(any(n.startswith("-X1.") for n in drawn), "the strip's terminals: %r" % sorted(drawn))
+    for k in built:
+        header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
+        j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
+                "plan page %d's title block: %r" % (k, header))
     first = j.pages()[built[0]]
     j.check(len(j.lines(first)) > 0, "the wires drawn on the first plan page")
     j.go_to_page(str(j.call(first, "IKvnPage", "Get_PageNumber")))

@@ -482,7 +482,8 @@ struct PirrowOnTheFixtureLowPages : PirrowOnTheFixture {
     static constexpr int Terminals = 24;
     QString MoreSettings() const override
     {
-        return QStringLiteral("TopMargin=180000\r\nOneColumn=1\r\n");
+        // No title block: it would take the little height the margin leaves.
+        return QStringLiteral("TopMargin=180000\r\nOneColumn=1\r\nPageHeader=\r\n");
     }
     void OpenSource() override
     {

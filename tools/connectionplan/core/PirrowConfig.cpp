@@ -81,6 +81,8 @@ std::unique_ptr<TConfigPirrow> CreateDefaultConfig(bool ASystemDefault, const St
     C->TopMargin = C->BottomMargin = C->HorMargin = 5000;
     C->TopToBottom = true;
     C->TerminalSymbolfile = QLatin1String(plan::ShippedTerminalSymbol);
+    // Kept settings write their header even when empty, so only fresh ones take this.
+    C->PageHeader1 = QLatin1String(plan::ShippedPageHeader);
     C->OwnPinNameSep = QStringLiteral("<");
     C->SetPageRefDes = ASystemDefault;
     C->StandardSorted = true;
