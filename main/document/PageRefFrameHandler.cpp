@@ -7,14 +7,22 @@
 #include "model/Lines.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
-// Every live handler, so that a freed frame can leave their lists (main thread only).
+// Every live handler, so that a freed frame can leave their lists. Draw controls are
+// made on the band pool's threads too (PDF pages), so the list takes a lock.
 std::vector<TRefFrameHandler*>& LiveHandlers()
 {
     static std::vector<TRefFrameHandler*> Handlers;
     return Handlers;
+}
+
+std::mutex& LiveHandlersLock()
+{
+    static std::mutex Lock;
+    return Lock;
 }
 
 // Inner lies within Outer; edges may coincide.
@@ -28,23 +36,27 @@ bool RectWithin(const TLongRect& Inner, const TLongRect& Outer)
 
 TRefFrameHandler::TRefFrameHandler()
 {
+    std::lock_guard Guard(LiveHandlersLock());
     LiveHandlers().push_back(this);
 }
 
 TRefFrameHandler::~TRefFrameHandler()
 {
+    std::lock_guard Guard(LiveHandlersLock());
     auto& H = LiveHandlers();
     H.erase(std::remove(H.begin(), H.end(), this), H.end());
 }
 
 void TRefFrameHandler::RefFrameFreed(const TRefFrame* AFrame)
 {
+    std::lock_guard Guard(LiveHandlersLock());
     for (TRefFrameHandler* H : LiveHandlers())
         H->RemoveRefFrame(AFrame);
 }
 
 void TRefFrameHandler::PageRefIDReplaced(const TObjectRefID* AOld, TObjectRefID* ANew)
 {
+    std::lock_guard Guard(LiveHandlersLock());
     for (TRefFrameHandler* H : LiveHandlers()) {
         if (AOld && H->FCurPageRefID == AOld)
             H->FCurPageRefID = ANew;
