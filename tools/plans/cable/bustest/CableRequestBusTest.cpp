@@ -10,6 +10,7 @@
 
 #include "tools/plans/cable/tests/CableTestProject.h"
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbols.h"
 #include "tools/toolclient/Kvn.h"
 
@@ -163,6 +164,11 @@ TEST_F(CableRequestOverTheBus, TheShippedCableTakesItsScreenOnce)
     String Name, F, L, D;
     Kvn->GetSymbolConnectionText(0, W, Added, Name, F, L, D);
     EXPECT_EQ(Name, QStringLiteral("1")) << "a new core copies a core, not the screen";
+    // Read back through the object model: W2's screen, and W1's second core made its screen.
+    std::vector<bool> Placed(4, false);
+    Placed[size_t(Screen)] = true;
+    EXPECT_EQ(ReadCableScreens(*Kvn, {W, Drawn.W1}, {4, 2}),
+              (std::vector<std::vector<bool>>{Placed, {false, true}}));
 
     TPlanHost Host(*Kvn);
     const std::unique_ptr<TKvnCablewireList> List =
