@@ -401,25 +401,30 @@ TConnection* TGdrSymbol::CreateNewWire(Integer ADir, bool KeepCableDirection,
                                        bool HorizontalCablesDown, bool VerticaltalCablesRight,
                                        const T3DLongPoint& APoint)
 {
-    if (HasConnections()) {
+    const bool Placed = HasConnections();
+    if (Placed) {
         const int N = FConnections->Count();
         const TConnection* Template = FConnections->GetItem(N - 1);
         if (Template->CableScreen() && N > 1)
             Template = FConnections->GetItem(0);
-        TConnection* C = Template->Copy();
-        C->SetSymbol(this);
-        C->SetPosition(APoint);
-        return C;
+        // A screen is no core: a cable left with its screen alone takes the library's core.
+        if (!Template->CableScreen()) {
+            TConnection* C = Template->Copy();
+            C->SetSymbol(this);
+            C->SetPosition(APoint);
+            return C;
+        }
     }
     const TConnections* Lib = LibTypeConnections();
-    if (!Lib || Lib->Count() == 0)
+    if (!Lib || Lib->Count() == 0 || Lib->GetItem(0)->CableScreen())
         return nullptr;
     TConnection* C = Lib->GetItem(0)->Copy();
     C->SetSymbol(this);
     if (C->Reference() && C->InactiveRef())
         C->SetReference(nullptr);
     C->SetPosition(APoint);
-    if (ADir >= 0) {
+    // The screen fixed the cable's direction already.
+    if (ADir >= 0 && !Placed) {
         if (!KeepCableDirection) {
             const Integer Dir = NormalizeAngle(ADir);
             const bool Wanted = Dir == 0      ? HorizontalCablesDown

@@ -210,6 +210,13 @@ public:
                 IOStatusFromString(QString::fromLatin1(code)));
         return *this;
     }
+    // The last pin is a cable's screen.
+    TTypeBuilder& Screen()
+    {
+        TConnections* pins = FType->Connections();
+        pins->GetItem(pins->Count() - 1)->SetCableScreen(true);
+        return *this;
+    }
     // Pins whose names the symbol does not show (a terminal shows its number as sub-name).
     TTypeBuilder& HidePinNames()
     {
@@ -724,14 +731,16 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeWizardPreviewSymbols(const TDefTex
 }
 
 // A cable: its conductors as one line between its two ends, an oval around them marking the
-// cable, the name above.
+// cable, the name above. Its first pin is the template of every core; the second is its screen
+// "SH", which lands half a pitch beyond the last core and below the cores' level, so it never
+// falls on the wire a core crosses.
 std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& D)
 {
     TTypeBuilder b(D, "IEC_W.SYM", st_Cable, "Cable", "-W", {0, 4000}, to_CB);
     b.Line({{-PinReach, 0}, {PinReach, 0}});
     b.Ring({0, 0}, 2500);
     b.Pin({-PinReach, 0}, "1");
-    b.Pin({PinReach, 0}, "2");
+    b.Pin({0, -PinReach}, "SH").Screen();
     b.HidePinNames();
     return b.Done();
 }

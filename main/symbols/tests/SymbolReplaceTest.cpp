@@ -220,6 +220,20 @@ TEST_F(SymbolReplaceTest, NewWires)
         EXPECT_TRUE(Cable->HMirrored());
     }
     {
+        SCOPED_TRACE("a cable left with its screen alone takes the library's core");
+        auto Screened = NewSymbol("SCREENED", st_Cable, {{{0, 0, 0}, "1"}, {{0, -1000, 0}, "SH"}});
+        Screened->LibType()->Connections()->GetItem(1)->SetCableScreen(true);
+        Screened->Connections()->GetItem(1)->SetCableScreen(true);
+        delete Screened->Connections()->Extract(Screened->Connections()->GetItem(0));
+        std::unique_ptr<TConnection> W(
+            Screened->CreateNewWire(900, true, true, true, {5000, 0, 0}));
+        ASSERT_NE(W, nullptr);
+        EXPECT_EQ(W->PinName(), "1");
+        EXPECT_FALSE(W->CableScreen());
+        EXPECT_EQ(W->X, 5000);
+        EXPECT_EQ(Screened->Direction(), 0);
+    }
+    {
         SCOPED_TRACE("a turned cable's first wire stays where it is put");
         Cable->StripConnections();
         Cable->SetPosition({35000, 100000, 0});

@@ -620,6 +620,89 @@ ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t 
     return *Result;
 }
 
+std::vector<std::vector<bool>> ReadCableScreens(TKvn& AKvn, const std::vector<int32_t>& AHandles,
+                                                const std::vector<int>& ACounts)
+{
+    auto Result = std::make_shared<std::vector<std::vector<bool>>>(AHandles.size());
+    for (size_t K = 0; K < AHandles.size(); ++K)
+        (*Result)[K].assign(size_t(std::max(0, ACounts.at(K))), false);
+    if (AHandles.empty())
+        return *Result;
+    if (AKvn.InProcess()) {
+        const kvn::safe::IKvnDrawing Drawing(AKvn.ActiveDrawing());
+        for (size_t K = 0; K < AHandles.size(); ++K) {
+            const kvn::KvnPtr<kvn::IKvnSymbol> Symbol =
+                Drawing.GetSymbolFromHandle(-1, AHandles[K]);
+            if (!Symbol.Get())
+                continue;
+            const kvn::safe::IKvnConnections Pins(kvn::safe::IKvnSymbol(Symbol).Get_Connections());
+            std::vector<bool>& R = (*Result)[K];
+            for (int P = 0; P < int(R.size()) && P < Pins.Get_Count(); ++P)
+                R[size_t(P)] = kvn::safe::IKvnConnection(Pins.Get_Item(P)).Get_CableScreen();
+        }
+        return *Result;
+    }
+    // Over the bus each step is one round over all symbols or all their connections.
+    namespace bus = kvn::bus;
+    struct TState {
+        int Stage = 0;
+        std::vector<bus::TBusPending<bus::TKvnBusObject>> Symbols, Lists, Pins;
+        std::vector<std::pair<size_t, size_t>> At;
+        std::vector<bus::TBusPending<bool>> Screens;
+    };
+    auto State = std::make_shared<TState>();
+    const bus::TKvnBusObject Drawing = AKvn.GetActiveDrawingBus();
+    TCallRounds Rounds(AKvn);
+    Rounds.Add([&Rounds, &AHandles, Drawing, Result, State]() -> bool {
+        TState& S = *State;
+        std::vector<std::vector<bool>>& R = *Result;
+        switch (S.Stage++) {
+        case 0:
+            if (Drawing.IsNil())
+                return false;
+            for (int32_t H : AHandles)
+                S.Symbols.push_back(
+                    Rounds.Track(bus::IKvnDrawingProxy(Drawing).Send_GetSymbolFromHandle(-1, H)));
+            return true;
+        case 1:
+            for (auto& Symbol : S.Symbols) {
+                const bus::TKvnBusObject O = Symbol.Result();
+                S.Lists.push_back(
+                    O.IsNil() ? bus::TBusPending<bus::TKvnBusObject>()
+                              : Rounds.Track(bus::IKvnSymbolProxy(O).Send_Get_Connections()));
+            }
+            return true;
+        case 2:
+            for (size_t K = 0; K < S.Lists.size(); ++K) {
+                if (S.Symbols[K].Result().IsNil())
+                    continue;
+                const bus::TKvnBusObject List = S.Lists[K].Result();
+                for (size_t P = 0; !List.IsNil() && P < R[K].size(); ++P) {
+                    S.At.emplace_back(K, P);
+                    S.Pins.push_back(
+                        Rounds.Track(bus::IKvnConnectionsProxy(List).Send_Get_Item(int32_t(P))));
+                }
+            }
+            return !S.Pins.empty();
+        case 3:
+            for (auto& Pin : S.Pins) {
+                const bus::TKvnBusObject O = Pin.Result();
+                S.Screens.push_back(
+                    O.IsNil() ? bus::TBusPending<bool>()
+                              : Rounds.Track(bus::IKvnConnectionProxy(O).Send_Get_CableScreen()));
+            }
+            return true;
+        default:
+            for (size_t N = 0; N < S.Screens.size(); ++N)
+                if (!S.Pins[N].Result().IsNil())
+                    R[S.At[N].first][S.At[N].second] = S.Screens[N].Result();
+            return false;
+        }
+    });
+    Rounds.Finish();
+    return *Result;
+}
+
 namespace {
 
 // The designation display options of those symbols: AChange of the present options. ABefore

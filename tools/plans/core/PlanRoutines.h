@@ -221,6 +221,10 @@ struct TSymbolObjectTexts {
 };
 std::vector<TSymbolObjectTexts>
 ReadSymbolObjectTexts(TKvn& AKvn, const std::vector<int32_t>& AHandles, int32_t AProject = 0);
+// Of the first ACounts[k] connections of each symbol AHandles[k] of the active project, whether it
+// is a cable's screen (read through the object model, over the bus in four rounds).
+std::vector<std::vector<bool>> ReadCableScreens(TKvn& AKvn, const std::vector<int32_t>& AHandles,
+                                                const std::vector<int>& ACounts);
 // Over the bus: the drawing of project AProject (0: the active project's), nil when none is.
 kvn::bus::TKvnBusObject ProjectDrawingBus(TKvn& AKvn, int32_t AProject);
 // ReadSymbolObjectTexts as a routine of ARounds (three steps) on the symbols of ADrawings (nil

@@ -61,8 +61,9 @@ std::vector<String> FullNames(TKvn& AKvn, const std::vector<int32_t>& AHandles)
 }
 
 // The items of the symbols of one type on a plan's pages of AFunction: every connection name
-// split at commas, or the name alone for a symbol without connections; AByStatus takes only the
-// connections with either status bit. Each step reads all those pages in one run.
+// split at commas (a cable's screen left out), or the name alone for a symbol without
+// connections; AByStatus takes only the connections with either status bit. Each step reads all
+// those pages in one run.
 std::vector<TPlanItem> PlanItems(TKvn& AKvn, int AFirstPage, int ALastPage, int AFunction,
                                  int AType, bool AByStatus)
 {
@@ -110,6 +111,14 @@ std::vector<TPlanItem> PlanItems(TKvn& AKvn, int AFirstPage, int ALastPage, int 
         for (size_t K = 0; K < PinTotal; ++K)
             Calls.push_back({"GetSymbolConnectionIOstatus", Calls[K].In});
     const std::vector<QVariantList> Pins = RunHostCalls(AKvn, Calls);
+    // A cable's screen is none of its wires.
+    std::vector<std::vector<bool>> Screens;
+    if (!AByStatus) {
+        std::vector<int> PerSymbol;
+        for (const QVariantList& C : PinCounts)
+            PerSymbol.push_back(C.value(0).toInt());
+        Screens = ReadCableScreens(AKvn, Handles, PerSymbol);
+    }
     size_t Pin = 0;
     for (size_t K = 0; K < Handles.size(); ++K) {
         const String& Name = Names[K];
@@ -125,6 +134,8 @@ std::vector<TPlanItem> PlanItems(TKvn& AKvn, int AFirstPage, int ALastPage, int 
                     Items.push_back({Name + u':' + PinName, HandlePages[K]});
                 continue;
             }
+            if (Screens[K][size_t(C)])
+                continue;
             for (const String& Part : PinName.split(u','))
                 Items.push_back({Name + u':' + Part, HandlePages[K]});
         }

@@ -2,13 +2,15 @@
 // under dbus-run-session): two cables drawn over the bus, read from the cable list and the
 // terminal list in a few waits, the program's lists freed; and the whole cable plan of them
 // generated over the bus.
-// Arguments: the program, the symbol folder.
+// Arguments: the program, the symbol folder, the folder of the cable's file as shipped before it
+// had a screen.
 
 #include "tools/plans/cable/CableDiagram.h"
 #include "tools/plans/cable/CableRequest.h"
 
 #include "tools/plans/cable/tests/CableTestProject.h"
 #include "tools/plans/core/PlanCableSettings.h"
+#include "tools/plans/core/PlanRoutines.h"
 #include "tools/plans/core/PlanSymbols.h"
 #include "tools/toolclient/Kvn.h"
 
@@ -24,6 +26,8 @@
 #include "plugins/base/bustest/BusProgram.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -36,6 +40,8 @@ namespace {
 
 QString ProgramPath;
 QString SymbolFolder;
+// The cable's symbol file as shipped before it had a screen.
+QString UnscreenedFolder;
 
 using namespace plan;
 
@@ -136,6 +142,44 @@ TEST_F(CableRequestOverTheBus, CableAndTerminalListsGiveTheWiresInAFewWaits)
 
     EXPECT_EQ(GetCriteriaCableNames(Again, {}, false), (QStringList{"-W1", "-W2"}));
     EXPECT_EQ(GetCriteriaCableWireNames(Again, {}, false, 0, false).size(), 4);
+}
+
+// The shipped cable takes its screen: beside its last core, off the cores' level; once only;
+// a core placed after it is a core again, and the cable list reads the screen as a screen.
+TEST_F(CableRequestOverTheBus, TheShippedCableTakesItsScreenOnce)
+{
+    const int32_t W = Drawn.W2;
+    const int32_t Screen = Kvn->PlaceCableScreen(0, W);
+    ASSERT_EQ(Screen, 2);
+    EXPECT_EQ(Kvn->PlaceCableScreen(0, W), -1) << "a cable has one screen";
+    int32_t X = 0, Y = 0, Z = 0, Core = 0, CoreY = 0;
+    Kvn->GetSymbolConnectionPosRel(0, W, Screen, X, Y, Z);
+    Kvn->GetSymbolConnectionPosRel(0, W, 1, Core, CoreY, Z);
+    EXPECT_GT(X, Core);
+    EXPECT_NE(Y, CoreY);
+    int32_t Wx = 0, Wy = 0, Layer = 0;
+    Kvn->GetSymbolPos(0, W, Wx, Wy, Z, Layer);
+    const int32_t Added = Kvn->PlaceCableWire(0, W, true, Wx + Core + 30000, Wy + CoreY, 0);
+    ASSERT_GE(Added, 0);
+    String Name, F, L, D;
+    Kvn->GetSymbolConnectionText(0, W, Added, Name, F, L, D);
+    EXPECT_EQ(Name, QStringLiteral("1")) << "a new core copies a core, not the screen";
+    // Read back through the object model: W2's screen, and W1's second core made its screen.
+    std::vector<bool> Placed(4, false);
+    Placed[size_t(Screen)] = true;
+    EXPECT_EQ(ReadCableScreens(*Kvn, {W, Drawn.W1}, {4, 2}),
+              (std::vector<std::vector<bool>>{Placed, {false, true}}));
+
+    TPlanHost Host(*Kvn);
+    const std::unique_ptr<TKvnCablewireList> List =
+        ReadCableListWires(Host, {}, 0, false, Running());
+    ASSERT_TRUE(List);
+    int Cores = 0, Screens = 0;
+    for (int K = 0; K < List->Count(); ++K)
+        if (const TKvnCablewire& R = *List->GetItem(K); R.CableHandle == W)
+            ++(R.CableWireIsScreen ? Screens : Cores);
+    EXPECT_EQ(Cores, 3);
+    EXPECT_EQ(Screens, 1);
 }
 
 // The designation options of a run: the symbols looked up once, the calls before and behind
@@ -283,15 +327,54 @@ TEST_F(CableRequestOverTheBus, TheWholePlanIsGeneratedAndAppended)
     EXPECT_EQ(Types[SymbolTypeTerminal], 4);
     EXPECT_EQ(Types[0], 4);
     EXPECT_EQ(Types[SymbolTypeCable], 2);
-    // A line per core that is no screen on each side, a horizontal line per cable and a
-    // vertical line per cable and side.
-    EXPECT_EQ(Kvn->GetLineCount(2), 12);
+    // A line per core that is no screen on each side, a horizontal line per cable, a vertical
+    // line per cable and side, and W1's screen line from its pin to the screen of its
+    // information symbol.
+    EXPECT_EQ(Kvn->GetLineCount(2), 13);
     EXPECT_EQ(Kvn->GetTextCount(2), 6);
     // The request, both sides and one page: only the calls whose answers the next step needs
-    // wait, and the routines of a page take their steps at its shared waits (139 measured; 145
-    // with the page diagram's steps waiting alone, 213 when each routine waited alone, 280 when
-    // every run and each object-model step waited).
-    EXPECT_LE(Waits, 145u);
+    // wait, and the routines of a page take their steps at its shared waits (148 measured with
+    // the screen drawn, 139 without; 145 without it and with the page diagram's steps waiting
+    // alone, 213 when each routine waited alone, 280 when every run and each object-model step
+    // waited).
+    EXPECT_LE(Waits, 151u);
+}
+
+// A project saved with the cable's type before it had a screen keeps that type when it is opened
+// after the library's cable got one: no screen to place, and the plan as it was (the plan above
+// without W1's screen line).
+TEST_F(CableRequestOverTheBus, AProjectOfTheUnscreenedCablePlansAsBefore)
+{
+    QTemporaryDir Old;
+    for (const char* Name : {"IEC_X.SYM", "IEC_NO.SYM"})
+        ASSERT_TRUE(QFile::copy(QDir(SymbolFolder).filePath(QString::fromLatin1(Name)),
+                                Old.filePath(QString::fromLatin1(Name))));
+    ASSERT_TRUE(QFile::copy(UnscreenedFolder + QStringLiteral("/IEC_W.SYM"),
+                            Old.filePath(QStringLiteral("IEC_W.SYM"))));
+    const String Saved = Folder.filePath(QStringLiteral("Unscreened.PRO"));
+    ASSERT_NE(Kvn->CreateProject(QStringLiteral("Unscreened"), Saved), 0);
+    cabletest::DrawTwoCables(*Kvn, Old.path());
+    Kvn->SaveWorkFile(Kvn->GetActiveProject(), Saved);
+    Kvn->CloseProject(Kvn->GetActiveProject(), false);
+    // The library's cable is the screened one now.
+    QFile::remove(Old.filePath(QStringLiteral("IEC_W.SYM")));
+    ASSERT_TRUE(QFile::copy(QDir(SymbolFolder).filePath(QStringLiteral("IEC_W.SYM")),
+                            Old.filePath(QStringLiteral("IEC_W.SYM"))));
+    ASSERT_NE(Kvn->OpenProject(Saved), 0);
+    Kvn->DropPageCache();
+    std::vector<int32_t> Cables;
+    for (int32_t H : Kvn->GetSymbolHandles(0))
+        if (Kvn->GetSymbolType(0, H) == SymbolTypeCable)
+            Cables.push_back(H);
+    ASSERT_EQ(Cables.size(), 2u);
+    for (int32_t H : Cables) {
+        EXPECT_EQ(Kvn->GetSymbolConnectionCount(0, H), 2) << H;
+        EXPECT_EQ(Kvn->PlaceCableScreen(0, H), -1) << H;
+    }
+    RunWholePlan(*Kvn, Folder, SymbolFolder);
+    ASSERT_EQ(Kvn->GetPageCount(), 3);
+    EXPECT_EQ(Kvn->GetLineCount(2), 12);
+    EXPECT_EQ(Kvn->GetTextCount(2), 6);
 }
 
 TEST_F(CableRequestOverTheBus, ThePagesOfAPlanAreCalculatedSideBySide)
@@ -311,11 +394,11 @@ TEST_F(CableRequestOverTheBus, ThePagesOfAPlanAreCalculatedSideBySide)
         Texts += Kvn->GetTextCount(Page);
     }
     // The same lines and texts as on the one page, split between the two.
-    EXPECT_EQ(Lines, 12);
+    EXPECT_EQ(Lines, 13);
     EXPECT_EQ(Texts, 6);
-    // The second page adds its drawing's waits, not those of its calculation (149 measured, 139
+    // The second page adds its drawing's waits, not those of its calculation (159 measured, 148
     // for the plan on one page; a page diagram alone takes about 19).
-    EXPECT_LE(Waits, 155u);
+    EXPECT_LE(Waits, 165u);
 }
 
 } // namespace
@@ -326,12 +409,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: plans_cable_bus_test <program> <symbol folder>\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: plans_cable_bus_test <program> <symbol folder> "
+                             "<unscreened cable folder>\n");
         return 2;
     }
     ProgramPath = QFileInfo(QString::fromLocal8Bit(argv[1])).canonicalFilePath();
     SymbolFolder = QFileInfo(QString::fromLocal8Bit(argv[2])).canonicalFilePath();
+    UnscreenedFolder = QFileInfo(QString::fromLocal8Bit(argv[3])).canonicalFilePath();
     ToolStrings().SetProgramFolder(QFileInfo(ProgramPath).absolutePath() + u'/');
     ToolStrings().SetLanguage(QStringLiteral("uk"));
     return RUN_ALL_TESTS();

@@ -97,6 +97,11 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
     }
     // Line ends on page APage of the project AProject that lie on a pin of a symbol other than a
     // cable symbol.
+    kvn::safe::IKvnDrawing DrawingOf(int32_t AProject)
+    {
+        const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(AProject);
+        return kvn::safe::IKvnDrawing(kvn::safe::IKvnDocument(Doc).Get_Drawing());
+    }
     int LineEndsOnPins(int32_t AProject, int APage)
     {
         std::set<std::pair<int32_t, int32_t>> Pins;
@@ -111,8 +116,7 @@ struct CableDiagramInProgram : plantest::PlanProgramFixture {
                 Pins.insert({X + Px, Y + Py});
             }
         }
-        const kvn::KvnPtr<kvn::IKvnDocument> Doc = Kvn->GetProjectFromHandle(AProject);
-        const kvn::safe::IKvnDrawing Drawing(kvn::safe::IKvnDocument(Doc).Get_Drawing());
+        const kvn::safe::IKvnDrawing Drawing = DrawingOf(AProject);
         const kvn::safe::IKvnLines Lines(
             kvn::safe::IKvnPage(kvn::safe::IKvnPages(Drawing.Get_Pages()).Get_Item(APage))
                 .Get_Lines());
@@ -187,7 +191,7 @@ struct TSidesCase {
     bool TopToBottom;
     // On the page: terminals, contacts, cable information symbols, wire names, lines (one per
     // drawn wire that is no screen, the horizontal cable lines, a vertical line per cable and
-    // drawn side).
+    // drawn side, and W1's screen line from the pin its screen ends at).
     int Terminals, Contacts, CableSymbols, WireNames, Lines;
 };
 
@@ -219,8 +223,8 @@ TEST_P(CableDiagramSides, OnePageWithTheWiresOfTheDrawnSides)
     if (C.Sides == tfBoth)
         Shot(Source, 2,
              C.TopToBottom ? "cable3-plan-top_to_bottom.png" : "cable3-plan-left_to_right.png");
-    // Every drawn wire's line starts on its symbol's pin.
-    EXPECT_EQ(LineEndsOnPins(Source, 2), C.WireNames);
+    // Every drawn wire's line starts on its symbol's pin, and so does the screen's line.
+    EXPECT_EQ(LineEndsOnPins(Source, 2), C.WireNames + 1);
 }
 
 TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
@@ -239,17 +243,26 @@ TEST_F(CableDiagramInProgram, ANewPageOnEachCableGivesAPageDiagramPerCable)
         EXPECT_EQ(Types[0], 2) << Page;
         ASSERT_EQ(Types[SymbolTypeCable], 1) << Page;
         EXPECT_EQ(OffThePage(Page), QStringList()) << Page;
-        // W1's second core is its screen: one line less on each side.
-        EXPECT_EQ(LineEndsOnPins(Source, Page), Page == 2 ? 2 : 4) << Page;
+        // W1's second core is its screen: one line less on each side, and its screen line.
+        EXPECT_EQ(LineEndsOnPins(Source, Page), Page == 2 ? 3 : 4) << Page;
         for (int32_t H : Kvn->GetSymbolHandles(Page)) {
             if (Kvn->GetSymbolType(Page, H) != SymbolTypeCable)
                 continue;
-            String Name, Type, Article, Function, Wires, F, L, Desc;
+            String Name, Type, Article, Function;
             Kvn->GetSymbolText(Page, H, Name, Type, Article, Function);
-            const int Count = Kvn->GetSymbolConnectionCount(Page, H);
-            ASSERT_GT(Count, 0);
-            Kvn->GetSymbolConnectionText(Page, H, Count - 1, Wires, F, L, Desc);
-            WireLists << Name + u'=' + Wires;
+            // The wire list is on its core; W1's screen shows beside it.
+            const kvn::safe::IKvnConnections Pins(
+                kvn::safe::IKvnSymbol(DrawingOf(Source).GetSymbolFromHandle(Page, H))
+                    .Get_Connections());
+            QStringList Cores, Screens;
+            for (int K = 0; K < Pins.Get_Count(); ++K) {
+                const kvn::safe::IKvnConnection Pin(Pins.Get_Item(K));
+                String Wires, F, L, Desc;
+                Kvn->GetSymbolConnectionText(Page, H, K, Wires, F, L, Desc);
+                (Pin.Get_CableScreen() ? Screens : Cores) << Wires;
+            }
+            EXPECT_EQ(Screens.size(), Page == 2 ? 1 : 0) << Page;
+            WireLists << Name + u'=' + Cores.join(u'|');
         }
     }
     Shot(Source, 2, "cable3-plan-page1_of_2.png");
@@ -319,10 +332,10 @@ TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWires
         EXPECT_EQ(OffThePage(Page), QStringList()) << Page;
     }
     // The four terminals, each from the user's symbol; both cables; a line from each pin on
-    // each side of the three cores that are no screen.
+    // each side of the three cores that are no screen, and the screen's line.
     EXPECT_EQ(Terminals, 4);
     EXPECT_EQ(CableSymbols, 2);
-    EXPECT_EQ(Ends, 6);
+    EXPECT_EQ(Ends, 7);
 }
 
 TEST_F(CableDiagramInProgram, ThePageTakesTheSymbolsCommonDesignation)
@@ -430,9 +443,9 @@ TEST_F(CableDiagramInProgram, AnUpdateReplacesExactlyItsPage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CableDiagramSides,
-                         ::testing::Values(TSidesCase{tfBoth, true, 4, 4, 2, 6, 12},
-                                           TSidesCase{tfBoth, false, 4, 4, 2, 6, 12},
-                                           TSidesCase{tfFrom, true, 0, 4, 2, 3, 7},
-                                           TSidesCase{tfTo, true, 4, 0, 2, 3, 7}));
+                         ::testing::Values(TSidesCase{tfBoth, true, 4, 4, 2, 6, 13},
+                                           TSidesCase{tfBoth, false, 4, 4, 2, 6, 13},
+                                           TSidesCase{tfFrom, true, 0, 4, 2, 3, 8},
+                                           TSidesCase{tfTo, true, 4, 0, 2, 3, 8}));
 
 } // namespace

@@ -68,7 +68,7 @@ constexpr int SharedPinCount[2] = {3, 2};
 constexpr int LoopX = 350000;
 
 // A shipped symbol's text saved under another name with some of its lines changed: the library
-// has neither a two-input terminal, a power rail nor a screened cable.
+// has neither a two-input terminal nor a power rail.
 inline QString DerivedSymbol(const QString& ASymbolFolder, const QString& AFolder,
                              const QString& ASource, const QString& AName,
                              const std::vector<std::pair<QString, QString>>& AChanges)
@@ -102,14 +102,12 @@ inline QString DerivedTerminal(const QString& ASymbolFolder, const QString& AFol
           QStringLiteral(".con 0 -2500 0 0 1 0 %1 ").arg(AStatus2)}});
 }
 
-// The shipped cable whose second connection is its screen "SH" (status bit 4), half a pitch right
-// of the first: a placed screen lands half a pitch right of the last core, off the cores' level.
+// The shipped cable under a name of its own: its second connection is its screen "SH" (status
+// bit 4), so a placed screen lands half a pitch right of the last core, off the cores' level.
 inline QString ScreenedCable(const QString& ASymbolFolder, const QString& AFolder)
 {
-    return DerivedSymbol(
-        ASymbolFolder, AFolder, QStringLiteral("IEC_W.SYM"), QStringLiteral("W_SCREEN.SYM"),
-        {{QStringLiteral(".con 5000 0 0 0 1 "), QStringLiteral(".con 0 -5000 0 0 5 ")},
-         {QStringLiteral(".PinName 2 "), QStringLiteral(".PinName SH ")}});
+    return DerivedSymbol(ASymbolFolder, AFolder, QStringLiteral("IEC_W.SYM"),
+                         QStringLiteral("W_SCREEN.SYM"), {});
 }
 
 // The shipped terminal with two more pins that are neither input nor output, "J1" and "J2":

@@ -355,6 +355,8 @@ TEST_F(UpdateWindowInProgram, ThePlansItemsComeFromTheirKindsSymbolsOnTheirKinds
         ASSERT_EQ(Kvn->PlaceCableWire(0, Cable, true, 30000 + 10000 * Wire, 20000, 0), Wire);
     Kvn->SetSymConnName(Cable, 0, QStringLiteral("a,b"));
     Kvn->SetSymConnName(Cable, 1, QStringLiteral("c"));
+    // Its screen is no wire.
+    ASSERT_GE(Kvn->PlaceCableScreen(0, Cable), 0);
     // Of another function: no items.
     const int32_t Elsewhere =
         Kvn->PlaceSymbol(Symbols + QStringLiteral("IEC_W.SYM"), 1, 20000, 20000, 0, 0);
