@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the panel designer's kit into a program folder at build time: the module database
 Tessaro/TessaroModules.sqlite (generic breakers, residual-current devices and their pairs,
-inserts, extras, panels of one to four rows and of two columns, fuse inserts, the group tables)
+inserts, extras, panels of one to four rows and of two columns, fuse inserts, the group tables;
+the devices name the library's single-line symbols, found by file name in the symbol folder)
 and the pictures of Tessaro/Images (small 24-bit bitmaps of our own).
 
     scripts/make_panel_kit.py <program folder>
@@ -130,7 +131,8 @@ for poles, phases in ((1, "1"), (3, "3")):
             description="Circuit breaker %d-pole B%d" % (poles, amps), type="B%d" % amps,
             paneltype="B%d" % amps, ean=str(ean), modules=str(poles), phases=phases,
             refid="F", reftemp="30", powermodule="2.1", modulmaxtemp="55", calccode="C1",
-            image="MCB%d.bmp" % poles, comptype="MCB", ip="IP20", weight="0.12")
+            image="MCB%d.bmp" % poles, comptype="MCB", ip="IP20", weight="0.12",
+            kelsing="SLD_QF.SYM")
 for poles, phases in ((2, "1+N"), (4, "3+N")):
     for amps in (25, 40, 63):
         ean += 1
@@ -139,7 +141,7 @@ for poles, phases in ((2, "1+N"), (4, "3+N")):
             type="RCD%d" % amps, paneltype="RCD%d" % amps, ean=str(ean), modules=str(poles),
             phases=phases, refid="F", reftemp="30", powermodule="3.5", modulmaxtemp="55",
             calccode="C2", image="RCD%d.bmp" % poles, comptype="RCD", ip="IP20", weight="0.25",
-            mechtype="TSR_RCD%d.SYM" % poles)
+            mechtype="TSR_RCD%d.SYM" % poles, kelsing="SLD_RCD.SYM")
 # Combined breaker and residual-current pairs, and inserts of half a module.
 for amps in (10, 16):
     ean += 1
@@ -147,7 +149,7 @@ for amps in (10, 16):
         description="Combined breaker B%d with residual-current device" % amps,
         type="FB%d" % amps, paneltype="FB%d" % amps, ean=str(ean), modules="2", phases="1+N",
         refid="F", reftemp="30", powermodule="4.5", modulmaxtemp="55", calccode="C3",
-        image="RCD2.bmp", comptype="FB", ip="IP20", weight="0.2")
+        image="RCD2.bmp", comptype="FB", ip="IP20", weight="0.2", kelsing="SLD_RCBO.SYM")
 ean += 1
 add(manufactor="Corvane", compfunction="S", amps="", description="Blank insert",
     type="S05", paneltype="S05", ean=str(ean), modules="0.5", phases="", image="Insert.bmp",
@@ -173,7 +175,8 @@ for amps in (6, 10, 16):
     add(manufactor="Corvane", compfunction="S", amps=str(amps),
         description="Fuse insert %d A" % amps, type="FI%d" % amps, paneltype="FI%d" % amps,
         ean=str(ean), modules="0", phases="", reftemp="30", powermodule="0.5", modulmaxtemp="55",
-        image="Insert.bmp", comptype="S", weight="0.01", mechtype="KvnTsr_0_5M.SYM")
+        image="Insert.bmp", comptype="S", weight="0.01", mechtype="KvnTsr_0_5M.SYM",
+        kelsing="SLD_FUSE.SYM")
 db.executemany("INSERT INTO Modules VALUES (%s)" % ",".join("?" * len(roles)), rows)
 db.execute("CREATE TABLE TsrGroupMenu (GROUP_ID TEXT, DESCRIPTION TEXT, IMAGE TEXT, "
            "GROUP_REF_ID TEXT)")

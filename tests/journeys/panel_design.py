@@ -8,7 +8,8 @@ the user's documents folder and saves the panel project there; on the Export pag
 project" makes the program's project of it: the panel drawing, the component-function list and
 the power-dissipation table, each inside its page's frame beside the page's title block, the
 drawing's module and enclosure texts apart from each other (their boxes as drawn), and the
-panel's single-line diagram on the template's "SLD" page with its title block. Escape
+panel's single-line diagram on the template's "SLD" page with its title block, each module by
+the single-line symbol its kit record names and the texts apart. Escape
 closes the form; the saved file holds the fuse insert's key and no bare labels of the dialog."""
 
 import os
@@ -184,8 +185,19 @@ def steps(j):
     diagrams = [p for p, t in zip(pages, titles) if t in ("SLD", "Singleline diagram")]
     j.check(diagrams, "a single-line page: %r" % titles)
     for page in diagrams:
-        j.check({"-F1", "-F2"} <= set(j.symbol_names(page)),
-                "the modules on the single-line page: %r" % j.symbol_names(page))
+        kinds = {}
+        for symbol in j.symbols(page):
+            kind = j.obj(j.call(symbol, "IKvnSymbol", "Get_LibType"))
+            kinds[str(j.call(symbol, "IKvnSymbol", "Get_Name"))] = str(
+                j.call(kind, "IKvnLibType", "Get_Name")).upper()
+        # Each module by the single-line symbol its record names, not the placeholder.
+        j.check(all(kinds.get(name, "").startswith("SLD_") for name in ("-F1", "-F2")),
+                "the modules' single-line symbols: %r" % kinds)
+        j.check("SLDDUMMY.SYM" not in kinds.values(), "no placeholder drawn: %r" % kinds)
+        boxes = text_boxes(j, page)
+        j.check(any(shown == "-F1" for _, shown, _ in boxes), "the diagram's texts: %r" % boxes)
+        j.check(not overprinted(boxes), "texts of the single-line page overprint: %r in %r"
+                % (overprinted(boxes), boxes))
         inside_frame(j, page)
     with open(project, "rb") as f:
         saved = f.read().decode("utf-8-sig")

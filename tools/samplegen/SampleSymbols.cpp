@@ -602,6 +602,29 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDe
         b->Line({{-500, 2000}, {500, 3000}}).Line({{-500, 3000}, {500, 2000}});
         types.push_back(b->Done());
     }
+    // A residual-current device: its contact opened by the ring round the line below it.
+    const auto residualCurrent = [](TTypeBuilder& b) {
+        b.Arc({0, -3500}, 800);
+        b.Line({{-800, -3500}, {-1500, -3500}}, ls_Dash)
+            .Line({{-1500, -3500}, {-1500, 800}}, ls_Dash);
+    };
+    {
+        auto b = twoPins("SLD_RCD.SYM", "Residual-current device, single-line", "-Q");
+        b->Line({{0, PinReach}, {0, 2500}});
+        b->Line({{0, -PinReach}, {0, -2500}});
+        b->Line({{0, -2500}, {-2000, 2000}});
+        residualCurrent(*b);
+        types.push_back(b->Done());
+    }
+    {
+        auto b = twoPins("SLD_RCBO.SYM", "Breaker with residual-current device, single-line", "-Q");
+        b->Line({{0, PinReach}, {0, 2500}});
+        b->Line({{0, -PinReach}, {0, -2500}});
+        b->Line({{0, -2500}, {-2000, 2000}});
+        b->Line({{-500, 2000}, {500, 3000}}).Line({{-500, 3000}, {500, 2000}});
+        residualCurrent(*b);
+        types.push_back(b->Done());
+    }
     {
         auto b = twoPins("SLD_FUSE.SYM", "Fuse, single-line", "-F");
         b->Box({-1000, -2500}, {1000, 2500});
@@ -664,7 +687,11 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDe
 {
     std::vector<std::unique_ptr<TGdrLibType>> types;
     {
-        TTypeBuilder b(D, "SLDDummy.SYM", st_Normal, "Single-line placeholder", "-", {2500, 0});
+        // Its texts in places of their own as on the library's single-line symbols: at the
+        // origin a record's article ran over the neighbouring symbols.
+        static const TPt typePos{2500, -1500};
+        TTypeBuilder b(D, "SLDDummy.SYM", st_Normal, "Single-line placeholder", "-", {2500, 1500},
+                       to_LC, &typePos);
         b.Box({-2000, -2500}, {2000, 2500});
         b.Text("?", {0, 0}, 40);
         b.Line({{0, PinReach}, {0, 2500}}).Line({{0, -2500}, {0, -PinReach}});
@@ -674,7 +701,12 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineProgramSymbols(const TDe
         types.push_back(b.Done());
     }
     {
-        TTypeBuilder b(D, "SLDShowPhase.SYM", st_NoneElectric, "Phase marker", "", {1500, 0});
+        // The phases' names right of the tick, their number small below it on the left, clear
+        // of the names of the neighbouring column: at the origin the number stood over the names.
+        static const TTextPlaces count{
+            {-700, -1700}, {-700, -1700}, {-700, -1700}, PinNameHeight, 0, to_RT};
+        TTypeBuilder b(D, "SLDShowPhase.SYM", st_NoneElectric, "Phase marker", "", {1500, 0}, to_LC,
+                       nullptr, &count);
         b.Line({{-1000, 0}, {1000, 0}});
         types.push_back(b.Done());
     }

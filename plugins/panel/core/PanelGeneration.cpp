@@ -377,14 +377,14 @@ bool TPanelGeneration::ButtonToAutomationClick(const TGenerationBoxes& boxes)
             FEnv.DrawCompFuncList(*this);
         if (boxes.Panel)
             LayoutDriver(boxes.DrawConnections);
-        bool sldInserted = false;
+        int sldInserted = 0;
         if (boxes.SLD && FEnv.GenerateSLD)
             sldInserted = FEnv.GenerateSLD(*this, boxes.Panel ? 2 : 1);
         if (boxes.Heat && FEnv.CreatePowerDissipationPage &&
             (!FEnv.CanCalculateHeat || FEnv.CanCalculateHeat()))
             FEnv.CreatePowerDissipationPage(*this);
-        if (boxes.SLD && sldInserted)
-            MoveFirstTwoPagesLast();
+        if (boxes.SLD && sldInserted > 0)
+            MoveFrontPagesLast(sldInserted);
         if (FEnv.Options && FEnv.Options->InsertProjectData) {
             if (FEnv.WriteProjectData)
                 FEnv.WriteProjectData(*this);
@@ -665,7 +665,7 @@ void TPanelGeneration::RemoveLastDBSection()
     }
 }
 
-void TPanelGeneration::MoveFirstTwoPagesLast()
+void TPanelGeneration::MoveFrontPagesLast(int count)
 {
     const auto doc = ActiveDocument();
     if (!doc)
@@ -673,7 +673,7 @@ void TPanelGeneration::MoveFirstTwoPagesLast()
     const safe::IKvnPages pages(
         safe::IKvnDrawing(safe::IKvnDocument(doc).Get_Drawing()).Get_Pages());
     const int n = pages.Get_Count();
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < std::min(count, n); ++i)
         safe::IKvnPage(pages.Get_Item(0)).MoveToIndex(n - 1);
     safe::IKvnDocument(doc).Set_ActivePage(pages.Get_Item(0));
 }

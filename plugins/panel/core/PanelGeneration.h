@@ -75,8 +75,8 @@ struct TGenerationEnv {
     // Steps of later parts; empty ones are skipped.
     std::function<void(TPanelGeneration&)> DrawCompFuncList, ConnectionLines,
         CreatePowerDissipationPage, WriteProjectData, PlaceCELabels;
-    // True: the diagram's two pages were inserted at the front.
-    std::function<bool(TPanelGeneration&, int mode)> GenerateSLD;
+    // The number of diagram pages inserted at the front, which the run moves to the end.
+    std::function<int(TPanelGeneration&, int mode)> GenerateSLD;
 };
 
 class TPanelGeneration {
@@ -98,7 +98,7 @@ public:
     bool PlaceModules();
     void SetSymbolNames();
     void RemoveLastDBSection();
-    void MoveFirstTwoPagesLast();
+    void MoveFrontPagesLast(int count);
     void RenumberPages();
     void ClearAllArrays();
     bool CheckSymbolFile(const String& fileName, bool showError);

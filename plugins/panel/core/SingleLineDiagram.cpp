@@ -137,6 +137,30 @@ void KeepInsideFrame(const TGenerationEnv& env, const KvnPtr<IKvnPage>& page, in
         MoveContents(page, dx, dy);
 }
 
+// A page made for a diagram that drew nothing goes again; nothing is left to move.
+int RemoveUnusedPage(const safe::IKvnPages& pages, int f, bool newPages)
+{
+    if (newPages)
+        safe::IKvnPage(pages.Get_Item(f)).Delete();
+    return 0;
+}
+
+// The title block of the layout page, else of the first page that has one.
+KvnPtr<IKvnLibType> ProjectHeader(const safe::IKvnPages& pages, int layoutPage)
+{
+    const auto headerOf = [&](int i) -> KvnPtr<IKvnLibType> {
+        const auto header = safe::IKvnPage(pages.Get_Item(i)).Get_PageHeader();
+        return header ? safe::IKvnSymbol(header).Get_LibType() : nullptr;
+    };
+    if (layoutPage >= 0 && layoutPage < pages.Get_Count())
+        if (auto header = headerOf(layoutPage))
+            return header;
+    for (int i = 0; i < pages.Get_Count(); ++i)
+        if (auto header = headerOf(i))
+            return header;
+    return nullptr;
+}
+
 } // namespace
 
 TSLDLists BuildSLDLists(TPanelGeneration& g, int mode, const String& dummyName)
@@ -209,15 +233,17 @@ int FindSLDPage(TPanelGeneration& g, bool& newPages)
         (a < 0 ? a : b) = i;
     }
     if (a < 0) {
-        for (int k = 0; k < 2; ++k) {
-            const auto page = pages.Insert(0, 0, String());
-            safe::IKvnPageSetup(safe::IKvnPage(page).Get_PageSetup()).Set_Orientation(0);
-        }
-        const auto first = pages.Get_Item(0);
-        SetTitle(first, Text(g, 1200));
-        safe::IKvnPage(first).Set_PageNumber(Text(g, 1200));
+        // One page: the diagram's copies take its place, so a second one stayed empty. It takes
+        // the project's title block, which the copies take from it.
+        const auto header = ProjectHeader(pages, g.LayoutPageIndex);
+        const auto page = pages.Insert(0, 0, String());
+        safe::IKvnPageSetup(safe::IKvnPage(page).Get_PageSetup()).Set_Orientation(0);
+        if (header)
+            safe::IKvnPage(page).SetPageHeaderLibType(header);
+        SetTitle(page, Text(g, 1200));
+        safe::IKvnPage(page).Set_PageNumber(Text(g, 1200));
         newPages = true;
-        return 1;
+        return 0;
     }
     if (b < 0)
         return a;
@@ -332,21 +358,21 @@ int CopySLDPages(TPanelGeneration& g, const KvnPtr<IKvnDocument>& s, const KvnPt
     return n;
 }
 
-bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const String& dummyName)
+int GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const String& dummyName)
 {
     const TGenerationEnv& env = g.Env();
     if (env.Project->Tree.Count() <= 1 || !QFileInfo(libraryPath).isFile())
-        return false;
+        return 0;
     const TSLDLists lists = BuildSLDLists(g, mode, dummyName);
     TSharedLibrary library;
     if (!library.Load(QFileInfo(libraryPath).absoluteFilePath())) {
         Tell(g, Text(g, 337));
-        return false;
+        return 0;
     }
     auto* draw =
         reinterpret_cast<TDraw1LinesInAutomation>(library.Procedure("Draw1LinesInAutomation"));
     if (!draw)
-        return false;
+        return 0;
     const TConfigOption& o = *env.Options;
     const int functionMode = !o.SLDSymbolFunctionVisible ? 0 : (o.SLDSymbolFunctionSetLast ? 2 : 1);
     const safe::IKvnApplication app(env.App);
@@ -356,9 +382,11 @@ bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const
     const safe::IKvnPages pages = PagesOf(p);
     const safe::IKvnPage diagram(pages.Get_Item(f));
     diagram.Set_PageNumber(Text(g, 1200));
+    // A page put at the front moved the layout page one on.
+    const int layout = g.LayoutPageIndex + (newPages && g.LayoutPageIndex >= 0 ? 1 : 0);
     const String sizeName =
-        g.LayoutPageIndex >= 0 && g.LayoutPageIndex < pages.Get_Count()
-            ? safe::IKvnPageSetup(safe::IKvnPage(pages.Get_Item(g.LayoutPageIndex)).Get_PageSetup())
+        layout >= 0 && layout < pages.Get_Count()
+            ? safe::IKvnPageSetup(safe::IKvnPage(pages.Get_Item(layout)).Get_PageSetup())
                   .Get_SizeName()
             : String();
     SetTitle(pages.Get_Item(f), Text(g, 1200));
@@ -395,7 +423,7 @@ bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const
                   int(answer));
         app.Set_ActiveDocument(p);
         Tell(g, Text(g, TextSLDNoDocument));
-        return newPages;
+        return RemoveUnusedPage(pages, f, newPages);
     }
     if (answer == 0)
         qCWarning(SingleLineLog,
@@ -414,7 +442,7 @@ bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const
             KeepInsideFrame(env, page, i);
         }
     }
-    return newPages;
+    return n > 0 ? (newPages ? n : 0) : RemoveUnusedPage(pages, f, newPages);
 }
 
 void InstallSingleLineStep(TGenerationEnv& env, const String& libraryPath, const String& dummyName)

@@ -22,8 +22,8 @@ struct TSLDLists {
 // Mechanical and diagram symbols are loaded into the active project on the way.
 TSLDLists BuildSLDLists(TPanelGeneration& g, int mode, const String& dummyName);
 
-// The project page the diagram goes to. Without an "SLD" page behind the layout page two pages
-// are put at the front (newPages set) and the second is the one; of two, the orientation
+// The project page the diagram goes to. Without an "SLD" page behind the layout page one page
+// with the project's title block is put at the front (newPages set); of two, the orientation
 // chooses and the other is deleted.
 int FindSLDPage(TPanelGeneration& g, bool& newPages);
 
@@ -40,8 +40,9 @@ void CopyPageHeaders(const kvn::KvnPtr<kvn::IKvnPage>& t, const kvn::KvnPtr<kvn:
 int CopySLDPages(TPanelGeneration& g, const kvn::KvnPtr<kvn::IKvnDocument>& s,
                  const kvn::KvnPtr<kvn::IKvnDocument>& p, int f);
 
-// The whole diagram step; true when its two pages were put at the front of the project.
-bool GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const String& dummyName);
+// The whole diagram step; the number of diagram pages it put at the front of the project (0
+// when it used the project's "SLD" page or drew nothing).
+int GenerateSLD(TPanelGeneration& g, int mode, const String& libraryPath, const String& dummyName);
 
 // The step in the generation's environment.
 void InstallSingleLineStep(TGenerationEnv& env, const String& libraryPath, const String& dummyName);

@@ -881,6 +881,16 @@ TEST_F(GenerationInProgram, TheShippedSampleOnTheShippedKit)
                   5);
         EXPECT_TRUE(safe::IKvnPage(pages.Get_Item(4)).Get_PageHeader());
         ExpectInsideFrame(pages.Get_Item(4));
+        // Each module by the single-line symbol its record names, none by the placeholder.
+        QStringList diagramTypes;
+        for (const TPlaced& p : SymbolsOf(pages.Get_Item(4)))
+            if (p.Type.compare("SLDShowPhase.SYM", Qt::CaseInsensitive) != 0)
+                diagramTypes << p.Name + "=" + p.Type.toUpper();
+        diagramTypes.sort();
+        EXPECT_EQ(diagramTypes, (QStringList{"-Q1=SLD_RCD.SYM", "-Q2=SLD_QF.SYM", "-Q3=SLD_QF.SYM",
+                                             "-Q4=SLD_QF.SYM", "-Q5=SLD_QF.SYM", "-Q6=SLD_QF.SYM",
+                                             "L1,L2,L3,N=SGSIGNAL.SYM"}))
+            << diagramTypes.join(' ').toStdString();
         EXPECT_EQ(safe::IKvnFigure(KvnPtr<IKvnFigure>(pages.Get_Item(layout + 1))).Get_Title(),
                   paneltest::KitText(2000));
         // The panel drawing, the function list and the heat table inside their pages' frames.

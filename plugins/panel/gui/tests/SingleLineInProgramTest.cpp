@@ -65,6 +65,20 @@ struct SingleLineInProgram : oldapptest::OldAppFixture {
             t << Title(i);
         return t;
     }
+    // A title block of the active project, an A3 frame.
+    KvnPtr<IKvnLibType> AddHeader(const char* name)
+    {
+        const auto header =
+            safe::IKvnLibTypes(
+                safe::IKvnDrawing(safe::IKvnDocument(Active()).Get_Drawing()).Get_LibTypes())
+                .Add(name);
+        const auto frame =
+            safe::IKvnLines(safe::IKvnFigure(header.Query<IKvnFigure>()).Get_Lines()).Add();
+        for (const auto& [x, y] :
+             std::vector<std::pair<int, int>>{{0, 0}, {400000, 0}, {400000, 280000}, {0, 280000}})
+            safe::IKvnLine(frame).AddPoint(x, y, 0);
+        return header;
+    }
     // A text on page i telling it apart.
     void Mark(int i, const QString& text)
     {
@@ -124,19 +138,24 @@ struct SingleLineInProgram : oldapptest::OldAppFixture {
     }
 };
 
-// Where the diagram goes: two new pages at the front, or one of the "SLD" pages behind the
-// layout page.
+// Where the diagram goes: one new page at the front with the project's title block, or one of
+// the "SLD" pages behind the layout page.
 TEST_F(SingleLineInProgram, FindsOrMakesTheDiagramPage)
 {
     NewProject("Find.PRO", 3);
+    safe::IKvnPage(PageAt(1)).SetPageHeaderLibType(AddHeader("HEADER_FIND"));
     TPanelGeneration g(Env());
+    g.LayoutPageIndex = -1;
     bool newPages = false;
-    EXPECT_EQ(FindSLDPage(g, newPages), 1);
+    EXPECT_EQ(FindSLDPage(g, newPages), 0);
     EXPECT_TRUE(newPages);
-    ASSERT_EQ(PagesOf(Active()).Get_Count(), 5);
+    ASSERT_EQ(PagesOf(Active()).Get_Count(), 4);
     EXPECT_EQ(Title(0), paneltest::KitText(1200));
     EXPECT_EQ(safe::IKvnPage(PageAt(0)).Get_PageNumber(), paneltest::KitText(1200));
-    EXPECT_EQ(safe::IKvnPageSetup(safe::IKvnPage(PageAt(1)).Get_PageSetup()).Get_Orientation(), 0);
+    EXPECT_EQ(safe::IKvnPageSetup(safe::IKvnPage(PageAt(0)).Get_PageSetup()).Get_Orientation(), 0);
+    const auto header = safe::IKvnPage(PageAt(0)).Get_PageHeader();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(safe::IKvnLibType(safe::IKvnSymbol(header).Get_LibType()).Get_Name(), "HEADER_FIND");
 
     struct TCase {
         int Orientation;
@@ -172,16 +191,7 @@ TEST_F(SingleLineInProgram, CopiesTheDiagramPagesOverTheDiagramPage)
         const auto p = Active();
         for (int i = 0; i < 3; ++i)
             Mark(i, QStringLiteral("project %1").arg(i + 1));
-        const auto header =
-            safe::IKvnLibTypes(
-                safe::IKvnDrawing(safe::IKvnDocument(p).Get_Drawing()).Get_LibTypes())
-                .Add("HEADER_A3");
-        const auto frame =
-            safe::IKvnLines(safe::IKvnFigure(header.Query<IKvnFigure>()).Get_Lines()).Add();
-        for (const auto& [x, y] :
-             std::vector<std::pair<int, int>>{{0, 0}, {400000, 0}, {400000, 280000}, {0, 280000}})
-            safe::IKvnLine(frame).AddPoint(x, y, 0);
-        safe::IKvnPage(PageAt(1)).SetPageHeaderLibType(header);
+        safe::IKvnPage(PageAt(1)).SetPageHeaderLibType(AddHeader("HEADER_A3"));
         const int before = Documents();
         const auto s = DiagramDocument(n, n == 1 ? "D1.PRO" : "D3.PRO");
         ASSERT_EQ(Documents(), before + 1);
@@ -215,15 +225,7 @@ TEST_F(SingleLineInProgram, AScaledPageIsMovedBelowItsHeader)
 {
     NewProject("Scaled.PRO", 2);
     const auto p = Active();
-    const safe::IKvnLibTypes types(
-        safe::IKvnDrawing(safe::IKvnDocument(p).Get_Drawing()).Get_LibTypes());
-    const auto header = types.Add("HEADER_SCALED");
-    const auto frame =
-        safe::IKvnLines(safe::IKvnFigure(header.Query<IKvnFigure>()).Get_Lines()).Add();
-    for (const auto& [x, y] :
-         std::vector<std::pair<int, int>>{{0, 0}, {400000, 0}, {400000, 280000}, {0, 280000}})
-        safe::IKvnLine(frame).AddPoint(x, y, 0);
-    safe::IKvnPage(PageAt(1)).SetPageHeaderLibType(header);
+    safe::IKvnPage(PageAt(1)).SetPageHeaderLibType(AddHeader("HEADER_SCALED"));
 
     const auto s = DiagramDocument(1, "Scaled diagram.PRO");
     safe::IKvnPage(PageAt(0)).Set_Scale(0.5f);
@@ -306,27 +308,53 @@ TEST_F(SingleLineInProgram, TheLibraryDrawsTheTreeIntoTheProject)
     const int before = Documents();
     TPanelGeneration g(Env());
     g.LayoutPageIndex = 0;
-    EXPECT_TRUE(
-        GenerateSLD(g, 1, qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Kelsing.so", "SLDDummy"));
+    EXPECT_EQ(
+        GenerateSLD(g, 1, qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Kelsing.so", "SLDDummy"), 1);
     EXPECT_TRUE(Shown.isEmpty()) << Shown.join('|').toStdString();
     EXPECT_EQ(Documents(), before);
     EXPECT_EQ(safe::IKvnDocument(Active()).Get_Handle(), safe::IKvnDocument(p).Get_Handle());
-    // Two pages at the front, the diagram on the second: one diagram page replaced it.
-    const QStringList titles = Titles();
-    ASSERT_EQ(titles.size(), 4) << titles.join('|').toStdString();
-    EXPECT_EQ(titles[0], paneltest::KitText(1200));
-    EXPECT_EQ(titles[1], "SLD");
-    EXPECT_TRUE(MarksOf(2).contains("layout"));
-    const safe::IKvnPageReference ref(safe::IKvnPage(PageAt(1)).Get_PageReference());
+    // One page at the front, which the diagram page replaced; no empty page beside it.
+    QStringList titles = Titles();
+    ASSERT_EQ(titles.size(), 3) << titles.join('|').toStdString();
+    EXPECT_EQ(titles[0], "SLD");
+    EXPECT_TRUE(MarksOf(1).contains("layout"));
+    const safe::IKvnPageReference ref(safe::IKvnPage(PageAt(0)).Get_PageReference());
     EXPECT_FALSE(safe::IKvnBasePageRef(ref.Get_XRef()).Get_Active());
     EXPECT_FALSE(safe::IKvnBasePageRef(ref.Get_YRef()).Get_Active());
-    EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(PageAt(1)).Get_Symbols()).Get_Count(), 2);
+    EXPECT_GT(safe::IKvnSymbols(safe::IKvnPage(PageAt(0)).Get_Symbols()).Get_Count(), 2);
+    // The generation puts it behind the project's pages.
+    g.MoveFrontPagesLast(1);
+    titles = Titles();
+    EXPECT_EQ(titles.value(2), "SLD") << titles.join('|').toStdString();
+    EXPECT_TRUE(MarksOf(0).contains("layout"));
 
     // A root alone draws nothing.
     Project.Tree.Reset("power.bmp");
-    EXPECT_FALSE(
-        GenerateSLD(g, 1, qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Kelsing.so", "SLDDummy"));
+    EXPECT_EQ(
+        GenerateSLD(g, 1, qEnvironmentVariable("MRL_PROGRAM_DIR") + "/Kelsing.so", "SLDDummy"), 0);
     EXPECT_EQ(Titles(), titles);
+}
+
+// Without an "SLD" page and without a diagram drawn, the page made for it goes again; the paper
+// passed is still the layout page's, though the made page stood before it.
+TEST_F(SingleLineInProgram, APageMadeForNoDiagramGoesAgain)
+{
+    NewProject("Nothing.PRO", 2);
+    safe::IKvnPageSetup(safe::IKvnPage(PageAt(0)).Get_PageSetup()).Set_SizeName("A3");
+    safe::IKvnPageSetup(safe::IKvnPage(PageAt(1)).Get_PageSetup()).Set_SizeName("A4");
+    AddModule(0, "A1", "-Q1");
+    const QString record = Path("nothing.txt");
+    qputenv("PANEL_SLD_PROBE_OUT", record.toLocal8Bit());
+    TPanelGeneration g(Env());
+    g.LayoutPageIndex = 1;
+    EXPECT_EQ(GenerateSLD(g, 1, QCoreApplication::applicationDirPath() + "/panel_sld_probe.so",
+                          "ProbeDummy"),
+              0);
+    qunsetenv("PANEL_SLD_PROBE_OUT");
+    EXPECT_EQ(PagesOf(Active()).Get_Count(), 2) << Titles().join('|').toStdString();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()).split('\n').value(17), "A4");
 }
 
 // A library that leaves no new document: the project is neither copied into itself nor closed;
@@ -353,8 +381,9 @@ TEST_F(SingleLineInProgram, NoNewDocumentLeavesTheProjectAlone)
     const int before = Documents();
     TPanelGeneration g(env);
     g.LayoutPageIndex = 0;
-    EXPECT_FALSE(GenerateSLD(g, 2, QCoreApplication::applicationDirPath() + "/panel_sld_probe.so",
-                             "ProbeDummy"));
+    EXPECT_EQ(GenerateSLD(g, 2, QCoreApplication::applicationDirPath() + "/panel_sld_probe.so",
+                          "ProbeDummy"),
+              0);
     qunsetenv("PANEL_SLD_PROBE_OUT");
     EXPECT_EQ(Shown, QStringList{paneltest::KitText(TextSLDNoDocument)});
     EXPECT_EQ(Documents(), before);
