@@ -433,7 +433,8 @@ TEST(GridRouterTest, RoutesCostTheLeastThePageAllows)
             obsts.push_back(Obst(to.x + d - 2500, to.y - d, to.x + d, to.y + d));
         }
         TRouter r(from, to, TPreferences::prNone, TPreferences::prNone);
-        r.SetObstacles1(obsts);
+        for (const TObstacle& o : obsts)
+            r.SetObstacle1(o.Rct);
         r.SecondPass();
         for (const TObstacle& o : obsts)
             r.SetObstacle2(o.Rct, false, false);
