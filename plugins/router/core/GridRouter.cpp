@@ -159,6 +159,10 @@ void TRouter::TakeSpareArrays()
 
 TRouter::~TRouter()
 {
+    // A rare huge grid's memory goes back rather than staying with every thread.
+    if (Grid.size() > std::size_t(CostTableNodes)) {
+        return;
+    }
     Spare.Grid = std::move(Grid);
     Spare.States = std::move(States);
     Spare.Best = std::move(Best);
@@ -399,7 +403,10 @@ void TRouter::Route(Integer bendingPenalty, Integer crossingFactor, const TSegme
         Queue.Push(sx, sy, rest(sx, sy, 2), Start);
     }
     States.assign(Grid.size(), 0);
-    Best.assign(2 * Grid.size(), std::numeric_limits<std::int64_t>::max());
+    // The least cost so far of each state, two a cell at 8 bytes each: only for grids up to
+    // CostTableNodes; a larger one queues every way into a state not yet settled.
+    const bool costTable = NodeCount() <= CostTableNodes;
+    Best.assign(costTable ? 2 * Grid.size() : 0, std::numeric_limits<std::int64_t>::max());
     const std::int64_t permissibleFactor = std::int64_t(crossingFactor) + 1;
     std::uint8_t popCounter = 0;
     Integer x = 0;
@@ -412,12 +419,16 @@ void TRouter::Route(Integer bendingPenalty, Integer crossingFactor, const TSegme
         const unsigned newAxis = Axis(newCode);
         const std::uint8_t newBefore = axis == 2 ? bfStart : axis == newAxis ? bfSameAxis : bfBend;
         const std::int64_t cost = length + dist + (newBefore != bfSameAxis ? bendingPenalty : 0);
-        // Only a cheaper way into a state is queued (a settled one has none).
-        std::int64_t& best = Best[2 * Offset(nx, ny) + newAxis];
-        if (cost >= best) {
+        if (costTable) {
+            // Only a cheaper way into a state is queued (a settled one has none).
+            std::int64_t& best = Best[2 * Offset(nx, ny) + newAxis];
+            if (cost >= best) {
+                return;
+            }
+            best = cost;
+        } else if (States[Offset(nx, ny)] & (sbSettled << (4 * newAxis))) {
             return;
         }
-        best = cost;
         Queue.Push(nx, ny, cost + rest(nx, ny, newAxis), std::uint8_t(newCode | (newBefore << 4)));
     };
     for (;;) {

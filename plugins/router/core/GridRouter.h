@@ -160,6 +160,10 @@ public:
 
     std::int64_t NodeCount() const { return std::int64_t(Xs.NetLength()) * Ys.NetLength(); }
 
+    // Grids up to this many nodes keep a table of the least cost of each state (16 bytes a node)
+    // and stay with the thread for its next search.
+    std::int64_t CostTableNodes = 1 << 18;
+
     TPnt Ps;
     TPnt Pt;
     TPreferences FPreferencesS = TPreferences::prNone;
@@ -185,7 +189,7 @@ private:
     std::vector<std::uint8_t> Grid;
     // The search's two states of each cell (along x, along y), beside Grid.
     std::vector<std::uint8_t> States;
-    // The least cost queued for each state so far, two a cell.
+    // The least cost queued for each state so far, two a cell (see CostTableNodes).
     std::vector<std::int64_t> Best;
     // Start cells of SetStart2, pushed when the search knows where it goes.
     std::vector<std::pair<Integer, Integer>> FStarts;

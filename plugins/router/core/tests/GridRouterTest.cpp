@@ -424,7 +424,7 @@ TEST(GridRouterTest, RoutesCostTheLeastThePageAllows)
         const TPnt to{coord(random) * 5000, coord(random) * 5000};
         if (to == from)
             continue;
-        if (page % 10 == 0) {
+        if (page % 5 == 0) {
             // A closed ring of walls around the target.
             const Integer d = 7500;
             obsts.push_back(Obst(to.x - d, to.y - d, to.x + d, to.y - d + 2500));
@@ -433,6 +433,9 @@ TEST(GridRouterTest, RoutesCostTheLeastThePageAllows)
             obsts.push_back(Obst(to.x + d - 2500, to.y - d, to.x + d, to.y + d));
         }
         TRouter r(from, to, TPreferences::prNone, TPreferences::prNone);
+        // Half the pages search as a grid too large for the table of least costs does.
+        if (page % 2 == 1)
+            r.CostTableNodes = 0;
         for (const TObstacle& o : obsts)
             r.SetObstacle1(o.Rct);
         r.SecondPass();
