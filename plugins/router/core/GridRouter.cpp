@@ -154,6 +154,10 @@ void TRouter::TakeSpareArrays()
     States = std::move(Spare.States);
     Best = std::move(Spare.Best);
     Queue = std::move(Spare.Queue);
+    // Only the memory is reused: nothing of the last search is left in them.
+    Grid.clear();
+    States.clear();
+    Best.clear();
     Queue.Clear();
 }
 
