@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -90,16 +91,20 @@ void BM_GridRouterPage(benchmark::State& state)
     std::vector<std::int64_t> segments(page.Links.size());
     std::vector<std::uint32_t> hashes(page.Links.size());
     std::vector<char> failed(page.Links.size());
+    std::vector<std::int64_t> lengths(page.Links.size());
     for (auto _ : state) {
         RunApart(
             page.Links.size(),
             [&](std::size_t k) {
                 segments[k] = 0;
+                lengths[k] = 0;
                 failed[k] = 0;
                 hashes[k] = 2166136261u;
                 TCabinetRouter router(
                     {page.Links[k]}, page.Obstacles, {}, false, [&](const TPnt& a, const TPnt& b) {
                         ++segments[k];
+                        lengths[k] += std::llabs(std::int64_t(a.x) - b.x) +
+                                      std::llabs(std::int64_t(a.y) - b.y);
                         for (const Integer v : {a.x, a.y, b.x, b.y})
                             hashes[k] = (hashes[k] ^ std::uint32_t(v)) * 16777619u;
                     });
@@ -115,6 +120,18 @@ void BM_GridRouterPage(benchmark::State& state)
     state.counters["max_nodes"] = double(*std::max_element(nodes.begin(), nodes.end()));
     state.counters["failed_links"] = double(std::count(failed.begin(), failed.end(), 1));
     state.counters["segments"] = double(std::accumulate(segments.begin(), segments.end(), 0LL));
+    // What the search minimises over the routed links (no permissible obstacle here): the
+    // length and a bend penalty for every straight run, the first one's included.
+    std::int64_t length = 0;
+    std::int64_t cost = 0;
+    for (std::size_t k = 0; k < page.Links.size(); ++k) {
+        if (failed[k])
+            continue;
+        length += lengths[k];
+        cost += lengths[k] + std::int64_t(BendingPenalty) * segments[k];
+    }
+    state.counters["length_m"] = double(length) / 1e6;
+    state.counters["cost_m"] = double(cost) / 1e6;
     // Every segment of every link in link order: the same paths give the same number.
     std::uint32_t paths = 2166136261u;
     for (const std::uint32_t h : hashes)

@@ -3,6 +3,8 @@
 #include "platform/graphics/BandPool.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -14,7 +16,6 @@ namespace RRouter {
 namespace {
 
 constexpr std::size_t VectorGrowth = 1000;
-constexpr std::size_t QueueGrowth = 1024;
 
 bool IsDirection(std::uint8_t code)
 {
@@ -54,6 +55,14 @@ Integer TVector::IndexOf(Integer value) const
     return Integer(std::lower_bound(A.begin(), A.end(), value) - A.begin());
 }
 
+void TVector::AddAll(std::vector<Integer> values)
+{
+    values.insert(values.end(), A.begin(), A.end());
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+    A = std::move(values);
+}
+
 Integer TVector::Add(Integer value)
 {
     const Integer index = IndexOf(value);
@@ -67,63 +76,112 @@ Integer TVector::Add(Integer value)
     return index;
 }
 
-void TQueue::Push(Integer ax, Integer ay, std::int64_t aDist, TDirection aCode)
+std::size_t TQueue::BucketOf(std::uint64_t cost) const
 {
-    ++N;
-    if (std::size_t(N) >= Dists.size()) {
-        Dists.resize(Dists.size() + QueueGrowth);
-        Items.resize(Items.size() + QueueGrowth);
-    }
-    std::size_t i = std::size_t(N);
-    while (i > 1 && Dists[i / 2] > aDist) {
-        Dists[i] = Dists[i / 2];
-        Items[i] = Items[i / 2];
-        i /= 2;
-    }
-    Dists[i] = aDist;
-    Items[i] = Pack(ax, ay, aCode);
+    return cost == Last ? 0 : std::size_t(64 - std::countl_zero(cost ^ Last));
 }
 
-void TQueue::Pop(Integer& ax, Integer& ay, std::int64_t& aDist, TDirection& aCode)
+void TQueue::Clear()
 {
-    const std::uint64_t top = Items[1];
-    aDist = Dists[1];
-    const std::int64_t movedDist = Dists[std::size_t(N)];
-    const std::uint64_t moved = Items[std::size_t(N)];
+    for (std::vector<TEntry>& bucket : Buckets) {
+        bucket.clear();
+    }
+    Filled = 0;
+    Last = 0;
+    N = 0;
+}
+
+void TQueue::Push(Integer ax, Integer ay, std::int64_t aCost, std::uint8_t aTag)
+{
+    const std::uint64_t cost = std::uint64_t(aCost);
+    assert(cost >= Last);
+    const std::size_t k = BucketOf(cost);
+    Buckets[k].push_back({cost, Pack(ax, ay, aTag)});
+    if (k > 0) {
+        Filled |= std::uint64_t(1) << (k - 1);
+    }
+    ++N;
+}
+
+void TQueue::Pop(Integer& ax, Integer& ay, std::int64_t& aCost, std::uint8_t& aTag)
+{
+    if (Buckets[0].empty()) {
+        // The least cost of the lowest filled bucket becomes the last popped; the bucket's
+        // items all move to lower buckets.
+        const std::size_t k = std::size_t(std::countr_zero(Filled)) + 1;
+        std::vector<TEntry>& from = Buckets[k];
+        std::uint64_t least = from.front().Cost;
+        for (const TEntry& e : from) {
+            least = std::min(least, e.Cost);
+        }
+        Last = least;
+        for (const TEntry& e : from) {
+            const std::size_t to = BucketOf(e.Cost);
+            Buckets[to].push_back(e);
+            if (to > 0) {
+                Filled |= std::uint64_t(1) << (to - 1);
+            }
+        }
+        from.clear();
+        Filled &= ~(std::uint64_t(1) << (k - 1));
+    }
+    const std::uint64_t top = Buckets[0].back().Item;
+    Buckets[0].pop_back();
     --N;
-    const std::size_t n = std::size_t(N);
-    // The hole goes down the cheaper children to the bottom, and the moved item back up past
-    // every child not cheaper than it: the places of stopping at the first such child, with one
-    // comparison a level and no unpredictable branch. The freed slot stands in for a missing
-    // right child.
-    Dists[n + 1] = std::numeric_limits<std::int64_t>::max();
-    std::size_t i = 1;
-    while (2 * i <= n) {
-        std::size_t child = 2 * i;
-        child += std::size_t(Dists[child + 1] < Dists[child]);
-        Dists[i] = Dists[child];
-        Items[i] = Items[child];
-        i = child;
-    }
-    while (i > 1 && !(Dists[i / 2] < movedDist)) {
-        Dists[i] = Dists[i / 2];
-        Items[i] = Items[i / 2];
-        i /= 2;
-    }
-    Dists[i] = movedDist;
-    Items[i] = moved;
+    aCost = std::int64_t(Last);
     ax = Integer(top & 0xFFFFFF);
     ay = Integer((top >> 24) & 0xFFFFFF);
-    aCode = TDirection((top >> 48) & 0xF);
+    aTag = std::uint8_t(top >> 48);
+}
+
+namespace {
+
+// Each thread keeps the arrays of its last search, so the next one on it reuses their memory
+// instead of mapping and zeroing fresh pages.
+struct TSpareArrays {
+    std::vector<std::uint8_t> Grid;
+    std::vector<std::uint8_t> States;
+    std::vector<std::int64_t> Best;
+    TQueue Queue;
+};
+thread_local TSpareArrays Spare;
+
+} // namespace
+
+void TRouter::TakeSpareArrays()
+{
+    Grid = std::move(Spare.Grid);
+    States = std::move(Spare.States);
+    Best = std::move(Spare.Best);
+    Queue = std::move(Spare.Queue);
+    // Only the memory is reused: nothing of the last search is left in them.
+    Grid.clear();
+    States.clear();
+    Best.clear();
+    Queue.Clear();
+}
+
+TRouter::~TRouter()
+{
+    // A rare huge grid's memory goes back rather than staying with every thread.
+    if (Grid.size() > std::size_t(CostTableNodes)) {
+        return;
+    }
+    Spare.Grid = std::move(Grid);
+    Spare.States = std::move(States);
+    Spare.Best = std::move(Best);
+    Spare.Queue = std::move(Queue);
 }
 
 TRouter::TRouter()
 {
+    TakeSpareArrays();
     Ps.x = Sentinel;
 }
 
 TRouter::TRouter(TPnt start, TPnt target, TPreferences preferencesS, TPreferences preferencesT)
 {
+    TakeSpareArrays();
     if (Below(start, target)) {
         Ps = start;
         Pt = target;
@@ -147,6 +205,22 @@ void TRouter::SetObstacle1(const TRct& obst)
     Xs.Add(obst.x1);
     Ys.Add(obst.y0);
     Ys.Add(obst.y1);
+}
+
+void TRouter::SetObstacles1(const TObstacles& obsts)
+{
+    std::vector<Integer> xs;
+    std::vector<Integer> ys;
+    xs.reserve(2 * obsts.size());
+    ys.reserve(2 * obsts.size());
+    for (const TObstacle& o : obsts) {
+        xs.push_back(o.Rct.x0);
+        xs.push_back(o.Rct.x1);
+        ys.push_back(o.Rct.y0);
+        ys.push_back(o.Rct.y1);
+    }
+    Xs.AddAll(std::move(xs));
+    Ys.AddAll(std::move(ys));
 }
 
 void TRouter::SizeGrid(std::uint8_t fill)
@@ -224,70 +298,193 @@ void TRouter::SetStart2(const TRct& r)
     for (Integer i = Xs.IndexOf(r.x0); i <= Xs.IndexOf(r.x1); ++i) {
         for (Integer j = Ys.IndexOf(r.y0); j <= Ys.IndexOf(r.y1); ++j) {
             At(i, j) |= Start;
-            Queue.Push(i, j, 0, Start);
+            FStarts.push_back({i, j});
         }
     }
+}
+
+void TRouter::MarkTarget(Integer i, Integer j)
+{
+    At(i, j) |= Target;
+    if (FTargetI0 > FTargetI1) {
+        FTargetI0 = FTargetI1 = i;
+        FTargetJ0 = FTargetJ1 = j;
+        return;
+    }
+    FTargetI0 = std::min(FTargetI0, i);
+    FTargetI1 = std::max(FTargetI1, i);
+    FTargetJ0 = std::min(FTargetJ0, j);
+    FTargetJ1 = std::max(FTargetJ1, j);
 }
 
 void TRouter::SetTarget2(const TRct& r)
 {
     for (Integer i = Xs.IndexOf(r.x0); i <= Xs.IndexOf(r.x1); ++i) {
         for (Integer j = Ys.IndexOf(r.y0); j <= Ys.IndexOf(r.y1); ++j) {
-            At(i, j) |= Target;
+            MarkTarget(i, j);
         }
     }
 }
 
+namespace {
+
+// For every grid line, its distance to the band [lo, hi] of lines: no way to a target cell is
+// shorter, and a step changes it by at most its own length.
+std::vector<std::int64_t> DistancesToBand(const TVector& lines, Integer lo, Integer hi)
+{
+    std::vector<std::int64_t> result(lines.A.size(), 0);
+    if (lo > hi) {
+        return result;
+    }
+    for (std::size_t k = 0; k < result.size(); ++k) {
+        const Integer v = lines.A[k];
+        if (v < lines[lo]) {
+            result[k] = Distance(v, lines[lo]);
+        } else if (v > lines[hi]) {
+            result[k] = Distance(v, lines[hi]);
+        }
+    }
+    return result;
+}
+
+// The search runs on a cell and the axis it was entered along, so a bend is charged where the
+// path really turns and every route is the cheapest the grid allows. A state's nibble in the
+// cell's state byte: settled, entered from the higher side (East or North), and what came
+// before it.
+constexpr std::uint8_t sbSettled = 0x1;
+constexpr std::uint8_t sbFromHigher = 0x2;
+constexpr unsigned sbBeforeShift = 2;
+// What came before a state: a state along the same axis, one across it (a bend), or the start.
+enum TBefore : std::uint8_t {
+    bfSameAxis = 0,
+    bfBend = 1,
+    bfStart = 2
+};
+
+// 0 along x, 1 along y, 2 for the start.
+unsigned Axis(std::uint8_t code)
+{
+    return code == East || code == West ? 0 : code == Start ? 2 : 1;
+}
+
+std::uint8_t CodeOf(unsigned axis, std::uint8_t nibble)
+{
+    if (axis == 0) {
+        return (nibble & sbFromHigher) ? East : West;
+    }
+    return (nibble & sbFromHigher) ? North : South;
+}
+
+} // namespace
+
 void TRouter::Route(Integer bendingPenalty, Integer crossingFactor, const TSegmentProc& segmentProc,
                     const TAbortFunc& abortFunc)
 {
+    Integer sx = 0;
+    Integer sy = 0;
     if (Ps.x != Sentinel) {
-        const Integer sx = Xs.IndexOf(Ps.x);
-        const Integer sy = Ys.IndexOf(Ps.y);
+        sx = Xs.IndexOf(Ps.x);
+        sy = Ys.IndexOf(Ps.y);
         At(sx, sy) |= Start;
-        At(Xs.IndexOf(Pt.x), Ys.IndexOf(Pt.y)) |= Target;
-        Queue.Push(sx, sy, 0, Start);
+        MarkTarget(Xs.IndexOf(Pt.x), Ys.IndexOf(Pt.y));
     }
+    // A*: the key is the cost so far plus a bound of the rest (the distance to the targets, a
+    // free step costing its length at least, and a bend where the target is off the axis), so
+    // the search keeps to the target's side and still settles every state at its least cost.
+    const std::vector<std::int64_t> restX = DistancesToBand(Xs, FTargetI0, FTargetI1);
+    const std::vector<std::int64_t> restY = DistancesToBand(Ys, FTargetJ0, FTargetJ1);
+    // Along one axis with the target off it, one bend at least is still to come.
+    const auto rest = [&restX, &restY, bendingPenalty](Integer i, Integer j, unsigned axis) {
+        const std::int64_t rx = restX[std::size_t(i)];
+        const std::int64_t ry = restY[std::size_t(j)];
+        const bool turn = axis == 0 ? ry > 0 : axis == 1 && rx > 0;
+        return rx + ry + (turn ? bendingPenalty : 0);
+    };
+    for (const auto& [i, j] : FStarts) {
+        Queue.Push(i, j, rest(i, j, 2), Start);
+    }
+    if (Ps.x != Sentinel) {
+        Queue.Push(sx, sy, rest(sx, sy, 2), Start);
+    }
+    States.assign(Grid.size(), 0);
+    // The least cost so far of each state, two a cell at 8 bytes each: only for grids up to
+    // CostTableNodes; a larger one queues every way into a state not yet settled.
+    const bool costTable = NodeCount() <= CostTableNodes;
+    Best.assign(costTable ? 2 * Grid.size() : 0, std::numeric_limits<std::int64_t>::max());
     const std::int64_t permissibleFactor = std::int64_t(crossingFactor) + 1;
     std::uint8_t popCounter = 0;
     Integer x = 0;
     Integer y = 0;
     std::int64_t dist = 0;
-    TDirection code = Empty;
-    const auto push = [this, &code, &dist, bendingPenalty](
-                          Integer nx, Integer ny, std::int64_t length, TDirection newCode) {
-        Queue.Push(nx, ny, length + dist + (newCode != code ? bendingPenalty : 0), newCode);
+    std::uint8_t code = Empty;
+    std::uint8_t before = bfStart;
+    unsigned axis = 2;
+    const auto push = [&](Integer nx, Integer ny, std::int64_t length, TDirection newCode) {
+        const unsigned newAxis = Axis(newCode);
+        const std::uint8_t newBefore = axis == 2 ? bfStart : axis == newAxis ? bfSameAxis : bfBend;
+        const std::int64_t cost = length + dist + (newBefore != bfSameAxis ? bendingPenalty : 0);
+        if (costTable) {
+            // Only a cheaper way into a state is queued (a settled one has none).
+            std::int64_t& best = Best[2 * Offset(nx, ny) + newAxis];
+            if (cost >= best) {
+                return;
+            }
+            best = cost;
+        } else if (States[Offset(nx, ny)] & (sbSettled << (4 * newAxis))) {
+            return;
+        }
+        Queue.Push(nx, ny, cost + rest(nx, ny, newAxis), std::uint8_t(newCode | (newBefore << 4)));
     };
     for (;;) {
         if (Queue.IsEmpty()) {
             segmentProc(Pt, Ps);
             throw EPathNotFound(QStringLiteral("No path found"));
         }
-        Queue.Pop(x, y, dist, code);
+        std::int64_t key = 0;
+        std::uint8_t tag = 0;
+        Queue.Pop(x, y, key, tag);
+        code = tag & 0x0F;
+        before = tag >> 4;
+        axis = Axis(code);
+        dist = key - rest(x, y, axis);
         const std::uint8_t cell = At(x, y);
-        if ((cell & 0x0E) == Target) {
+        if (cell & Target) {
             break;
         }
-        if ((cell & 0x0E) == 0) {
-            At(x, y) = std::uint8_t(cell | code);
-            if (x + 1 < FNx && !(cell & cbBlockedRight) && !(Cell(x + 1, y) & 0x0D)) {
+        std::uint8_t& state = States[Offset(x, y)];
+        // A start cell is entered by no move: both its nibbles mark it done.
+        const std::uint8_t settled =
+            axis == 2 ? sbSettled | (sbSettled << 4) : std::uint8_t(sbSettled << (4 * axis));
+        if (!(state & settled)) {
+            if (axis != 2) {
+                const bool fromHigher = code == East || code == North;
+                state |= std::uint8_t(
+                    (sbSettled | (fromHigher ? sbFromHigher : 0) | (before << sbBeforeShift))
+                    << (4 * axis));
+            } else {
+                state |= settled;
+            }
+            // No step back to the cell this one was entered from.
+            if (x + 1 < FNx && code != East && !(cell & cbBlockedRight) &&
+                !(Cell(x + 1, y) & Start)) {
                 const std::int64_t factor = (cell & cbPermissibleRight) ? permissibleFactor : 1;
                 push(x + 1, y, Distance(Xs[x + 1], Xs[x]) * factor, West);
             }
-            if (y + 1 < FNy && !(cell & cbBlockedUp) && !(Cell(x, y + 1) & 0x0D)) {
+            if (y + 1 < FNy && code != North && !(cell & cbBlockedUp) &&
+                !(Cell(x, y + 1) & Start)) {
                 const std::int64_t factor = (cell & cbPermissibleUp) ? permissibleFactor : 1;
                 push(x, y + 1, Distance(Ys[y + 1], Ys[y]) * factor, South);
             }
-            if (x > 0) {
+            if (x > 0 && code != West) {
                 const std::uint8_t left = Cell(x - 1, y);
-                if (!(left & 0x1D)) {
+                if (!(left & (cbBlockedRight | Start))) {
                     const std::int64_t factor = (left & cbPermissibleRight) ? permissibleFactor : 1;
                     push(x - 1, y, Distance(Xs[x], Xs[x - 1]) * factor, East);
                 }
             }
-            if (y > 0) {
+            if (y > 0 && code != South) {
                 const std::uint8_t below = Cell(x, y - 1);
-                if (!(below & 0x2D)) {
+                if (!(below & (cbBlockedUp | Start))) {
                     const std::int64_t factor = (below & cbPermissibleUp) ? permissibleFactor : 1;
                     push(x, y - 1, Distance(Ys[y], Ys[y - 1]) * factor, North);
                 }
@@ -319,7 +516,13 @@ void TRouter::Route(Integer bendingPenalty, Integer crossingFactor, const TSegme
             --y;
             break;
         }
-        const std::uint8_t next = At(x, y) & 0x0F;
+        std::uint8_t next = Start;
+        if (before != bfStart) {
+            const unsigned from = before == bfBend ? 1 - Axis(current) : Axis(current);
+            const std::uint8_t nibble = std::uint8_t(States[Offset(x, y)] >> (4 * from));
+            next = CodeOf(from, nibble);
+            before = std::uint8_t(nibble >> sbBeforeShift) & 0x3;
+        }
         if (next == current) {
             continue;
         }
@@ -442,13 +645,9 @@ void TCabinetRouter::RouteOneLink(Integer linkNum)
                                             link.Preferences1);
     const bool trayMode = FStatus.TrayMode;
     if (trayMode) {
-        for (const TObstacle& tray : FTrays) {
-            router->SetObstacle1(tray.Rct);
-        }
+        router->SetObstacles1(FTrays);
     }
-    for (const TObstacle& obst : FObsts) {
-        router->SetObstacle1(obst.Rct);
-    }
+    router->SetObstacles1(FObsts);
     if (trayMode) {
         router->SecondPassTray();
         for (const TObstacle& tray : FTrays) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TBandPool;
@@ -79,7 +80,7 @@ constexpr std::int64_t MaxGridNodes = 16000000;
 constexpr Integer BendingPenalty = 100000;
 constexpr Integer CrossingFactor = 100;
 
-// Cell bits beside the direction code in bits 0-3.
+// Cell bits beside the start and target marks in bits 0-1 (the search keeps its states apart).
 constexpr std::uint8_t cbBlockedRight = 0x10;
 constexpr std::uint8_t cbBlockedUp = 0x20;
 constexpr std::uint8_t cbPermissibleRight = 0x40;
@@ -93,38 +94,57 @@ public:
     // The index of the first entry not less than value (NetLength when all are less).
     Integer IndexOf(Integer value) const;
     Integer Add(Integer value);
+    // Adds many at once: one sort instead of an insertion each.
+    void AddAll(std::vector<Integer> values);
     Integer operator[](Integer index) const { return A[std::size_t(index)]; }
 };
 
-// One-based binary min-heap on Dist. Its exact sift rules decide between equally cheap paths.
-// The costs lie apart from the rest of the items, so a sift reads only what it compares.
+// A radix heap of items by a cost that never falls below the last one popped (A* with a
+// consistent bound gives that): an item is filed by the highest bit in which its cost differs
+// from the last popped, so a pop seldom moves more than a few items. Costs are 64 bits: long
+// permissible runs would wrap a 32-bit sum and mislead the search. Equal costs come in an order
+// given only by the pushes and pops, so a search's result never depends on anything else.
 class TQueue {
 public:
-    void Push(Integer ax, Integer ay, std::int64_t aDist, TDirection aCode);
-    void Pop(Integer& ax, Integer& ay, std::int64_t& aDist, TDirection& aCode);
-    bool IsEmpty() const { return N <= 0; }
-    void Clear() { N = 0; }
-    Integer Count() const { return N; }
+    // aTag: eight bits the caller gets back at the pop.
+    void Push(Integer ax, Integer ay, std::int64_t aCost, std::uint8_t aTag);
+    void Pop(Integer& ax, Integer& ay, std::int64_t& aCost, std::uint8_t& aTag);
+    bool IsEmpty() const { return N == 0; }
+    std::size_t Count() const { return N; }
+    // Empty, keeping the memory.
+    void Clear();
 
 private:
-    // x in bits 0-23, y in 24-47, the code in 48-51: a grid holds at most 16,000,000 nodes.
-    static std::uint64_t Pack(Integer ax, Integer ay, TDirection aCode)
+    struct TEntry {
+        std::uint64_t Cost;
+        std::uint64_t Item;
+    };
+    std::size_t BucketOf(std::uint64_t cost) const;
+    // x in bits 0-23, y in 24-47, the tag in 48-55: a grid holds at most 16,000,000 nodes.
+    static std::uint64_t Pack(Integer ax, Integer ay, std::uint8_t aTag)
     {
         return std::uint64_t(std::uint32_t(ax)) | (std::uint64_t(std::uint32_t(ay)) << 24) |
-               (std::uint64_t(aCode) << 48);
+               (std::uint64_t(aTag) << 48);
     }
-    // 64 bits: long permissible runs would wrap a 32-bit sum and mislead the search.
-    std::vector<std::int64_t> Dists{0}; // index 0 unused
-    std::vector<std::uint64_t> Items{0};
-    Integer N = 0;
+    // Bucket 0 holds the last popped cost, bucket k > 0 the costs whose highest bit apart
+    // from it is bit k - 1.
+    std::vector<TEntry> Buckets[65];
+    std::uint64_t Filled = 0; // bit k - 1 set while bucket k holds items
+    std::uint64_t Last = 0;
+    std::size_t N = 0;
 };
 
 class TRouter {
 public:
     TRouter(); // no start point: areas are given by SetStart2 and SetTarget2
     TRouter(TPnt start, TPnt target, TPreferences preferencesS, TPreferences preferencesT);
+    ~TRouter();
+    TRouter(const TRouter&) = delete;
+    TRouter& operator=(const TRouter&) = delete;
 
     void SetObstacle1(const TRct& obst);
+    // SetObstacle1 for each, at once.
+    void SetObstacles1(const TObstacles& obsts);
     void SecondPass();
     void SecondPassTray();
     void SetObstacle2(const TRct& obst, bool horzPermissible, bool vertPermissible);
@@ -139,6 +159,10 @@ public:
                          bool& found) const;
 
     std::int64_t NodeCount() const { return std::int64_t(Xs.NetLength()) * Ys.NetLength(); }
+
+    // Grids up to this many nodes keep a table of the least cost of each state (16 bytes a node)
+    // and stay with the thread for its next search.
+    std::int64_t CostTableNodes = 1 << 18;
 
     TPnt Ps;
     TPnt Pt;
@@ -159,8 +183,21 @@ private:
     void SizeGrid(std::uint8_t fill);
     void FindTrayVertical(Integer ix, Integer iy, Integer y, TPnt& newTerminal) const;
     void FindTrayHorizontal(Integer ix, Integer iy, Integer x, TPnt& newTerminal) const;
+    void MarkTarget(Integer i, Integer j);
+    void TakeSpareArrays();
 
     std::vector<std::uint8_t> Grid;
+    // The search's two states of each cell (along x, along y), beside Grid.
+    std::vector<std::uint8_t> States;
+    // The least cost queued for each state so far, two a cell (see CostTableNodes).
+    std::vector<std::int64_t> Best;
+    // Start cells of SetStart2, pushed when the search knows where it goes.
+    std::vector<std::pair<Integer, Integer>> FStarts;
+    // Index box around every target cell (empty while FTargetI0 > FTargetI1).
+    Integer FTargetI0 = 1;
+    Integer FTargetJ0 = 1;
+    Integer FTargetI1 = 0;
+    Integer FTargetJ1 = 0;
     Integer FNx = 0;
     Integer FNy = 0;
     TQueue Queue;

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -86,41 +89,70 @@ TEST(GridRouterTest, SortedVectorKeepsDistinctValuesInOrder)
     EXPECT_EQ(v.Add(Sentinel), 0);
 }
 
-// The queue emptied: (x, cost) in pop order.
-std::vector<std::pair<Integer, std::int64_t>> Drain(TQueue& q)
+// The queue emptied: (x, cost, tag) in pop order.
+struct TPopped {
+    Integer X;
+    std::int64_t Cost;
+    std::uint8_t Tag;
+};
+
+std::vector<TPopped> Drain(TQueue& q)
 {
-    std::vector<std::pair<Integer, std::int64_t>> popped;
+    std::vector<TPopped> popped;
     while (!q.IsEmpty()) {
-        Integer x = 0;
+        TPopped p{};
         Integer y = 0;
-        std::int64_t d = 0;
-        TDirection c = Empty;
-        q.Pop(x, y, d, c);
-        popped.push_back({x, d});
+        q.Pop(p.X, y, p.Cost, p.Tag);
+        popped.push_back(p);
     }
     return popped;
 }
 
-TEST(GridRouterTest, HeapPopsLeastFirstAndOrdersEqualCostsByItsSiftRules)
+TEST(GridRouterTest, QueuePopsTheLeastCostFirstWhilePushesFollowThePops)
 {
+    // Costs past 32 bits, equal costs, and the eight bits of the tag.
+    const std::int64_t big = std::int64_t(1) << 40;
     TQueue q;
-    q.Push(1, 0, 5, East);
-    q.Push(2, 0, 5, East);
-    q.Push(3, 0, 5, East);
-    q.Push(4, 0, 1, East);
-    std::vector<Integer> order;
-    for (const auto& [x, d] : Drain(q)) {
-        order.push_back(x);
-    }
-    // The moved last item stops at the root when its child is not cheaper.
-    EXPECT_EQ(order, (std::vector<Integer>{4, 2, 3, 1}));
+    q.Push(1, 7, big, 0xA5);
+    q.Push(2, 0, 3, 0);
+    q.Push(3, 0, big - 1, 0);
+    q.Push(4, 0, 3, 0);
+    Integer x = 0;
+    Integer y = 0;
+    std::int64_t cost = 0;
+    std::uint8_t tag = 0;
+    q.Pop(x, y, cost, tag);
+    EXPECT_EQ(cost, 3);
+    q.Pop(x, y, cost, tag);
+    EXPECT_EQ(cost, 3);
+    q.Pop(x, y, cost, tag);
+    EXPECT_EQ(x, 3);
+    q.Pop(x, y, cost, tag);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 7);
+    EXPECT_EQ(cost, big);
+    EXPECT_EQ(tag, 0xA5);
+    EXPECT_TRUE(q.IsEmpty());
+    // Cleared, it starts again from nothing popped.
+    q.Push(9, 0, big + 5, 0);
+    q.Clear();
+    EXPECT_TRUE(q.IsEmpty());
+
+    // As a search uses it: every push costs at least what was popped last.
+    std::int64_t last = 0;
+    std::vector<std::int64_t> order;
     for (int k = 0; k < 3000; ++k) {
-        q.Push(k, 0, (k * 7919) % 1000, East);
+        q.Push(k, 0, last + (k * 7919) % 1000, 0);
+        if (k % 3 == 0) {
+            q.Pop(x, y, last, tag);
+            order.push_back(last);
+        }
     }
-    const auto popped = Drain(q);
-    ASSERT_EQ(popped.size(), 3000u);
-    EXPECT_TRUE(std::is_sorted(popped.begin(), popped.end(),
-                               [](const auto& l, const auto& r) { return l.second < r.second; }));
+    EXPECT_EQ(q.Count(), 2000u);
+    for (const TPopped& p : Drain(q))
+        order.push_back(p.Cost);
+    EXPECT_EQ(order.size(), 3000u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
 TEST(GridRouterTest, SwappedEndsBuildTheSameRouter)
@@ -314,6 +346,125 @@ TEST(GridRouterTest, AreaStartAndTargetRouteBetweenRectangles)
     ASSERT_EQ(segments.size(), 1u);
     EXPECT_EQ(segments[0].first.x, 50000);
     EXPECT_EQ(segments[0].second.x, 10000);
+}
+
+// The least cost over every path of a router's grid (solid obstacles only): each length once
+// and a bend penalty for every straight run, relaxed until nothing changes; -1 when the target
+// cannot be reached.
+std::int64_t LeastCost(const TRouter& r)
+{
+    const Integer nx = r.Xs.NetLength();
+    const Integer ny = r.Ys.NetLength();
+    constexpr std::int64_t none = std::numeric_limits<std::int64_t>::max();
+    // [cell][axis]: 0 along x, 1 along y, 2 the start.
+    std::vector<std::array<std::int64_t, 3>> d(std::size_t(nx * ny), {none, none, none});
+    const auto at = [ny](Integer i, Integer j) { return std::size_t(i * ny + j); };
+    const Integer si = r.Xs.IndexOf(r.Ps.x);
+    const Integer sj = r.Ys.IndexOf(r.Ps.y);
+    d[at(si, sj)][2] = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (Integer i = 0; i < nx; ++i) {
+            for (Integer j = 0; j < ny; ++j) {
+                const std::uint8_t cell = r.Cell(i, j);
+                const bool moves[4] = {i + 1 < nx && !(cell & cbBlockedRight),
+                                       j + 1 < ny && !(cell & cbBlockedUp),
+                                       i > 0 && !(r.Cell(i - 1, j) & cbBlockedRight),
+                                       j > 0 && !(r.Cell(i, j - 1) & cbBlockedUp)};
+                const Integer di[4] = {1, 0, -1, 0};
+                const Integer dj[4] = {0, 1, 0, -1};
+                for (int m = 0; m < 4; ++m) {
+                    if (!moves[m])
+                        continue;
+                    const Integer ti = i + di[m];
+                    const Integer tj = j + dj[m];
+                    const int axis = m % 2;
+                    const std::int64_t length = std::llabs(std::int64_t(r.Xs[ti]) - r.Xs[i]) +
+                                                std::llabs(std::int64_t(r.Ys[tj]) - r.Ys[j]);
+                    for (int from = 0; from < 3; ++from) {
+                        const std::int64_t here = d[at(i, j)][std::size_t(from)];
+                        if (here == none)
+                            continue;
+                        const std::int64_t cost =
+                            here + length + (from == axis ? 0 : BendingPenalty);
+                        std::int64_t& there = d[at(ti, tj)][std::size_t(axis)];
+                        if (cost < there) {
+                            there = cost;
+                            changed = true;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    const auto& t = d[at(r.Xs.IndexOf(r.Pt.x), r.Ys.IndexOf(r.Pt.y))];
+    const std::int64_t least = std::min({t[0], t[1], t[2]});
+    return least == none ? -1 : least;
+}
+
+// On random pages every route costs exactly the least the grid allows, the bends counted where
+// the path turns, and a link fails exactly when its target cannot be reached.
+TEST(GridRouterTest, RoutesCostTheLeastThePageAllows)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<Integer> coord(0, 40);
+    std::uniform_int_distribution<Integer> size(1, 12);
+    int failed = 0;
+    int bent = 0;
+    for (int page = 0; page < 200; ++page) {
+        TObstacles obsts;
+        for (int k = 0; k < 12; ++k) {
+            const Integer x = coord(random) * 5000;
+            const Integer y = coord(random) * 5000;
+            const bool wide = k % 2 == 0;
+            obsts.push_back(Obst(x, y, x + (wide ? size(random) : 1) * 5000,
+                                 y + (wide ? 1 : size(random)) * 5000));
+        }
+        const TPnt from{coord(random) * 5000, coord(random) * 5000};
+        const TPnt to{coord(random) * 5000, coord(random) * 5000};
+        if (to == from)
+            continue;
+        if (page % 5 == 0) {
+            // A closed ring of walls around the target.
+            const Integer d = 7500;
+            obsts.push_back(Obst(to.x - d, to.y - d, to.x + d, to.y - d + 2500));
+            obsts.push_back(Obst(to.x - d, to.y + d - 2500, to.x + d, to.y + d));
+            obsts.push_back(Obst(to.x - d, to.y - d, to.x - d + 2500, to.y + d));
+            obsts.push_back(Obst(to.x + d - 2500, to.y - d, to.x + d, to.y + d));
+        }
+        TRouter r(from, to, TPreferences::prNone, TPreferences::prNone);
+        // Half the pages search as a grid too large for the table of least costs does.
+        if (page % 2 == 1)
+            r.CostTableNodes = 0;
+        for (const TObstacle& o : obsts)
+            r.SetObstacle1(o.Rct);
+        r.SecondPass();
+        for (const TObstacle& o : obsts)
+            r.SetObstacle2(o.Rct, false, false);
+        const std::int64_t least = LeastCost(r);
+        TSegments segments;
+        const auto record = [&segments](const TPnt& a, const TPnt& b) {
+            segments.push_back({a, b});
+        };
+        try {
+            r.Route(BendingPenalty, CrossingFactor, record, {});
+        } catch (const EPathNotFound&) {
+            EXPECT_EQ(least, -1) << "page " << page;
+            ++failed;
+            continue;
+        }
+        ASSERT_NE(least, -1) << "page " << page;
+        ExpectChain(segments, r.Pt, r.Ps);
+        TRun run;
+        run.Segments = segments;
+        EXPECT_EQ(run.Length() + std::int64_t(BendingPenalty) * std::int64_t(segments.size()),
+                  least)
+            << "page " << page;
+        bent += segments.size() > 2 ? 1 : 0;
+    }
+    // The pages hold both kinds and routes that bend more than once.
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(bent, 20);
 }
 
 TEST(GridRouterTest, LinkCountsAndGridBound)
