@@ -104,6 +104,20 @@ void TDocPage::SetTitleFormat1(const String& Value)
     ApplicationData()->WriteString(PageTitleSection, "Format1", Value);
 }
 
+String TitleKeptInFormat1(TDocPage& APage)
+{
+    const String F = APage.TitleFormat1();
+    return F.isEmpty() || F.contains(u'%') ? String() : F;
+}
+
+void SetOutsideTitle(TDocPage& APage, const String& AValue)
+{
+    APage.SetTitle(AValue);
+    if (!TitleKeptInFormat1(APage).isEmpty())
+        APage.SetTitleFormat1(
+            !AValue.isEmpty() && !AValue.contains(u'%') ? AValue : QStringLiteral("%s %s"));
+}
+
 String TDocPage::TitleFormat2()
 {
     if (FTitleFormat2.isEmpty())

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class TDocPage;
+
 // The ordinal of the database's mapped role "mechanical symbol"; the ordinals cross the
 // database library's boundary unchanged.
 constexpr Integer DBFieldKindMecSymbol = 7;
@@ -28,3 +30,10 @@ bool HasPageComponentDatabase();
 // prints and marks the project unsaved when it is set afterwards.
 bool PrintedTimeChanged();
 void SetPrintedTimeChanged(bool Value);
+
+// A format 1 without placeholder is a title that earlier versions of IApp.SetPageTitle kept
+// there (stored projects hold such pages); empty when format 1 is a format.
+String TitleKeptInFormat1(TDocPage& APage);
+// The page's title set from outside: a title kept in format 1 takes it too (the default format
+// where it holds a per cent sign), so every reader sees the new one.
+void SetOutsideTitle(TDocPage& APage, const String& AValue);

@@ -4,8 +4,9 @@ ostrell for cable plans, whose window offers a new plan; Create (Return) builds 
 settings it ships, Yes takes it into the project: plan pages of function 12 end the project
 with the sample's motor cable -W1 and the symbols at both its ends, every symbol inside the
 drawing area the program gives its page; each plan page has its title block, and so has the
-title page "cableplan" in front of them, which shows the plan's name. The first plan page is
-shown whole at the end."""
+title page "cableplan" in front of them, which shows the plan's name. The title blocks name the
+project and their page as on a page the user adds: the title page as "cableplan", the plan page
+by its cable. The first plan page is shown whole at the end."""
 
 import journey
 
@@ -32,9 +33,14 @@ def steps(j):
             "the title page without its title block")
     j.go_to_page("cableplan", key="Prior")
     j.check("cableplan" in j.texts(), "the title page's title: %r" % j.texts())
+    j.check_title_block("cableplan")
     j.screenshot("cable_plan_from_tools_title.png")
     # The first plan page shown whole: its plan inside the frame, above the title block.
     j.go_to_page(str(j.call(pages[built[0]], "IKvnPage", "Get_PageNumber")))
+    # Its title block names the project and the page by the cable it draws.
+    plan_title = str(j.call(pages[built[0]], "IKvnFigure", "Get_Title"))
+    j.check("-W1" in plan_title, "the plan page titled by its cable: %r" % plan_title)
+    j.check_title_block(plan_title)
     j.glide(*j.drawing_spot(0.5, 0.5))
     zoom = j.system_variable("CurrentZoom")
     j.key("ctrl+Home")

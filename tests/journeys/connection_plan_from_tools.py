@@ -3,7 +3,8 @@
 starts pirrow, whose window offers a new plan; Create (Return) builds it with the settings it
 ships (the library's terminal symbol and title block): pages of function 14 end the project
 with the components, the strip's terminals and their wires, every symbol inside the drawing
-area the program gives its page, each page with the shipped title block. The first plan page is shown at the end."""
+area the program gives its page, each page with the shipped title block, which names the project
+and the page by its first component. The first plan page is shown at the end."""
 
 import os
 
@@ -26,6 +27,10 @@ def steps(j):
     first = j.pages()[built[0]]
     j.check(len(j.lines(first)) > 0, "the wires drawn on the first plan page")
     j.go_to_page(str(j.call(first, "IKvnPage", "Get_PageNumber")))
+    # Its title block names the project and the page by the component it draws first.
+    plan_title = str(j.call(first, "IKvnFigure", "Get_Title"))
+    j.check(plan_title in drawn, "the plan page titled by a component of it: %r" % plan_title)
+    j.check_title_block(plan_title)
 
 
 journey.run(steps)

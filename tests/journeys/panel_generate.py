@@ -4,7 +4,8 @@ last tab shows the Export page, and its "Generate project" button opens the kit'
 template as a new project of the program, draws the enclosure, its modules and the supply on the
 layout page, renumbers the pages and names the project after the panel project (looked at in the
 screenshots). Escape closes the form; the generated project is the active one, showing its layout
-page; the diagram and every generated page between them are shown whole (looked at)."""
+page; the diagram and every generated page between them are shown whole (looked at), and each
+page's title block names the project and the page."""
 
 import os
 import shutil
@@ -77,6 +78,11 @@ def steps(j):
         j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
                journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
         j.screenshot("panel_generate_page%d.png" % number)
+    # Every generated page's title block names the project and the page by its title, the
+    # diagram made in a project of its own and copied in too.
+    for page in j.pages():
+        j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
+        j.check_title_block(str(j.call(page, "IKvnFigure", "Get_Title")))
 
 
 journey.run(steps)

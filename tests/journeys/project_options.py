@@ -4,7 +4,7 @@ options window, opened from its Tools entry, first offers to save the changed pr
 saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
 the =F1 one, in the main view and the overview window, and the overview table lands on a new
-last page, inside its frame. The copy the window names is written
+last page, inside its frame, its title block naming the project and the overview. The copy the window names is written
 at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
@@ -124,6 +124,12 @@ def steps(j):
     j.check(not out, "the overview table %r inside the drawing area %r" % (out, box))
     last = str(j.call(j.pages()[-1], "IKvnPage", "Get_PageNumber"))
     j.go_to_page(last)
+    # Its title block names the project and the page as the overview, not as the title page
+    # whose sheet it copied.
+    overview_title = str(j.call(j.pages()[k], "IKvnFigure", "Get_Title"))
+    first_title = str(j.call(j.pages()[0], "IKvnFigure", "Get_Title"))
+    j.check(overview_title != first_title, "the overview page titled %r" % overview_title)
+    j.check_title_block(overview_title)
     j.key("Home")
     j.screenshot("overview_page.png")
     j.go_to_page("2", key="Prior")

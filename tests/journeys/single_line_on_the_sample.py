@@ -9,7 +9,8 @@ diagram goes behind the project's pages: the sample's breakers, contactor, overl
 push buttons drawn with their single-line symbols from the database, the placeholder only for
 what the database gives none, every symbol inside the page's frame beside its title block, and
 the potentials' names on the phase markers add no location to the project. The divider page in
-front carries the diagram's sheet and title block, and the window is back in the command it had
+front carries the diagram's sheet and title block; the title blocks name the project and their
+page's title, and the window is back in the command it had
 before the tool. The diagram page is shown at the end."""
 
 import os
@@ -151,6 +152,7 @@ def steps(j):
             "the divider's frame is the diagram's")
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[before])
     j.call(j.document(), "IKvnDocument", "ZoomAll")
+    j.check_title_block(str(j.call(j.pages()[before], "IKvnFigure", "Get_Title")))
     j.screenshot("divider.png")
     drawn, dummies, outside = [], [], []
     for k in range(before, len(j.pages())):
@@ -185,6 +187,8 @@ def steps(j):
     last = j.pages()[-1]
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
     j.call(j.document(), "IKvnDocument", "ZoomAll")
+    # The diagram's title block names the project and the diagram's page.
+    j.check_title_block(str(j.call(last, "IKvnFigure", "Get_Title")))
 
 
 journey.run(steps)

@@ -6,7 +6,8 @@ page header), Yes takes it into the project without a question from the program 
 block's data fields: a title
 page (its title block and the plan's name) and a plan page of function 11 end the project, with the strip -X1's four terminals, each
 once though the sample's terminal diagram page draws them again, and the motor they wire, every
-symbol inside the page's drawing area beside the title block. Zoom all shows the whole page
+symbol inside the page's drawing area beside the title block, which names the project and the
+page by its strip. Zoom all shows the whole page
 with its title block. The plan page is shown at the end."""
 
 import os
@@ -57,6 +58,10 @@ def steps(j):
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
     number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
     j.go_to_page(number)
+    # Its title block names the project and the page by its strip.
+    plan_title = str(j.call(plan, "IKvnFigure", "Get_Title"))
+    j.check(plan_title == "-X1", "the plan page titled by its strip: %r" % plan_title)
+    j.check_title_block(plan_title)
     out, box = j.outside_page_area(k, j.symbols(plan))
     j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
     # The columns' headlines lie inside the page's frame, not over its margin line.

@@ -4,6 +4,7 @@
 #include "automation/SubDrawingInsert.h"
 #include "designations/ReferenceIDs.h"
 #include "document/DocPage.h"
+#include "document/DocPageTitle.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "document/PageReference.h"
@@ -260,30 +261,16 @@ KvnPtr<kvn::IKvnSymbols> TKvnPage::S_Get_Symbols()
     return Wrap("TKvnSymbols", static_cast<TFigurObject*>(&Page())).Query<kvn::IKvnSymbols>();
 }
 
-namespace {
-
-// Format 1 holding no placeholder is a title IApp.SetPageTitle put there.
-bool FormatIsATitle(const String& AFormat)
-{
-    return !AFormat.isEmpty() && !AFormat.contains(u'%');
-}
-
-} // namespace
-
 QString TKvnPage::S_Get_Title()
 {
     TDocPage& P = Page();
-    const String Format = P.TitleFormat1();
-    return FormatIsATitle(Format) ? Format : P.Title();
+    const String Kept = TitleKeptInFormat1(P);
+    return Kept.isEmpty() ? P.Title() : Kept;
 }
 
 void TKvnPage::S_Set_Title(const QString& Value)
 {
-    TDocPage& P = Page();
-    P.SetTitle(Value);
-    // A title with a per cent sign would be read as a format: the default takes its place then.
-    if (FormatIsATitle(P.TitleFormat1()))
-        P.SetTitleFormat1(FormatIsATitle(Value) ? Value : QStringLiteral("%s %s"));
+    SetOutsideTitle(Page(), Value);
 }
 
 QString TKvnPage::S_Get_PageNumber()

@@ -6,6 +6,7 @@
 #include "automation/CallerInteraction.h"
 
 #include "document/DocPage.h"
+#include "document/DocPageTitle.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "document/PageMetrics.h"
@@ -69,8 +70,10 @@ bool CopyPageBetween(std::int32_t ASrc, std::int32_t ADst, std::int32_t ASrcPage
     if (Src == Dst)
         D->InsertPageAt(Copy, ADstPage, false, false);
     else
+        // The destination's data link: the copy's title block and symbols show its project and
+        // pages, not the source's (whose link ends with it).
         D->InsertAlienPageAt(Copy, ADstPage, String(), Src->Drawing()->LocalAskData(), false, false,
-                             nullptr);
+                             Dst->PageDataLink());
     Dst->UpdatePageTabset();
     return true;
 }
@@ -124,7 +127,7 @@ void TApp::S_SetPageTitle(std::int32_t PageNo, const QString& ATitle)
 {
     Quietly("SetPageTitle", [&] {
         if (TDocPage* Page = CurrentPage(PageNo))
-            Page->SetTitleFormat1(ATitle);
+            SetOutsideTitle(*Page, ATitle);
     });
 }
 

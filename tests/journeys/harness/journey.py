@@ -1014,6 +1014,28 @@ class Journey:
                            for p in self.items(points)])
         return shapes
 
+    def title_block(self):
+        """What the shown page's title block shows: each data number of its first header with
+        its shown text (the page's and the project's values are taken as the page is drawn)."""
+        header = self.call(self.page(), "IKvnPage2", "Get_PageHeaders", 0)
+        self.check(header != "/", "the page %s without its title block" % self.page_number())
+        fields = self.obj(self.call(self.obj(header), "IKvnSymbol", "Get_Datafields"))
+        return {int(self.call(f, "IKvnDatafield", "Get_DataNo")):
+                " ".join(str(self.call(f, "IKvnDatafield", "Get_DisplayText")).split())
+                for f in self.items(fields)}
+
+    def check_title_block(self, title):
+        """The shown page's title block names the project by its title, and the page by its
+        title (title), as on a page the user adds."""
+        shown = self.title_block()
+        project = str(self.call(self.drawing(), "IKvnDrawing", "Get_Title"))
+        self.check(project and shown.get(11) == project,
+                   "the project %r in the title block of page %s: %r" %
+                   (project, self.page_number(), shown))
+        self.check(title and shown.get(23) == title,
+                   "the page title %r in the title block of page %s: %r" %
+                   (title, self.page_number(), shown))
+
     def texts(self):
         texts = self.obj(self.call(self.page(), "IKvnFigure", "Get_Texts"))
         return [str(self.call(t, "IKvnText", "Get_Text")) for t in self.items(texts)]

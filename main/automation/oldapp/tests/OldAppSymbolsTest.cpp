@@ -3,6 +3,7 @@
 #include "OldAppFixture.h"
 
 #include "designations/ReferenceIDs.h"
+#include "document/DocPageTitle.h"
 #include "document/PageReference.h"
 #include "model/ApplicationData.h"
 #include "model/GdrText.h"
@@ -99,6 +100,43 @@ TEST_F(OldAppSymbols, PagesAreAddedCopiedAndRead)
     EXPECT_EQ(Number, QStringLiteral("12a"));
     EXPECT_FALSE(App.GetPageNumber(3, Number));
     EXPECT_TRUE(Number.isEmpty());
+}
+
+// A plan is built in a project of its own and its pages copied into the user's, which is then
+// closed: the title block of a copied page shows the user's project and the title set on the page.
+TEST_F(OldAppSymbols, CopiedPageTitleBlockShowsItsProjectAndTitle)
+{
+    const auto Shown = [this](std::int32_t AProject, int APage, Integer ADataNo) {
+        TDrawing* D = DrawingOf(AProject);
+        // Drawn as the project's current page.
+        D->SetPageIndex(APage + 1);
+        TGdrSymbol* Header = D->Pages()->Page(APage)->GetPageHeaders(1);
+        TDataFields* Fields = Header ? Header->DataFields() : nullptr;
+        for (int I = 0; Fields && I < Fields->Count(); ++I)
+            if (Fields->GetItem(I)->DataNo() == ADataNo)
+                return Fields->GetItem(I)->GetPASDisplayText().trimmed();
+        return QStringLiteral("(no field %1)").arg(ADataNo);
+    };
+    DrawingOf(Project)->SetTitle(QStringLiteral("Conveyor drive"));
+    const std::int32_t Plan = NewProject("Generated.PRO", 1);
+    DrawingOf(Plan)->SetTitle(QStringLiteral("Generated"));
+    ASSERT_TRUE(App.PlaceHeader(0, ShippedSymbolFile("TITLE_A3.SYM")));
+    App.SetPageTitle(0, QStringLiteral("Cable -W1"));
+    EXPECT_EQ(Shown(Plan, 0, 23), QStringLiteral("Cable -W1"));
+    EXPECT_EQ(Shown(Plan, 0, 11), QStringLiteral("Generated"));
+
+    ASSERT_TRUE(App.CopyPage(Plan, Project, 0, 4));
+    App.CloseProject(Plan, false);
+    ASSERT_TRUE(App.SetOleProject(Project));
+    EXPECT_EQ(Shown(Project, 4, 11), QStringLiteral("Conveyor drive"));
+    EXPECT_EQ(Shown(Project, 4, 23), QStringLiteral("Cable -W1"));
+    EXPECT_EQ(Shown(Project, 4, 22), Page(4)->PageNumber());
+    // A page of a stored project may hold its title in format 1, where the page object reads it
+    // first: a new title replaces it there too.
+    Page(4)->SetTitleFormat1(QStringLiteral("Stored title"));
+    App.SetPageTitle(4, QStringLiteral("Cable -W2"));
+    EXPECT_EQ(TitleKeptInFormat1(*Page(4)), QStringLiteral("Cable -W2"));
+    EXPECT_EQ(Shown(Project, 4, 23), QStringLiteral("Cable -W2"));
 }
 
 TEST_F(OldAppSymbols, PagePropertiesAndData)

@@ -380,7 +380,7 @@ TEST_F(HarbekInProgram, TheOverviewGoesOnANewPageAndIsRenewedThereByTheNextApply
     EXPECT_EQ(overviews(1), QStringList{QStringLiteral("HarbekOvierviewSymbol")});
     EXPECT_EQ(safe::IKvnPage(pages.Get_Item(1)).Get_PageType(), 4);
     // Both tables on the page: the title names both sections.
-    EXPECT_EQ(DrawingOf(project)->Pages()->Page(1)->TitleFormat1(),
+    EXPECT_EQ(DrawingOf(project)->Pages()->Page(1)->FullTitle(),
               QStringLiteral("T22 Function + T6"));
     EXPECT_EQ(FindOverviewSymbolPage(Drawing().Ptr()),
               safe::IKvnPage(pages.Get_Item(1)).Get_PageNumber());
