@@ -92,7 +92,7 @@ void BM_MouseMoveWithHighlight(benchmark::State& State)
     State.counters["changed"] = double(Changes) / double(std::max<int64_t>(1, State.iterations()));
     D.W->FunctionsSnapInObjectsClick(nullptr);
 }
-BENCHMARK(BM_MouseMoveWithHighlight)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_MouseMoveWithHighlight)->Unit(benchmark::kMillisecond);
 
 void BM_MagneticCorrection1500(benchmark::State& State)
 {
@@ -108,7 +108,7 @@ void BM_MagneticCorrection1500(benchmark::State& State)
     }
     D.W->SetCurrentSymbol(nullptr);
 }
-BENCHMARK(BM_MagneticCorrection1500)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_MagneticCorrection1500)->Unit(benchmark::kMicrosecond);
 
 void BM_ClickToHandler(benchmark::State& State)
 {
@@ -122,7 +122,7 @@ void BM_ClickToHandler(benchmark::State& State)
     SetCommandHandler(hk_Symbol, {});
     State.counters["calls"] = Calls;
 }
-BENCHMARK(BM_ClickToHandler)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_ClickToHandler)->Unit(benchmark::kMicrosecond);
 
 // A symbol on the other page each time: page change, zoom and cursor.
 void BM_GotoObjectOnAnotherPage(benchmark::State& State)
@@ -134,7 +134,7 @@ void BM_GotoObjectOnAnotherPage(benchmark::State& State)
         Page = 1 - Page;
     }
 }
-BENCHMARK(BM_GotoObjectOnAnotherPage)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_GotoObjectOnAnotherPage)->Unit(benchmark::kMillisecond);
 
 // 500 pages of 9 symbols, every third one of the replaced type: 1,500 symbols, one undo step.
 void BM_ReplaceAll1500In500Pages(benchmark::State& State)
@@ -189,9 +189,6 @@ void BM_ReplaceAll1500In500Pages(benchmark::State& State)
     SetSymbolDialogServices({});
     W.reset();
 }
-BENCHMARK(BM_ReplaceAll1500In500Pages)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(3);
+BENCHMARK(BM_ReplaceAll1500In500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -309,18 +309,31 @@ void BM_EvaluateMutatedPlacement(benchmark::State& state)
 {
     THostBench& b = BenchFixture<THostBench>();
     TLayoutBench page(b);
-    router::TLayoutSymbols symbols = page.Problem->CurrentSymbols();
-    page.Problem->EvaluatePlacement(symbols);
-    std::mt19937 random(11);
-    std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
-    for (auto _ : state) {
+    router::TLayoutSymbols symbols;
+    std::mt19937 random;
+    auto start = [&] {
+        symbols = page.Problem->CurrentSymbols();
+        page.Problem->ForgetRoutes();
+        page.Problem->EvaluatePlacement(symbols);
+        random.seed(11);
+    };
+    auto mutate = [&] {
+        std::uniform_int_distribution<std::size_t> pick(0, symbols.size() - 1);
         const std::size_t a = pick(random);
         std::size_t c = pick(random);
         while (c == a)
             c = pick(random);
         std::swap(symbols[a].Coords, symbols[c].Coords);
         page.Problem->EvaluatePlacement(symbols);
-    }
+    };
+    start();
+    for (auto _ : state)
+        mutate();
+    // The figures are those of a fixed walk from the start, not of wherever the timed walk
+    // stopped: its length is the iteration count the timing chose.
+    start();
+    for (int k = 0; k < 10; ++k)
+        mutate();
     state.counters["links"] = double(page.Problem->LayoutPageLinks().size());
     state.counters["failed"] = page.Problem->FailureCount();
 }

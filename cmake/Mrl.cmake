@@ -280,6 +280,15 @@ function(mrl_unity_target_options target)
   set_target_properties(${target} PROPERTIES MRL_UNITY_OPTIONS ON)
 endfunction()
 
+# Clang 14 with UndefinedBehaviorSanitizer cannot emit some sources at -O2 ("Cannot represent a
+# difference across sections", the fuzz build): they compile without its function-type check
+# alone. Such a source compiles on its own, outside the batches.
+function(mrl_without_function_check)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND MRL_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+  endif()
+endfunction()
+
 # The batch options for every target built in batches outside mrl_tests (MRL_UNITY). Called once,
 # after every target is declared.
 function(mrl_unity_options)

@@ -3,6 +3,7 @@
 #include "database/library/client/KvnDBDlg.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -34,11 +35,6 @@
 using namespace datadlg;
 
 namespace {
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
 
 String CleanLabel(String S)
 {

@@ -1,6 +1,7 @@
 #include "datadialogs/DBUpdateDialog.h"
 
 #include "datadialogs/DataDialogLayout.h"
+#include "datadialogs/DialogParts.h"
 #include "document/DocDataFields.h"
 #include "foundation/Language.h"
 #include "foundation/gui/FormPositions.h"
@@ -18,11 +19,6 @@
 using namespace datadlg;
 
 namespace {
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
 
 constexpr Word OwnBits = dbo_TypeMissing | dbo_TypeAll | dbo_FuncMissing | dbo_FuncAll |
                          dbo_PinNames | dbo_SymbolMatch | dbo_UnknownArticles |

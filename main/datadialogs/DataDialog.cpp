@@ -4,6 +4,7 @@
 #include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "designations/RefIDStrings.h"
 #include "document/Drawing.h"
@@ -65,11 +66,6 @@ String datadlg::UserIniFile()
 }
 
 namespace {
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
 
 // The clipboard of the copy button (name, type, article, function) for the run.
 std::array<String, 4>& DataDlgClipboard()

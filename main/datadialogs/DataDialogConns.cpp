@@ -7,6 +7,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 #include "document/Drawing.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/IniHelpers.h"
@@ -39,11 +40,6 @@
 using namespace datadlg;
 
 namespace {
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
 
 String ConnsSection()
 {

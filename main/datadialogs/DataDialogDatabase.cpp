@@ -6,6 +6,7 @@
 #include "datadialogs/DataDialog.h"
 #include "datadialogs/DataDialogLayout.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/PipeClassDialog.h"
 #include "datadialogs/ShowDataDialog.h"
 #include "designations/ReferenceIDs.h"
@@ -55,11 +56,6 @@
 using namespace datadlg;
 
 namespace {
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
 
 // The field kinds whose values are no web links (symbol, pin names, power symbol, power pins).
 QStringList IgnoredLinkFields()

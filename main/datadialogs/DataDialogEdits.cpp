@@ -3,6 +3,7 @@
 // grids and the keyboard.
 
 #include "datadialogs/DataDialog.h"
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/SymbolFileAid.h"
 
 #include "datadialogs/DataDlgSupport.h"
@@ -45,12 +46,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-namespace {
+using datadlg::Txt;
 
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
+namespace {
 
 QChar KeyLetter(int AIndex, QChar ADefault)
 {
@@ -63,7 +61,8 @@ bool IsKindOf(TObjectType AKind, std::initializer_list<TObjectType> AKinds)
     return std::find(AKinds.begin(), AKinds.end(), AKind) != AKinds.end();
 }
 
-void SetCell(QTableWidget* AGrid, int ACol, int ARow, const String& AText)
+// Sets the cell (adding its row when needed) and widens its column to the text.
+void SetFittedCell(QTableWidget* AGrid, int ACol, int ARow, const String& AText)
 {
     if (ARow >= AGrid->rowCount())
         AGrid->setRowCount(ARow + 1);
@@ -738,8 +737,8 @@ void TDataDialog::SetDataFieldsGrid(QTableWidget* AGrid, TStringList* AList)
             Name = F->PreStr().isEmpty() ? F->TheText() : F->PreStr();
         else if (const auto* T = dynamic_cast<const TGdrText*>(AList->Objects(I)))
             Name = T->TheText();
-        SetCell(AGrid, 0, I, Name);
-        SetCell(AGrid, 1, I, AList->Strings(I));
+        SetFittedCell(AGrid, 0, I, Name);
+        SetFittedCell(AGrid, 1, I, AList->Strings(I));
     }
     const int Want = AGrid->width() - AGrid->columnWidth(0) - 4;
     if (AGrid->columnWidth(1) < Want)
@@ -756,14 +755,14 @@ void TDataDialog::SetLineDataFieldsGrid(QTableWidget* AGrid, TDataFields* ADataF
                                         const TSymbTextLink& ALink)
 {
     AGrid->setRowCount(1);
-    SetCell(AGrid, 0, 0, String());
-    SetCell(AGrid, 1, 0, String());
+    SetFittedCell(AGrid, 0, 0, String());
+    SetFittedCell(AGrid, 1, 0, String());
     FLineDataFieldsEnabled.assign(1, false);
     int Rows = 0;
     if (Drawing && Drawing->LineAskData())
         for (int I = 0; I < Drawing->LineAskData()->Count(); ++I) {
-            SetCell(AGrid, 0, I, Drawing->LineAskData()->Strings(I));
-            SetCell(AGrid, 1, I, String());
+            SetFittedCell(AGrid, 0, I, Drawing->LineAskData()->Strings(I));
+            SetFittedCell(AGrid, 1, I, String());
             if (FLineDataFieldsEnabled.size() <= std::size_t(I))
                 FLineDataFieldsEnabled.resize(std::size_t(I) + 1, false);
             FLineDataFieldsEnabled[std::size_t(I)] = true;
@@ -780,9 +779,9 @@ void TDataDialog::SetLineDataFieldsGrid(QTableWidget* AGrid, TDataFields* ADataF
         if (Row < 0)
             Row = Rows == 0 ? 1 : Rows; // without project names row 0 stays empty
         Rows = std::max(Rows, Row + 1);
-        SetCell(AGrid, 0, Row, F->TheText());
+        SetFittedCell(AGrid, 0, Row, F->TheText());
         const bool Valid = ALink.LineDatafieldsValid(I);
-        SetCell(AGrid, 1, Row, Valid ? F->DataStr() : String());
+        SetFittedCell(AGrid, 1, Row, Valid ? F->DataStr() : String());
         if (FLineDataFieldsEnabled.size() <= std::size_t(Row))
             FLineDataFieldsEnabled.resize(std::size_t(Row) + 1, false);
         FLineDataFieldsEnabled[std::size_t(Row)] = Valid;
@@ -867,7 +866,7 @@ void TDataDialog::SymbolFieldBoxExit()
     OkBtn->setDefault(true);
     const int Row = SymbolFieldsGrid->currentRow();
     if (Row >= 0 && SymbolFieldBox->currentText() != CellText(SymbolFieldsGrid, 1, Row)) {
-        SetCell(SymbolFieldsGrid, 1, Row, SymbolFieldBox->currentText());
+        SetFittedCell(SymbolFieldsGrid, 1, Row, SymbolFieldBox->currentText());
         SymbolFieldsChanged = true;
         AnyChanges = true;
     }
@@ -900,7 +899,7 @@ void TDataDialog::ApplyFieldBoxValue()
     const std::vector<String> Parts = SplitFieldBoxValue(Text, Row, G->rowCount());
     for (std::size_t I = 0; I < Parts.size(); ++I) {
         const int R = Row + int(I);
-        SetCell(G, 1, R, Parts[I]);
+        SetFittedCell(G, 1, R, Parts[I]);
         if (FLineDataFieldsEnabled.size() <= std::size_t(R))
             FLineDataFieldsEnabled.resize(std::size_t(R) + 1, false);
         FLineDataFieldsEnabled[std::size_t(R)] = true;

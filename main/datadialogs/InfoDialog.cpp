@@ -1,6 +1,7 @@
 #include "datadialogs/InfoDialog.h"
 
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 
 #include "document/DocPage.h"
 #include "document/DocPages.h"
@@ -45,8 +46,6 @@
 #include <limits>
 
 namespace {
-
-TFormPos FormPos;
 
 constexpr int LineHeight = 16;
 // The form as designed: client 398 x 77, bevel 381 x 29 at (8, 8), button at top 44.
@@ -119,7 +118,7 @@ TInfoDialog::TInfoDialog(QWidget* AParent) : TMrlDialog(AParent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     BevelWidth = Bevel1->width() - 25;
     InchMode = InchDisplay();
-    RememberFormPos(this, FormPos, QStringLiteral("InfoDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("InfoDialog"));
 }
 
 QStringList TInfoDialog::Lines() const

@@ -1,5 +1,6 @@
 #include "datadialogs/MeasureDialog.h"
 
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/TextDialog.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -29,8 +30,6 @@ TFigureStatesSource& FigureStates()
     static TFigureStatesSource Source;
     return Source;
 }
-
-TFormPos FormPos;
 
 String FontName(Integer AFont, bool& AKnown)
 {
@@ -150,7 +149,7 @@ TMeasureDialog::TMeasureDialog(QWidget* AParent) : TMrlDialog(AParent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QComboBox* Box : {StartFigureBox, EndFigureBox})
         FitDropDownCountToScreen(Box);
-    RememberFormPos(this, FormPos, QStringLiteral("MeasureDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("MeasureDialog"));
 }
 
 bool TMeasureDialog::eventFilter(QObject* AWatched, QEvent* AEvent)

@@ -1,5 +1,6 @@
 #include "datadialogs/PlacePotentialDialog.h"
 
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/SignalIDFrame.h"
 
 #include "document/DocPage.h"
@@ -32,13 +33,6 @@ TPotentialSetupRoutine& SetupDialog()
 {
     static TPotentialSetupRoutine Dialog;
     return Dialog;
-}
-
-TFormPos FormPos;
-
-QChar VariantSeparator()
-{
-    return Defs() ? Defs()->VariantPreText() : u':';
 }
 
 } // namespace
@@ -157,7 +151,7 @@ TPlacePotentialDialog::TPlacePotentialDialog(QWidget* AParent) : TMrlDialog(APar
         if (IDFrame)
             IDFrame->RefIDBtnClick();
     });
-    RememberFormPos(this, FormPos, QStringLiteral("PlacePotentialDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("PlacePotentialDialog"));
 }
 
 TPlacePotentialDialog::~TPlacePotentialDialog() = default;

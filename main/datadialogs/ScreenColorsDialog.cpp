@@ -1,5 +1,6 @@
 #include "datadialogs/ScreenColorsDialog.h"
 
+#include "datadialogs/DialogParts.h"
 #include "foundation/ColorLists.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -27,8 +28,6 @@ constexpr std::array<Word, ScreenColorCount> ItemTexts{1408, 1410, 1411, 1412, 1
                                                        1414, 1678, 2544, 2814};
 constexpr int PreviewWidth = 200;
 constexpr int PreviewHeight = 120;
-
-TFormPos FormPos;
 
 bool IsXorEntry(int AEntry)
 {
@@ -86,7 +85,7 @@ TUserColorDialog::TUserColorDialog(QWidget* AParent) : TMrlDialog(AParent)
     connect(ColorBtn, &QPushButton::clicked, this, &TUserColorDialog::ColorBtnClick);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    RememberFormPos(this, FormPos, QStringLiteral("UserColorDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("UserColorDialog"));
 }
 
 int TUserColorDialog::Chosen() const

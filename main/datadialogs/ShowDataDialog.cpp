@@ -3,6 +3,7 @@
 
 #include "datadialogs/DataDialogConns.h"
 #include "datadialogs/DataDlgSupport.h"
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/PipeClass.h"
 #include "document/Drawing.h"
 #include "foundation/DataBaseFieldTypes.h"
@@ -53,11 +54,6 @@ TVisibleTextsSource& VisibleTextsSource()
 {
     static TVisibleTextsSource S;
     return S;
-}
-
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
 }
 
 bool AnyOf(TObjectType AKind, std::initializer_list<TObjectType> AKinds)

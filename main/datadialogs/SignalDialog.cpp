@@ -1,6 +1,7 @@
 #include "datadialogs/SignalDialog.h"
 
 #include "cadfile/ProjectFileIo.h"
+#include "datadialogs/DialogParts.h"
 #include "datadialogs/SignalIDFrame.h"
 #include "designations/RefIDStrings.h"
 #include "document/DocPage.h"
@@ -39,17 +40,10 @@
 
 namespace {
 
-TFormPos FormPos;
-
 TSignalPreviewPainter& PreviewPainter()
 {
     static TSignalPreviewPainter Painter;
     return Painter;
-}
-
-QChar VariantSeparator()
-{
-    return Defs() ? Defs()->VariantPreText() : u':';
 }
 
 // The letters of the used-name and location short-cuts the main window takes from text 210.
@@ -283,7 +277,7 @@ TSignalDialog::TSignalDialog(QWidget* AParent) : TMrlDialog(AParent)
             FrameSelectAspect->SetVisibleAspects(Drawing->ReferenceIDs()->UsedAspects());
     });
     FitDropDownCountToScreen(SymbolNameBox);
-    RememberFormPos(this, FormPos, QStringLiteral("SignalDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("SignalDialog"));
 }
 
 TSignalDialog::~TSignalDialog()

@@ -1,6 +1,8 @@
 #include "datadialogs/SignalIDFrame.h"
 
 #include "document/Drawing.h"
+#include "foundation/DefsObject.h"
+#include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "uikit/DesignationFrame.h"
 
@@ -34,6 +36,11 @@ bool HasSelectRefIDDialog()
 bool ShowSelectRefIDDialog(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled)
 {
     return RefIDDialog() && RefIDDialog()(ADrawing, ARefID, AEnabled);
+}
+
+QChar VariantSeparator()
+{
+    return Defs() ? Defs()->VariantPreText() : u':';
 }
 
 QGroupBox* MakeSignalIDGroup(QWidget* AParent, TFrameSelectAspect*& AFrame, QPushButton*& AButton,

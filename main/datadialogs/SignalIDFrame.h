@@ -24,6 +24,10 @@ bool HasSelectRefIDDialog();
 // Runs the registered dialog; false when it was cancelled or none is registered.
 bool ShowSelectRefIDDialog(TDrawing* ADrawing, TRefIDRec& ARefID, const TAspectKindSet& AEnabled);
 
+// The separator between a signal's or potential's name and its variant: the project's variant
+// pretext, ":" without project definitions.
+QChar VariantSeparator();
+
 // The group of the frame, the designation button (off without the designation dialog) and the
 // show-all check box.
 QGroupBox* MakeSignalIDGroup(QWidget* AParent, TFrameSelectAspect*& AFrame, QPushButton*& AButton,

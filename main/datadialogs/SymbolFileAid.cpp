@@ -1,6 +1,7 @@
 #include "datadialogs/SymbolFileAid.h"
 
 #include "datadialogs/DataDialogLayout.h"
+#include "datadialogs/DialogParts.h"
 #include "foundation/FileNames.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
@@ -16,12 +17,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-namespace {
+using datadlg::Txt;
 
-String Txt(Word ANo)
-{
-    return GetLanguageText(ANo);
-}
+namespace {
 
 // One private folder for the run, removed when the program ends.
 QTemporaryDir& AidFolder()

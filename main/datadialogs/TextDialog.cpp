@@ -1,5 +1,6 @@
 #include "datadialogs/TextDialog.h"
 
+#include "datadialogs/DialogParts.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
@@ -29,8 +30,6 @@
 namespace {
 
 constexpr double MmPerInch = 25.4;
-TFormPos FormPos;
-
 // Pictures of the justification list: the text's origin as a dot on a text bar.
 QIcon OriginPicture(int AItem)
 {
@@ -193,7 +192,7 @@ TTextDialog::TTextDialog(QWidget* AParent) : TMrlDialog(AParent)
     for (QComboBox* Box : {TextHeightBox, TextWidthBox, StdTextTypeBox})
         FitDropDownCountToScreen(Box);
     AdvDropDownColorTextColorBox->SetSelectedColor(clBlack);
-    RememberFormPos(this, FormPos, QStringLiteral("TextDialog"));
+    datadlg::RememberDialogPos(this, QStringLiteral("TextDialog"));
 }
 
 TTextDialog::~TTextDialog() = default;

@@ -44,12 +44,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-namespace {
+using wizardparts::Text;
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
+namespace {
 
 const char* const PageNames[WizardPageCount] = {
     "TabSheetStartSelect", "TabSheetStart",     "TabSheetEditMultiple", "TabSheetExcel",
@@ -87,7 +84,7 @@ public:
 };
 
 using wizardparts::PreviewSize;
-const QColor RoyalBlue(65, 105, 225);
+using wizardparts::RoyalBlue;
 
 } // namespace
 

@@ -23,7 +23,6 @@ const QString LastSetup = QStringLiteral("LastSetup");
 // The field types the database library reports.
 constexpr int FieldTypeString = 1;
 constexpr int FieldTypeWideString = 24;
-constexpr int FieldTypeAutoInc = 14;
 
 class EDamagedWork : public Exception {
 public:

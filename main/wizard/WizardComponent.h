@@ -13,6 +13,9 @@
 
 class TCustomIniFile;
 
+// The database library's field type of an auto-increment field.
+constexpr int FieldTypeAutoInc = 14;
+
 enum TCWCodes {
     cwc_Normal,
     cwc_JumperLinks,

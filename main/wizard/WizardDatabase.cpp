@@ -9,6 +9,7 @@
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardKindValues.h"
 #include "wizard/WizardOtherSymbols.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,16 +19,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+using wizardparts::Text;
+
 namespace {
 
 // Field types the database library reports.
 constexpr int FieldTypeBoolean = 5;
-constexpr int FieldTypeAutoInc = 14;
-
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
 
 void RemoveFile(const String& APath)
 {

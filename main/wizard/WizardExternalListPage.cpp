@@ -9,6 +9,7 @@
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardOtherSymbols.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -25,12 +26,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace {
+using wizardparts::Text;
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
+namespace {
 
 TWizardFileChooser& FileChooser()
 {

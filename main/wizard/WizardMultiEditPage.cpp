@@ -7,6 +7,7 @@
 #include "uicore/Dialogs.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardMultiEdit.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,12 +23,9 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 
-namespace {
+using wizardparts::Text;
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
+namespace {
 
 template <class T> T* NamedChild(T* AWidget, const char* AName)
 {

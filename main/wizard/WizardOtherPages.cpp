@@ -16,6 +16,7 @@
 #include "uikit/ClassicColors.h"
 #include "wizard/FormWizardComp.h"
 #include "wizard/WizardOtherSymbols.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,14 +30,11 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using wizardparts::Text;
+
 namespace {
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
-
-constexpr int PreviewSize = 64;
+using wizardparts::PreviewSize;
 const String SLD = QStringLiteral("SLD");
 const String TSR = QStringLiteral("TSR");
 

@@ -5,6 +5,7 @@
 #include "foundation/Language.h"
 #include "platform/rtl/Types.h"
 
+#include <QColor>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -46,6 +47,8 @@ inline QLabel* Label(QWidget* AParent, const char* AName, const String& AText)
 
 // Preview pictures of the symbol lists.
 constexpr int PreviewSize = 64;
+// The frame of the chosen preview.
+inline const QColor RoyalBlue(65, 105, 225);
 
 // An icon list of symbol previews; AReorder: the user drags items into another order.
 inline void SetUpPreviewList(QListWidget* AList, bool AReorder)

@@ -8,15 +8,13 @@
 #include "platform/rtl/IniFiles.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QFileInfo>
 
-namespace {
+using wizardparts::Text;
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
+namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 

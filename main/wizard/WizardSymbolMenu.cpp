@@ -16,6 +16,7 @@
 #include "uicore/Dialogs.h"
 #include "wizard/CompSymbolSyntax.h"
 #include "wizard/WizardDatabase.h"
+#include "wizard/WizardPageParts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,15 +47,12 @@
 
 #include <algorithm>
 
+using wizardparts::Text;
+
 namespace {
 
-String Text(int AId)
-{
-    return GetLanguageText(Word(AId));
-}
-
-constexpr int PreviewSize = 64;
-const QColor RoyalBlue(65, 105, 225);
+using wizardparts::PreviewSize;
+using wizardparts::RoyalBlue;
 const QColor GroupShade(222, 230, 245);
 
 // Cut to 255 characters, then one character at a time until it fits, with "...".
