@@ -10,7 +10,7 @@ import unittest
 
 import dbus
 
-from program_script import ProgramScript
+from program_script import ProgramScript, wait_for
 
 
 class DrawingScript(ProgramScript):
@@ -20,6 +20,9 @@ class DrawingScript(ProgramScript):
 
     def test_1_system_variables_of_the_window_and_the_project(self):
         d = self.drawing()
+        # The window has its zoom once it is first laid out, which can come after the bus name.
+        self.assertTrue(wait_for(lambda: any(
+            self.call(d, "IKvnDrawing", "Get_SystemVariable", "currentzoom"))))
         zoom = self.call(d, "IKvnDrawing", "Get_SystemVariable", "currentzoom")
         self.assertEqual(len(zoom), 4)
         self.call(d, "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
