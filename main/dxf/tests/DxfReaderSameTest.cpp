@@ -242,3 +242,46 @@ TEST(ReaderAgainstReference, EscapesAndLineEndsAtEveryPlaceOfAWord)
         EXPECT_EQ(ReadDifference(Bytes + Eol, QStringLiteral("words.dxf")), "") << Eol;
     }
 }
+
+// Handles made anew (for what has none, and for layers, line types, styles and blocks the file
+// lacks) come after every handle of the file, also one that comes later, one behind EOF and one
+// from 2^63 on.
+TEST(ReaderAgainstReference, HandlesMadeBeforeTheFilesLastHandle)
+{
+    const QByteArray Tables =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+        "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nL1\n70\n0\n62\n1\n6\nNOSUCHTYPE\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB1\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nATTDEF\n8\n0\n7\nST2\n10\n0\n20\n0\n30\n0\n40\n1\n1\nd\n2\nTAG\n3\np\n70\n0\n"
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    const QByteArray Loose =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nTEXT\n8\nNEWLAYER\n6\nDASHY\n7\nST1\n10\n0\n20\n0\n30\n0\n40\n1\n1\nt\n"
+        "0\nMTEXT\n8\n0\n7\nST3\n10\n0\n20\n0\n30\n0\n40\n1\n1\nm\n"
+        "0\nINSERT\n8\n0\n2\nB1\n66\n1\n10\n0\n20\n0\n30\n0\n"
+        "0\nATTRIB\n8\n0\n7\nST4\n10\n0\n20\n0\n30\n0\n40\n1\n1\nv\n2\nTAG\n70\n0\n"
+        "0\nSEQEND\n8\n0\n0\nINSERT\n8\n0\n2\nMISSING\n10\n0\n20\n0\n30\n0\n"
+        "0\nVIEWPORT\n8\n0\n67\n1\n10\n0\n20\n0\n30\n0\n40\n1\n41\n1\n69\n2\n";
+    const auto Owned = [](const char* Handle) {
+        return QByteArray("0\nLINE\n5\n") + Handle +
+               "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    };
+    const QByteArray Objects = "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n3\nX\n350\n4F1\n"
+                               "0\nXRECORD\n1\nx\n0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"a handle after them", Tables + Loose + Owned("4F0") + Objects},
+        {"a handle behind EOF", Tables + Loose + Objects + Owned("4F0")},
+        {"a handle from 2^63 on", Tables + Loose + Owned("8000000000000000") + Objects},
+        {"a handle used twice behind EOF", Tables + Owned("4F0") + Objects + Owned("4F0")},
+        {"a section inside another behind them",
+         Tables + Loose + "0\nSECTION\n2\nOBJECTS\n0\nSECTION\n2\nX\n0\nENDSEC\n0\nEOF\n"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ReadDifference(C.Bytes, QStringLiteral("handles.dxf")), "") << C.Name;
+    const auto Db = ReadDxf(Cases[0].Bytes, QStringLiteral("handles.dxf"));
+    const TDbBlock& Model = Db->Blocks[std::size_t(Db->ModelSpaceIndex())];
+    EXPECT_GT(HandleFromStr(Model.Entities.front().Header.enthandle), 0x4F0u);
+}
