@@ -7,6 +7,7 @@
 #include "dxf/tests/DxfTestSupport.h"
 
 #include "dxf/DxfIO.h"
+#include "dxf/DxfValues.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QDirIterator>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -284,4 +286,55 @@ TEST(ReaderAgainstReference, HandlesMadeBeforeTheFilesLastHandle)
     const auto Db = ReadDxf(Cases[0].Bytes, QStringLiteral("handles.dxf"));
     const TDbBlock& Model = Db->Blocks[std::size_t(Db->ModelSpaceIndex())];
     EXPECT_GT(HandleFromStr(Model.Entities.front().Header.enthandle), 0x4F0u);
+}
+
+// Short decimals take a quicker way than the standard parser and give its very bits: digits at
+// every count up to where the quick way ends and beyond, dots at every place, signs and zeros.
+TEST(ReaderValues, ShortDecimalsAsTheStandardParser)
+{
+    QList<QByteArray> Numbers = {"0",
+                                 "-0",
+                                 "-0.0",
+                                 ".5",
+                                 "5.",
+                                 "-.5",
+                                 "0.1",
+                                 "0.3",
+                                 "1e5",
+                                 "+1",
+                                 "1..2",
+                                 "-",
+                                 ".",
+                                 "",
+                                 " 1",
+                                 "1 ",
+                                 "--1",
+                                 "1-",
+                                 "0x10",
+                                 "inf",
+                                 "nan",
+                                 "000000000000001.5",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.000000000000001",
+                                 "-999999999999999.",
+                                 "9007199254740993"};
+    quint64 Seed = 12345;
+    for (int I = 0; I < 20000; ++I) {
+        Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+        const int Count = 1 + int((Seed >> 33) % 18);
+        QByteArray N = QByteArray::number(quint64(Seed >> 7)).right(Count);
+        N.insert(qsizetype((Seed >> 40) % quint64(N.size() + 1)), '.');
+        if ((Seed >> 50) & 1)
+            N.prepend('-');
+        Numbers << N;
+    }
+    for (const QByteArray& N : Numbers) {
+        double Standard = 0, Read = 0;
+        const bool StandardOk = dxfvalues::ParseNumber(N, Standard) && std::isfinite(Standard);
+        if (!dxfvalues::ParseShortDecimal(N, Read))
+            continue;
+        ASSERT_TRUE(StandardOk) << N.constData();
+        EXPECT_EQ(std::memcmp(&Standard, &Read, sizeof Standard), 0) << N.constData();
+    }
 }
