@@ -288,7 +288,7 @@ private:
     {
         if (!FOnePass)
             return FPos >= FTotal;
-        while (FPos >= FBase + FWindow.size())
+        while (FPos >= FPulled)
             if (!PullOne())
                 return true;
         return false;
@@ -296,7 +296,7 @@ private:
     const TRawTag& Tag(std::size_t I)
     {
         // Most asks are for a tag the window holds: the current one, looked at again and again.
-        if (I - FBase < FWindow.size()) [[likely]]
+        if (I - FBase < FPulled - FBase) [[likely]]
             return FWindow[I - FBase];
         return Pull(I);
     }
@@ -363,6 +363,7 @@ private:
     // The tags from FBase on that the reading looks at.
     std::deque<TRawTag> FWindow;
     std::size_t FBase = 0;
+    std::size_t FPulled = 0; // FBase + FWindow.size(), which a deque counts anew each time
     std::size_t FPos = 0;
     std::unique_ptr<TDxfDatabase> FDb;
     std::optional<TBlockNames> FBlockNames; // over the database's blocks
@@ -739,7 +740,7 @@ void TReader::CheckNumber(TRawTag& T)
 
 const TRawTag& TReader::Pull(std::size_t I)
 {
-    while (FBase + FWindow.size() <= I)
+    while (FPulled <= I)
         if (!PullOne())
             Fail(FLastWhere, QStringLiteral("the file ends early"));
     return FWindow[I - FBase];
@@ -755,6 +756,7 @@ bool TReader::PullOne()
         FSplitDone = FOnePass;
         return false;
     }
+    ++FPulled;
     Decode(T);
     if (FOnePass) {
         ScanTag(T, FScanState);
@@ -795,8 +797,11 @@ void TReader::Object(TTagList& R)
     R.push_back(&Tag(FPos++));
     int Group = 0;
     bool Extended = false;
-    while (!AtEnd() && Cur().Code != 0) {
-        const TRawTag& T = Tag(FPos++);
+    while (!AtEnd()) {
+        const TRawTag& T = Cur();
+        if (T.Code == 0)
+            break;
+        ++FPos;
         if (T.Code == 102) {
             const String V = ValueOf(T);
             Group += V.startsWith('{') ? 1 : (V.startsWith('}') && Group ? -1 : 0);
