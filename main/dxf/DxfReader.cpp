@@ -758,7 +758,10 @@ bool TReader::PullOne()
     }
     ++FPulled;
     Decode(T);
-    if (FOnePass) {
+    // Most tags are none of those the first pass looks at (the count and the place of the last
+    // tag serve only the messages of the two passes).
+    if (FOnePass &&
+        (FScanState.AfterSection || T.Code == 0 || T.Code == 2 || T.Code == 5 || T.Code == 105)) {
         ScanTag(T, FScanState);
         if (FSectionFault || FHandleFault)
             throw TGiveUp{};
