@@ -194,8 +194,9 @@ struct TGiveUp {};
 
 class TReader {
 public:
-    TReader(const QByteArray& Bytes, const String& FileName, bool OnePass)
-        : FBytes(Bytes), FFile(FileName), FOnePass(OnePass)
+    // Mapped: the bytes are a mapping of the file, whose pages read can be let go of.
+    TReader(const QByteArray& Bytes, const String& FileName, bool OnePass, bool Mapped)
+        : FBytes(Bytes), FFile(FileName), FOnePass(OnePass), FMapped(Mapped)
     {}
     std::unique_ptr<TDxfDatabase> Read();
 
@@ -346,6 +347,8 @@ private:
     const QByteArray& FBytes;
     String FFile;
     const bool FOnePass;
+    const bool FMapped;
+    qint64 FLetGo = 0;       // the mapped file's pages before this are let go of
     bool FSplitDone = false; // the one pass has split the last tag
     bool FBinary = false;
     bool FTwoByteCodes = false;
@@ -776,6 +779,18 @@ void TReader::Trim()
         FWindow.pop_front();
         ++FBase;
     }
+    // Nothing looks at the bytes before the window again, but to tell a fault: a mapped file's
+    // pages behind it leave the memory the read holds (a later look reads them anew), some 8 MB
+    // at a time.
+    constexpr qint64 Page = 4096, Step = qint64(8) << 20;
+    if (!FMapped || FWindow.empty())
+        return;
+    const qint64 Keep = (FWindow.front().Off - FWindow.front().Lead) & ~(Page - 1);
+    if (Keep - FLetGo < Step)
+        return;
+    madvise(const_cast<char*>(FBytes.constData()) + FLetGo, std::size_t(Keep - FLetGo),
+            MADV_DONTNEED);
+    FLetGo = Keep;
 }
 
 void TReader::CheckRemainingValues()
@@ -2132,16 +2147,26 @@ int CheckDxfStructure(const QByteArray& Bytes)
     return od_Ok;
 }
 
-std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName)
+namespace {
+
+std::unique_ptr<TDxfDatabase> ReadBytes(const QByteArray& Bytes, const String& FileName,
+                                        bool Mapped)
 {
     // A sound file is read in one pass; a file with a fault again in two, which find the fault
     // it is told by.
     try {
-        return TReader(Bytes, FileName, true).Read();
+        return TReader(Bytes, FileName, true, Mapped).Read();
     } catch (const TGiveUp&) {
     } catch (const EOpenDWG&) {
     }
-    return TReader(Bytes, FileName, false).Read();
+    return TReader(Bytes, FileName, false, Mapped).Read();
+}
+
+} // namespace
+
+std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName)
+{
+    return ReadBytes(Bytes, FileName, false);
 }
 
 std::unique_ptr<TDxfDatabase> ReadDxfFile(QFile& File, const String& FileName)
@@ -2155,5 +2180,6 @@ std::unique_ptr<TDxfDatabase> ReadDxfFile(QFile& File, const String& FileName)
         uchar* P;
         ~TUnmap() { F.unmap(P); }
     } Unmap{File, Mapped};
-    return ReadDxf(QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size), FileName);
+    return ReadBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size), FileName,
+                     true);
 }

@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -336,5 +337,46 @@ TEST(ReaderValues, ShortDecimalsAsTheStandardParser)
             continue;
         ASSERT_TRUE(StandardOk) << N.constData();
         EXPECT_EQ(std::memcmp(&Standard, &Read, sizeof Standard), 0) << N.constData();
+    }
+}
+
+// A mapped file lets go of the pages it has read: read through the mapping, a file larger than
+// what it lets go of at a time reads as its bytes do, and with a fault near its end (read again
+// from its start, the pages let go of among them) fails telling the fault's line.
+TEST(ReaderOfMappedFiles, LetGoOfPagesReadAsTheBytes)
+{
+    QByteArray Bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n";
+    for (int I = 0; I < 150000; ++I)
+        Bytes += "0\nLINE\n5\n" + QByteArray::number(I + 0x100, 16) + "\n8\nL" +
+                 QByteArray::number(I % 7) + "\n10\n" + QByteArray::number(I) +
+                 ".25\n20\n1.5\n30\n0\n11\n2\n21\n3\n31\n0\n";
+    const QByteArray Sound = Bytes + "0\nENDSEC\n0\nEOF\n";
+    const QByteArray Spoilt = Bytes + "0\nLINE\n5\n100\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_GT(Sound.size(), 8 << 20);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const String Name = Dir.filePath(QStringLiteral("large.dxf"));
+    auto ReadFile = [&](const QByteArray& B) {
+        QFile Out(Name);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(Out.write(B), B.size());
+        Out.close();
+        QFile In(Name);
+        EXPECT_TRUE(In.open(QIODevice::ReadOnly));
+        return ReadDxfFile(In, Name);
+    };
+    const auto FromFile = ReadFile(Sound);
+    const auto FromBytes = ReadDxf(Sound, Name);
+    EXPECT_EQ(Difference(*FromBytes, *FromFile), "");
+    const qsizetype Twice = Spoilt.lastIndexOf("LINE\n5\n100\n") + 7;
+    const String Message = QStringLiteral("%1, line %2: the handle 100 is used twice")
+                               .arg(Name)
+                               .arg(1 + Spoilt.left(Twice).count('\n'));
+    try {
+        ReadFile(Spoilt);
+        ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Message);
     }
 }
