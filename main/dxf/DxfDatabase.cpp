@@ -186,6 +186,8 @@ bool THandleSet::Insert(THandleValue Value)
 
 THandleStr TDxfDatabase::NewHandle()
 {
+    if (FDeferring)
+        return HandleToStr(DeferredHandleBase + FDeferred++);
     while (FUsed.Contains(FNextHandle))
         ++FNextHandle;
     FUsed.Insert(FNextHandle);
@@ -194,11 +196,23 @@ THandleStr TDxfDatabase::NewHandle()
 
 bool TDxfDatabase::ClaimHandle(THandleValue Value)
 {
-    if (Value == 0 || !FUsed.Insert(Value))
+    // A file's handle among the placeholders would stand for two objects.
+    if (Value == 0 || (FDeferring && Value >= DeferredHandleBase) || !FUsed.Insert(Value))
         return false;
     if (Value >= FNextHandle)
         FNextHandle = Value + 1;
     return true;
+}
+
+std::vector<THandleStr> TDxfDatabase::SettleNewHandles()
+{
+    FDeferring = false;
+    std::vector<THandleStr> Handles;
+    Handles.reserve(std::size_t(FDeferred));
+    for (THandleValue I = 0; I < FDeferred; ++I)
+        Handles.push_back(NewHandle());
+    FDeferred = 0;
+    return Handles;
 }
 
 int TDxfDatabase::ModelSpaceIndex() const

@@ -210,6 +210,14 @@ public:
     // Marks a handle read from a file as used; false when it is used already.
     bool ClaimHandle(THandleValue Value);
     THandleValue HandSeed() const { return FNextHandle; }
+    // A file read in one go claims its handles as it comes to them: until the last is claimed,
+    // a handle made anew is a placeholder (DeferredHandleBase + n, the n-th made) and a file's
+    // handle from DeferredHandleBase on is refused. Settling ends that and gives the
+    // placeholders their handles, in the order they were made, as NewHandle would have then.
+    static constexpr THandleValue DeferredHandleBase = THandleValue(1) << 63;
+    void DeferNewHandles() { FDeferring = true; }
+    THandleValue DeferredCount() const { return FDeferred; }
+    std::vector<THandleStr> SettleNewHandles();
     void MakeStructuralHandles();
 
     int ModelSpaceIndex() const; // -1 when missing
@@ -236,4 +244,6 @@ public:
 private:
     THandleValue FNextHandle = 1;
     THandleSet FUsed;
+    bool FDeferring = false;
+    THandleValue FDeferred = 0;
 };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -187,9 +188,16 @@ private:
     std::array<quint32, Size> FAt{};
 };
 
+// A one-pass read gives up at the first fault of the file: the two passes then find which fault
+// the file is told by.
+struct TGiveUp {};
+
 class TReader {
 public:
-    TReader(const QByteArray& Bytes, const String& FileName) : FBytes(Bytes), FFile(FileName) {}
+    // Mapped: the bytes are a mapping of the file, whose pages read can be let go of.
+    TReader(const QByteArray& Bytes, const String& FileName, bool OnePass, bool Mapped)
+        : FBytes(Bytes), FFile(FileName), FOnePass(OnePass), FMapped(Mapped)
+    {}
     std::unique_ptr<TDxfDatabase> Read();
 
     // A tag's value as the file has it: the text decoded, a number's text.
@@ -235,9 +243,11 @@ private:
     // The value's bytes as the text form of the file gives them (binary numbers as text).
     QByteArray RawOf(const TRawTag& T) const;
 
-    // The file is split into its tags twice, one tag at a time: a first pass finds the faults
-    // of the file's form, its sections and its handles, and claims the handles before any is
-    // made anew; the second checks the numbers and reads the drawing from a window of tags.
+    // The file is split into its tags once, one tag at a time: the form, the sections and the
+    // handles are looked at as each tag comes, the numbers checked and the drawing read from a
+    // window of tags, handles made anew waiting for the file's last handle (see Read). A file
+    // with a fault is split twice: a first pass finds the faults of its form, its sections and
+    // its handles, the second its values and what the reading finds.
     bool NextTag(TRawTag& T);
     bool NextAsciiTag(TRawTag& T);
     bool NextBinaryTag(TRawTag& T);
@@ -256,7 +266,18 @@ private:
     }
     void DecodeText(TRawTag& T) const;
     void FindCodePage();
+    // What the first pass looks at in each tag, in the order of the file.
+    struct TScanState {
+        bool InSection = false, InHeader = false, InDimStyle = false, InEntities = false;
+        bool AfterSection = false; // the tag before was "0 SECTION"
+    };
+    void ScanTag(const TRawTag& T, TScanState& S);
+    TScanState FScanState;
     void Scan();
+    // The tags behind EOF, which the reading does not look at.
+    void ScanRest();
+    // Placeholders made while the handles were being claimed, replaced by their handles.
+    void SettleHandles(bool InEntities);
     // A number checked against the type of its group code: a fault is a value fault.
     void CheckNumber(TRawTag& T);
     [[noreturn]] void FailValue(const TRawTag& T, const String& What);
@@ -264,15 +285,25 @@ private:
     void CheckRemainingValues();
     void ReadSections();
 
-    bool AtEnd() const { return FPos >= FTotal; }
+    bool AtEnd()
+    {
+        if (!FOnePass)
+            return FPos >= FTotal;
+        while (FPos >= FPulled)
+            if (!PullOne())
+                return true;
+        return false;
+    }
     const TRawTag& Tag(std::size_t I)
     {
         // Most asks are for a tag the window holds: the current one, looked at again and again.
-        if (I - FBase < FWindow.size()) [[likely]]
+        if (I - FBase < FPulled - FBase) [[likely]]
             return FWindow[I - FBase];
         return Pull(I);
     }
     const TRawTag& Pull(std::size_t I);
+    // Splits the next tag into the window: false at the file's end.
+    bool PullOne();
     const TRawTag& Cur() { return Tag(FPos); }
     // Lets go of the tags before the current one: nothing refers to them any more.
     void Trim();
@@ -315,6 +346,10 @@ private:
 
     const QByteArray& FBytes;
     String FFile;
+    const bool FOnePass;
+    const bool FMapped;
+    qint64 FLetGo = 0;       // the mapped file's pages before this are let go of
+    bool FSplitDone = false; // the one pass has split the last tag
     bool FBinary = false;
     bool FTwoByteCodes = false;
     // The splitting: where it stands and, in an ASCII file, the line it read last.
@@ -331,6 +366,7 @@ private:
     // The tags from FBase on that the reading looks at.
     std::deque<TRawTag> FWindow;
     std::size_t FBase = 0;
+    std::size_t FPulled = 0; // FBase + FWindow.size(), which a deque counts anew each time
     std::size_t FPos = 0;
     std::unique_ptr<TDxfDatabase> FDb;
     std::optional<TBlockNames> FBlockNames; // over the database's blocks
@@ -592,57 +628,78 @@ void TReader::FindCodePage()
 
 // The first pass: the form of every tag, every section ended before the next begins, the
 // handles claimed (a dimension style's in 105, its 5 being a block name; none in the header).
+void TReader::ScanTag(const TRawTag& T, TScanState& S)
+{
+    ++FTotal;
+    FLastWhere = FBinary ? T.Off - T.Lead : FLine;
+    const bool SectionName = S.AfterSection && T.Code == 2;
+    S.AfterSection = false;
+    // Most tags are none of these.
+    if (T.Code != 0 && T.Code != 2 && T.Code != 5 && T.Code != 105)
+        return;
+    if (SectionName) {
+        S.InHeader = Equals(T, "HEADER");
+        S.InEntities = Equals(T, "ENTITIES");
+    }
+    if (T.Code == 0) {
+        const bool Section = Equals(T, "SECTION");
+        const bool End = Equals(T, "ENDSEC");
+        if (Section) {
+            if (S.InSection && !FSectionFault)
+                FSectionFault.emplace(WhereOf(T),
+                                      QStringLiteral("a section begins inside another"));
+            S.InSection = true;
+            S.AfterSection = true;
+        } else if (End) {
+            S.InSection = false;
+            S.InHeader = false;
+            S.InEntities = false;
+        } else if (S.InEntities) {
+            ++FEntityCount;
+        }
+        S.InDimStyle = Equals(T, "DIMSTYLE");
+    }
+    const bool HandleTag = S.InDimStyle ? T.Code == 105 : T.Code == 5;
+    if (S.InHeader || !HandleTag || FHandleFault)
+        return;
+    bool Ok = false;
+    const THandleValue V = HexOf(T, &Ok);
+    if (!Ok || V == 0)
+        FHandleFault.emplace(WhereOf(T),
+                             QStringLiteral("\"%1\" is no handle").arg(ValueOf(T).left(40)));
+    else if (!FDb->ClaimHandle(V))
+        FHandleFault.emplace(WhereOf(T),
+                             QStringLiteral("the handle %1 is used twice").arg(ValueOf(T)));
+}
+
 void TReader::Scan()
 {
-    FindCodePage();
     RestartTags();
     FScanning = true;
-    bool InSection = false, InHeader = false, InDimStyle = false, InEntities = false;
-    bool AfterSection = false; // the tag before was "0 SECTION"
+    TScanState S;
     TRawTag T;
     while (NextTag(T)) {
         if (Looked(T.Code))
             Decode(T);
-        ++FTotal;
-        FLastWhere = FBinary ? T.Off - T.Lead : FLine;
-        const bool SectionName = AfterSection && T.Code == 2;
-        AfterSection = false;
-        if (SectionName) {
-            InHeader = Equals(T, "HEADER");
-            InEntities = Equals(T, "ENTITIES");
-        }
-        if (T.Code == 0) {
-            const bool Section = Equals(T, "SECTION");
-            const bool End = Equals(T, "ENDSEC");
-            if (Section) {
-                if (InSection && !FSectionFault)
-                    FSectionFault.emplace(WhereOf(T),
-                                          QStringLiteral("a section begins inside another"));
-                InSection = true;
-                AfterSection = true;
-            } else if (End) {
-                InSection = false;
-                InHeader = false;
-                InEntities = false;
-            } else if (InEntities) {
-                ++FEntityCount;
-            }
-            InDimStyle = Equals(T, "DIMSTYLE");
-        }
-        const bool HandleTag = InDimStyle ? T.Code == 105 : T.Code == 5;
-        if (InHeader || !HandleTag || FHandleFault)
-            continue;
-        bool Ok = false;
-        const THandleValue V = HexOf(T, &Ok);
-        if (!Ok || V == 0)
-            FHandleFault.emplace(WhereOf(T),
-                                 QStringLiteral("\"%1\" is no handle").arg(ValueOf(T).left(40)));
-        else if (!FDb->ClaimHandle(V))
-            FHandleFault.emplace(WhereOf(T),
-                                 QStringLiteral("the handle %1 is used twice").arg(ValueOf(T)));
+        ScanTag(T, S);
     }
     FScanning = false;
     RestartTags();
+}
+
+void TReader::ScanRest()
+{
+    FScanning = true;
+    TRawTag T;
+    while (!FSplitDone && NextTag(T)) {
+        if (Looked(T.Code))
+            Decode(T);
+        ScanTag(T, FScanState);
+    }
+    FScanning = false;
+    FSplitDone = true;
+    if (FSectionFault || FHandleFault)
+        throw TGiveUp{};
 }
 
 void TReader::FailValue(const TRawTag& T, const String& What)
@@ -686,14 +743,34 @@ void TReader::CheckNumber(TRawTag& T)
 
 const TRawTag& TReader::Pull(std::size_t I)
 {
-    while (FBase + FWindow.size() <= I) {
-        TRawTag& T = FWindow.emplace_back();
-        if (!NextTag(T))
+    while (FPulled <= I)
+        if (!PullOne())
             Fail(FLastWhere, QStringLiteral("the file ends early"));
-        Decode(T);
-        CheckNumber(T);
-    }
     return FWindow[I - FBase];
+}
+
+bool TReader::PullOne()
+{
+    if (FSplitDone)
+        return false;
+    TRawTag& T = FWindow.emplace_back();
+    if (!NextTag(T)) {
+        FWindow.pop_back();
+        FSplitDone = FOnePass;
+        return false;
+    }
+    ++FPulled;
+    Decode(T);
+    // Most tags are none of those the first pass looks at (the count and the place of the last
+    // tag serve only the messages of the two passes).
+    if (FOnePass &&
+        (FScanState.AfterSection || T.Code == 0 || T.Code == 2 || T.Code == 5 || T.Code == 105)) {
+        ScanTag(T, FScanState);
+        if (FSectionFault || FHandleFault)
+            throw TGiveUp{};
+    }
+    CheckNumber(T);
+    return true;
 }
 
 void TReader::Trim()
@@ -702,6 +779,18 @@ void TReader::Trim()
         FWindow.pop_front();
         ++FBase;
     }
+    // Nothing looks at the bytes before the window again, but to tell a fault: a mapped file's
+    // pages behind it leave the memory the read holds (a later look reads them anew), some 8 MB
+    // at a time.
+    constexpr qint64 Page = 4096, Step = qint64(8) << 20;
+    if (!FMapped || FWindow.empty())
+        return;
+    const qint64 Keep = (FWindow.front().Off - FWindow.front().Lead) & ~(Page - 1);
+    if (Keep - FLetGo < Step)
+        return;
+    madvise(const_cast<char*>(FBytes.constData()) + FLetGo, std::size_t(Keep - FLetGo),
+            MADV_DONTNEED);
+    FLetGo = Keep;
 }
 
 void TReader::CheckRemainingValues()
@@ -726,8 +815,11 @@ void TReader::Object(TTagList& R)
     R.push_back(&Tag(FPos++));
     int Group = 0;
     bool Extended = false;
-    while (!AtEnd() && Cur().Code != 0) {
-        const TRawTag& T = Tag(FPos++);
+    while (!AtEnd()) {
+        const TRawTag& T = Cur();
+        if (T.Code == 0)
+            break;
+        ++FPos;
         if (T.Code == 102) {
             const String V = ValueOf(T);
             Group += V.startsWith('{') ? 1 : (V.startsWith('}') && Group ? -1 : 0);
@@ -1159,11 +1251,22 @@ void TReader::Entities()
 {
     const int Model = FDb->ModelSpaceIndex();
     const int Paper = FDb->PaperSpaceIndex();
-    // Room for every entity of the entity sections in model space, where they mostly go.
+    // Room for every entity of the entity sections in model space, where they mostly go. A
+    // single pass has not counted them: room for one entity in 32 bytes of the rest of the file
+    // (they take some 100), at most eight times those bytes; only the pages filled are touched.
     std::vector<TDbEntity>& ModelList = FDb->Blocks[std::size_t(Model)].Entities;
-    if (ModelList.capacity() < ModelList.size() + FEntityCount) {
-        ModelList.reserve(ModelList.size() + FEntityCount);
-        HugePages(ModelList);
+    std::size_t Expected = FEntityCount;
+    if (FOnePass) {
+        const auto Rest = std::size_t(std::max<qint64>(0, FBytes.size() - FAt));
+        Expected = std::min(Rest / 32, Rest / sizeof(TDbEntity) * 8);
+    }
+    if (ModelList.capacity() < ModelList.size() + Expected) {
+        try {
+            ModelList.reserve(ModelList.size() + Expected);
+            HugePages(ModelList);
+        } catch (const std::bad_alloc&) {
+            // The list grows as it is filled.
+        }
     }
     while (!AtEnd() && !Is(0, "ENDSEC")) {
         Object(FEntityTags);
@@ -1750,6 +1853,90 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
 
 // ---- the whole file -----------------------------------------------------------------------
 
+void TReader::SettleHandles(bool InEntities)
+{
+    const std::vector<THandleStr> Settled = FDb->SettleNewHandles();
+    if (Settled.empty())
+        return;
+    // The caches of names may hold placeholders; what follows looks names up anew.
+    FLastLayer.reset();
+    FLayerHandles.clear();
+    FLineTypeHandles.clear();
+    FStyleHandles.clear();
+    const auto Fix = [&](THandleStr& H) {
+        if (H.size() != 8 || H[0].unicode() < 0x80)
+            return;
+        const THandleValue N = HandleFromStr(H) - TDxfDatabase::DeferredHandleBase;
+        if (N < Settled.size())
+            H = Settled[std::size_t(N)];
+    };
+    TDxfDatabase& Db = *FDb;
+    for (THandleStr& H : Db.TableHandles)
+        Fix(H);
+    for (THandleStr* H :
+         {&Db.RootDictionary, &Db.GroupDictionary, &Db.LayoutDictionary, &Db.MLineStyleDictionary,
+          &Db.StandardMLineStyle, &Db.Header.LinetypeHandle})
+        Fix(*H);
+    const auto Rows = [&](auto& Table) {
+        for (auto& R : Table) {
+            Fix(R.ObjHandle);
+            Fix(R.ownerobjhandle);
+        }
+    };
+    Rows(Db.LineTypes);
+    Rows(Db.Layers);
+    Rows(Db.Styles);
+    Rows(Db.Views);
+    Rows(Db.UCSs);
+    Rows(Db.VPorts);
+    Rows(Db.AppIds);
+    Rows(Db.DimStyles);
+    for (TLayerData& L : Db.Layers)
+        Fix(L.linetypeobjhandle);
+    for (TDbLayout& L : Db.Layouts) {
+        Fix(L.ObjHandle);
+        Fix(L.Layout.pspaceblockrec);
+        Fix(L.Layout.lastactivevport);
+    }
+    for (TDbObject& O : Db.Objects) {
+        Fix(O.Handle);
+        Fix(O.Owner);
+    }
+    for (TDbDictionaryEntries& D : Db.DictionaryEntries) {
+        Fix(D.Dictionary);
+        for (auto& E : D.Entries)
+            Fix(E.second);
+    }
+    for (TDbBlock& B : Db.Blocks) {
+        Fix(B.ObjHandle);
+        Fix(B.BeginHandle);
+        Fix(B.EndHandle);
+        Fix(B.layoutobjhandle);
+        if (!InEntities)
+            continue;
+        for (TDbEntity& E : B.Entities) {
+            Fix(E.Header.enthandle);
+            Fix(E.Header.ownerobjhandle);
+            Fix(E.Header.entlayerobjhandle);
+            Fix(E.LineType);
+            std::visit(
+                [&](auto& D) {
+                    using T = std::decay_t<decltype(D)>;
+                    if constexpr (std::is_same_v<T, TTextRecData> ||
+                                  std::is_same_v<T, TAttribData> || std::is_same_v<T, TAttDefData>)
+                        Fix(D.TextData.shapefileobjhandle);
+                    else if constexpr (std::is_same_v<T, TMTextData>)
+                        Fix(D.shapefileobjhandle);
+                    else if constexpr (std::is_same_v<T, TInsertData>)
+                        Fix(D.blockheaderobjhandle);
+                    else if constexpr (std::is_same_v<T, TViewportEntBox>)
+                        Fix(D.Get()->ObjHandle);
+                },
+                E.Data);
+        }
+    }
+}
+
 void TReader::Finish()
 {
     TDxfDatabase& Db = *FDb;
@@ -1835,6 +2022,22 @@ std::unique_ptr<TDxfDatabase> TReader::Read()
     FBlockNames.emplace(FDb->Blocks);
     FBinary = Binary;
     FTwoByteCodes = Binary && FBytes.size() > 23 && FBytes[22] == 0 && FBytes[23] == 0;
+    FindCodePage();
+    RestartTags();
+    if (FOnePass) {
+        // The handles are claimed as the reading meets them: one made anew before the last is
+        // claimed waits as a placeholder, given its handle once the file has been split whole.
+        FDb->DeferNewHandles();
+        FDb->MakeStructuralHandles();
+        const THandleValue Structural = FDb->DeferredCount();
+        ReadSections();
+        ScanRest();
+        // The structural handles go only to the tables and dictionaries: the entities hold a
+        // placeholder only when more were made.
+        SettleHandles(FDb->DeferredCount() > Structural);
+        Finish();
+        return std::move(FDb);
+    }
     // The faults of the file come in this order: its form, its values, its sections, its
     // handles, then what the reading of the drawing finds.
     Scan();
@@ -1944,9 +2147,26 @@ int CheckDxfStructure(const QByteArray& Bytes)
     return od_Ok;
 }
 
+namespace {
+
+std::unique_ptr<TDxfDatabase> ReadBytes(const QByteArray& Bytes, const String& FileName,
+                                        bool Mapped)
+{
+    // A sound file is read in one pass; a file with a fault again in two, which find the fault
+    // it is told by.
+    try {
+        return TReader(Bytes, FileName, true, Mapped).Read();
+    } catch (const TGiveUp&) {
+    } catch (const EOpenDWG&) {
+    }
+    return TReader(Bytes, FileName, false, Mapped).Read();
+}
+
+} // namespace
+
 std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName)
 {
-    return TReader(Bytes, FileName).Read();
+    return ReadBytes(Bytes, FileName, false);
 }
 
 std::unique_ptr<TDxfDatabase> ReadDxfFile(QFile& File, const String& FileName)
@@ -1960,5 +2180,6 @@ std::unique_ptr<TDxfDatabase> ReadDxfFile(QFile& File, const String& FileName)
         uchar* P;
         ~TUnmap() { F.unmap(P); }
     } Unmap{File, Mapped};
-    return ReadDxf(QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size), FileName);
+    return ReadBytes(QByteArray::fromRawData(reinterpret_cast<const char*>(Mapped), Size), FileName,
+                     true);
 }

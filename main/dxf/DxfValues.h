@@ -100,10 +100,46 @@ inline const TKindTable& Kinds()
     return Table;
 }
 
+// A plain decimal of at most 15 digits ("-12.375", most reals of a file): its digits as an
+// integer and the power of ten are both exact, so the one division rounds as the standard
+// parser does. False for anything else.
+inline bool ParseShortDecimal(QByteArrayView B, double& Out)
+{
+    static constexpr double Tens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* P = B.data();
+    const char* const End = P + B.size();
+    const bool Negative = P < End && *P == '-';
+    P += Negative;
+    quint64 Digits = 0;
+    int Count = 0, Fraction = 0;
+    bool Dot = false;
+    for (; P < End; ++P) {
+        const unsigned D = unsigned(*P - '0');
+        if (D < 10) {
+            if (++Count > 15)
+                return false;
+            Digits = Digits * 10 + D;
+            Fraction += Dot;
+        } else if (*P == '.' && !Dot) {
+            Dot = true;
+        } else {
+            return false;
+        }
+    }
+    if (Count == 0)
+        return false;
+    const double V = double(Digits) / Tens[Fraction];
+    Out = Negative ? -V : V;
+    return true;
+}
+
 // A real as the file writes it: the standard parser first, Qt's for what it refuses; false for
 // what is no finite number.
 inline bool ParseReal(QByteArrayView Number, double& Out)
 {
+    if (ParseShortDecimal(Number, Out))
+        return true;
     bool Ok = true;
     if (!ParseNumber(Number, Out))
         Out = QString::fromLatin1(Number).toDouble(&Ok);

@@ -7,13 +7,16 @@
 #include "dxf/tests/DxfTestSupport.h"
 
 #include "dxf/DxfIO.h"
+#include "dxf/DxfValues.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -240,5 +243,140 @@ TEST(ReaderAgainstReference, EscapesAndLineEndsAtEveryPlaceOfAWord)
         Bytes.replace("\n", Eol);
         EXPECT_EQ(ReadDifference(Bytes, QStringLiteral("words.dxf")), "") << Eol;
         EXPECT_EQ(ReadDifference(Bytes + Eol, QStringLiteral("words.dxf")), "") << Eol;
+    }
+}
+
+// Handles made anew (for what has none, and for layers, line types, styles and blocks the file
+// lacks) come after every handle of the file, also one that comes later, one behind EOF and one
+// from 2^63 on.
+TEST(ReaderAgainstReference, HandlesMadeBeforeTheFilesLastHandle)
+{
+    const QByteArray Tables =
+        "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n"
+        "0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nL1\n70\n0\n62\n1\n6\nNOSUCHTYPE\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB1\n70\n0\n10\n0\n20\n0\n30\n0\n"
+        "0\nATTDEF\n8\n0\n7\nST2\n10\n0\n20\n0\n30\n0\n40\n1\n1\nd\n2\nTAG\n3\np\n70\n0\n"
+        "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    const QByteArray Loose =
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nTEXT\n8\nNEWLAYER\n6\nDASHY\n7\nST1\n10\n0\n20\n0\n30\n0\n40\n1\n1\nt\n"
+        "0\nMTEXT\n8\n0\n7\nST3\n10\n0\n20\n0\n30\n0\n40\n1\n1\nm\n"
+        "0\nINSERT\n8\n0\n2\nB1\n66\n1\n10\n0\n20\n0\n30\n0\n"
+        "0\nATTRIB\n8\n0\n7\nST4\n10\n0\n20\n0\n30\n0\n40\n1\n1\nv\n2\nTAG\n70\n0\n"
+        "0\nSEQEND\n8\n0\n0\nINSERT\n8\n0\n2\nMISSING\n10\n0\n20\n0\n30\n0\n"
+        "0\nVIEWPORT\n8\n0\n67\n1\n10\n0\n20\n0\n30\n0\n40\n1\n41\n1\n69\n2\n";
+    const auto Owned = [](const char* Handle) {
+        return QByteArray("0\nLINE\n5\n") + Handle +
+               "\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    };
+    const QByteArray Objects = "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n3\nX\n350\n4F1\n"
+                               "0\nXRECORD\n1\nx\n0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } Cases[] = {
+        {"a handle after them", Tables + Loose + Owned("4F0") + Objects},
+        {"a handle behind EOF", Tables + Loose + Objects + Owned("4F0")},
+        {"a handle from 2^63 on", Tables + Loose + Owned("8000000000000000") + Objects},
+        {"a handle used twice behind EOF", Tables + Owned("4F0") + Objects + Owned("4F0")},
+        {"a section inside another behind them",
+         Tables + Loose + "0\nSECTION\n2\nOBJECTS\n0\nSECTION\n2\nX\n0\nENDSEC\n0\nEOF\n"},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(ReadDifference(C.Bytes, QStringLiteral("handles.dxf")), "") << C.Name;
+    const auto Db = ReadDxf(Cases[0].Bytes, QStringLiteral("handles.dxf"));
+    const TDbBlock& Model = Db->Blocks[std::size_t(Db->ModelSpaceIndex())];
+    EXPECT_GT(HandleFromStr(Model.Entities.front().Header.enthandle), 0x4F0u);
+}
+
+// Short decimals take a quicker way than the standard parser and give its very bits: digits at
+// every count up to where the quick way ends and beyond, dots at every place, signs and zeros.
+TEST(ReaderValues, ShortDecimalsAsTheStandardParser)
+{
+    QList<QByteArray> Numbers = {"0",
+                                 "-0",
+                                 "-0.0",
+                                 ".5",
+                                 "5.",
+                                 "-.5",
+                                 "0.1",
+                                 "0.3",
+                                 "1e5",
+                                 "+1",
+                                 "1..2",
+                                 "-",
+                                 ".",
+                                 "",
+                                 " 1",
+                                 "1 ",
+                                 "--1",
+                                 "1-",
+                                 "0x10",
+                                 "inf",
+                                 "nan",
+                                 "000000000000001.5",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.000000000000001",
+                                 "-999999999999999.",
+                                 "9007199254740993"};
+    quint64 Seed = 12345;
+    for (int I = 0; I < 20000; ++I) {
+        Seed = Seed * 6364136223846793005ull + 1442695040888963407ull;
+        const int Count = 1 + int((Seed >> 33) % 18);
+        QByteArray N = QByteArray::number(quint64(Seed >> 7)).right(Count);
+        N.insert(qsizetype((Seed >> 40) % quint64(N.size() + 1)), '.');
+        if ((Seed >> 50) & 1)
+            N.prepend('-');
+        Numbers << N;
+    }
+    for (const QByteArray& N : Numbers) {
+        double Standard = 0, Read = 0;
+        const bool StandardOk = dxfvalues::ParseNumber(N, Standard) && std::isfinite(Standard);
+        if (!dxfvalues::ParseShortDecimal(N, Read))
+            continue;
+        ASSERT_TRUE(StandardOk) << N.constData();
+        EXPECT_EQ(std::memcmp(&Standard, &Read, sizeof Standard), 0) << N.constData();
+    }
+}
+
+// A mapped file lets go of the pages it has read: read through the mapping, a file larger than
+// what it lets go of at a time reads as its bytes do, and with a fault near its end (read again
+// from its start, the pages let go of among them) fails telling the fault's line.
+TEST(ReaderOfMappedFiles, LetGoOfPagesReadAsTheBytes)
+{
+    QByteArray Bytes = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                       "0\nSECTION\n2\nENTITIES\n";
+    for (int I = 0; I < 150000; ++I)
+        Bytes += "0\nLINE\n5\n" + QByteArray::number(I + 0x100, 16) + "\n8\nL" +
+                 QByteArray::number(I % 7) + "\n10\n" + QByteArray::number(I) +
+                 ".25\n20\n1.5\n30\n0\n11\n2\n21\n3\n31\n0\n";
+    const QByteArray Sound = Bytes + "0\nENDSEC\n0\nEOF\n";
+    const QByteArray Spoilt = Bytes + "0\nLINE\n5\n100\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_GT(Sound.size(), 8 << 20);
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const String Name = Dir.filePath(QStringLiteral("large.dxf"));
+    auto ReadFile = [&](const QByteArray& B) {
+        QFile Out(Name);
+        EXPECT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(Out.write(B), B.size());
+        Out.close();
+        QFile In(Name);
+        EXPECT_TRUE(In.open(QIODevice::ReadOnly));
+        return ReadDxfFile(In, Name);
+    };
+    const auto FromFile = ReadFile(Sound);
+    const auto FromBytes = ReadDxf(Sound, Name);
+    EXPECT_EQ(Difference(*FromBytes, *FromFile), "");
+    const qsizetype Twice = Spoilt.lastIndexOf("LINE\n5\n100\n") + 7;
+    const String Message = QStringLiteral("%1, line %2: the handle 100 is used twice")
+                               .arg(Name)
+                               .arg(1 + Spoilt.left(Twice).count('\n'));
+    try {
+        ReadFile(Spoilt);
+        ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+        EXPECT_EQ(E.Message(), Message);
     }
 }
