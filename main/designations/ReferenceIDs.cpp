@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -1187,7 +1188,7 @@ String TObjectRefID::GetIDDescription(TAspectKind Aspect) const
 bool TObjectRefID::GetIncl(TAspectKind AKind) const
 {
     CheckAspect(AKind);
-    return FIncl[AKind];
+    return std::atomic_ref(const_cast<bool&>(FIncl[AKind])).load(std::memory_order_relaxed);
 }
 
 TRefIDRec TObjectRefID::GetRefIDRec() const
@@ -1287,7 +1288,9 @@ void TObjectRefID::GetRefNameStr(const TObjectRefID* AMasterRefID, bool AExclCon
         bool exclConSet = false;
         TAspectArray<bool> removePart{};
         TAspectArray<String> texts;
-        FIncl = {};
+        // Display texts are made on drawing threads too (tiles that share a frame's name).
+        for (bool& incl : FIncl)
+            std::atomic_ref(incl).store(false, std::memory_order_relaxed);
         const auto masterOf = [AMasterRefID](TAspectKind a) -> const TReferenceID* {
             const TReferenceID* m = AMasterRefID ? AMasterRefID->Items(a) : nullptr;
             return m && !m->ID().isEmpty() ? m : nullptr;
@@ -1298,7 +1301,7 @@ void TObjectRefID::GetRefNameStr(const TObjectRefID* AMasterRefID, bool AExclCon
             const TReferenceID* m = masterOf(a);
             if (d && !d->ID().isEmpty()) {
                 texts[a] = d->StringID();
-                FIncl[a] = true;
+                std::atomic_ref(FIncl[a]).store(true, std::memory_order_relaxed);
                 if (!exclCon && m) {
                     if (d == m || TReferenceIDList::StrIsChild(m->ID(), d->ID(), ASyntax))
                         removePart[a] = true;

@@ -739,6 +739,39 @@ TEST(ReferenceIDsTest, CollectingStoresTakeEachDesignationOnce)
     EXPECT_TRUE(owning.Empty());
 }
 
+// A frame's name text that spans tiles is drawn by their threads at once: its designations'
+// text is made on each of them from the same object.
+TEST(ReferenceIDsTest, DisplayTextOfOneObjectOnManyThreadsAtOnce)
+{
+    TReferenceIDs store(true);
+    TObjectRefID master(nullptr, false);
+    master.SetItems(asFunction, store.AddID(asFunction, QStringLiteral("=G1"), QString()));
+    TObjectRefID obj(nullptr, false);
+    obj.SetItems(asFunction, store.AddID(asFunction, QStringLiteral("=G1=G2"), QString()));
+    obj.SetItems(asProduct, store.AddID(asProduct, QStringLiteral("-K1"), QString()));
+    const TRefIDSyntax syntax;
+    constexpr int Threads = 8;
+    std::latch start(Threads);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&] {
+            start.arrive_and_wait();
+            String text;
+            for (int i = 0; i < 200; ++i) {
+                obj.GetRefNameStr(&master, false, false, false, text, QString(), syntax,
+                                  QStringLiteral("FLN"));
+                if (text != QStringLiteral("=G2-K1"))
+                    ++wrong;
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_TRUE(obj.Incl(asFunction) && obj.Incl(asProduct));
+    EXPECT_FALSE(obj.Incl(asLocation));
+}
+
 TEST(ReferenceIDsTest, DisplayTextRelativeToTheMaster)
 {
     TReferenceIDs store(true);

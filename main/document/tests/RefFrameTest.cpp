@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 using namespace doctest;
 
 namespace {
@@ -118,6 +122,33 @@ TEST_F(RefFrameTest, AFreedFrameLeavesEveryHandler)
     EXPECT_TRUE(Handler.CurPageRefFrames().empty());
     EXPECT_TRUE(Second.CurPageRefFrames().empty());
     EXPECT_EQ(Handler.GetPosRefID({10000, 10000, 0}, nullptr), &PageRef);
+}
+
+// Draw controls, each with a handler, are made on drawing threads (pages drawn side by side)
+// while a frame freed elsewhere walks the list of live handlers.
+TEST_F(RefFrameTest, HandlersComeAndGoOnManyThreadsAtOnce)
+{
+    constexpr int Threads = 8;
+    std::latch Start(Threads + 1);
+    std::vector<std::thread> Workers;
+    for (int t = 0; t < Threads; ++t)
+        Workers.emplace_back([&Start] {
+            Start.arrive_and_wait();
+            for (int i = 0; i < 2000; ++i) {
+                TRefFrameHandler A;
+                const TRefFrameHandler B;
+            }
+        });
+    Start.arrive_and_wait();
+    for (int i = 0; i < 200; ++i) {
+        TRefFrame* F = Add(0, 0, 50000, 50000);
+        Handler.AddRefFrame(F);
+        Lines.Remove(F);
+        delete F;
+    }
+    for (std::thread& T : Workers)
+        T.join();
+    EXPECT_TRUE(Handler.CurPageRefFrames().empty());
 }
 
 // A symbol drawn onto the page before its next paint asks the handler for the page's designations:

@@ -221,7 +221,9 @@ TEST_F(LineToolTest, UndoingTheSignalALineStartsAtGivesTheLineUp)
         }
         while (Page().Symbols()->Count() > Symbols)
             WindowUndo(*W, 1);
-        EXPECT_NE(W->LastLine(), Drawn) << "the line was given up";
+        // The fresh line may take the freed one's address: its own points tell them apart.
+        ASSERT_NE(W->LastLine(), nullptr);
+        EXPECT_EQ(W->LastLine()->Count(), 0) << "the line was given up";
         EXPECT_EQ(W->MainUndoList()->RedoCount(), 1) << "only the signal, no point of the line";
         WindowRedo(*W);
         EXPECT_EQ(Page().Symbols()->Count(), Symbols + 1);
