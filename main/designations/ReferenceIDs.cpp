@@ -1288,9 +1288,7 @@ void TObjectRefID::GetRefNameStr(const TObjectRefID* AMasterRefID, bool AExclCon
         bool exclConSet = false;
         TAspectArray<bool> removePart{};
         TAspectArray<String> texts;
-        // Display texts are made on drawing threads too (tiles that share a frame's name).
-        for (bool& incl : FIncl)
-            std::atomic_ref(incl).store(false, std::memory_order_relaxed);
+        TAspectArray<bool> incl{};
         const auto masterOf = [AMasterRefID](TAspectKind a) -> const TReferenceID* {
             const TReferenceID* m = AMasterRefID ? AMasterRefID->Items(a) : nullptr;
             return m && !m->ID().isEmpty() ? m : nullptr;
@@ -1301,7 +1299,7 @@ void TObjectRefID::GetRefNameStr(const TObjectRefID* AMasterRefID, bool AExclCon
             const TReferenceID* m = masterOf(a);
             if (d && !d->ID().isEmpty()) {
                 texts[a] = d->StringID();
-                std::atomic_ref(FIncl[a]).store(true, std::memory_order_relaxed);
+                incl[a] = true;
                 if (!exclCon && m) {
                     if (d == m || TReferenceIDList::StrIsChild(m->ID(), d->ID(), ASyntax))
                         removePart[a] = true;
@@ -1312,6 +1310,10 @@ void TObjectRefID::GetRefNameStr(const TObjectRefID* AMasterRefID, bool AExclCon
                 exclCon = exclConSet = true;
             }
         }));
+        // Display texts are made on drawing threads too (tiles that share a frame's name): each
+        // flag gets its value in one store, so a reader never sees it cleared in passing.
+        for (std::size_t i = 0; i < incl.size(); ++i)
+            std::atomic_ref(FIncl[i]).store(incl[i], std::memory_order_relaxed);
 
         for (TAspectKind a : TAspect::AllAspectKinds()) {
             const TReferenceID* d = FAspects->Items(a);
