@@ -1200,29 +1200,25 @@ TRefIDRec TObjectRefID::GetRefIDRec() const
 
 // ---- texts ----
 
-TRefIDStringBuilder* TObjectRefID::GetStringBuilder(const TRefIDSyntax& ASyntax) const
+TRefIDStringBuilder TObjectRefID::GetStringBuilder(const TRefIDSyntax& ASyntax) const
 {
-    if (!FStringBuilder)
-        FStringBuilder = std::make_unique<TRefIDStringBuilder>();
-    TRefIDStringBuilder& builder = *FStringBuilder;
-    builder.Clear();
+    TRefIDStringBuilder builder;
     builder.SetObjectType(ot_Symbol);
     builder.SetOmitName(true);
     builder.SetOrderString(DefaultOrderString());
     builder.SetAspects(ToStringArray());
     builder.SetOverridePrefixOnCompNameWithDot(ASyntax.DotIsPrefix());
-    return &builder;
+    return builder;
 }
 
 void TObjectRefID::GetTotalRefName(String& ARefName, const String& AName, const String& OrderStr,
                                    const TRefIDSyntax& ASyntax) const
 {
-    TRefIDStringBuilder* builder = GetStringBuilder(ASyntax);
-    builder->SetOrderString(OrderStr);
-    builder->SetComponentName(AName);
-    builder->SetOmitName(false);
-    builder->SetObjectType(ot_Symbol);
-    ARefName = builder->ToString();
+    TRefIDStringBuilder builder = GetStringBuilder(ASyntax);
+    builder.SetOrderString(OrderStr);
+    builder.SetComponentName(AName);
+    builder.SetOmitName(false);
+    ARefName = builder.ToString();
     if (TRefIDTrace& trace = RefIDTrace(); trace.Active) {
         trace.OrderString = OrderStr;
         trace.Name = AName;

@@ -401,9 +401,9 @@ public:
     TRefIDRec GetRefIDRec() const;
 
     // ---- texts ----
-    // The object's own builder, reset to this object's aspect texts, "FLN", no name, symbol.
-    // It stays the object's and is reset by the next call.
-    TRefIDStringBuilder* GetStringBuilder(const TRefIDSyntax& ASyntax) const;
+    // A builder of this object's aspect texts, "FLN", no name, symbol. A fresh one each call:
+    // drawing threads ask one object at once.
+    TRefIDStringBuilder GetStringBuilder(const TRefIDSyntax& ASyntax) const;
     void GetTotalRefName(String& ARefName, const String& AName, const String& OrderStr,
                          const TRefIDSyntax& ASyntax) const;
     String GetTotalRefName(const String& AName, const String& OrderStr,
@@ -449,7 +449,6 @@ private:
     std::unique_ptr<TReferenceIDAspectDictionary> FAspects;
     TAspectArray<bool> FIncl{};
     bool FNotifyOwner;
-    mutable std::unique_ptr<TRefIDStringBuilder> FStringBuilder;
 };
 
 // The designation store of a project (owning its designations) or of a selection (owning the

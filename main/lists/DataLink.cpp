@@ -565,11 +565,11 @@ String TDataLink::PageDesignation(const TDocPage* APage, const TDfAspectSet& AAs
         !FDrawing->ReferenceIDs())
         return String();
     const TReferenceIDs* Ids = FDrawing->ReferenceIDs();
-    TRefIDStringBuilder* B = APage->ReferenceID()->GetStringBuilder(Ids->Syntax());
-    B->SetOmitName(true);
-    B->SetOrderString(Ids->DisplayFormat1());
-    B->SetIncludedAspects(AAspects);
-    return B->ToString();
+    TRefIDStringBuilder B = APage->ReferenceID()->GetStringBuilder(Ids->Syntax());
+    B.SetOmitName(true);
+    B.SetOrderString(Ids->DisplayFormat1());
+    B.SetIncludedAspects(AAspects);
+    return B.ToString();
 }
 
 String TDataLink::GetRefID(const TObjectRefID* AReferenceID, Byte AOptions,
@@ -588,12 +588,12 @@ String TDataLink::GetRefID(const TObjectRefID* AReferenceID, Byte AOptions,
         return Parts.join(QStringLiteral(", "));
     }
     const TReferenceIDs* Ids = FDrawing->ReferenceIDs();
-    TRefIDStringBuilder* B = AReferenceID->GetStringBuilder(Ids->Syntax());
-    B->SetObjectType(TObjectType(0));
-    B->SetOmitName(true);
-    B->SetOrderString(Ids->DisplayFormat1());
-    B->SetIncludedAspects(Set);
-    return B->ToString();
+    TRefIDStringBuilder B = AReferenceID->GetStringBuilder(Ids->Syntax());
+    B.SetObjectType(TObjectType(0));
+    B.SetOmitName(true);
+    B.SetOrderString(Ids->DisplayFormat1());
+    B.SetIncludedAspects(Set);
+    return B.ToString();
 }
 
 String TDataLink::GetRefString(TDocPage* APage, const T3DLongPoint& APos, Byte AOptions,

@@ -430,13 +430,13 @@ String TDataLink::PartGetPageQuantityList(const String&, Integer, Byte AOptions,
             Parts.append(L->Strings(I));
             continue;
         }
-        TRefIDStringBuilder* B = Ref->GetStringBuilder(FDrawing->ReferenceIDs()->Syntax());
-        B->SetOrderString(FDrawing->ReferenceIDs()->DisplayFormat1());
-        B->SetComponentName(L->Strings(I));
-        B->SetOmitName(false);
+        TRefIDStringBuilder B = Ref->GetStringBuilder(FDrawing->ReferenceIDs()->Syntax());
+        B.SetOrderString(FDrawing->ReferenceIDs()->DisplayFormat1());
+        B.SetComponentName(L->Strings(I));
+        B.SetOmitName(false);
         if (!Set.Empty())
-            B->SetIncludedAspects(Set);
-        Parts.append(B->ToString());
+            B.SetIncludedAspects(Set);
+        Parts.append(B.ToString());
     }
     return Parts.join(u',');
 }

@@ -10,7 +10,7 @@ push buttons drawn with their single-line symbols from the database, the placeho
 what the database gives none, every symbol inside the page's frame beside its title block, and
 the potentials' names on the phase markers add no location to the project. The divider page in
 front carries the diagram's sheet and title block; the title blocks name the project and their
-page's title, and the window is back in the command it had
+page's title (the diagram's page "Cabinet", the word once), and the window is back in the command it had
 before the tool. The diagram page is shown at the end."""
 
 import os
@@ -187,8 +187,11 @@ def steps(j):
     last = j.pages()[-1]
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
     j.call(j.document(), "IKvnDocument", "ZoomAll")
-    # The diagram's title block names the project and the diagram's page.
-    j.check_title_block(str(j.call(last, "IKvnFigure", "Get_Title")))
+    # The sample's one cabinet is the walk's root, named "Cabinet": the page says the word once.
+    title = str(j.call(last, "IKvnFigure", "Get_Title"))
+    j.check(title == "Cabinet", "the diagram page's title: %r" % title)
+    # The diagram's title block names the project and the diagram's page by that title.
+    j.check_title_block("Cabinet")
 
 
 journey.run(steps)

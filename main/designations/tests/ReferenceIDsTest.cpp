@@ -739,6 +739,29 @@ TEST(ReferenceIDsTest, CollectingStoresTakeEachDesignationOnce)
     EXPECT_TRUE(owning.Empty());
 }
 
+namespace {
+
+// Eight threads released at once each call Right(thread) 200 times: how many calls were wrong.
+template <class TRight> int WrongOnEightThreadsAtOnce(const TRight& Right)
+{
+    constexpr int Threads = 8;
+    std::latch start(Threads);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int i = 0; i < 200; ++i)
+                if (!Right(t))
+                    ++wrong;
+        });
+    for (std::thread& w : workers)
+        w.join();
+    return wrong.load();
+}
+
+} // namespace
+
 // A frame's name text that spans tiles is drawn by their threads at once: its designations'
 // text is made on each of them from the same object.
 TEST(ReferenceIDsTest, DisplayTextOfOneObjectOnManyThreadsAtOnce)
@@ -750,26 +773,31 @@ TEST(ReferenceIDsTest, DisplayTextOfOneObjectOnManyThreadsAtOnce)
     obj.SetItems(asFunction, store.AddID(asFunction, QStringLiteral("=G1=G2"), QString()));
     obj.SetItems(asProduct, store.AddID(asProduct, QStringLiteral("-K1"), QString()));
     const TRefIDSyntax syntax;
-    constexpr int Threads = 8;
-    std::latch start(Threads);
-    std::atomic<int> wrong{0};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < Threads; ++t)
-        workers.emplace_back([&] {
-            start.arrive_and_wait();
-            String text;
-            for (int i = 0; i < 200; ++i) {
-                obj.GetRefNameStr(&master, false, false, false, text, QString(), syntax,
-                                  QStringLiteral("FLN"));
-                if (text != QStringLiteral("=G2-K1"))
-                    ++wrong;
-            }
-        });
-    for (std::thread& w : workers)
-        w.join();
-    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(WrongOnEightThreadsAtOnce([&](int) {
+                  String text;
+                  obj.GetRefNameStr(&master, false, false, false, text, QString(), syntax,
+                                    QStringLiteral("FLN"));
+                  return text == QStringLiteral("=G2-K1");
+              }),
+              0);
     EXPECT_TRUE(obj.Incl(asFunction) && obj.Incl(asProduct));
     EXPECT_FALSE(obj.Incl(asLocation));
+}
+
+// Each thread asks for a text with its own name: a builder shared between the calls would hand
+// one thread's name to another.
+TEST(ReferenceIDsTest, TotalNameOfOneObjectOnManyThreadsAtOnce)
+{
+    TReferenceIDs store(true);
+    TObjectRefID obj(nullptr, false);
+    obj.SetItems(asFunction, store.AddID(asFunction, QStringLiteral("=G1"), QString()));
+    obj.SetItems(asProduct, store.AddID(asProduct, QStringLiteral("-Q1"), QString()));
+    const TRefIDSyntax syntax;
+    EXPECT_EQ(WrongOnEightThreadsAtOnce([&](int t) {
+                  return obj.GetTotalRefName(QStringLiteral("-K%1").arg(t), QStringLiteral("FLN"),
+                                             syntax) == QStringLiteral("=G1-Q1.K%1").arg(t);
+              }),
+              0);
 }
 
 TEST(ReferenceIDsTest, DisplayTextRelativeToTheMaster)
@@ -856,12 +884,11 @@ TEST(ReferenceIDsTest, TotalNamesOrderedNamesAndBaseNames)
     EXPECT_EQ(obj.GetDebugString(), QStringLiteral("=G1+A1-Q1 (ownerclass=TFakeNameText)"));
     obj.SetOwner(nullptr);
 
-    // The builder stays the object's and is reset by every call.
-    TRefIDStringBuilder* builder = obj.GetStringBuilder(syntax);
-    builder->SetIncludedAspects(TAspectKindSet{asProduct});
-    EXPECT_EQ(builder->ToString(), QStringLiteral("-Q1"));
-    EXPECT_EQ(obj.GetStringBuilder(syntax), builder);
-    EXPECT_EQ(builder->ToString(), QStringLiteral("=G1+A1-Q1"));
+    // A builder changed by one caller leaves the next caller's untouched.
+    TRefIDStringBuilder builder = obj.GetStringBuilder(syntax);
+    builder.SetIncludedAspects(TAspectKindSet{asProduct});
+    EXPECT_EQ(builder.ToString(), QStringLiteral("-Q1"));
+    EXPECT_EQ(obj.GetStringBuilder(syntax).ToString(), QStringLiteral("=G1+A1-Q1"));
 
     // The designation text comes off the front (N last) or the end (N first).
     TObjectRefID noProduct(nullptr, false);

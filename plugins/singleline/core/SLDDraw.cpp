@@ -52,6 +52,21 @@ bool TSLDDrawer::SplitCaption(const String& caption, const String& separator, St
     return true;
 }
 
+namespace {
+
+// A cabinet named by the title's own word (the walk's root is "Cabinet") keeps its name alone:
+// "Cabinet Cabinet" said the word twice.
+String CabinetPageTitle(const String& prefix, const String& cabinet)
+{
+    const String word = prefix.trimmed();
+    if (!word.isEmpty() && (cabinet.compare(word, Qt::CaseInsensitive) == 0 ||
+                            cabinet.startsWith(word + u' ', Qt::CaseInsensitive)))
+        return cabinet;
+    return prefix + cabinet;
+}
+
+} // namespace
+
 void TSLDDrawer::CreateDiagramDocument(const String& noNameCaption, const String& docNamePrefix,
                                        const String& defaultDocName)
 {
@@ -284,7 +299,7 @@ bool TSLDDrawer::DrawPages(const TSLDDrawOptions& options, const TSLDExportDraw*
         const String cabinet = FModel.CabinetNameOfPage(i, noName);
         String title;
         if (!cabinet.isEmpty())
-            title = FModel.Text(exportDraw ? 61 : 1) + cabinet;
+            title = CabinetPageTitle(FModel.Text(exportDraw ? 61 : 1), cabinet);
         else
             title = FModel.Text(2) + String::number(split);
         int border = 0;

@@ -121,6 +121,30 @@ TEST_F(DrawTest, PagesOfASplitChainShareTheirNumberAndFillAFreshDocument)
     EXPECT_TRUE(Reporter.Messages.isEmpty()) << Reporter.Messages.join(u'|').toStdString();
 }
 
+// The walk names its root cabinet "Cabinet", the word the title starts with: it is said once.
+TEST_F(DrawTest, ACabinetPageIsTitledByTheCabinetWithTheWordOnce)
+{
+    NewProject("sld.PRO");
+    const String fuse = SymbolPath("IEC_FUSE.SYM");
+    TSymbolData root;
+    root.DataCaption = QStringLiteral("Cabinet");
+    Model->SymbolData = {root};
+    TCabinets named, worded;
+    named.CabiName = QStringLiteral("+A2");
+    named.CabiOnPage = 1;
+    worded.CabiName = QStringLiteral("Cabinet 3");
+    worded.CabiOnPage = 2;
+    Model->Cabinets = {named, worded};
+    Model->DiagramSymbols = {Symbol(fuse, 0, 50000, 100000), Symbol(fuse, 1, 60000, 100000),
+                             Symbol(fuse, 2, 70000, 100000)};
+    TSLDDrawer drawer(*Model, *Host);
+    ASSERT_TRUE(drawer.DrawDiagram({}));
+    ASSERT_EQ(Host->PageCount(), 3);
+    EXPECT_EQ(Title(0), QStringLiteral("Cabinet"));
+    EXPECT_EQ(Title(1), QStringLiteral("Cabinet +A2"));
+    EXPECT_EQ(Title(2), QStringLiteral("Cabinet 3"));
+}
+
 TEST_F(DrawTest, AMissingSymbolEndsTheDialogRunButIsSkippedInTheExport)
 {
     NewProject("sld.PRO");

@@ -15,6 +15,7 @@
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -407,12 +408,19 @@ TSilentUpdateLock::TResult TSilentUpdateLock::Poll(int AWaitMs)
 
 void TSilentUpdateLock::Acquire(int AWaitMs, QObject* AContext, std::function<void(TResult)> ADone)
 {
+    // The answer goes through the application object, which outlives the worker, and the
+    // context is looked at on the main thread: looked at here, it could go between the look and
+    // the call.
     QPointer<QObject> Context(AContext);
     FWorker = std::thread([this, AWaitMs, Context, Done = std::move(ADone)] {
         const TResult Result = Poll(AWaitMs);
-        if (Context)
-            QMetaObject::invokeMethod(
-                Context.data(), [Done, Result] { Done(Result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [Context, Done, Result] {
+                if (Context)
+                    Done(Result);
+            },
+            Qt::QueuedConnection);
     });
 }
 

@@ -91,7 +91,7 @@ public:
     TSilentUpdateLock& operator=(const TSilentUpdateLock&) = delete;
 
     static String LockFileName();
-    // At most AWaitMs; ADone runs on AContext's thread (dropped when AContext went).
+    // At most AWaitMs; ADone runs on the main thread (dropped when AContext went).
     void Acquire(int AWaitMs, QObject* AContext, std::function<void(TResult)> ADone);
     // Waits on this thread; for tests and for callers without an event loop.
     TResult AcquireHere(int AWaitMs);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <sys/stat.h>
 
 using namespace plan;
@@ -131,6 +133,25 @@ TEST(PlanPages, SilentUpdatesTakeTurnsAtTheLock)
     while (!Answer)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(Answer, TSilentUpdateLock::TResult::Taken);
+}
+
+// The context goes on this thread while the worker answers: the answer is dropped, and the
+// worker never touches the context that went.
+TEST(PlanPages, ASilentLockAnswerForAContextThatWentIsDropped)
+{
+    QTemporaryDir Runtime;
+    ASSERT_TRUE(Runtime.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(Runtime.path()).constData(), 0700), 0);
+    ScopedRuntime Scope(Runtime.path());
+    int Answers = 0;
+    for (int I = 0; I < 200; ++I) {
+        TSilentUpdateLock Lock;
+        auto Context = std::make_unique<QObject>();
+        Lock.Acquire(0, Context.get(), [&](TSilentUpdateLock::TResult) { ++Answers; });
+        Context.reset();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Answers, 0);
 }
 
 TEST(PlanPages, ALockFileThatCannotBeMadeNamesItself)
