@@ -104,18 +104,27 @@ void TDocPage::SetTitleFormat1(const String& Value)
     ApplicationData()->WriteString(PageTitleSection, "Format1", Value);
 }
 
+namespace {
+
+// A format 1 without placeholder is a title kept there (older automation wrote titles so).
+bool PlainTitle(const String& AText)
+{
+    return !AText.isEmpty() && !AText.contains(u'%');
+}
+
+} // namespace
+
 String TitleKeptInFormat1(TDocPage& APage)
 {
     const String F = APage.TitleFormat1();
-    return F.isEmpty() || F.contains(u'%') ? String() : F;
+    return PlainTitle(F) ? F : String();
 }
 
 void SetOutsideTitle(TDocPage& APage, const String& AValue)
 {
     APage.SetTitle(AValue);
     if (!TitleKeptInFormat1(APage).isEmpty())
-        APage.SetTitleFormat1(
-            !AValue.isEmpty() && !AValue.contains(u'%') ? AValue : QStringLiteral("%s %s"));
+        APage.SetTitleFormat1(PlainTitle(AValue) ? AValue : QStringLiteral("%s %s"));
 }
 
 String TDocPage::TitleFormat2()
