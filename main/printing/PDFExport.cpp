@@ -628,7 +628,9 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         AWindow->SetCanAutoSave(false);
     if (Target != ADrawing.FileName)
         ADrawing.FileName = Target;
+    // Screen aids (pin diamonds, insertion stars, open-end boxes, text crosses) stay on screen.
     TSwitchSaver<bool> NoMarkers(TextMarkersEnabled, false);
+    TSwitchSaver<bool> NoScreenMarkers(ShowMarkers, false);
     // The pages draw with this project's text settings, not those of the window painted last
     // (a command file exports before its window ever painted).
     SetDrawingTextOptions(&ADrawing);

@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
+#include "model/DrawSwitches.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/print/PrinterUtils.h"
 #include "printing/InvisibleText.h"
@@ -141,6 +142,8 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
     const double Px = 25.4 / std::max(1, G.PpiX), Py = 25.4 / std::max(1, G.PpiY);
     const TPixelMargins M = PixelMarginsOf(G);
 
+    // Screen aids stay on screen.
+    const TSwitchSaver<bool> NoScreenMarkers(ShowMarkers, false);
     TDrawControl DC(FCanvas.get(), FCanvas.get());
     DC.SetBackColor(TColor(0xFFFFFF));
     DC.ArcResHigh();

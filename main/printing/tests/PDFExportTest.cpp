@@ -411,6 +411,34 @@ TEST_F(PDFExportTest, APageDrawsWithItsProjectsTextSettings)
         << Text.toStdString();
 }
 
+// The window's screen markers (a diamond at every pin, a star at every insertion point, a box at
+// every open end) are screen aids: installed as the program installs them, every page of the
+// PDF renders as it does without them, with none of their red. At the export's 300 pixels per
+// inch a sheet is fine enough for the markers' automatic hiding to show them.
+TEST_F(PDFExportTest, ScreenMarkersStayOffThePages)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.SetInputRes(300);
+    const std::vector<QImage> Plain =
+        printtest::RenderedPages(Export(*D, E, QStringLiteral("plain.pdf")),
+                                 FDir.File(QStringLiteral("plain")), 50);
+    std::vector<QImage> Marked;
+    {
+        const printtest::TScreenMarkersScope Markers;
+        Marked = printtest::RenderedPages(Export(*D, E, QStringLiteral("marked.pdf")),
+                                          FDir.File(QStringLiteral("marked")), 50);
+    }
+    ASSERT_EQ(Plain.size(), 5u);
+    ASSERT_EQ(Marked.size(), Plain.size());
+    for (std::size_t i = 0; i < Plain.size(); ++i) {
+        EXPECT_EQ(printtest::MarkerRedPixels(Marked[i]), printtest::MarkerRedPixels(Plain[i]))
+            << "page " << i + 1;
+        EXPECT_TRUE(Marked[i] == Plain[i]) << "page " << i + 1;
+    }
+}
+
 // A page of the PDF rendered at 150 pixels per inch is the screen drawing of that page at the
 // same scale. Both unsmoothed; an ink pixel (grey below 128) of either image matches when the
 // other has ink within two pixels of it (the two round to device pixels apart), and at
