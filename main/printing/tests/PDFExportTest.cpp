@@ -421,9 +421,8 @@ TEST_F(PDFExportTest, ScreenMarkersStayOffThePages)
     TPDFExport E;
     E.SetPaperSizeName(QStringLiteral("Automatic"));
     E.SetInputRes(300);
-    const std::vector<QImage> Plain =
-        printtest::RenderedPages(Export(*D, E, QStringLiteral("plain.pdf")),
-                                 FDir.File(QStringLiteral("plain")), 50);
+    const std::vector<QImage> Plain = printtest::RenderedPages(
+        Export(*D, E, QStringLiteral("plain.pdf")), FDir.File(QStringLiteral("plain")), 50);
     std::vector<QImage> Marked;
     {
         const printtest::TScreenMarkersScope Markers;

@@ -324,9 +324,9 @@ enum class TStreamForm {
 struct TInput {
     String Name;
     std::unique_ptr<QPDF> Pdf;
-    std::vector<QH> Pages;                  // the pages it gives, in their order
-    std::vector<QH> Objects;                // every indirect object they reach, pages included
-    std::map<QPDFObjGen, int> Index;        // its place in Objects
+    std::vector<QH> Pages;           // the pages it gives, in their order
+    std::vector<QH> Objects;         // every indirect object they reach, pages included
+    std::map<QPDFObjGen, int> Index; // its place in Objects
     std::set<QPDFObjGen> PageSet;
     std::vector<std::vector<QH>> OldAnnots; // each page's own annotations
     std::vector<TStreamForm> Forms;         // by object, for streams
@@ -425,7 +425,8 @@ void ReadInput(TInput& In, TPdfPackedStreams* APacked, bool ASkipFirst)
         const std::size_t RawSize = Raw->getSize();
         std::shared_ptr<Buffer> Plain;
         if (IsFlateOnly(Dict)) {
-            if (const std::string* Packed = APacked ? APacked->Packed(RawBytes, RawSize) : nullptr) {
+            if (const std::string* Packed =
+                    APacked ? APacked->Packed(RawBytes, RawSize) : nullptr) {
                 In.Data[i] = *Packed;
                 In.Forms[i] = TStreamForm::Deflated;
                 continue;
@@ -622,8 +623,8 @@ void AppendWithLayerFont(const TInput& In, QH ADict, bool AResources, int AFont,
 // The numbers of the output's objects: the pass's own first, then each input's, then each
 // page's text layer and annotations, then the outline (numbered as it is written).
 struct TLayout {
-    std::vector<TPageFrame> Frames;     // by output page
-    std::vector<std::size_t> FirstPage; // by input: its first output page
+    std::vector<TPageFrame> Frames;                       // by output page
+    std::vector<std::size_t> FirstPage;                   // by input: its first output page
     std::vector<int> LayerNumber, FirstAnnot, AnnotCount; // by output page; 0: no layer
     int OpenStateNumber = 0, FontNumber = 0;              // 0: no page has a layer
     int Next = FirstFreeNumber;
@@ -780,8 +781,7 @@ void MakeInputPart(TInput& In, std::size_t AFirstPage, const TLayout& L, TPart& 
         const auto Holder = Holders.find(O.getObjGen());
         const auto Page = PageIndex.find(O.getObjGen());
         if (Page != PageIndex.end())
-            AppendPage(In, Page->second, AFirstPage + Page->second, L, Holder != Holders.end(),
-                       S);
+            AppendPage(In, Page->second, AFirstPage + Page->second, L, Holder != Holders.end(), S);
         else if (Holder != Holders.end())
             AppendWithLayerFont(In, O, Holder->second == TFontHolder::Resources, L.FontNumber, S);
         else
@@ -879,7 +879,7 @@ std::vector<TPart> PackObjects(std::vector<TPart*> AParts, TLayout& L, std::vect
             Body += Packed[i]->second;
             Body += '\n';
             AXref[std::size_t(Packed[i]->first)] = {2, std::uint64_t(First + int(s)),
-                                                     std::uint32_t(i - From)};
+                                                    std::uint32_t(i - From)};
             Packed[i]->second = std::string();
         }
         const std::string Plain = Head + Body;

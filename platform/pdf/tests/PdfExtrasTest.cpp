@@ -255,6 +255,24 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
     }
 }
 
+// An output that cannot take the file raises with its name; one that cannot be made too.
+TEST(PdfExtras, AnOutputThatCannotBeWrittenRaisesWithItsName)
+{
+    mrltest::TempDir Dir;
+    const QString In = Dir.File(QStringLiteral("in.pdf"));
+    WriteTwoPages(In);
+    for (const QString& Out :
+         {QStringLiteral("/dev/full"), Dir.File(QStringLiteral("no/out.pdf"))}) {
+        try {
+            WritePdfExtras(In, Out, {});
+            ADD_FAILURE() << "no error for " << Out.toStdString();
+        } catch (const Exception& E) {
+            EXPECT_TRUE(E.Message().startsWith(Out + QStringLiteral(": ")))
+                << E.Message().toStdString();
+        }
+    }
+}
+
 // Where pdftotext finds a word: its box in points from the page's top left.
 QRectF WordBox(const QByteArray& ABoxes, const QString& AWord)
 {
