@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfExtras.h"
 
+#include "platform/pdf/PdfDeflate.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <algorithm>
 #include <optional>
@@ -400,32 +402,41 @@ void DrawTwelvePages(QPdfWriter& W)
     }
 }
 
-// The streams of a file as qpdf gives them undecoded (dictionary and data, whatever their
-// objects' numbers), but those that carry the time (cross references) or only packed objects.
-std::vector<QByteArray> RawStreams(const QString& AFile)
+// The streams of a file as qpdf gives them, but those that carry the positions (cross
+// references) or only packed objects, in an order of their own (whatever their objects'
+// numbers): undecoded, dictionary and data; or decoded, their data alone.
+std::vector<QByteArray> Streams(const QString& AFile, bool ADecoded, qint64* ABytes = nullptr)
 {
     const QJsonDocument Doc = QJsonDocument::fromJson(RunTool(
         QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
                                  QStringLiteral("--json-stream-data=inline"),
-                                 QStringLiteral("--decode-level=none"), AFile}));
+                                 ADecoded ? QStringLiteral("--decode-level=generalized")
+                                          : QStringLiteral("--decode-level=none"),
+                                 AFile}));
     std::vector<QByteArray> S;
+    if (ABytes)
+        *ABytes = 0;
     const QJsonObject All = Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
     for (auto It = All.begin(); It != All.end(); ++It) {
         const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
         const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
-        if (!O.isEmpty() &&
-            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
-            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
-            S.push_back(QJsonDocument(O).toJson(QJsonDocument::Compact));
+        if (O.isEmpty() || D.value(QStringLiteral("/Type")).toString() == QStringLiteral("/XRef") ||
+            D.value(QStringLiteral("/Type")).toString() == QStringLiteral("/ObjStm"))
+            continue;
+        const QByteArray Data = O.value(QStringLiteral("data")).toString().toLatin1();
+        S.push_back(ADecoded ? Data : QJsonDocument(O).toJson(QJsonDocument::Compact));
+        if (ABytes)
+            *ABytes += QByteArray::fromBase64(Data).size();
     }
     std::sort(S.begin(), S.end());
     return S;
 }
 
-// The streams come out as qpdf's own recompression at the pass's level writes them, byte for byte,
-// whether the pass packs them itself or takes them from the packer the writer wrote through, at
-// the writer's level or its quick one.
-TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
+// The streams come out the same, byte for byte, whether the pass packs them itself or takes them
+// from the packer the writer wrote through, at the writer's level or its quick one; decoded they
+// are the writer's, and packed at the pass's level they are smaller than qpdf's own
+// recompression at zlib's level 5 makes them.
+TEST(PdfExtras, StreamsAreTheSameWhoeverPacksThem)
 {
     mrltest::TempDir Dir;
     const QString In = Dir.File(QStringLiteral("in.pdf")),
@@ -436,12 +447,13 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
     }
     int Code = -1;
     RunTool(QStringLiteral("qpdf"),
-            {QStringLiteral("--recompress-flate"),
-             QStringLiteral("--compression-level=%1").arg(PdfCompressionLevel),
+            {QStringLiteral("--recompress-flate"), QStringLiteral("--compression-level=5"),
              QStringLiteral("--object-streams=generate"), In, Ref},
             &Code);
     ASSERT_EQ(Code, 0);
-    const auto Theirs = RawStreams(Ref);
+    qint64 TheirBytes = 0;
+    Streams(Ref, false, &TheirBytes);
+    const auto Decoded = Streams(Ref, true);
 
     const QString Out = Dir.File(QStringLiteral("out.pdf"));
     WritePdfExtras(In, Out, TPdfExtras());
@@ -466,13 +478,16 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
     const qint64 DefaultRaw = ThroughPacker(QStringLiteral("packed.pdf"), false);
     EXPECT_GT(QuickRaw, DefaultRaw) << "the writer's level was not taken";
 
+    qint64 OurBytes = 0;
+    const auto Packed = Streams(Out, false, &OurBytes);
+    ASSERT_GE(Packed.size(), 12u);
+    EXPECT_EQ(Packed.size(), Decoded.size());
+    EXPECT_LT(OurBytes, TheirBytes);
     for (const QString& File :
          {Out, Dir.File(QStringLiteral("packed.pdf")), Dir.File(QStringLiteral("quick.pdf"))}) {
         SCOPED_TRACE(File.toStdString());
-        const auto Ours = RawStreams(File);
-        ASSERT_GE(Ours.size(), 12u);
-        EXPECT_EQ(Ours.size(), Theirs.size());
-        EXPECT_TRUE(Ours == Theirs);
+        EXPECT_TRUE(Streams(File, false) == Packed);
+        EXPECT_TRUE(Streams(File, true) == Decoded);
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), File}, &Code);
         EXPECT_EQ(Code, 0);
     }
@@ -507,8 +522,14 @@ TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
             Packer.Packed(reinterpret_cast<const unsigned char*>(Deflated.constData()),
                           std::size_t(Deflated.size()));
         ASSERT_NE(Packed, nullptr);
-        // Deflated at the pass's level (qCompress puts the size in front).
-        EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, PdfCompressionLevel).mid(4));
+        // Deflated as the pass deflates (qUncompress wants the plain size in front).
+        std::string Expected;
+        ASSERT_TRUE(PdfDeflate(reinterpret_cast<const unsigned char*>(Plain.constData()),
+                               std::size_t(Plain.size()), Expected));
+        EXPECT_EQ(*Packed, Expected);
+        QByteArray Sized(4, '\0');
+        qToBigEndian(quint32(Plain.size()), Sized.data());
+        EXPECT_EQ(qUncompress(Sized + QByteArray::fromStdString(*Packed)), Plain);
         const QByteArray Text = "not deflated";
         EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Text.constData()),
                                 std::size_t(Text.size())),
