@@ -1014,15 +1014,60 @@ class Journey:
                            for p in self.items(points)])
         return shapes
 
-    def title_block(self):
-        """What the shown page's title block shows: each data number of its first header with
-        its shown text (the page's and the project's values are taken as the page is drawn)."""
-        header = self.call(self.page(), "IKvnPage2", "Get_PageHeaders", 0)
-        self.check(header != "/", "the page %s without its title block" % self.page_number())
-        fields = self.obj(self.call(self.obj(header), "IKvnSymbol", "Get_Datafields"))
-        return {int(self.call(f, "IKvnDatafield", "Get_DataNo")):
-                " ".join(str(self.call(f, "IKvnDatafield", "Get_DisplayText")).split())
-                for f in self.items(fields)}
+    def export_pdf(self, target, proposed=None):
+        """File > Export > PDF by the menu's keys, the file name typed over the one proposed
+        (which ends with proposed, when given), OK; back when the PDF is written."""
+        self.glide(*self.drawing_spot(0.5, 0.5))
+        self.click()
+        # Return on Export opens its menu; P is the hot key of its PDF item.
+        self.menu_item("alt+f", "File", "Export")
+        time.sleep(0.2)
+        self.key("p")
+        self.answer("^PDF export$")
+        if proposed:
+            shown = self.dialog_text("FilenameEdit")
+            self.check(shown.lower().endswith(proposed), "%r proposed: %r" % (proposed, shown))
+        self.key("ctrl+a")
+        self.type(target)
+        self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
+        self.key("Return")
+        self.wait_window_gone("^PDF export$")
+        wait_for(lambda: os.path.exists(target), "the PDF written")
+
+    def export_pdf_by_command_file(self):
+        """The program ended and started again on the project with a command file that saves
+        it as PDF (FILESAVEAS .PDF); back when the PDF is written beside the project: its path."""
+        code = self.stop_program()
+        self.check(code == 0, "the program ended with %d" % code)
+        command = self.path("work", "export.cmd")
+        with open(command, "w") as f:
+            f.write("FILESAVEAS .PDF\n")
+        beside = os.path.splitext(self.project)[0] + ".pdf"
+        self.start_program([self.project, command])
+        wait_for(lambda: os.path.exists(beside), "the command file's PDF")
+        return beside
+
+    def title_block_symbol(self, page=None):
+        """The first header of the page (the shown page without one): its title block."""
+        page = page or self.page()
+        header = self.call(page, "IKvnPage2", "Get_PageHeaders", 0)
+        self.check(header != "/", "the page %s without its title block" %
+                   self.call(page, "IKvnPage", "Get_PageNumber"))
+        return self.obj(header)
+
+    def title_block_fields(self, page=None):
+        """What the title block of the page (the shown page without one) shows: the data
+        number of each field of its first header with its shown text (the page's and the
+        project's values are taken as that page is drawn, whichever page is shown)."""
+        header = self.title_block_symbol(page)
+        fields = self.obj(self.call(header, "IKvnSymbol", "Get_Datafields"))
+        return [(int(self.call(f, "IKvnDatafield", "Get_DataNo")),
+                 " ".join(str(self.call(f, "IKvnDatafield", "Get_DisplayText")).split()))
+                for f in self.items(fields)]
+
+    def title_block(self, page=None):
+        """title_block_fields by data number (of several fields of one number, the last)."""
+        return dict(self.title_block_fields(page))
 
     def check_title_block(self, title):
         """The shown page's title block names the project by its title, and the page by its
