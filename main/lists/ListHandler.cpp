@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -566,6 +567,10 @@ void TListHandler::UpdateDataFields(bool ItemsInTitle, bool NameOnly)
     if (Page)
         SetPageTitleItems(Page, ItemsInTitle, NameOnly, FirstText, LastText, FirstIndex, HasPair);
     FWindow.EndGauge();
+    // A page's time counts in steps of two seconds and may not tell of the fill: the overview
+    // draws the page anew.
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowRepaint(FWindow);
 }
 
 void TListHandler::NumberJumperLinks()
