@@ -1087,6 +1087,12 @@ bool TMainForm::ApplicationIdleOff()
             Doc->SetCursorIndex(99);
         Doc->RestoreSearchThread(ShowObjects);
     }
+    // The overview drew nothing while the tool ran: it shows what the tool left.
+    if (IViewWindow* View = ViewWindow(); View && WasLocked) {
+        if (FActiveDoc)
+            View->FollowDocument(*FActiveDoc);
+        View->Redraw();
+    }
     return !WasLocked;
 }
 

@@ -132,16 +132,7 @@ def variable_list(j):
 
 def overview(j):
     """What the Overview window shows, once it has settled."""
-    region = j.geometry(j.wait_window("^Overview$"))
-    last = [None]
-
-    def settled():
-        now = j.picture(region)
-        same = now == last[0]
-        last[0] = now
-        return same
-    journey.wait_for(settled, "the overview settled")
-    return last[0]
+    return j.settled_picture(j.geometry(j.wait_window("^Overview$")), "the overview settled")
 
 
 def switch_in_tree(j, row, name):

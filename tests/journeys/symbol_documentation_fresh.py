@@ -3,8 +3,8 @@
 Tools > Symbol documentation shows its window on the program's symbol folder, the shipped
 library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
 every symbol inside its page's drawing area (the
-columns follow the page's size), each page with the proposed title block, and each symbol of the library's IEC set documented once. The
-first page is shown at the end."""
+columns follow the page's size), each page with the proposed title block, and each symbol of the library's IEC set documented once; the Overview shows the
+documentation's page, not the sample's. The first page is shown at the end."""
 
 import glob
 import os
@@ -39,6 +39,18 @@ def steps(j):
     j.expect(lambda: str(j.call(j.document(), "IKvnDocument", "Get_FileName")) != sample, True,
              "the documentation project the active one")
     j.wait_window_gone(TITLE)
+    # The Overview shows the documentation's last page, as it draws it after a way to the page
+    # before and back (it drew nothing while the tool ran, and kept the sample's page).
+    overview = j.geometry(j.wait_window("^Overview$"))
+    after_tool = j.settled_picture(overview, "the overview settled")
+    shown = j.page_number()
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("Prior")
+    journey.wait_for(lambda: j.page_number() != shown, "the page before")
+    j.key("Next")
+    journey.wait_for(lambda: j.page_number() == shown, "the page again")
+    j.check(j.settled_picture(overview, "the overview settled") == after_tool,
+            "after the tool the Overview showed another page than the documentation's")
     functions = j.page_functions()
     j.check(len(functions) >= 2 and all(f == DOCUMENTATION_PAGE for f in functions),
             "documentation pages only: %r" % functions)

@@ -742,7 +742,7 @@ struct TListColumn {
 const TListColumn PartsListColumns[] = {{61, "Designation", FrameLeft + 5000},
                                         {69, "Qty", FrameLeft + 60000},
                                         {63, "Article", FrameLeft + 80000},
-                                        {67, "Description", FrameLeft + 160000}};
+                                        {88, "Description", FrameLeft + 160000}};
 constexpr Integer ListHeadingY = 272500;
 constexpr Integer ListFirstRowY = 262500;
 constexpr Integer ListRowStep = 7500;

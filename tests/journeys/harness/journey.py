@@ -647,6 +647,19 @@ class Journey:
         subprocess.run(argv + [target], env=self.env, check=False)
         return target
 
+    def settled_picture(self, region, what="the picture to settle"):
+        """The region's picture once two in a row are the same (a window paints after the
+        handler that changed it has returned)."""
+        last = [None]
+
+        def still():
+            now = self.picture(region)
+            same = now == last[0]
+            last[0] = now
+            return same
+        wait_for(still, what)
+        return last[0]
+
     def region_colours(self, region):
         """How many distinct colours the screen shows in the region: one over a plain
         background."""
@@ -880,6 +893,44 @@ class Journey:
         self.key("Return")
         self.wait_window_gone("^Symbol library")
 
+    def grid_point(self, x, y):
+        """The drawing point x, y below and right of the top left corner of the view's zoom box
+        (y of the drawing grows upwards), on the 5 mm grid."""
+        left, top, _, _ = (int(v) for v in self.system_variable("CurrentZoom"))
+        return (left + x) // 5000 * 5000, (top - y) // 5000 * 5000
+
+    def symbol_at(self, where):
+        """The symbol of the current page whose origin is where (drawing units)."""
+        for s in self.symbols():
+            if tuple(int(v) for v in self.call(s, "IKvnStatusPoint", "GetXYZ"))[:2] == where:
+                return s
+        raise JourneyFailure("no symbol at %r" % (where,))
+
+    def insert_page_from_template(self, downs, last=True):
+        """Insert > Page..., the kind that many Down presses from the first, and in the template
+        dialog that follows the first entry (the empty page) or the last; back when it closed."""
+        self.menu_item("alt+i", "Insert", "Page...")
+        self.answer("^New page$")
+        self.key(*["Down"] * downs)
+        self.key("Return")
+        self.answer("^New$")
+        x, y, w, h = self.control_rect("ListView")
+        self.click(x + 40, y + 30)
+        self.key("End" if last else "Home")
+        self.click_control("OkBtn")
+        self.wait_window_gone("^New$")
+
+    def place_from_browser(self, library, where):
+        """The library's symbol taken from the browser and placed by a click at the drawing
+        point where, the pointer coming from up left; Escape then ends the tool's placing."""
+        count = len(self.symbols())
+        self.take_from_browser(library)
+        self.glide(*self.screen_point(where[0] - 3000, where[1] + 3000))
+        self.glide(*self.screen_point(*where))
+        self.click()
+        self.expect(lambda: len(self.symbols()), count + 1, library + " placed")
+        self.key("Escape")
+
     def symbols(self, page=None):
         """The symbols of the page (the current one without), as objects of the bus."""
         return self.items(self.obj(self.call(page or self.page(), "IKvnPage", "Get_Symbols")))
@@ -961,9 +1012,21 @@ class Journey:
     def rename_symbol(self, symbol, name, key="Return"):
         """The symbol renamed name in its data dialog: the name typed over the old one, then
         key ("Return"; "ctrl+Return" changes every symbol of its component)."""
+        self.fill_data_dialog(symbol, name=name, key=key)
+
+    def fill_data_dialog(self, symbol, name=None, article=None, key="Return"):
+        """The symbol's data dialog with the name typed over the old one (the box has the focus)
+        and the article typed into its box, each when given, ended by key."""
         dialog = self.open_data_dialog(symbol)
-        self.key("ctrl+a")
-        self.type(name)
+        if name is not None:
+            self.key("ctrl+a")
+            self.type(name)
+        if article is not None:
+            x, y, w, h = (int(v) for v in self.system_variable("WidgetRect ArticleBox"))
+            self.click(x + w // 2, y + h // 2)
+            self.key("ctrl+a")
+            self.type(article)
+            self.expect(lambda: self.dialog_text("ArticleBox"), article, "the article typed")
         self.close_data_dialog(dialog, key)
 
     def select_status(self):
