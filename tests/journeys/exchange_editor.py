@@ -3,7 +3,8 @@
 starts it, on a copy of the shipped exchange file of the sample project (its texts in English
 for German) with fresh settings: the file shows, Help > About shows the about box, a German
 translation typed into the first row's German cell (Insert opens the cell, Return stores it)
-makes closing the window ask to save, Yes writes the file with the previous version kept as
+and one typed into another row's at once (typing opens the cell) make closing the window ask
+to save, Yes writes the file with the previous version kept as
 ".BAK"; started from the entry without a file it shows the empty window. The saved file is read
 back with python3's XML reader; the screens are kept."""
 
@@ -67,6 +68,10 @@ def steps(j):
     j.key("ctrl+a")
     j.type("Klemme F2:2")
     j.key("Return", "Escape")
+    # Another row's German cell typed into at once, as in a spreadsheet: no Insert first.
+    j.key("Down", "Down")
+    j.type("Ohne Einfuegen getippt")
+    j.key("Return", "Escape")
     j.key("alt+F4")
     question = j.answer("^Close$")
     j.screenshot("exchange_editor_save_question.png", j.geometry(question))
@@ -79,6 +84,9 @@ def steps(j):
     translations = german(j.database)
     j.check(translations.get("-F2:2") == "Klemme F2:2",
             "the typed translation in the saved file: %r" % translations.get("-F2:2"))
+    j.check("Ohne Einfuegen getippt" in translations.values(),
+            "the translation typed without Insert in the saved file: %r" %
+            sorted(v for v in translations.values() if v))
     j.check(set(translations) == set(before), "every text kept")
 
     j.start_program([])
