@@ -169,7 +169,7 @@ def steps(j):
     j.answer("^Translate using dictionary$")
     j.key("Return")
     j.answer("^Translate project$")
-    j.key("Escape")
+    j.click(*j.widget_centre("BtnCancel"))
     j.wait_window_gone("^Translate project$")
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)

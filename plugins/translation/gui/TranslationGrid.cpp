@@ -668,6 +668,7 @@ void TCustomTranslationGrid::FormResizeHandler()
                     StringGrid->setColumnWidth(Col, ColumnWidth(Col) + Change);
         }
     }
+    FLastWidth = StringGrid->viewport()->width();
     AfterResize();
 }
 
@@ -1575,6 +1576,12 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
                 return true;
             break;
         }
+        case QEvent::Resize:
+            // The columns fill the width the view has now: the frame's own resize comes before
+            // the view is laid out, and a window shown later kept the columns of a narrow view.
+            if (StringGrid->viewport()->width() != FLastWidth)
+                FormResizeHandler();
+            break;
         case QEvent::MouseMove:
             FMousePos = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
             if (FPressRow > 0 &&
