@@ -654,8 +654,8 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
             const String message = probe.lastError().databaseText();
             probe = QSqlQuery();
             db.close();
-            throw EDatabaseError(QStringLiteral("The file \"%1\" is not a database: %2")
-                                     .arg(fConnectString, message));
+            throw EDBNotADatabase(QStringLiteral("The file \"%1\" is not a database: %2")
+                                      .arg(fConnectString, message));
         }
     }
     SchemaChanged();

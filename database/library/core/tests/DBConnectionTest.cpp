@@ -232,6 +232,12 @@ TEST(DBConnection, AFileThatIsNoDatabaseIsRefusedByName)
                 << e.Message().toStdString();
         }
         EXPECT_FALSE(conn.Connected());
+        // No login can open it: the prompt is not shown (its OK looped), the refusal passes on.
+        int asked = 0;
+        SetDBLoginPrompt([&](TmrlDBConnection*, bool, String&, String&) { return ++asked < 3; });
+        EXPECT_THROW(LoginDBConnection(&conn), EDBNotADatabase);
+        SetDBLoginPrompt(nullptr);
+        EXPECT_EQ(asked, 0);
     }
 }
 
