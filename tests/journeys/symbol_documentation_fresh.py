@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Journey: a first start on the sample with fresh settings (none of the documentation's own):
-Tools > Symbol documentation shows its window on the program's symbol folder, the shipped
-library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
+Tools > Symbol documentation shows its window on the program's symbol folder, a folder that
+does not exist is refused with a message, the shipped library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
 every symbol inside its page's drawing area (the
 columns follow the page's size), each page with the proposed title block, and each symbol of the library's IEC set documented once; the Overview shows the
 documentation's page, not the sample's. The first page is shown at the end."""
@@ -24,8 +24,20 @@ def steps(j):
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Symbol documentation")
     window = j.answer(TITLE)
-    # The program's symbol folder is proposed; the shipped library's IEC set is typed over it.
+    # The program's symbol folder is proposed. A folder that does not exist is said to be
+    # missing, by its name, not taken for an empty library.
     x, y, w, h = j.geometry(window)
+    gone = j.path("work", "Gone")
+    j.click(x + 175, y + 179)
+    j.key("ctrl+a")
+    j.type(gone + "/")
+    j.key("Return")
+    # The message is the tool's own window (its text is read back by the window's test).
+    message = j.answer("^Korvane Symbol documentation$")
+    j.screenshot("symbol_documentation_missing_folder.png", j.geometry(message))
+    j.key("Return")
+    window = j.answer(TITLE)
+    # The shipped library's IEC set is typed over it.
     j.click(x + 175, y + 179)
     j.key("ctrl+a")
     j.type(library + "/IEC_*.SYM")

@@ -859,6 +859,30 @@ class Journey:
         self.click(*self.screen_point(left, bottom))
         self.click(*self.screen_point(right, top))
 
+    def widget_centre(self, control):
+        """The screen point at the centre of the open dialog's control of that object name
+        ("WidgetRect")."""
+        x, y, w, h = (int(v) for v in self.system_variable("WidgetRect " + control))
+        return x + w // 2, y + h // 2
+
+    def open_database_file(self, database, shot=None):
+        """In the component database's open wizard showing its file dialog ("Open database"):
+        the file typed, its first table (Parts in the shipped database) clicked on the table
+        page (kept as the screenshot shot when given), then Next; back when the wizard is gone."""
+        self.answer("^Open database$")
+        self.type(database)
+        self.key("Return")
+        self.expect(lambda: bool(self.windows("^Open database$")), True, "the wizard's table page")
+        self.answer("^Open database$")
+        x, y, _, _ = (int(v) for v in self.system_variable("WidgetRect Tablelist"))
+        self.click(x + 40, y + 10)
+        self.expect(lambda: self.system_variable("WidgetRect NextBtn") and True, True,
+                    "the Next button")
+        if shot:
+            self.screenshot(shot)
+        self.click(*self.widget_centre("NextBtn"))
+        self.wait_window_gone("^Open database$")
+
     def dialog_text(self, control):
         """What the control of that object name in the open dialog shows ("WidgetText")."""
         return str(self.system_variable("WidgetText " + control))
