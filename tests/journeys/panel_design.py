@@ -2,7 +2,9 @@
 """Journey: the panel designer's main job on a copy of the sample with fresh settings. Tools >
 Panel designer opens the form on a new panel project; the first two pickers' module pictures are
 drawn onto the power supply's picture in the distribution tree (a combined breaker asks for its
-fuse insert, chosen from the kit's list); on the Panel page Add takes the enclosure the picker
+fuse insert, chosen from the kit's list); Names held down writes each module's name over its
+picture (the dropped modules get theirs as the component-function list gives them); on the
+Panel page Add takes the enclosure the picker
 shows and the upper-left corner button places every module on it. Files > Save As... starts in
 the user's documents folder and saves the panel project there; on the Export page "Generate
 project" makes the program's project of it: the panel drawing, the component-function list and
@@ -74,6 +76,15 @@ def inside_frame(j, page):
     return title
 
 
+def newly_black(before, after):
+    """The pixels black in the picture after that were not in the one before (RGB bytes of one
+    region): what was written in the names' colour."""
+    def black(data, i):
+        return data[i] < 60 and data[i + 1] < 60 and data[i + 2] < 60
+    return sum(1 for i in range(0, min(len(before), len(after)) - 2, 3)
+               if black(after, i) and not black(before, i))
+
+
 def steps(j):
     form = panel_form.open_form(j)
     journey.wait_for(lambda: j.shown("ScrollBoxPreview"), "the distribution tree's preview")
@@ -83,9 +94,15 @@ def steps(j):
     j.check(any(asked), "a combined breaker among the modules: %r" % asked)
     j.screenshot("panel_design_tree.png", j.geometry(form))
     # Names held down: the modules' names over their pictures.
+    # The modules were dropped without names: held down, the button names them and writes
+    # each name over its picture in black.
+    preview = j.control_rect("ScrollBoxPreview")
+    released = j.picture(preview)
     x, y, w, h = j.control_rect("ShowNamesButton")
     j.glide(x + w // 2, y + h // 2)
     j.press()
+    j.expect(lambda: newly_black(released, j.picture(preview)) > 12, True,
+             "the names written over the modules")
     j.screenshot("panel_design_names.png", j.geometry(form))
     j.release()
 
