@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Journey: Options > Data base with settings that switched the database off and chose none (a
-first start takes the shipped one). "On" clicked: the file dialog comes, not a login for no
-database; the shipped component database typed into it, its Parts table taken on the wizard's
-table page, and the page names the database with the database on. "Choose the database..."
-afterwards starts at the file dialog too, and given up it keeps the database."""
+"""Journey: Options > Data base with the harness's settings, which switched the database off and
+chose none (a first start takes the shipped one). "On" clicked: the file dialog comes, not a
+login for no database; the shipped component database typed into it, its Parts table taken on
+the wizard's table page, and the page names the database with the database on. "Choose the
+database..." afterwards starts at the file dialog too, and given up it keeps the database."""
 
 import os
 import shutil
@@ -70,4 +70,4 @@ def steps(j):
              "a cancelled choice keeps the database")
 
 
-journey.run(steps, settings="[Database]\nDatabaseOn=No\n")
+journey.run(steps)

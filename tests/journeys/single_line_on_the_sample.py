@@ -162,4 +162,4 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
 
 
-journey.run(steps, settings=page_checks.PDF_SETTINGS)
+journey.run(steps, settings=page_checks.PDF_SETTINGS, first_start=True)
