@@ -3,8 +3,7 @@
 Panel designer opens the form on a new panel project; the first two pickers' module pictures are
 drawn onto the power supply's picture in the distribution tree (a combined breaker asks for its
 fuse insert, chosen from the kit's list); Names held down writes each module's name over its
-picture (the dropped modules get theirs as the component-function list gives them); on the
-Panel page Add takes the enclosure the picker
+picture; on the Panel page Add takes the enclosure the picker
 shows and the upper-left corner button places every module on it. Files > Save As... starts in
 the user's documents folder and saves the panel project there; on the Export page "Generate
 project" makes the program's project of it: the panel drawing, the component-function list and
@@ -94,8 +93,7 @@ def steps(j):
     j.check(any(asked), "a combined breaker among the modules: %r" % asked)
     j.screenshot("panel_design_tree.png", j.geometry(form))
     # Names held down: the modules' names over their pictures.
-    # The modules were dropped without names: held down, the button names them and writes
-    # each name over its picture in black.
+    # Held down, the button writes each module's name over its picture in black.
     preview = j.control_rect("ScrollBoxPreview")
     released = j.picture(preview)
     x, y, w, h = j.control_rect("ShowNamesButton")

@@ -9,7 +9,6 @@
 #include "PanelView.h"
 #include "PanelWidgets.h"
 
-#include "plugins/panel/core/CompFuncList.h"
 #include "plugins/panel/core/PanelDialogRules.h"
 #include "plugins/panel/core/PanelSettings.h"
 #include "plugins/panel/core/PanelText.h"
@@ -199,28 +198,12 @@ bool TPreviewPage::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-namespace {
-
-bool AnyModuleUnnamed(const TModuleTree& tree)
-{
-    for (int i = 1; i < tree.Count(); ++i)
-        if (tree.Item(i).FSymbolName.isEmpty())
-            return true;
-    return false;
-}
-
-} // namespace
-
 void TPreviewPage::ShowButtonPressed(TShowButton b, bool down)
 {
     if (down) {
         FHeld[b] = true;
         if (b == ShowPhases && FForm.HeatPage())
             FForm.HeatPage()->CorrectPhases();
-        // Modules dropped into the tree have no name until the component-function list names
-        // them: they get theirs as the list gives them, so "Names" shows a name on each.
-        if (b == ShowNames && AnyModuleUnnamed(FForm.Project().Tree))
-            FForm.UpdateCompFuncList(cfm_Names, false);
     } else {
         FHeld = {};
     }

@@ -699,30 +699,6 @@ TEST(FormPreview, HeldButtonsShowLabelsAndALateChildDropsTheAddedPicture)
     EXPECT_TRUE(f.Said.isEmpty()) << f.Said.join('|').toStdString();
 }
 
-// Modules just dropped have no names yet: held down, "Names" shows each the name the
-// component-function list gives it, and the modules keep those names.
-TEST(FormPreview, NamesHeldDownNameTheModulesDroppedWithoutOne)
-{
-    TFormFixture f;
-    TFormTessaro& form = f.Show();
-    TPreviewPage& page = *form.PreviewPage();
-    TModuleTree& tree = form.Project().Tree;
-    tree.AddChild(0, PreviewItem(f, 1));
-    tree.AddChild(0, PreviewItem(f, 2));
-    form.UpdatePreviewImage(false);
-    auto* names = f.Child<QPushButton>("ShowNamesButton");
-    ASSERT_TRUE(names->isEnabled());
-    Click(names, QEvent::MouseButtonPress);
-    ASSERT_EQ(page.Labels().size(), 2u);
-    for (int i = 1; i <= 2; ++i) {
-        EXPECT_FALSE(tree.Item(i).FSymbolName.isEmpty()) << i;
-        EXPECT_EQ(page.Labels()[size_t(i - 1)].Text, tree.Item(i).FSymbolName) << i;
-    }
-    EXPECT_NE(tree.Item(1).FSymbolName, tree.Item(2).FSymbolName);
-    Click(names, QEvent::MouseButtonRelease);
-    EXPECT_TRUE(page.Labels().empty());
-}
-
 TEST(FormPreview, ANestedRebuildReturnsAtOnceAndAMissingAddedPictureStopsTheLoad)
 {
     TFormFixture f;
