@@ -640,6 +640,8 @@ void TMainForm::FormShow()
         RunStartupLibrary();
     }
     // 6
+    if (ws_Result == ws_Ok && !FAppWillTerminate)
+        InstallShippedDatabase();
     if (SettingsProcessState().DatabaseOnFlag) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         OpenDatabase();

@@ -82,6 +82,8 @@ public:
     // The component database library: loaded and set up, switched on (when the settings have it
     // on), saved and unloaded (MainDatabase.cpp).
     void InitDBDll();
+    // A first start's settings, which name no database, take the one the program ships.
+    void InstallShippedDatabase();
     void OpenDatabase();
     void CloseDatabase();
     // True when the creation asked the program to end.

@@ -119,7 +119,15 @@ def read_line(fd, what):
     return data.decode().strip()
 
 
+# The settings line of a program without the component database: a first start takes the one
+# the program ships, and the journeys that do not ask for a first start's keep their ground.
+NO_DATABASE = "[Database]\nDatabaseOn=No\n"
+
+
 class Journey:
+    # Whether the settings are a first start's in the database too (run's first_start).
+    first_start = False
+
     def __init__(self, program, sample, folder, settings="", log_rules=""):
         """log_rules: logging rules the program gets beside its log's debug lines and the
         document window's input lines (why it drops a press), such as
@@ -154,9 +162,10 @@ class Journey:
         else:
             self.start_display()
         self.env["DISPLAY"] = self.display
+        database = "" if self.first_start or "[Database]" in self.settings else NO_DATABASE
         with open(self.path("settings", "KvnCad.INI"), "w") as f:
             f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n" +
-                    self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
+                    database + self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
         self.project = self.path("work", os.path.basename(self.sample))
         shutil.copy(self.sample, self.project)
         self.start_program([self.project])
@@ -1210,14 +1219,17 @@ def print_log_tail(path, lines=60):
         print(line)
 
 
-def run(steps, settings="", kind=None, log_rules=""):
+def run(steps, settings="", kind=None, log_rules="", first_start=False):
     """Runs the journey steps(j) on the program and sample given on the command line (the
     program, the sample project, the test's folder); the exit code is the journey's result.
     settings: lines added to the settings file ("%PROGRAM%" is the program's folder).
-    kind: the Journey class, for a program other than the main one (None: Journey)."""
+    kind: the Journey class, for a program other than the main one (None: Journey).
+    first_start: the settings name no database, as a first start's, which takes the shipped
+    one; otherwise the program has none unless settings name one."""
     program, sample, folder = sys.argv[1:4]
     j = (kind or Journey)(os.path.abspath(program), os.path.abspath(sample),
                           os.path.abspath(folder), settings, log_rules)
+    j.first_start = first_start
     failed = True
     try:
         j.start()
