@@ -573,8 +573,8 @@ TEST_F(MainFormFilesTest, ARecoveryCopyIsOfferedAtStartAndTheLastProjectComesBac
     // The recovered work is the project's own: its name, folder and lock, changed and unsaved;
     // the copy stays until the project is saved.
     EXPECT_EQ(Captions(), QStringList{Plant});
-    EXPECT_EQ(Win->Drawing()->FileName, Plant);
-    EXPECT_FALSE(Win->Drawing()->NewFile());
+    ASSERT_EQ(Win->Drawing()->FileName, Plant);
+    ASSERT_FALSE(Win->Drawing()->NewFile()) << "the save would ask for a name";
     EXPECT_EQ(Win->FilePath(), Dir.Path() + u'/');
     EXPECT_EQ(GetProjectLockState(Plant), fl_LockedByMe);
     EXPECT_TRUE(QFileInfo::exists(Copy));
