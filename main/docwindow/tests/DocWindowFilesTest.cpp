@@ -149,8 +149,8 @@ TEST_F(DocWindowFilesTest, SavedProjectOpensAgainAndAnotherFormatBecomesANewProj
     Dir.Write(QStringLiteral("junk.PRO"), "not a project\r\n");
     TDocWindow Junk;
     EXPECT_FALSE(Junk.OpenFile(Path("junk.PRO"), ls_Project));
-    EXPECT_TRUE(Messages.contains(Format(GetLanguageText(65472),
-                                         {Path("junk.PRO"), QStringLiteral(".KvnCADProject")})))
+    EXPECT_TRUE(Messages.contains(
+        Format(GetLanguageText(65472), {Path("junk.PRO"), QStringLiteral(".KvnCADProject")})))
         << Messages.join(u'|').toStdString();
 
     // An empty file is no project: it says so, and nothing opens (not even the new-file
