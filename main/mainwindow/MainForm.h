@@ -103,6 +103,9 @@ public:
     int QueuedCmdLines() const { return int(FCmdQueue.size()); }
     // A queued command line names a file (anything that is no switch).
     bool QueuedFileArgument() const;
+    // The project files of the document windows, the active window's last: saved projects
+    // only (a new or imported drawing has no file to open again).
+    QStringList ProjectsOpenAtExit() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
     // Outside work (CommandLine.cpp): a switch the command line does not know itself (lower
     // case, without its "-" or "/"); the registration switches and "dde".
@@ -697,6 +700,7 @@ private:
     bool OfferRecoveryFiles();
     void CreateFileCommands();
     void RemoveLockWritten();
+    void TakeRecoveredProjectLock(TDocWindow& AWindow);
     std::unique_ptr<TPickFiles> FPickFiles;
     std::unique_ptr<TmrlWebUpdate> FWebUpdate;
     std::unique_ptr<TFreezeWatchdog> FFreezeWatchdog;

@@ -61,6 +61,7 @@
 namespace {
 
 constexpr int txNotSavedNow = 65454;
+constexpr int txCannotBeRead = 65470;
 
 String Text(int ANumber)
 {
@@ -142,6 +143,29 @@ bool TreeOn()
 }
 
 } // namespace
+
+QStringList TMainForm::ProjectsOpenAtExit() const
+{
+    QStringList Names;
+    String Active;
+    const QMdiSubWindow* Current = ActiveSub(FMdiArea);
+    // Activated longest ago first.
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        const TDocWindow* Doc = DocOf(Sub);
+        if (!Doc || Doc->InDesignSymbol() || Doc->ProjectType() != ls_Project)
+            continue;
+        const TDrawing* Drawing = Doc->Drawing();
+        if (!Drawing || Drawing->NewFile() || !IsProjectFileName(Drawing->FileName, false))
+            continue;
+        if (Sub == Current)
+            Active = Drawing->FileName;
+        else
+            Names.append(Drawing->FileName);
+    }
+    if (!Active.isEmpty())
+        Names.append(Active);
+    return Names;
+}
 
 void TMainForm::TreeRenameProject(TDocWindow& AWindow)
 {
@@ -323,6 +347,12 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
                                              : IsProjectFileName(AFileName, false);
     if (Plain.startsWith(QStringLiteral("~$")) && OwnKind)
         return nullptr; // a lock file
+    // One plain message for a file we may not read; the lock check would first call it
+    // read-only, and the reader then give an I/O error number.
+    if (const String Refusal = FileReadRefusal(AFileName); !Refusal.isEmpty()) {
+        MessageDlgOk(ProgramTitle(), Format(Text(txCannotBeRead), {AFileName, Refusal}), mtError);
+        return nullptr;
+    }
     if (FInDesignSymbolMode) {
         // The file becomes the symbol being designed.
         if (TDocWindow* Doc = ActiveTDocWindow()) {
@@ -421,8 +451,13 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     }
     if (!LockWritten.isEmpty())
         Win->TakeOverLock(LockWritten);
-    if (!ANewFile && FPickFiles && AFileType != ls_Template && AFileType != ls_Recover &&
-        AFileType != ls_SubDrawing && !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
+    if (AFileType == ls_Recover && UseFileLock && !Drawing->NewFile())
+        TakeRecoveredProjectLock(*Win);
+    // A drawing read from another format (an imported DXF) is a new project under a name no
+    // file has yet: nothing to open again from the list.
+    if (!ANewFile && !Drawing->NewFile() && FPickFiles && AFileType != ls_Template &&
+        AFileType != ls_Recover && AFileType != ls_SubDrawing &&
+        !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
         FPickFiles->InsertFile(Drawing->FileName);
     if (AFileType == ls_Project)
         Drawing->LastRefIdsFromAppData();
@@ -451,6 +486,18 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         FDdeItems->Update(*Win);
     UpdateFileActions();
     return Win;
+}
+
+void TMainForm::TakeRecoveredProjectLock(TDocWindow& AWindow)
+{
+    // The recovered work is the project's: its lock too, unless someone else holds it.
+    const String& Project = AWindow.Drawing()->FileName;
+    TFileLockType State = GetProjectLockState(Project);
+    if ((State == fl_NotLocked || State == fl_LockedByMe) && CreateProjectLockFile(Project)) {
+        AWindow.TakeOverLock(Project);
+        State = fl_NotLocked;
+    }
+    AWindow.SetLockedStatus(State);
 }
 
 void TMainForm::RemoveLockWritten()
@@ -1385,21 +1432,18 @@ bool TMainForm::RunFileCommand(QAction* AAction)
 bool TMainForm::OfferRecoveryFiles()
 {
     bool Opened = false;
-    QStringList Offered;
-    for (;;) {
-        const String File = FindRecoveryFile();
-        // A copy that could not be moved away is offered once, not forever.
-        if (File.isEmpty() || Offered.contains(File))
-            break;
-        Offered << File;
+    // Each copy is offered once: one that could not be moved away stays in the folder.
+    for (const String& File : FindRecoveryFiles()) {
         // The copy's name carries a mark of the project's folder after "~": the question names
         // the project.
         String Project = GetFileNamePart(0, File);
         Project.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
         if (AskTwoButtons(ProgramTitle(), Format(Text(757), {Project}), Text(2677), Text(2678),
-                          mtInformation, true) == 1) {
-            if (OpenFile(File, ls_Recover, false, false, false))
-                Opened = true;
+                          mtInformation, true) == 1 &&
+            OpenFile(File, ls_Recover, false, false, false)) {
+            // The window holds the copy until its project is saved.
+            Opened = true;
+            continue;
         }
         if (!HandleRecoveryFile(File, true))
             MessageDlgOk(ProgramTitle(),
