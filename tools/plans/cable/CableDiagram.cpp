@@ -639,7 +639,9 @@ void TCableDiagram::DrawPage(int APage)
         XR = R.Right;
     // Only the calls whose answers the page needs wait; the others go with them, and the
     // routines (lines, texts, designations) take a step at every wait.
-    Send({{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    const String Title = GetPageTitleText(*FKvnCablewireList, IsTermDiagram());
+    Send({{"SetPageTitle", {APage, Title}}});
+    NotePageTitle(APage, Title);
     // The page's lines collection is looked up from the first wait on.
     TPageLinesRun SideLines(Rounds(), APage, &Main().FLineObjects);
     if (DebugSwitches().TestOutlines)

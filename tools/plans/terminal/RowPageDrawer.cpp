@@ -494,8 +494,10 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
 
     const TSymbolRowPageLayout Layout(APage, ASymbols, ALineOptions, AConfig, APlaceRectWCS,
                                       PageRef, FErrorLog);
-    std::vector<plan::TPlanCallSpec> TitleCalls{
-        {"SetPageTitle", {APageNumber, TerminalPageTitle(Columns)}}};
+    const String Title = TerminalPageTitle(Columns);
+    std::vector<plan::TPlanCallSpec> TitleCalls{{"SetPageTitle", {APageNumber, Title}}};
+    if (FTitleNote)
+        FTitleNote(APageNumber, Title);
     if (AConfig.SetPageRefDes) {
         // Symbol handle 0 addresses the page itself.
         const TRefDes D = PageRefDes(Columns, ASymbols);
