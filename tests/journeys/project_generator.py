@@ -70,8 +70,13 @@ def generate(j):
     j.expect(lambda: j.call(app, "IApp", "GetActiveProjectHandle") != sample, True,
              "the generated project the active one")
     j.expect(lambda: len(j.pages()), 3, "three generated pages")
-    # Never saved, it goes by the window's name.
+    # Never saved, it goes by one name: the title bar's, the object model's and the old
+    # interface's.
     j.check(bool(j.windows(r"^MrlCAD - \[Project1\]$")), "the title bar names Project1")
+    j.check(active_file(j) == "PROJECT1", "the document named Project1: %r" % active_file(j))
+    j.call(app, "IApp", "GetActiveProject")
+    named = str(j.call(app, "IApp", "GetProjectName"))
+    j.check(named == "Project1", "the old interface names it Project1: %r" % named)
     pages = j.pages()
     for k, (page, row) in enumerate(zip(pages, ("1", "2", "3"))):
         names = names_on(j, page)
@@ -192,11 +197,11 @@ def steps(j):
     j.go_to_page("2")
     main_circuit = overview(j)
     j.check(main_circuit != sample, "the overview follows the sample to its page 2")
-    switch_in_tree(j, 2, "PROJECT")
+    switch_in_tree(j, 2, "PROJECT1")
     j.check(overview(j) == generated, "the overview shows the generated page after the switch")
     switch_in_tree(j, 0, "MOTORSTARTER.PRO")
     j.check(overview(j) == main_circuit, "the overview shows the sample's page 2 again")
-    switch_in_tree(j, 2, "PROJECT")
+    switch_in_tree(j, 2, "PROJECT1")
 
 
 journey.run(steps)
