@@ -189,9 +189,11 @@ TPlanHost& TCableDiagram::RunHost() const
     return Main().Host();
 }
 
-const TRect& TCableDiagram::RunRelPagebox() const
+TRect TCableDiagram::RunRelPagebox() const
 {
-    return Main().RelPagebox();
+    // Inside the page's frame: the page box alone reaches over the sheet's margins, where the
+    // motor's name stood at the top edge of the page.
+    return Main().RelPageboxInFrame();
 }
 
 int TCableDiagram::RunDiagramsProject() const
