@@ -1087,10 +1087,9 @@ void TCommonDiagram::FillTitlePage(int APage, const String& ATitle, const QVaria
         int32_t Left = ABox.value(0).toInt(), Bottom = ABox.value(1).toInt();
         int32_t Right = ABox.value(2).toInt(), Top = ABox.value(3).toInt();
         // A page of the plan's paper and title block has the plan's frame; another's is read.
-        const bool PlansPaper = CeilToSnap(Left) == FAbsPagebox.Left &&
-                                FloorToSnap(Right) == FAbsPagebox.Right &&
-                                CeilToSnap(Bottom) == FAbsPagebox.Bottom &&
-                                FloorToSnap(Top) == FAbsPagebox.Top;
+        const bool PlansPaper =
+            CeilToSnap(Left) == FAbsPagebox.Left && FloorToSnap(Right) == FAbsPagebox.Right &&
+            CeilToSnap(Bottom) == FAbsPagebox.Bottom && FloorToSnap(Top) == FAbsPagebox.Top;
         const TRect Frame = PlansPaper ? FAbsFramebox : PageFrame(APage, true);
         if (Frame.Left < Frame.Right && Frame.Bottom < Frame.Top) {
             Left = std::max(Left, Frame.Left);

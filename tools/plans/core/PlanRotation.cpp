@@ -461,22 +461,20 @@ TSymbolTurn ChooseTurnTowardsTerminals(const std::vector<TPinLine>& ALines, int3
             }
             if (D == Toward)
                 ++Result.Toward;
-            Along.emplace_back(qint64(P.X) * ARowDir.X + qint64(P.Y) * ARowDir.Y,
-                               L.TerminalOrder);
+            Along.emplace_back(qint64(P.X) * ARowDir.X + qint64(P.Y) * ARowDir.Y, L.TerminalOrder);
         }
         for (std::size_t I = 0; I < Along.size(); ++I)
             for (std::size_t J = I + 1; J < Along.size(); ++J)
-                if ((Along[I].first - Along[J].first) *
-                        qint64(Along[I].second - Along[J].second) <
+                if ((Along[I].first - Along[J].first) * qint64(Along[I].second - Along[J].second) <
                     0)
                     ++Result.Crossings;
         return Result;
     };
     TSymbolTurn Best{ARotation, false};
     TScore BestScore = Score(ARotation, false);
-    for (const TSymbolTurn Other : {TSymbolTurn{ARotation, true},
-                                    TSymbolTurn{(ARotation + 1800) % 3600, false},
-                                    TSymbolTurn{(ARotation + 1800) % 3600, true}}) {
+    for (const TSymbolTurn Other :
+         {TSymbolTurn{ARotation, true}, TSymbolTurn{(ARotation + 1800) % 3600, false},
+          TSymbolTurn{(ARotation + 1800) % 3600, true}}) {
         const TScore S = Score(Other.Rotation, Other.Mirrored);
         if (S.Toward > BestScore.Toward ||
             (S.Toward == BestScore.Toward && S.Crossings < BestScore.Crossings)) {

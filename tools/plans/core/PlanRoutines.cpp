@@ -1387,9 +1387,8 @@ String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage)
              AKvn.GetPageNumberAndChapter(ALastPage));
 }
 
-std::vector<TPlacedTitleText> TitlePageTexts(const String& AName,
-                                             const std::vector<TTitlePageEntry>& APages,
-                                             const TRect& AArea)
+std::vector<TPlacedTitleText>
+TitlePageTexts(const String& AName, const std::vector<TTitlePageEntry>& APages, const TRect& AArea)
 {
     // Heights and steps in drawing units: a 7 mm name, 3.5 mm lines 6 mm apart, a page's title
     // 20 mm after its number, columns 100 mm wide with room for the title's characters.

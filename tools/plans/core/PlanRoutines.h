@@ -360,8 +360,7 @@ struct TPlacedTitleText {
 // The texts of a plan's title page inside AArea (y upwards, Top above Bottom): the plan's name
 // large and centred in the upper part, below it the plan's pages in columns of number and
 // title. Pages the area has no room for are left out after a last line "...".
-std::vector<TPlacedTitleText> TitlePageTexts(const String& AName,
-                                             const std::vector<TTitlePageEntry>& APages,
-                                             const TRect& AArea);
+std::vector<TPlacedTitleText>
+TitlePageTexts(const String& AName, const std::vector<TTitlePageEntry>& APages, const TRect& AArea);
 
 } // namespace plan

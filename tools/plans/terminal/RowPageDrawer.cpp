@@ -307,7 +307,6 @@ private:
     std::vector<plan::TCallRounds::TAnswerPtr> FWireNoHandles;
 };
 
-
 // The row coordinate at which the place rect ends beyond the rows' far end (the way the row
 // coordinate grows), across column position AX: rows run up the page from top to bottom (AV),
 // else along its x axis either way.
@@ -317,12 +316,12 @@ int64_t HeadlineFarEnd(const TSymbolRowPageLayout& ALayout, const TRect& APlace,
     const TPoint A = ALayout.ToPage(AX, 0), B = ALayout.ToPage(AX, 1);
     const int64_t Base = AV ? A.Y : A.X;
     const int Step = AV ? B.Y - A.Y : B.X - A.X;
-    const int64_t Edge = AV ? (Step > 0 ? std::max(APlace.Top, APlace.Bottom)
-                                        : std::min(APlace.Top, APlace.Bottom))
-                            : (Step > 0 ? std::max(APlace.Left, APlace.Right)
-                                        : std::min(APlace.Left, APlace.Right));
+    const int64_t Edge =
+        AV ? (Step > 0 ? std::max(APlace.Top, APlace.Bottom) : std::min(APlace.Top, APlace.Bottom))
+           : (Step > 0 ? std::max(APlace.Left, APlace.Right) : std::min(APlace.Left, APlace.Right));
     return Step == 0 ? std::numeric_limits<int32_t>::max() : (Edge - Base) / Step;
 }
+
 } // namespace
 
 std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
@@ -739,9 +738,8 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
             continue;
         const int32_t X = Narrow(int64_t(P.XStart) + P.ColumnWidth / 2);
         const int32_t H = AConfig.HeadlineHeight;
-        const int64_t Centre = std::min(
-            int64_t(P.Height) + 5000 + H,
-            HeadlineFarEnd(Layout, APlaceRectWCS, X, V) - int64_t(H));
+        const int64_t Centre = std::min(int64_t(P.Height) + 5000 + H,
+                                        HeadlineFarEnd(Layout, APlaceRectWCS, X, V) - int64_t(H));
         // Either way the text reaches its height from its point towards the far end.
         const TPoint At = Layout.ToPage(X, Narrow(Centre - H / 2));
         Texts.push_back({"PlaceText", {P.SymBoxList->Headline, APageNumber, At.X, At.Y, 0, 1}});

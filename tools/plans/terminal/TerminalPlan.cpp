@@ -121,8 +121,8 @@ void TCalcTerminalPlan::ManipulateAllSymbolTexts(bool AAfterTurns)
         plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
 }
 
-plan::TSymbolTurn TCalcTerminalPlan::TurnTowardsTerminals(TKvnSymbol& S, int AIndex,
-                                                          bool AExternal, bool AColumnRight,
+plan::TSymbolTurn TCalcTerminalPlan::TurnTowardsTerminals(TKvnSymbol& S, int AIndex, bool AExternal,
+                                                          bool AColumnRight,
                                                           const plan::TRotationAndScale& AFit)
 {
     // A terminal keeps its turn, and a symbol drawn from a figure follows the figure's.

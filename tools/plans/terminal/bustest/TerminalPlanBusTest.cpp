@@ -879,8 +879,7 @@ TEST_F(TerminalPlanOverTheBus, TheSampleStripsLinesGoToTheirTerminalsWithoutCros
         EXPECT_TRUE(std::min(R.Left, R.Right) >= Left && std::max(R.Left, R.Right) <= Right &&
                     std::min(R.Top, R.Bottom) >= Bottom && std::max(R.Top, R.Bottom) <= Top)
             << Word.toStdString() << " at " << R.Left << " " << R.Bottom << " " << R.Right << " "
-            << R.Top << ", the plan's room " << Left << " " << Bottom << " " << Right << " "
-            << Top;
+            << R.Top << ", the plan's room " << Left << " " << Bottom << " " << Right << " " << Top;
     }
     Heads.sort();
     EXPECT_EQ(Heads, (QStringList{Settings->HeadlineExt, Settings->HeadlineInt}));
