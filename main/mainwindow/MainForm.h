@@ -334,6 +334,8 @@ public:
     bool CheckOpenLocked(const String& AFileName, TFileLockType& ALockStatus);
     bool CheckSaveLocked(const String& AFileName) override;
     bool CheckMultiLoad(const String& AFileName, bool WithSeparator) override;
+    // "Project1", "Project2", ...: the first that no other open window has as its file name.
+    String NewProjectName(const TDocWindow& AWindow) const;
     // The document window whose drawing has that file; none when no window shows it.
     TDocWindow* FileNameFindWindow(const String& AFileName) const;
     void SetSaveDir(TLoadSaveFile AFileType, const String& ADir, const String& AName) override;

@@ -225,7 +225,7 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
         return nullptr;
     TDocWindow* Win = NewDocWindow();
     ActiveSub(FMdiArea)->showMaximized();
-    CheckMultiLoad(Win->Drawing()->FileName, false);
+    Win->UpdateFileName(NewProjectName(*Win));
     const TFileCommandServices& Services = FileCommandServices();
     if (ActOpTions && Defs() && Defs()->ProDataAtFileNew() && !ANoDialogs && Services.OptionsSetup)
         Services.OptionsSetup(*Win, 0, {0, 1, 4});
@@ -437,9 +437,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         return nullptr;
     TDrawing* Drawing = Win->Drawing();
     if (ANewFile) {
-        Drawing->FileName = Text(32);
-        Win->setWindowTitle(Drawing->FileName + u'1');
-        CheckMultiLoad(Drawing->FileName, false);
+        Win->UpdateFileName(NewProjectName(*Win));
         Drawing->SetNewFile(true);
     } else {
         Win->SetFilePath(GetFileNamePart(4, Drawing->FileName));
@@ -770,6 +768,24 @@ TDocWindow* TMainForm::FileNameFindWindow(const String& AFileName) const
                 Doc->Drawing()->FileName.compare(AFileName, Qt::CaseInsensitive) == 0)
                 return Doc;
     return nullptr;
+}
+
+String TMainForm::NewProjectName(const TDocWindow& AWindow) const
+{
+    // One name for a project never saved, its file name as the title, the tree and the object
+    // model show it, which no later one takes: new projects shared the bare word as their file
+    // name, and the titles were numbered afresh at every new one, so a project's number changed
+    // under it.
+    const String Base = Text(32);
+    for (int N = 1;; ++N) {
+        const String Name = Base + QString::number(N);
+        bool Taken = false;
+        for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+            if (TDocWindow* Doc = DocOf(Sub); Doc && Doc != &AWindow && !Doc->Closing())
+                Taken = Taken || Doc->Drawing()->FileName.compare(Name, Qt::CaseInsensitive) == 0;
+        if (!Taken)
+            return Name;
+    }
 }
 
 bool TMainForm::CheckMultiLoad(const String& AFileName, bool WithSeparator)

@@ -238,6 +238,31 @@ TEST_F(MainFormFilesTest, OneFileOpenedTwiceAsksAndNumbersItsWindows)
     EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1532)));
 }
 
+// A project never saved goes by one name, its file name as its title shows it, that no later
+// new project takes: by Ctrl+N, from a template, and again once its number is free.
+TEST_F(MainFormFilesTest, NewProjectsKeepTheirOwnNames)
+{
+    const QString Template = MakeProject("Feeder.PRO");
+    TDocWindow* First = Form->NewFile(false, true);
+    TDocWindow* Second = Form->OpenFile(Template, ls_Project, true, true, false);
+    TDocWindow* Third = Form->NewFile(false, true);
+    ASSERT_TRUE(First && Second && Third);
+    const String Word = GetLanguageText(32);
+    const std::pair<TDocWindow*, String> Named[] = {
+        {First, Word + u'1'}, {Second, Word + u'2'}, {Third, Word + u'3'}};
+    for (const auto& [Win, Name] : Named) {
+        EXPECT_EQ(Win->Drawing()->FileName, Name);
+        EXPECT_EQ(Win->windowTitle(), Name);
+        EXPECT_TRUE(Win->Drawing()->NewFile());
+    }
+    delete Second->parentWidget();
+    TDocWindow* Again = Form->NewFile(false, true);
+    ASSERT_NE(Again, nullptr);
+    EXPECT_EQ(Again->Drawing()->FileName, Word + u'2');
+    EXPECT_EQ(First->windowTitle(), Word + u'1');
+    EXPECT_EQ(Third->windowTitle(), Word + u'3');
+}
+
 TEST_F(MainFormFilesTest, ARefusedSaveNameIsExplained)
 {
     const QString Plant = MakeProject("Plant.PRO");
@@ -707,7 +732,7 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     Form->ActFileExportPDFExecute(nullptr);
     SetCadFileServices(Registered);
     EXPECT_EQ(Exported,
-              QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
+              QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral("1.PDF")});
     EXPECT_TRUE(Win->LastExportResult());
     EXPECT_TRUE(Form->PdfFileExistsCheck);
 
