@@ -344,12 +344,28 @@ TEST_F(PDFExportTest, AFailedExportLeavesTheOldFile)
     EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden).size(),
               2); // no temporary left
     EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+}
 
-    // A folder that does not exist: the file-create error.
-    Boxes.clear();
-    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("no/such/out.pdf")), *D, AllLayers()));
+// A never-saved project proposes a file in a folder that may not exist yet: the export makes
+// it; a folder that cannot be made is named in the one error.
+TEST_F(PDFExportTest, TheTargetFolderIsMade)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.OpenPDFFile = false;
+    const QString Made = FDir.File(QStringLiteral("no/such/out.pdf"));
+    EXPECT_TRUE(E.ExecuteDrawing(Made, *D, AllLayers())) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Info(Made).contains("Pages:")) << Info(Made).toStdString();
+
+    // Under a plain file no folder can be made: nothing is written beside it.
+    FDir.Write(QStringLiteral("plain"), "a file");
+    const QString Folder = FDir.File(QStringLiteral("plain/sub"));
+    EXPECT_FALSE(E.ExecuteDrawing(Folder + QStringLiteral("/out.pdf"), *D, AllLayers()));
     ASSERT_EQ(Boxes.size(), 1);
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("no/such/out.pdf"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(Folder)) << Boxes[0].toStdString();
+    EXPECT_FALSE(Boxes[0].contains(QStringLiteral("out.pdf"))) << Boxes[0].toStdString();
+    EXPECT_EQ(FDir.Read(QStringLiteral("plain")), QByteArray("a file"));
 }
 
 TEST_F(PDFExportTest, TargetPaths)
