@@ -4,9 +4,11 @@ project's own name; a file name typed over it and OK write the PDF. pdftotext fi
 designation and text of each page on that page, each whole; pdffonts names the standard font of the
 text layer; qpdf --check finds nothing wrong; the outline holds the pages and the page its
 reference links. The same project exported by a command file (FILESAVEAS .PDF) gives the same
-texts."""
+texts. A new project's PDF, proposed in the documents folder that is not there yet, is
+written there."""
 
 import json
+import os
 import subprocess
 
 import journey
@@ -79,6 +81,15 @@ def steps(j):
     # A command file makes the same PDF beside the project.
     beside = j.export_pdf_by_command_file()
     j.check(check_pdf(j, beside, contents) == by_menu, "the same texts from the command file")
+
+    # A new project's PDF is proposed in the home's documents folder, which is not made yet.
+    j.new_project()
+    documents = j.path("home", "Documents")
+    j.check(not os.path.exists(documents), "no documents folder before the export")
+    proposed = j.export_pdf()
+    j.check(os.path.dirname(proposed) == documents, "proposed in %s: %r" % (documents, proposed))
+    code, info = tool("pdfinfo", proposed)
+    j.check(code == 0 and "Pages:" in info, "pdfinfo %s: %s" % (proposed, info))
 
 
 journey.run(steps, settings="[PDFExport]\nOpenPDFFile=No\n")

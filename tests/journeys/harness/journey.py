@@ -1113,9 +1113,10 @@ class Journey:
                            for p in self.items(points)])
         return shapes
 
-    def export_pdf(self, target, proposed=None):
+    def export_pdf(self, target=None, proposed=None):
         """File > Export > PDF by the menu's keys, the file name typed over the one proposed
-        (which ends with proposed, when given), OK; back when the PDF is written."""
+        (which ends with proposed, when given; target None takes the proposed one), OK; back
+        when the PDF is written: its path."""
         self.glide(*self.drawing_spot(0.5, 0.5))
         self.click()
         # Return on Export opens its menu; P is the hot key of its PDF item.
@@ -1123,15 +1124,19 @@ class Journey:
         time.sleep(0.2)
         self.key("p")
         self.answer("^PDF export$")
+        shown = self.dialog_text("FilenameEdit")
         if proposed:
-            shown = self.dialog_text("FilenameEdit")
             self.check(shown.lower().endswith(proposed), "%r proposed: %r" % (proposed, shown))
-        self.key("ctrl+a")
-        self.type(target)
-        self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
+        if target is None:
+            target = shown
+        else:
+            self.key("ctrl+a")
+            self.type(target)
+            self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
         self.key("Return")
         self.wait_window_gone("^PDF export$")
         wait_for(lambda: os.path.exists(target), "the PDF written")
+        return target
 
     def export_pdf_by_command_file(self):
         """The program ended and started again on the project with a command file that saves

@@ -33,8 +33,6 @@ def export_pdf(j):
     j.check(target.lower().endswith(".pdf"), "a PDF file proposed: %r" % target)
     if os.path.exists(target):
         os.remove(target)
-    # A never saved project is proposed in the documents folder, which a desktop has.
-    os.makedirs(os.path.dirname(target), exist_ok=True)
     j.key("Return")
     j.wait_window_gone(PDF_TITLE)
     journey.wait_for(lambda: os.path.exists(target) and pdf_pages(target) > 0, "the PDF written")
