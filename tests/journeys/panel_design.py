@@ -16,7 +16,7 @@ closes the form; the saved file holds the fuse insert's key and no bare labels o
 import os
 
 import journey
-import page_checks
+import pdf_pages
 import panel_form
 
 # A tab of the form's pages: Components, Panel, Layout, SLD, Power dissipation, Technical data,
@@ -160,10 +160,10 @@ def steps(j):
             "the enclosure and the modules drawn: %r" % names)
     for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
         inside_frame(j, pages[titles.index(wanted)])
-    boxes = page_checks.page_texts(j, layout)
+    boxes = pdf_pages.shown_texts(j, layout)
     j.check(len(boxes) >= 10, "the drawing's module texts: %r" % boxes)
-    j.check(not page_checks.overlapping(boxes), "texts of the panel drawing overprint: %r in %r"
-            % (page_checks.overlapping(boxes), boxes))
+    j.check(not pdf_pages.overlapping(boxes), "texts of the panel drawing overprint: %r in %r"
+            % (pdf_pages.overlapping(boxes), boxes))
     # The single-line diagram of the panel: its modules on a page of its own, inside the frame
     # with the title block, and no empty page beside it.
     diagrams = [p for p, t in zip(pages, titles) if t in ("SLD", "Singleline diagram")]
@@ -178,11 +178,11 @@ def steps(j):
         j.check(all(kinds.get(name, "").startswith("SLD_") for name in ("-F1", "-F2")),
                 "the modules' single-line symbols: %r" % kinds)
         j.check("SLDDUMMY.SYM" not in kinds.values(), "no placeholder drawn: %r" % kinds)
-        boxes = page_checks.page_texts(j, page)
+        boxes = pdf_pages.shown_texts(j, page)
         j.check(any(shown == "-F1" for _, shown, _ in boxes), "the diagram's texts: %r" % boxes)
-        j.check(not page_checks.overlapping(boxes),
+        j.check(not pdf_pages.overlapping(boxes),
                 "texts of the single-line page overprint: %r in %r"
-                % (page_checks.overlapping(boxes), boxes))
+                % (pdf_pages.overlapping(boxes), boxes))
         inside_frame(j, page)
     with open(project, "rb") as f:
         saved = f.read().decode("utf-8-sig")
