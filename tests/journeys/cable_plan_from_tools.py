@@ -53,4 +53,4 @@ def steps(j):
     pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
 
 
-journey.run(steps, settings=pdf_pages.SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

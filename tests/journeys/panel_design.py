@@ -201,4 +201,4 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "ZoomAll")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -125,4 +125,4 @@ def steps(j):
     pdf_pages.check_pages(j, pdf_pages.export(j), range(len(j.pages())))
 
 
-journey.run(steps, settings=pdf_pages.SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

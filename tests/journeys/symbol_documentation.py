@@ -128,4 +128,5 @@ def steps(j):
 HEADERS = ("[PageHeaders]\nPageHeader0=%PROGRAM%/Symbols/TITLE_A3.SYM\n"
            "PageHeader1=%PROGRAM%/Symbols/A3GLIMMAR.SYM\n")
 
-journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS + pdf_pages.SETTINGS)
+journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS + pdf_pages.SETTINGS,
+            first_start=True)

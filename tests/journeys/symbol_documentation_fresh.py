@@ -112,4 +112,4 @@ def steps(j):
     j.key("ctrl+End")
 
 
-journey.run(steps, settings=pdf_pages.SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

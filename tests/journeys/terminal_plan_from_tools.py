@@ -95,4 +95,4 @@ def steps(j):
     pdf_pages.check_pages(j, pdf_pages.export(j), [k - 1, k])
 
 
-journey.run(steps, settings=pdf_pages.SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)
