@@ -58,10 +58,7 @@ def drop_on_supply(j, picture):
 def inside_frame(j, page):
     """The page's objects with their texts inside its frame (the paper norm's margins of its A
     sizes: 25 mm on the left, 10 mm elsewhere), and its title block."""
-    setup = j.obj(j.call(page, "IKvnPage", "Get_PageSetup"))
-    a, b = (int(j.call(setup, "IKvnPageSetup", m)) for m in ("Get_Width", "Get_Height"))
-    portrait = int(j.call(setup, "IKvnPageSetup", "Get_Orientation")) == 1
-    w, h = (min(a, b), max(a, b)) if portrait else (max(a, b), min(a, b))
+    w, h = pdf_pages.sheet(j, page)
     scale = float(j.call(page, "IKvnPage", "Get_Scale")) or 1.0
     n = 1.0 / scale
     left, top, right, bottom = (int(v) for v in j.call(page, "IKvnPage", "PageRect", 16))
