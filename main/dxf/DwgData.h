@@ -162,6 +162,20 @@ struct TNamedRecordData {
     bool operator==(const TNamedRecordData&) const = default;
 };
 
+// A dimension style: its record and what draws a dimension of it (the file's DIMSCALE, DIMASZ,
+// DIMEXO, DIMEXE, DIMTXT, DIMGAP, DIMLFAC, DIMTIH, DIMZIN, DIMAZIN, DIMADEC, DIMDEC and DIMDSEP;
+// a group the record lacks has the default these give).
+struct TDimStyleData : TNamedRecordData {
+    double Scale = 1, ArrowSize = 0.18, ExtOffset = 0.0625, ExtExtension = 0.18, TextHeight = 0.18,
+           Gap = 0.09, LinearFactor = 1;
+    bool TextHorizontal = true;
+    int16 ZeroSuppress = 0, AngleZeroSuppress = 0, AngleDecimals = 0, Decimals = 4;
+    char16_t DecimalSeparator = u'.';
+    bool operator==(const TDimStyleData&) const = default;
+};
+// The style a metric drawing's dimensions are drawn with when it names none the file holds.
+TDimStyleData MetricDimStyle();
+
 // ---- objects ------------------------------------------------------------------------------
 
 struct TPlotSettingsData {

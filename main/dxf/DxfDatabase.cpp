@@ -52,6 +52,22 @@ template <class T> int FindHandle(const std::vector<T>& Rows, const THandleStr& 
 
 } // namespace
 
+TDimStyleData MetricDimStyle()
+{
+    TDimStyleData D;
+    D.ArrowSize = 2.5;
+    D.ExtOffset = 0.625;
+    D.ExtExtension = 1.25;
+    D.TextHeight = 2.5;
+    D.Gap = 0.625;
+    D.TextHorizontal = false;
+    D.ZeroSuppress = 8;
+    D.AngleZeroSuppress = 2;
+    D.Decimals = 2;
+    D.DecimalSeparator = u',';
+    return D;
+}
+
 const QStringList& DwgCodePageList()
 {
     static const QStringList List = [] {
@@ -121,7 +137,7 @@ TDxfDatabase::TDxfDatabase(int AcadVersion_) : AcadVersion(AcadVersion_)
     TNamedRecordData App;
     App.Name = QStringLiteral("ACAD");
     Add(AppIds, App, tbAppId);
-    TNamedRecordData Dim;
+    TDimStyleData Dim = MetricDimStyle();
     Dim.Name = QStringLiteral("Standard");
     Add(DimStyles, Dim, tbDimStyle);
     AddBlockRecord(QStringLiteral("*Model_Space"), {});

@@ -179,7 +179,7 @@ public:
     std::vector<TUCSData> UCSs;
     std::vector<TVPortData> VPorts;
     std::vector<TNamedRecordData> AppIds;
-    std::vector<TNamedRecordData> DimStyles;
+    std::vector<TDimStyleData> DimStyles;
     std::vector<TDbBlock> Blocks;
     std::vector<TDbLayout> Layouts;
     // What a read file held that only goes back out as it came: its class definitions, its other

@@ -432,9 +432,25 @@ void TWriter::Tables()
               E.Int(70, A.Flag);
           });
     Table("DIMSTYLE", DB::tbDimStyle, FDb.DimStyles, "AcDbDimStyleTableRecord",
-          [&](const TNamedRecordData& D) {
+          [&](const TDimStyleData& D) {
               E.Tag(2, FR12 ? Name("Dimension style", D.Name) : D.Name);
               E.Int(70, D.Flag);
+              E.Real(40, D.Scale);
+              E.Real(41, D.ArrowSize);
+              E.Real(42, D.ExtOffset);
+              E.Real(44, D.ExtExtension);
+              E.Int(73, D.TextHorizontal ? 1 : 0);
+              E.Int(78, D.ZeroSuppress);
+              if (!FR12)
+                  E.Int(79, D.AngleZeroSuppress);
+              E.Real(140, D.TextHeight);
+              E.Real(144, D.LinearFactor);
+              E.Real(147, D.Gap);
+              if (!FR12) {
+                  E.Int(179, D.AngleDecimals);
+                  E.Int(271, D.Decimals);
+                  E.Int(278, D.DecimalSeparator);
+              }
           });
     if (!FR12) {
         std::vector<TNamedRecordData> Records;
