@@ -23,7 +23,7 @@ struct TTextData {
     uint8 generationflag = 0;
     uint8 justification = 0; // horizontal: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     uint8 vertalignment = 0; // 0 baseline, 1 bottom, 2 middle, 3 top
-    THandleStr shapefileobjhandle;
+    TDbHandle shapefileobjhandle;
     bool operator==(const TTextData&) const = default;
 };
 
@@ -211,7 +211,7 @@ struct TEntityHeaderData {
     int16 entcolor = 256; // 256 by layer, 0 by block
     int16 LineWeight = -1;
     uint8 entflags = 0; // 4: invisible
-    THandleStr enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
+    TDbHandle enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
     bool operator==(const TEntityHeaderData&) const = default;
 };
 
@@ -250,7 +250,7 @@ struct TMTextData {
     int16 linespacingstyle = 1;
     uint8 attachpt = 1, drawdir = 1;
     String FullTextStr;
-    THandleStr shapefileobjhandle;
+    TDbHandle shapefileobjhandle;
     bool operator==(const TMTextData&) const = default;
 };
 struct TAttribData {
@@ -274,7 +274,7 @@ struct TInsertData {
     TPoint3DDouble pt0;
     double xscale = 1, yscale = 1, zscale = 1, rotang = 0, rowdist = 0, coldist = 0;
     int16 attribsfollow = 0, numrows = 1, numcols = 1;
-    THandleStr blockheaderobjhandle;
+    TDbHandle blockheaderobjhandle;
     bool operator==(const TInsertData&) const = default;
 };
 struct TPLineData {

@@ -331,15 +331,19 @@ private:
     void Finish();
 
     THandleStr HandleOf(std::span<const TRawTag* const> T, int Code = 5);
+    // The same as an entity holds it.
+    TDbHandle EntityHandleOf(std::span<const TRawTag* const> T);
     THandleStr LayerHandle(const String& Name);
     THandleStr LineTypeHandle(const String& Name);
     THandleStr StyleHandle(const String& Name);
     // The same for the tag that names it (none: the empty name), known names by their bytes.
-    using THandleCache = QHash<QByteArray, THandleStr>;
+    using THandleCache = QHash<QByteArray, TDbHandle>;
     template <class TLookup>
-    THandleStr CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup);
-    // A kind's name, one string for all entities of a kind.
-    String KindNameOf(const TRawTag& T);
+    TDbHandle CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup);
+    // A kind's name, found once for all entities of a kind.
+    TKindName KindNameOf(const TRawTag& T);
+    // The handle of a block as its entities hold it as their owner.
+    TDbHandle OwnerOf(int BlockIndex);
     void ReadStyleFace(std::span<const TRawTag* const> Tags, TShapeFileData& S) const;
     TDbEntity ParseEntity(const TTagList& T, int BlockIndex);
     template <class TAttr> TAttr ReadAttribute(const struct TTags& T);
@@ -382,7 +386,9 @@ private:
     QHash<String, THandleStr> FBlockRecordLayouts;
     std::optional<std::pair<String, THandleStr>> FLastLayer;
     THandleCache FLayerHandles, FLineTypeHandles, FStyleHandles;
-    std::vector<std::pair<QByteArray, String>> FKindNames;
+    std::vector<std::pair<QByteArray, TKindName>> FKindNames;
+    int FOwnerBlock = -1;
+    TDbHandle FOwner;
     TTagList FEntityTags;    // the tags of the entity being read
     TCodeIndex FEntityIndex; // over them
 };
@@ -664,7 +670,7 @@ void TReader::ScanTag(const TRawTag& T, TScanState& S)
         return;
     bool Ok = false;
     const THandleValue V = HexOf(T, &Ok);
-    if (!Ok || V == 0)
+    if (!Ok || V == 0 || V == TDbHandle::None)
         FHandleFault.emplace(WhereOf(T),
                              QStringLiteral("\"%1\" is no handle").arg(ValueOf(T).left(40)));
     else if (!FDb->ClaimHandle(V))
@@ -882,8 +888,14 @@ THandleStr TReader::HandleOf(std::span<const TRawTag* const> T, int Code)
     return R ? HandleToStr(HexOf(*R)) : FDb->NewHandle();
 }
 
+TDbHandle TReader::EntityHandleOf(std::span<const TRawTag* const> T)
+{
+    const TRawTag* R = TTags{T, *this, &FEntityIndex}.Find(5);
+    return TDbHandle::Of(R ? HexOf(*R) : FDb->NewHandleValue());
+}
+
 template <class TLookup>
-THandleStr TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup)
+TDbHandle TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup)
 {
     if (!R)
         return Lookup(String());
@@ -893,12 +905,12 @@ THandleStr TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup 
     const auto It = Cache.constFind(QByteArray::fromRawData(B.data(), B.size()));
     if (It != Cache.cend())
         return *It;
-    const THandleStr H = Lookup(ValueOf(*R));
+    const TDbHandle H = Lookup(ValueOf(*R));
     Cache.insert(B.toByteArray(), H);
     return H;
 }
 
-String TReader::KindNameOf(const TRawTag& T)
+TKindName TReader::KindNameOf(const TRawTag& T)
 {
     if (!T.Plain)
         return ValueOf(T);
@@ -906,10 +918,20 @@ String TReader::KindNameOf(const TRawTag& T)
     for (const auto& [Raw, Name] : FKindNames)
         if (Raw == B)
             return Name;
-    String Name = ValueOf(T);
+    const int Known = TKindName::KnownIndex(B);
+    TKindName Name = Known >= 0 ? TKindName::Known(Known) : TKindName(ValueOf(T));
     if (FKindNames.size() < 64)
         FKindNames.emplace_back(B.toByteArray(), Name);
     return Name;
+}
+
+TDbHandle TReader::OwnerOf(int BlockIndex)
+{
+    if (BlockIndex != FOwnerBlock) {
+        FOwnerBlock = BlockIndex;
+        FOwner = FDb->Blocks[std::size_t(BlockIndex)].ObjHandle;
+    }
+    return FOwner;
 }
 
 THandleStr TReader::LayerHandle(const String& Name)
@@ -1436,42 +1458,6 @@ void TReader::SkipSection()
 
 // ---- entities -----------------------------------------------------------------------------
 
-struct TKnownProxy {
-    const char* Name;
-};
-constexpr const char* KnownProxyNames[] = {"POINT",
-                                           "3DFACE",
-                                           "DIMENSION",
-                                           "MLINE",
-                                           "LEADER",
-                                           "IMAGE",
-                                           "OLE2FRAME",
-                                           "SHAPE",
-                                           "REGION",
-                                           "3DSOLID",
-                                           "BODY",
-                                           "RAY",
-                                           "XLINE",
-                                           "TOLERANCE",
-                                           "MLEADER",
-                                           "WIPEOUT",
-                                           "ACAD_PROXY_ENTITY",
-                                           "ARC_DIMENSION",
-                                           "MULTILEADER",
-                                           "MESH",
-                                           "SURFACE",
-                                           "UNDERLAY",
-                                           "PDFUNDERLAY",
-                                           "DWFUNDERLAY",
-                                           "DGNUNDERLAY",
-                                           "SECTION",
-                                           "HELIX",
-                                           "LIGHT",
-                                           "TABLE",
-                                           "OLEFRAME",
-                                           "RTEXT",
-                                           "ARCALIGNEDTEXT"};
-
 void ReadTextData(const TTags& T, TTextData& D, TPoint3DDouble& Pt, int VertCode)
 {
     Pt = T.Pt(10);
@@ -1511,8 +1497,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     TDbEntity Ent;
     TEntityHeaderData& H = Ent.Header;
     Ent.KindName = KindNameOf(*Tags[0]);
-    H.enthandle = HandleOf(Tags);
-    H.ownerobjhandle = FDb->Blocks[std::size_t(BlockIndex)].ObjHandle;
+    H.enthandle = EntityHandleOf(Tags);
+    H.ownerobjhandle = OwnerOf(BlockIndex);
     H.entlayerobjhandle =
         CachedHandle(FLayerHandles, T.Find(8), [this](const String& N) { return LayerHandle(N); });
     Ent.LineType = CachedHandle(FLineTypeHandles, T.Find(6),
@@ -1861,9 +1847,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
         Ent.Data = D;
     } else {
         H.enttype = AD_ENT_PROXY_GENERIC;
-        for (std::size_t I = 0; I < std::size(KnownProxyNames); ++I)
-            if (K == QLatin1String(KnownProxyNames[I]))
-                H.enttype = int16(AD_ENT_PROXY_KNOWN + int(I));
+        if (const int P = Ent.KindName.KnownProxy(); P >= 0)
+            H.enttype = int16(AD_ENT_PROXY_KNOWN + P);
         for (const TRawTag* R : All)
             Ent.ProxyTags.push_back({R->Code, ValueOf(*R)});
     }
@@ -1888,6 +1873,11 @@ void TReader::SettleHandles(bool InEntities)
         const THandleValue N = HandleFromStr(H) - TDxfDatabase::DeferredHandleBase;
         if (N < Settled.size())
             H = Settled[std::size_t(N)];
+    };
+    const auto FixValue = [&](TDbHandle& H) {
+        const THandleValue N = H.Value() - TDxfDatabase::DeferredHandleBase;
+        if (H.Value() >= TDxfDatabase::DeferredHandleBase && N < Settled.size())
+            H = TDbHandle::Of(HandleFromStr(Settled[std::size_t(N)]));
     };
     TDxfDatabase& Db = *FDb;
     for (THandleStr& H : Db.TableHandles)
@@ -1934,24 +1924,22 @@ void TReader::SettleHandles(bool InEntities)
         if (!InEntities)
             continue;
         for (TDbEntity& E : B.Entities) {
-            Fix(E.Header.enthandle);
-            Fix(E.Header.ownerobjhandle);
-            Fix(E.Header.entlayerobjhandle);
-            Fix(E.LineType);
-            std::visit(
-                [&](auto& D) {
-                    using T = std::decay_t<decltype(D)>;
-                    if constexpr (std::is_same_v<T, TTextRecData> ||
-                                  std::is_same_v<T, TAttribData> || std::is_same_v<T, TAttDefData>)
-                        Fix(D.TextData.shapefileobjhandle);
-                    else if constexpr (std::is_same_v<T, TMTextData>)
-                        Fix(D.shapefileobjhandle);
-                    else if constexpr (std::is_same_v<T, TInsertData>)
-                        Fix(D.blockheaderobjhandle);
-                    else if constexpr (std::is_same_v<T, TViewportEntBox>)
-                        Fix(D.Get()->ObjHandle);
-                },
-                E.Data);
+            FixValue(E.Header.enthandle);
+            FixValue(E.Header.ownerobjhandle);
+            FixValue(E.Header.entlayerobjhandle);
+            FixValue(E.LineType);
+            if (auto* D = EntityData<TTextRecData>(E))
+                FixValue(D->TextData.shapefileobjhandle);
+            else if (auto* A = EntityData<TAttribData>(E))
+                FixValue(A->TextData.shapefileobjhandle);
+            else if (auto* F = EntityData<TAttDefData>(E))
+                FixValue(F->TextData.shapefileobjhandle);
+            else if (auto* M = EntityData<TMTextData>(E))
+                FixValue(M->shapefileobjhandle);
+            else if (auto* I = EntityData<TInsertData>(E))
+                FixValue(I->blockheaderobjhandle);
+            else if (auto* V = EntityData<TViewportEntData>(E))
+                Fix(V->ObjHandle);
         }
     }
 }

@@ -58,8 +58,8 @@ std::string Difference(TDxfDatabase& A, TDxfDatabase& B)
         Same("entity count", X.Entities.size(), Y.Entities.size());
         for (std::size_t E = 0; Diff.empty() && E < X.Entities.size(); ++E)
             if (!(X.Entities[E] == Y.Entities[E]))
-                Diff = "entity " + std::to_string(E) + " (" + X.Entities[E].KindName.toStdString() +
-                       ")";
+                Diff = "entity " + std::to_string(E) + " (" +
+                       X.Entities[E].KindName.Str().toStdString() + ")";
         Same("block", X, Y);
         if (!Diff.empty())
             Diff += " of block " + X.Name.toStdString();

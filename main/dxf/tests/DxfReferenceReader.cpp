@@ -376,7 +376,7 @@ void TReader::ClaimHandles()
             continue;
         bool Ok = false;
         const THandleValue V = T.Value.toULongLong(&Ok, 16);
-        if (!Ok || V == 0)
+        if (!Ok || V == 0 || V == TDbHandle::None)
             Fail(T.Where, QStringLiteral("\"%1\" is no handle").arg(T.Value.left(40)));
         if (!FDb->ClaimHandle(V))
             Fail(T.Where, QStringLiteral("the handle %1 is used twice").arg(T.Value));

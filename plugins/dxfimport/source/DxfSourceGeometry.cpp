@@ -405,14 +405,14 @@ TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
         const TDxfTransform O = TDxfTransform::Ocs(N);
         for (const TPoint3DDouble& P : {S->pt0, S->pt1, S->pt2, S->pt3})
             Box.Add(O.Apply(P));
-    } else if (const auto* T = std::get_if<TTextRecData>(&E.Data)) {
+    } else if (const auto* T = EntityData<TTextRecData>(E)) {
         Box = TextBox(E, *T, T->textstr);
-    } else if (const auto* At = std::get_if<TAttribData>(&E.Data)) {
+    } else if (const auto* At = EntityData<TAttribData>(E)) {
         if (!(At->attflag & 1))
             Box = TextBox(E, *At, At->attval);
-    } else if (const auto* Ad = std::get_if<TAttDefData>(&E.Data)) {
+    } else if (const auto* Ad = EntityData<TAttDefData>(E)) {
         Box = TextBox(E, *Ad, Ad->tag);
-    } else if (const auto* M = std::get_if<TMTextData>(&E.Data)) {
+    } else if (const auto* M = EntityData<TMTextData>(E)) {
         Box = MTextBox(*M);
     } else if (const auto* I = std::get_if<TInsertData>(&E.Data)) {
         Box = InsertBox(ADoc, E, *I);
@@ -420,13 +420,13 @@ TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
         Box = PolylineBox(E, *P, AVertices);
     } else if (const auto* Lw = std::get_if<TLWPlineData>(&E.Data)) {
         Box = LwPolylineBox(E, *Lw);
-    } else if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+    } else if (const auto* Sp = EntityData<TSPLineData>(E)) {
         // The curve lies inside the hull of its control points.
         for (const TControlPoint& Cp : Sp->ControlPoints)
             Box.Add(Cp.Pt);
         for (const TPoint3DDouble& F : Sp->FitPoints)
             Box.Add(F);
-    } else if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+    } else if (const auto* H = EntityData<THatchDbData>(E)) {
         const TDxfTransform O = TDxfTransform::Ocs(N);
         for (const THatchBoundaryData& Path : H->Paths) {
             for (const TLWPLinePoint& V : Path.Vertices)
@@ -563,7 +563,7 @@ void PlaceEntity(TDxfSourceDocument& Doc, const TDbBlock& B, std::size_t I, cons
     TDbEntity N = E;
     N.Header.enthandle = Doc.NewHandle();
     auto Pt = [&](TPoint3DDouble& X) { X = P.T.Apply(X); };
-    std::visit(
+    VisitEntityData(
         [&](auto& D) {
             using T = std::decay_t<decltype(D)>;
             if constexpr (std::is_same_v<T, TLineData>) {
@@ -616,10 +616,10 @@ void PlaceEntity(TDxfSourceDocument& Doc, const TDbBlock& B, std::size_t I, cons
                     D.Bulge = -D.Bulge;
             }
         },
-        N.Data);
+        N);
     if (IsProxyEntityType(N.Header.enttype)) {
         // Points of the kept tags (groups 10 to 18 with their Y and Z) go with the placement.
-        auto& Tags = N.ProxyTags;
+        auto& Tags = N.ProxyTags.List();
         for (std::size_t K = 0; K + 1 < Tags.size(); ++K) {
             const int Code = Tags[K].Code;
             if (Code < 10 || Code > 18 || Tags[K + 1].Code != Code + 10)
@@ -1403,7 +1403,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         ExplodeSegments(*FDoc, E, V, P->z1, (P->polyflag & 1) != 0, AOut);
         return true;
     }
-    if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+    if (const auto* Sp = EntityData<TSPLineData>(E)) {
         const std::vector<TPoint3DDouble> Pts = SplinePoints(*Sp);
         if (Pts.size() < 2)
             return false;
@@ -1424,7 +1424,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         AddLines(*FDoc, E, Pts, AOut);
         return true;
     }
-    if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+    if (const auto* H = EntityData<THatchDbData>(E)) {
         ExplodeHatch(*FDoc, E, *H, AOut);
         return !AOut.empty();
     }

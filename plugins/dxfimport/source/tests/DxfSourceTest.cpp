@@ -183,7 +183,7 @@ TEST(DxfSource, CyrillicTextReadsAlikeFromCodePageAndUnicodeFiles)
     auto Text = [](TDxfSourceDocument& D) {
         const auto All = ModelEntities(D);
         EXPECT_EQ(All.size(), 1u);
-        const auto* T = All.empty() ? nullptr : std::get_if<TTextRecData>(&All[0].Db().Data);
+        const auto* T = All.empty() ? nullptr : EntityData<TTextRecData>(All[0].Db());
         return T ? T->textstr : String();
     };
     EXPECT_EQ(Text(*Old), QStringLiteral("Двигатель М1"));
@@ -232,7 +232,7 @@ TEST(DxfSource, ScaledInsertExplodesItsCircleIntoAnEllipse)
     ASSERT_EQ(Parts.size(), 3u);
     // Block base (1, 1), insert at (50, 60) scaled (2, 1).
     const auto* Ellipse = std::get_if<TEllipseData>(&Parts[0].Data);
-    ASSERT_TRUE(Ellipse) << Parts[0].KindName.toStdString();
+    ASSERT_TRUE(Ellipse) << Parts[0].KindName.Str().toStdString();
     EXPECT_EQ(Parts[0].KindName, QLatin1String("ELLIPSE"));
     EXPECT_NEAR(Ellipse->minortomajorration, 0.5, 1e-9);
     EXPECT_NEAR(Ellipse->pt0.X, 60, 1e-9);
@@ -461,7 +461,7 @@ TEST(DxfSource, DimensionLeaderToleranceAndMeshesExplode)
 
     Parts = PartsOf(*Doc, "TOLERANCE");
     ASSERT_EQ(KindsOf(Parts), QStringList{"TEXT"});
-    const auto& Text = std::get<TTextRecData>(Parts[0].Data);
+    const auto& Text = *EntityData<TTextRecData>(Parts[0]);
     EXPECT_EQ(Text.textstr, QStringLiteral("{\\Fgdt;j}%%v0.1"));
     EXPECT_EQ(Text.pt0.X, 80);
     EXPECT_NEAR(Text.TextData.rotang, std::numbers::pi / 2, 1e-12);
@@ -507,13 +507,13 @@ TEST(DxfSource, DimensionWithoutItsBlockIsDrawnFromItsDefinitionPoints)
         ASSERT_TRUE(Block);
         std::vector<const TMTextData*> Labels;
         for (const TDbEntity& P : Parts)
-            if (const auto* M = std::get_if<TMTextData>(&P.Data))
+            if (const auto* M = EntityData<TMTextData>(P))
                 Labels.push_back(M);
         ASSERT_EQ(Labels.size(), 1u);
         EXPECT_EQ(Labels[0]->FullTextStr, QString::fromUtf8(Texts[I]));
         for (int J = 0; J < Block->Count(); ++J) {
             const TDbEntity& Theirs = Block->Item(J).Db();
-            if (const auto* M = std::get_if<TMTextData>(&Theirs.Data)) {
+            if (const auto* M = EntityData<TMTextData>(Theirs)) {
                 EXPECT_TRUE(Near(Labels[0]->pt0, M->pt0)) << "the text point";
             } else if (const auto* A = std::get_if<TInsertData>(&Theirs.Data)) {
                 EXPECT_TRUE(std::any_of(Parts.begin(), Parts.end(),
@@ -570,7 +570,7 @@ TEST(DxfSource, DimensionWithoutItsBlockIsDrawnFromItsDefinitionPoints)
         ASSERT_LT(I, std::size(Texts));
         EXPECT_EQ(KindsOf(Parts).count(QStringLiteral("MTEXT")), 1);
         for (const TDbEntity& P : Parts) {
-            if (const auto* M = std::get_if<TMTextData>(&P.Data)) {
+            if (const auto* M = EntityData<TMTextData>(P)) {
                 EXPECT_EQ(M->FullTextStr, QString::fromUtf8(Texts[I]));
             }
         }
