@@ -202,11 +202,10 @@ struct TLayoutData {
 
 // The small fields together: a drawing holds as many of these as it has entities.
 struct TEntityHeaderData {
-    std::array<double, 4> extrusion{0, 0, 1, 0};
+    std::array<double, 3> extrusion{0, 0, 1};
     double entltscale = 1;
     double entthickness = 0;
     int32 TrueColor = -1; // 0xRRGGBB of group 420, -1 none
-    int32 userdata = 0, NumReactors = 0, xdblob = 0, reactorblob = 0;
     int16 enttype = 0;
     int16 entcolor = 256; // 256 by layer, 0 by block
     int16 LineWeight = -1;

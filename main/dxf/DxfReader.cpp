@@ -1511,7 +1511,7 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     if (T.Int(60) == 1)
         H.entflags |= 4;
     const TPoint3DDouble Ex = T.Pt(210, {0, 0, 1});
-    H.extrusion = {Ex.X, Ex.Y, Ex.Z, 0};
+    H.extrusion = {Ex.X, Ex.Y, Ex.Z};
     const String& K = Ent.KindName;
     if (K == QLatin1String("LINE")) {
         H.enttype = AD_ENT_LINE;

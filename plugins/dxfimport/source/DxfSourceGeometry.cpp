@@ -498,7 +498,7 @@ void PlaceArc(TDxfSourceDocument& Doc, const TDbEntity& E, const TPlacement& P,
     if (P.Uniform()) {
         const double R = Radius * std::abs(P.Sx);
         TDbEntity N = Derived(Doc, E, Full ? "CIRCLE" : "ARC", Full ? AD_ENT_CIRCLE : AD_ENT_ARC);
-        N.Header.extrusion = {0, 0, 1, 0};
+        N.Header.extrusion = {0, 0, 1};
         if (Full)
             N.Data = TCircleData{C, R};
         else {
@@ -530,7 +530,7 @@ void PlaceArc(TDxfSourceDocument& Doc, const TDbEntity& E, const TPlacement& P,
             std::swap(D.startparam, D.endparam);
     }
     TDbEntity N = Derived(Doc, E, "ELLIPSE", AD_ENT_ELLIPSE);
-    N.Header.extrusion = {0, 0, 1, 0};
+    N.Header.extrusion = {0, 0, 1};
     N.Data = D;
     Out.push_back(std::move(N));
 }
@@ -649,7 +649,7 @@ void ExplodeSegments(TDxfSourceDocument& Doc, const TDbEntity& E,
         const TLWPLinePoint& B = V[(I + 1) % V.size()];
         if (A.Bulge == 0) {
             TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-            L.Header.extrusion = {0, 0, 1, 0};
+            L.Header.extrusion = {0, 0, 1};
             L.Data = TLineData{O.Apply({A.X, A.Y, Elevation}), O.Apply({B.X, B.Y, Elevation})};
             Out.push_back(std::move(L));
             continue;
@@ -673,7 +673,7 @@ void AddLines(TDxfSourceDocument& Doc, const TDbEntity& E, const std::vector<TPo
 {
     for (std::size_t I = 1; I < Pts.size(); ++I) {
         TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-        L.Header.extrusion = {0, 0, 1, 0};
+        L.Header.extrusion = {0, 0, 1};
         L.Data = TLineData{Pts[I - 1], Pts[I]};
         Out.push_back(std::move(L));
     }
@@ -853,7 +853,7 @@ void AddHatchLine(TDxfSourceDocument& Doc, const TDbEntity& E, const TDxfTransfo
                   const TPointDouble& A, const TPointDouble& B, std::vector<TDbEntity>& Out)
 {
     TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-    L.Header.extrusion = {0, 0, 1, 0};
+    L.Header.extrusion = {0, 0, 1};
     L.Data = TLineData{O.Apply({A.X, A.Y, Z}), O.Apply({B.X, B.Y, Z})};
     Out.push_back(std::move(L));
 }
@@ -877,7 +877,7 @@ void ExplodeHatch(TDxfSourceDocument& Doc, const TDbEntity& E, const THatchDbDat
                 const TPoint3DDouble A = O.Apply({Poly[0].X, Poly[0].Y, Z});
                 const TPoint3DDouble B = O.Apply({Poly[I].X, Poly[I].Y, Z});
                 const TPoint3DDouble C = O.Apply({Poly[I + 1].X, Poly[I + 1].Y, Z});
-                S.Header.extrusion = {0, 0, 1, 0};
+                S.Header.extrusion = {0, 0, 1};
                 S.Data = TSolidData{A, B, C, C};
                 Out.push_back(std::move(S));
             }
@@ -1089,7 +1089,7 @@ private:
     TDbEntity Part(const char* AKind, int AType) const
     {
         TDbEntity N = Derived(FDoc, FEntity.Db(), AKind, AType);
-        N.Header.extrusion = {0, 0, 1, 0};
+        N.Header.extrusion = {0, 0, 1};
         return N;
     }
     void Line(TPoint2 A, TPoint2 B)
@@ -1411,7 +1411,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         if (std::all_of(Pts.begin(), Pts.end(),
                         [&](const TPoint3DDouble& Q) { return Q.Z == Pts.front().Z; })) {
             TDbEntity L = Derived(*FDoc, E, "LWPOLYLINE", AD_ENT_LWPLINE_NO);
-            L.Header.extrusion = {0, 0, 1, 0};
+            L.Header.extrusion = {0, 0, 1};
             TLWPlineData D;
             D.elevation = Pts.front().Z;
             for (const TPoint3DDouble& Q : Pts)
@@ -1471,7 +1471,7 @@ bool TDxfSourceEntity::ExplodeProxy(std::vector<TDbEntity>& AOut) const
         T.TextData.height = Metric ? 2.5 : 0.18;
         T.textstr = Text;
         TDbEntity N = Derived(*FDoc, E, "TEXT", AD_ENT_TEXT);
-        N.Header.extrusion = {0, 0, 1, 0};
+        N.Header.extrusion = {0, 0, 1};
         N.Data = std::move(T);
         AOut.push_back(std::move(N));
         return true;
