@@ -1092,6 +1092,16 @@ class Journey:
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
 
+    def import_drawing(self, path):
+        """File > Open of a drawing, the import dialog taken as offered."""
+        self.menu_item("alt+f", "File", "Open")
+        self.answer("^Open")
+        self.type_file_name(path)
+        self.key("Return")
+        self.answer("^Import DWG/DXF$")
+        self.key("Return")
+        self.wait_window_gone("^Import DWG/DXF$")
+
     def symbol_names(self, page=None):
         return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols(page)]
 
