@@ -1215,7 +1215,8 @@ void ShownCurrentItem(const QAbstractItemView& AView, String& AText, bool& AFits
     if (const auto* Own = dynamic_cast<const IShownCellText*>(Delegate)) {
         const QStringList Lines = Own->ShownCellText(Option, Index);
         if (!Lines.isEmpty()) {
-            AFits = Lines.join(String()) == AText && Room.contains(Cell);
+            AFits = Lines.join(String()) == Own->WholeCellText(Index).join(String()) &&
+                    Room.contains(Cell);
             AText = Lines.join(u'\n');
             return;
         }
