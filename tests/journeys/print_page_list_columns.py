@@ -6,31 +6,16 @@ list draws it in every row: run together into one text, the kind and the text mo
 stood before them ("!  STK", "GRP")."""
 
 import re
-import time
 
 import journey
 from printing import PrivateCups
-
-
-def click(j, control):
-    x, y, w, h = j.control_rect(control)
-    j.click(x + w // 2, y + h // 2)
 
 
 def steps(j):
     pages = len(j.pages())
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
-    j.menu_item("alt+i", "Insert", "Page...")
-    j.answer("^New page$")
-    j.key(*["Down"] * 4)  # normal, ignored, unit, index, parts list
-    j.key("Return")
-    j.answer("^New$")
-    x, y, w, h = j.control_rect("ListView")
-    j.click(x + 40, y + 30)
-    j.key("End")
-    click(j, "OkBtn")
-    j.wait_window_gone("^New$")
+    j.insert_page_from_template(4)  # normal, ignored, unit, index, parts list
     j.expect(lambda: len(j.pages()), pages + 1, "the parts list page inserted")
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.key("ctrl+s")
@@ -45,7 +30,7 @@ def steps(j):
 
     j.menu_item("alt+f", "File", "Print")
     dialog = j.answer("^Print")
-    click(j, "PageList")
+    j.click_control("PageList")
     j.key("Home")
     rows = []
     for k in range(len(kinds)):
