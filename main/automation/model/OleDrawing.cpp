@@ -872,6 +872,13 @@ bool ShownText(const QWidget* AControl, String& AText)
             if (!Header->isSectionHidden(Col))
                 Titles << Table->model()->headerData(Col, Qt::Horizontal).toString();
         AText = Titles.join(u'|');
+    } else if (const auto* List = qobject_cast<const QListView*>(AControl)) {
+        // A list shows its rows, joined by "|", so a script finds an entry by its text.
+        QStringList Rows;
+        for (int Row = 0; List->model() && Row < List->model()->rowCount(); ++Row)
+            if (!List->isRowHidden(Row))
+                Rows << List->model()->index(Row, List->modelColumn()).data().toString();
+        AText = Rows.join(u'|');
     } else
         return false;
     return true;

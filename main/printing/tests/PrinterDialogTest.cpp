@@ -113,6 +113,24 @@ TEST_F(PrinterDialogTest, ThePreviewRedrawsOncePerTurn)
               true);
 }
 
+// The preview shows the sheet as it prints: the window's screen markers stay off it, also where
+// the user keeps them shown at every zoom.
+TEST_F(PrinterDialogTest, ThePreviewLeavesTheScreenMarkersOff)
+{
+    FSettings->SetMarkerAutoZoom(false);
+    auto D = Sample();
+    D->SetPageIndex(3);
+    TPrinterDialog Dialog(nullptr, *D, false);
+    Dialog.BWorColorColour->click();
+    Dialog.PagePreview->resize(400, 400);
+    Dialog.PagePreview->DrawNow();
+    const QImage Plain = Dialog.PagePreview->Buffer().copy();
+    ASSERT_GT(Ink(Plain), 100);
+    const printtest::TScreenMarkersScope Markers;
+    Dialog.PagePreview->DrawNow();
+    EXPECT_TRUE(Dialog.PagePreview->Buffer() == Plain);
+}
+
 // Printing all pages without the dialog: every page in one job, and the dialog's general
 // option written afterwards.
 TEST_F(PrinterDialogTest, AllPagesWithoutTheDialog)
