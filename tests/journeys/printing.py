@@ -176,4 +176,5 @@ def main():
         cups.stop()
 
 
-main()
+if __name__ == "__main__":
+    main()

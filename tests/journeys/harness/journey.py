@@ -826,6 +826,18 @@ class Journey:
             wait_for(lambda: self.page_number() != seen, "another page")
         raise JourneyFailure("no page " + number)
 
+    def insert_page(self, item):
+        """Insert > Page... by the menu's keys on page 1 (the second item of the Insert menu on a
+        diagram page), the kind at that position of the New page dialog chosen with the arrow
+        keys and Return."""
+        self.go_to_page("1", key="Prior")
+        self.open_menu("alt+i")
+        self.key("Down", "Return")
+        self.answer("^New page$")
+        self.key(*["Down"] * item)
+        self.key("Return")
+        self.wait_window_gone("^New page$")
+
     def open_menu(self, opener):
         """A menu opened by its key (alt and its letter): its window."""
         shown = set(self.windows(""))
