@@ -201,23 +201,88 @@ TRect KeptOnScreen(const QWidget* form, const TRect& rect)
     return IsRectOnAnyMonitor(rect, margin) ? rect : FitRectToMonitor(rect, margin);
 }
 
+// Sizes the window so that its frame has the size of rect.
+void ResizeFrame(QWidget* form, const TRect& rect)
+{
+    const int extraW = form->frameGeometry().width() - form->width();
+    const int extraH = form->frameGeometry().height() - form->height();
+    form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
+}
+
+// A window not framed yet has no frame the window system knows of: its place and size went to
+// its client area, and the window manager adds its frame around that, so that the frame stood a
+// title bar higher and grew by the frame at each opening. Once the frame is known, the frame is
+// put where it belongs; then the fit goes. It lives as a child of its form.
+class TFrameFit : public QObject {
+public:
+    TFrameFit(QWidget* form, const TRect& rect, bool resize)
+        : QObject(form), FForm(form), FRect(rect), FResize(resize)
+    {
+        // A fit of an earlier opening that never saw its frame gives way (the class has no
+        // meta-object of its own, so it is told apart by its type, not by findChildren).
+        for (QObject* child : form->children())
+            if (auto* fit = dynamic_cast<TFrameFit*>(child); fit && fit != this)
+                fit->deleteLater();
+        // Watching from the next turn of the event loop: a filter installed while the form's
+        // filters run (the place restored when it is shown) goes before them, and they would
+        // run again.
+        QMetaObject::invokeMethod(
+            this, [this] { FForm->installEventFilter(this); }, Qt::QueuedConnection);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != FForm)
+            return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+            deleteLater();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Expose:
+        case QEvent::ActivationChange:
+        case QEvent::WindowActivate:
+            if (FForm->frameGeometry() != FForm->geometry() && !FDone) {
+                FDone = true;
+                // The state restored after the place (maximised) keeps its own size.
+                if (!(FForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                    if (FResize)
+                        ResizeFrame(FForm, FRect);
+                    if (FForm->frameGeometry().topLeft() != QPoint(FRect.Left, FRect.Top))
+                        FForm->move(FRect.Left, FRect.Top);
+                }
+                deleteLater();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* FForm;
+    TRect FRect;
+    bool FResize;
+    bool FDone = false;
+};
+
 // Moves and sizes the window by its frame rectangle.
 void Apply(QWidget* form, const TRect& rect, bool resize)
 {
-    if (resize) {
-        const int extraW = form->frameGeometry().width() - form->width();
-        const int extraH = form->frameGeometry().height() - form->height();
-        form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
-    }
+    if (resize)
+        ResizeFrame(form, rect);
     const QPoint place(rect.Left, rect.Top);
     QWindow* window = form->isWindow() ? form->windowHandle() : nullptr;
     const bool framed = form->frameGeometry() != form->geometry();
     form->move(place);
-    // Not framed yet (a new window before it is mapped): the move put the client area at the
-    // place and the window manager would add its title bar above it, so that each opening moved
-    // the window up by that bar. The window system is told the place is the frame's.
-    if (window && !framed)
-        window->setFramePosition(place);
+    if (form->isWindow() && !framed) {
+        if (window)
+            window->setFramePosition(place);
+        new TFrameFit(form, rect, resize);
+    }
 }
 
 void ApplyState(QWidget* form, Integer state)
