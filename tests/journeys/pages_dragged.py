@@ -51,7 +51,7 @@ def steps(j):
     messages = set(j.windows("^MrlCAD$"))
     drag(j, start, (start[0], start[1] + 36))
     message = j.wait_new_active("^MrlCAD$", messages, "the tree's word on the drag")
-    j.expect(lambda: j.dialog_text("Line1"), j.program_text(65470), "the refusal's words")
+    j.expect(lambda: j.dialog_text("Line1"), j.program_text(65473), "the refusal's words")
     j.key("Return")
     journey.wait_for(lambda: message not in set(j.windows("^MrlCAD$")), "the message closed")
     j.check(order(j) == before_tree, "the tree's drag moved pages: %r" % order(j))

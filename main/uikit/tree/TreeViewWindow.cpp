@@ -1002,7 +1002,7 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
                 (E->position().toPoint() - FPageDragStart).manhattanLength() >=
                     QApplication::startDragDistance()) {
                 FPageDragArmed = false;
-                MessageDlgOk(ProgramTitle(), GetLanguageText(65470), mtInformation);
+                MessageDlgOk(ProgramTitle(), GetLanguageText(65473), mtInformation);
                 return true;
             }
             break;
