@@ -212,7 +212,10 @@ void ResizeFrame(QWidget* form, const TRect& rect)
 // A window not framed yet has no frame the window system knows of: its place and size went to
 // its client area, and the window manager adds its frame around that, so that the frame stood a
 // title bar higher and grew by the frame at each opening. Once the frame is known, the frame is
-// put where it belongs; then the fit goes. It lives as a child of its form.
+// put where it belongs, again while the window system reports it elsewhere (the first report
+// may come from before the window manager placed it); the fit goes when the window system
+// shows the frame in place, after a few tries, or when the window hides. It lives as a child of
+// its form.
 class TFrameFit : public QObject {
 public:
     TFrameFit(QWidget* form, const TRect& rect, bool resize)
@@ -222,39 +225,43 @@ public:
         // meta-object of its own, so it is told apart by its type, not by findChildren).
         for (QObject* child : form->children())
             if (auto* fit = dynamic_cast<TFrameFit*>(child); fit && fit != this)
-                fit->deleteLater();
+                fit->Finish();
         // Watching from the next turn of the event loop: a filter installed while the form's
         // filters run (the place restored when it is shown) goes before them, and they would
-        // run again.
+        // run again. The frame may have come by then, with no event after it.
         QMetaObject::invokeMethod(
-            this, [this] { FForm->installEventFilter(this); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (FDone)
+                    return;
+                FForm->installEventFilter(this);
+                if (FForm->isVisible())
+                    Fit(false);
+            },
+            Qt::QueuedConnection);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != FForm)
+        if (watched != FForm || FDone)
             return false;
         switch (event->type()) {
         case QEvent::Hide:
-            deleteLater();
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+            // Hidden, or the user has it now.
+            Finish();
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            Fit(event->spontaneous());
+            break;
         case QEvent::Show:
         case QEvent::Expose:
         case QEvent::ActivationChange:
         case QEvent::WindowActivate:
-            if (FForm->frameGeometry() != FForm->geometry() && !FDone) {
-                FDone = true;
-                // The state restored after the place (maximised) keeps its own size.
-                if (!(FForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-                    if (FResize)
-                        ResizeFrame(FForm, FRect);
-                    if (FForm->frameGeometry().topLeft() != QPoint(FRect.Left, FRect.Top))
-                        FForm->move(FRect.Left, FRect.Top);
-                }
-                deleteLater();
-            }
+            Fit(false);
             break;
         default:
             break;
@@ -263,10 +270,48 @@ public:
     }
 
 private:
+    bool InPlace() const
+    {
+        const QRect frame = FForm->frameGeometry();
+        return frame.topLeft() == QPoint(FRect.Left, FRect.Top) &&
+               (!FResize || (frame.width() == FRect.Width() && frame.height() == FRect.Height()));
+    }
+
+    // AReported: the window system has just told where the window is.
+    void Fit(bool AReported)
+    {
+        if (FForm->frameGeometry() == FForm->geometry())
+            return;
+        // The state restored after the place (maximised) keeps its own size.
+        if (FForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            Finish();
+            return;
+        }
+        if (InPlace()) {
+            if (AReported)
+                Finish();
+            return;
+        }
+        if (++FTries > 3) {
+            Finish();
+            return;
+        }
+        if (FResize)
+            ResizeFrame(FForm, FRect);
+        FForm->move(FRect.Left, FRect.Top);
+    }
+
+    void Finish()
+    {
+        FDone = true;
+        deleteLater();
+    }
+
     QWidget* FForm;
     TRect FRect;
     bool FResize;
     bool FDone = false;
+    int FTries = 0;
 };
 
 // Moves and sizes the window by its frame rectangle.
