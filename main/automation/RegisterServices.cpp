@@ -112,11 +112,8 @@ void RegisterAutomationServices()
     // From the settings file when the database library is not loaded; a relative database file
     // is taken against the database library folder.
     Database.Location = [] {
-        TDefsObject* D = Defs();
-        std::unique_ptr<TMemIniFile> Ini;
-        if (D)
-            Ini = std::make_unique<TMemIniFile>(D->UserFileName());
-        return kvndbdlg::GetDBLocation(Ini.get(), D ? D->GetLibraries(lt_Database) : String());
+        return kvndbdlg::IsDatabaseLibraryLoaded() ? kvndbdlg::GetDBAliasAndTableName()
+                                                   : kvndbdlg::SettingsDBLocation();
     };
     Services.ComponentDatabase = std::move(Database);
     // The lookup dialog searches for the article first; nothing without the database library.

@@ -609,3 +609,19 @@ private:
     std::array<TPrintTextCarrier, 2> FPrintTextCarriers;
     void RestorePrintTextCarriers();
 };
+
+// While one lives, the data fields evaluated on this thread take their page-bound values (title,
+// number, dates, page data) from APage instead of the page the project shows: a page drawn away
+// from the window, or one of several drawn at once, shows its own title block.
+class TFieldPageScope {
+public:
+    explicit TFieldPageScope(TDocPage* APage);
+    ~TFieldPageScope();
+    TFieldPageScope(const TFieldPageScope&) = delete;
+    TFieldPageScope& operator=(const TFieldPageScope&) = delete;
+    // The page of this thread's innermost scope; nil outside every scope.
+    static TDocPage* Page();
+
+private:
+    TDocPage* FOuter;
+};

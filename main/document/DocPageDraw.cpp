@@ -28,7 +28,24 @@ bool ProjectSettingIsOne(const TDrawing* ADrawing, const char* AIdent)
     return A && A->ReadInteger(QStringLiteral("[SpecialSection]"), QLatin1String(AIdent), 0) == 1;
 }
 
+thread_local TDocPage* FieldPage = nullptr;
+
 } // namespace
+
+TFieldPageScope::TFieldPageScope(TDocPage* APage) : FOuter(FieldPage)
+{
+    FieldPage = APage;
+}
+
+TFieldPageScope::~TFieldPageScope()
+{
+    FieldPage = FOuter;
+}
+
+TDocPage* TFieldPageScope::Page()
+{
+    return FieldPage;
+}
 
 void TDocPage::Draw(TDrawControl* ADCt)
 {
@@ -68,6 +85,7 @@ void TDocPage::DrawUnderObjects(TDrawControl* ADCt)
     CheckPage(this);
     if (!ADCt)
         return;
+    const TFieldPageScope Values(this);
     SetUpContext(*ADCt);
     TDrawing::DrawWatermark(ADCt, this);
     DrawHeaderAndReference(ADCt);
@@ -78,6 +96,7 @@ void TDocPage::DrawObjects(TDrawControl* ADCt, const TDrawPrep& APrep)
     CheckPage(this);
     if (!ADCt)
         return;
+    const TFieldPageScope Values(this);
     SetUpContext(*ADCt);
     for (const TDrawPrep::TDot& D : APrep.Dots)
         ADCt->DrawDot(D.At, APrep.DotSize, D.Color);
@@ -87,6 +106,7 @@ void TDocPage::DrawObjects(TDrawControl* ADCt, const TDrawPrep& APrep)
 void TDocPage::DrawHeaderAndReference(TDrawControl* ADCt)
 {
     CheckPage(this);
+    const TFieldPageScope Values(this);
     if (FPageHeader1)
         FPageHeader1->Draw(ADCt);
     if (FPageHeader2)

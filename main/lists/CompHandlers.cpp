@@ -571,6 +571,7 @@ void TSimplePartListHandler::FindComps(TListMaster* AMasterData)
         if (P && (P->PageFunction() == pf_Normal || P->PageFunction() == pf_Power))
             CollectPage(P, true, tt_SymbolArticle, tt_None, Lines, JumpersOnly, {}, false);
     }
+    FSorter->JoinDevicesToTheirArticles();
     FinishRows(FCriterias, Unit, Additionals);
     if (ListOne) {
         FSorter->SortComponents(Major, tt_SymbolName, S2);
@@ -976,7 +977,8 @@ void TPartListHandler::FindParts()
     QHash<String, TCompData*> First;
     for (int I = 0; I < FSorter->Count(); ++I) {
         TCompData* R = FSorter->Items(I);
-        if ((R->Status() & cd_NotListed) != 0)
+        // A blank article names no part: the rows without one stay apart, one per name.
+        if ((R->Status() & cd_NotListed) != 0 || IsBlank(R->CmpArticle()))
             continue;
         auto It = First.find(R->CmpArticle());
         if (It == First.end()) {
@@ -985,6 +987,40 @@ void TPartListHandler::FindParts()
         }
         It.value()->SetQuantity(It.value()->Quantity() + R->Quantity());
         R->SetStatusBit(cd_NotListed, true);
+    }
+    JoinComponentsToTheirArticles();
+}
+
+void TPartListHandler::JoinComponentsToTheirArticles()
+{
+    // A component whose article only some of its symbols carry (a coil drawn before its
+    // contacts had one) counts in that article's row; group 0 is any group of the name.
+    const TRefIDSyntax Syntax = FSorter->Syntax();
+    QHash<String, std::vector<TCompData*>> WithArticle;
+    for (int I = 0; I < FSorter->Count(); ++I) {
+        TCompData* R = FSorter->Items(I);
+        if (!IsBlank(R->CmpArticle()) && !R->IsOptionalAccessory())
+            WithArticle[R->GetStringCmpFullNameInclSubName(Syntax)].push_back(R);
+    }
+    for (int I = 0; I < FSorter->Count(); ++I) {
+        TCompData* R = FSorter->Items(I);
+        if (!IsBlank(R->CmpArticle()) || R->IsOptionalAccessory() ||
+            (R->Status() & cd_NotListed) != 0)
+            continue;
+        for (TCompData* A : WithArticle.value(R->GetStringCmpFullNameInclSubName(Syntax))) {
+            if (R->CmpGroupIndex() != 0 && A->CmpGroupIndex() != 0 &&
+                R->CmpGroupIndex() != A->CmpGroupIndex())
+                continue;
+            if (const auto* S = dynamic_cast<const TGdrSymbol*>(R->AObject());
+                S && (S->SymbolType1() == st_Relay || S->SymbolType1() == st_MasterRef)) {
+                A->SetAObject(R->AObject());
+                A->SetPage(R->Page());
+            }
+            for (TMainObject* P : R->PageList())
+                A->AddPage(P);
+            R->SetStatusBit(cd_NotListed, true);
+            break;
+        }
     }
 }
 

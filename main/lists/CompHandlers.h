@@ -165,4 +165,7 @@ public:
     void LoadCompList(TListMaster* AMasterData, const TSelectStatus* ASelection) override;
     // One row per article with the summed quantities.
     void FindParts();
+
+private:
+    void JoinComponentsToTheirArticles();
 };

@@ -658,10 +658,25 @@ String TDataLink::GetPageNumberAndReferenceID(Integer APageIndex, Byte AOptions,
     return String();
 }
 
-TDocPage* TDataLink::CurrentPage() const
+int TDataLink::CurrentPageIndex() const
 {
     if (!FDrawing)
-        return nullptr;
+        return 0;
+    const TDocPages* Pages = FDrawing->Pages();
+    if (TDocPage* P = TFieldPageScope::Page(); P && P->Drawing() == FDrawing) {
+        // The page's own index first; the list is searched only when that is out of date.
+        int I = P->PageIndex();
+        if (I < 0 || I >= Pages->Count() || Pages->Page(I) != P)
+            I = Pages->IndexOf(P);
+        if (I >= 0)
+            return I + 1;
+    }
     const int I = FDrawing->PageIndex();
-    return I >= 1 && I <= FDrawing->Pages()->Count() ? FDrawing->Pages()->Page(I - 1) : nullptr;
+    return I >= 1 && I <= Pages->Count() ? I : 0;
+}
+
+TDocPage* TDataLink::CurrentPage() const
+{
+    const int I = CurrentPageIndex();
+    return I > 0 ? FDrawing->Pages()->Page(I - 1) : nullptr;
 }

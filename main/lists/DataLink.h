@@ -381,6 +381,9 @@ private:
     static String PinTextOf(const TNetPoint* ANetPoint, TMainTextType AKind);
     // The page's designation string of the aspects; empty without one.
     String PageDesignation(const TDocPage* APage, const TDfAspectSet& AAspects) const;
+    // The page the page-bound codes read: the page drawn on this thread (TFieldPageScope) when
+    // it is one of the project's, else the project's current page; its index from 1, 0 none.
+    int CurrentPageIndex() const;
     TDocPage* CurrentPage() const;
     // The current page, or with option bit 8 the divider page of its chapter.
     TDocPage* PageOrChapter(Byte AOptions) const;

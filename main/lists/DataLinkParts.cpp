@@ -241,11 +241,16 @@ String TDataLink::PartGetCompSymbolType(const String&, Integer AIndex, Byte, TDf
     return Row ? Row->StringCmpSymbolType() : String();
 }
 
-String TDataLink::PartGetCompDescription(const String&, Integer AIndex, Byte, TDfOptions*,
-                                         TDataField* AField)
+String TDataLink::PartGetCompDescription(const String& DataName, Integer AIndex, Byte AOptions,
+                                         TDfOptions* AOptionsEx, TDataField* AField)
 {
     const String Field = AssignedField(dfDescription);
-    return IsBlank(Field) ? String() : GetDBDataFromCompList(Field, AIndex, 0, AField);
+    const String Value =
+        IsBlank(Field) ? String() : GetDBDataFromCompList(Field, AIndex, 0, AField);
+    // Without a database, or an article it describes, the row's symbol still says what the part
+    // is: its title, as a list without the database shows it.
+    return IsBlank(Value) ? PartGetCompSymbolTitle(DataName, AIndex, AOptions, AOptionsEx, AField)
+                          : Value;
 }
 
 // ---- the row's symbol

@@ -231,7 +231,7 @@ TDocPage* TDataLink::PageOrChapter(Byte AOptions) const
     TDocPage* Page = CurrentPage();
     if (!Page || !(AOptions & 8))
         return Page;
-    const int I = FDrawing->FindChapterPage(FDrawing->PageIndex() - 1);
+    const int I = FDrawing->FindChapterPage(CurrentPageIndex() - 1);
     return I >= 0 ? FDrawing->Pages()->Page(I) : nullptr;
 }
 
@@ -254,7 +254,7 @@ String TDataLink::GetPageIndex(const String&, Integer, Byte, TDfOptions*, TDataF
 {
     if (!FDrawing)
         return String();
-    return IntToStr(CurrentPage() ? FDrawing->PageIndex() : 0);
+    return IntToStr(CurrentPageIndex());
 }
 
 String TDataLink::GetPageNumber(const String&, Integer, Byte AOptions, TDfOptions*, TDataField*)
@@ -494,7 +494,7 @@ String TDataLink::GetFirstUsedPage(const String&, Integer, Byte AOptions, TDfOpt
     if (AOptions & 8) {
         if (!CurrentPage())
             return String();
-        I = FDrawing->FirstLastUsedPagesInChapter(true, FDrawing->PageIndex() - 1);
+        I = FDrawing->FirstLastUsedPagesInChapter(true, CurrentPageIndex() - 1);
     } else {
         I = FirstOrLastUsed(*FDrawing, true);
     }
@@ -513,7 +513,7 @@ String TDataLink::GetLastUsedPage(const String&, Integer, Byte AOptions, TDfOpti
     if (AOptions & 8) {
         if (!CurrentPage())
             return String();
-        I = FDrawing->FirstLastUsedPagesInChapter(false, FDrawing->PageIndex() - 1);
+        I = FDrawing->FirstLastUsedPagesInChapter(false, CurrentPageIndex() - 1);
     } else {
         I = FirstOrLastUsed(*FDrawing, false);
     }
@@ -526,7 +526,7 @@ String TDataLink::GetNextUsedPage(const String&, Integer, Byte AOptions, TDfOpti
     TDocPage* Page = CurrentPage();
     if (!Page || Page->MarkedAsLastUsedPage())
         return String();
-    return PageText(nullptr, FDrawing->NextUsedPage(FDrawing->PageIndex() - 1, true, AOptions & 8),
+    return PageText(nullptr, FDrawing->NextUsedPage(CurrentPageIndex() - 1, true, AOptions & 8),
                     AOptions, AOptionsEx);
 }
 
@@ -535,7 +535,7 @@ String TDataLink::GetPrevUsedPage(const String&, Integer, Byte AOptions, TDfOpti
 {
     if (!CurrentPage())
         return String();
-    return PageText(nullptr, FDrawing->NextUsedPage(FDrawing->PageIndex() - 1, false, AOptions & 8),
+    return PageText(nullptr, FDrawing->NextUsedPage(CurrentPageIndex() - 1, false, AOptions & 8),
                     AOptions, AOptionsEx);
 }
 
@@ -546,7 +546,7 @@ String TDataLink::GetUsedPages(const String&, Integer, Byte AOptions, TDfOptions
     if (AOptions & 8) {
         if (!CurrentPage())
             return String();
-        return IntToStr(FDrawing->UsedPagesInChapter(FDrawing->PageIndex() - 1));
+        return IntToStr(FDrawing->UsedPagesInChapter(CurrentPageIndex() - 1));
     }
     return IntToStr(FDrawing->UsedPages());
 }

@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "document/ListMaster.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowHost.h"
 #include "docwindow/DocWindowServices.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
@@ -344,6 +345,14 @@ int TListHandler::FindFields(TListMaster* AMasterData)
     return Result;
 }
 
+int TListHandler::LastPageWithRows() const
+{
+    int K = int(FPagesNextCount.size()) - 1;
+    while (K > 0 && FPagesNextCount[size_t(K)] == 0)
+        --K;
+    return std::max(K, 0);
+}
+
 TListMaster* TListHandler::GetMasterData() const
 {
     const TDocPage* P = PageAt(FFirstListPage);
@@ -357,9 +366,16 @@ bool TListHandler::FindPagesAndFields(int AStartPage)
         return false;
     const int Missing = FindFields(GetMasterData());
     if (Missing >= 0) {
-        if (!FSinglePageList)
-            ErrorMessage(le_NoFields, PageName(Missing));
-        return false;
+        if (FSinglePageList)
+            return false;
+        // A page without list fields (one made from an empty template) is passed over with a
+        // word; the list's other pages are still filled.
+        ErrorMessage(le_NoFields, PageName(Missing));
+        if (FNextCount == 0)
+            return false;
+        // The list grows from its last page with rows.
+        if (FPageNextCount == 0)
+            FPageNextCount = FPagesNextCount[size_t(LastPageWithRows())];
     }
     if (FNextCount == 0 || FPageNextCount == 0) {
         ErrorMessage(le_NoNext, PageName(FFirstListPage));
@@ -551,6 +567,10 @@ void TListHandler::UpdateDataFields(bool ItemsInTitle, bool NameOnly)
     if (Page)
         SetPageTitleItems(Page, ItemsInTitle, NameOnly, FirstText, LastText, FirstIndex, HasPair);
     FWindow.EndGauge();
+    // A page's time counts in steps of two seconds and may not tell of the fill: the overview
+    // draws the page anew.
+    if (IDocWindowHost* Host = DocWindowHost())
+        Host->ViewWindowRepaint(FWindow);
 }
 
 void TListHandler::NumberJumperLinks()
@@ -643,7 +663,8 @@ bool TListHandler::AddListPages(int ACount)
         qCWarning(LogListHandler) << "list pages cannot be added: no page operations";
         return false;
     }
-    const int Last = FFirstListPage + FNumber - 1;
+    // Copies of a page without rows would hold none.
+    const int Last = FFirstListPage + LastPageWithRows();
     TDocPage* Current = FWindow.CurPage();
     const bool Added = S.ExpandListPage(FWindow, Last, ACount);
     // The copies evaluate through this window's evaluator.

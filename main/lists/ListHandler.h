@@ -77,6 +77,8 @@ public:
     int FindFields(TListMaster* AMasterData);
     // FindListPages and FindFields with error reports; true when the list can be filled.
     bool FindPagesAndFields(int AStartPage);
+    // The list's last page (from the first, 0) with a field that starts a row.
+    int LastPageWithRows() const;
     void GetDataFields(const TDataFields* AFields);
     // The fields of the page just collected: top to bottom, left to right, or by columns.
     void SortDataFields();

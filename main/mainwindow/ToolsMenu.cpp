@@ -6,6 +6,7 @@
 #include "commandcontrol/DispatchedHandlers.h"
 #include "commandcontrol/DocumentWindow.h"
 #include "commandcontrol/MainActions.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
@@ -99,6 +100,15 @@ bool RemoveMarker(String& AText, const char* AOpening)
     return true;
 }
 
+// The database editor's arguments for a command line: the component database in use.
+String DatabaseEditorParams()
+{
+    QStringList Items;
+    for (const String& Argument : kvndbdlg::BuildDatabaseEditorArguments())
+        Items << QuoteCommandLineItem(Argument, false);
+    return Items.join(u' ');
+}
+
 String NetSwitch()
 {
     return HomeDiffers() ? u'"' + QStringLiteral("/N") + HomeFolder() + u'"' : String();
@@ -176,8 +186,7 @@ String ExpandToolMacros(const String& ACommand)
     ReplaceFirst(Text, "%SYSDIR8%", GetShortPath(ProgramFolder()));
     ReplaceFirst(Text, "%HOMEDIR%", HomeFolder());
     ReplaceFirst(Text, "%HOMEDIR8%", GetShortPath(HomeFolder()));
-    // The component database editor's parameters come with its library.
-    ReplaceFirst(Text, "%DATABASE%", String());
+    ReplaceFirst(Text, "%DATABASE%", DatabaseEditorParams());
     ReplaceFirst(Text, "%NET%", NetSwitch());
     ReplaceFirst(Text, "%PROGTYPE%", QString::number(ProgramType()));
     return Text;
@@ -410,7 +419,7 @@ void TMainForm::PluginClick(QObject* ASender)
                 String Cmd = QuoteCommandLineProgram(File);
                 String Parm = P->ParmStr();
                 if (!Parm.trimmed().isEmpty()) {
-                    ReplaceFirst(Parm, "%DATABASE%", String());
+                    ReplaceFirst(Parm, "%DATABASE%", DatabaseEditorParams());
                     ReplaceFirst(Parm, "%NET%", NetSwitch());
                     if (!Parm.trimmed().isEmpty())
                         Cmd += u' ' + Parm;

@@ -192,6 +192,10 @@ void FillDefTexts(TDefsObject& ADefs, TDefTexts& ATexts)
     for (int I = 1; I < MainTextTypeCount; ++I) {
         const auto Type = TMainTextType(I);
         TTextDataExtras E;
+        // Without a standard of the user's, a new article is hidden: a diagram shows what a
+        // device is and does, its article belongs to the parts list.
+        if (Type == tt_SymbolArticle && IsBlank(ADefs.DefTextData(Type)))
+            ATexts.GetText(Type)->SetInvisible(true);
         try {
             ApplyTextDataString(*ATexts.GetText(Type), ADefs.DefTextData(Type), E);
         } catch (const Exception& Error) {

@@ -157,21 +157,23 @@ void TPrinterDialog::Build()
     ListLayout->addWidget(PageList);
     PagesLayout->addWidget(PageListLabel, 3);
     auto* Rules = new QVBoxLayout;
-    auto Radio = [&](QRadioButton*& AButton, TPageRule ARule) {
+    // Named after their members, so a script reaches the rule a user clicks.
+    auto Radio = [&](QRadioButton*& AButton, TPageRule ARule, const char* AName) {
         AButton = new QRadioButton;
+        AButton->setObjectName(QLatin1String(AName));
         Rules->addWidget(AButton);
         connect(AButton, &QRadioButton::clicked, this, [this, ARule] { ApplyRule(ARule); });
     };
-    Radio(SelectActualPage, TPageRule::CurrentPage);
-    Radio(SelectAllPages, TPageRule::All);
-    Radio(SelectEvenPages, TPageRule::Even);
-    Radio(SelectOddPages, TPageRule::Odd);
-    Radio(SelectActualChapter, TPageRule::CurrentChapter);
-    Radio(SelectDividers, TPageRule::ChapterPages);
-    Radio(SelectChangedPages, TPageRule::Changed);
-    Radio(StateSelect, TPageRule::WithState);
-    Radio(NoStateSelect, TPageRule::WithoutState);
-    Radio(SelectAllListPages, TPageRule::AllButLists);
+    Radio(SelectActualPage, TPageRule::CurrentPage, "SelectActualPage");
+    Radio(SelectAllPages, TPageRule::All, "SelectAllPages");
+    Radio(SelectEvenPages, TPageRule::Even, "SelectEvenPages");
+    Radio(SelectOddPages, TPageRule::Odd, "SelectOddPages");
+    Radio(SelectActualChapter, TPageRule::CurrentChapter, "SelectActualChapter");
+    Radio(SelectDividers, TPageRule::ChapterPages, "SelectDividers");
+    Radio(SelectChangedPages, TPageRule::Changed, "SelectChangedPages");
+    Radio(StateSelect, TPageRule::WithState, "StateSelect");
+    Radio(NoStateSelect, TPageRule::WithoutState, "NoStateSelect");
+    Radio(SelectAllListPages, TPageRule::AllButLists, "SelectAllListPages");
     ExcludeDividers = new QCheckBox;
     ChapterNotDuplex = new QCheckBox;
     MarkedAsLastUsedPageInuse = new QCheckBox;

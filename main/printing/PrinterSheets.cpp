@@ -113,8 +113,9 @@ TPrinterSheets::~TPrinterSheets()
 
 void TPrinterSheets::BeginSheet()
 {
-    FPrinter.setPageOrientation(FPlacement.Orientation == poLandscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait);
+    // Every sheet upright: a queue takes the orientation its job ends with for all the job's
+    // sheets, so a landscape sheet is drawn turned on the upright paper (PrintSheet).
+    FPrinter.setPageOrientation(QPageLayout::Portrait);
     if (!FCanvas) {
         FCanvas = std::make_unique<TCanvas>(&FPrinter);
         if (!FCanvas->Painter().isActive()) {
@@ -138,8 +139,20 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
     if (!FCanvas)
         return;
     const TPrinterPixelGeometry G = ReadPrinterPixelGeometry(FPrinter);
-    const double Px = 25.4 / std::max(1, G.PpiX), Py = 25.4 / std::max(1, G.PpiY);
     const TPixelMargins M = PixelMarginsOf(G);
+    const bool Turned = FPlacement.Orientation == poLandscape;
+    QPainter& Painter = FCanvas->Painter();
+    Painter.resetTransform();
+    if (Turned) {
+        // The landscape sheet turned by 90 degrees against the clock onto the upright paper:
+        // its top edge runs up the paper's left edge, its corner at the paper's lower left.
+        Painter.translate(-M.Left, std::max(G.PhysWidth, G.PhysHeight) - M.Top);
+        Painter.rotate(-90);
+    }
+    // Millimetres per pixel along the sheet's width and height (turned, the paper's height and
+    // width).
+    const double PpmX = 25.4 / std::max(1, Turned ? G.PpiY : G.PpiX);
+    const double PpmY = 25.4 / std::max(1, Turned ? G.PpiX : G.PpiY);
 
     TDrawControl DC(FCanvas.get(), FCanvas.get());
     DC.SetBackColor(TColor(0xFFFFFF));
@@ -154,11 +167,13 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
     const Integer SizeX = FPlacement.PaperWidth, SizeY = FPlacement.PaperHeight;
     DC.SetScale(Page->Scale());
     DC.SetDocScale(FPlacement.PrintScale);
-    DC.SetParms(TRect{0, 0, RoundI(SizeX / (Px * 1000)) - 1, RoundI(SizeY / (Py * 1000)) - 1},
+    DC.SetParms(TRect{0, 0, RoundI(SizeX / (PpmX * 1000)) - 1, RoundI(SizeY / (PpmY * 1000)) - 1},
                 TLongPoint{SizeX, SizeY}, true, false);
-    // The paper's corner is the origin, not the printable area's.
-    DC.SetDocOffset(
-        TLongPoint{Offset.X - RoundI(M.Left * Px * 1000), Offset.Y + RoundI(M.Top * Py * 1000)});
+    // The paper's corner is the origin, not the printable area's (turned, the transform starts
+    // at the paper's corner already).
+    DC.SetDocOffset(Turned ? Offset
+                           : TLongPoint{Offset.X - RoundI(M.Left * PpmX * 1000),
+                                        Offset.Y + RoundI(M.Top * PpmY * 1000)});
     DC.LayControl = FLayControl;
     DC.SetUseOriginalColors(true);
     if (!FColored)
@@ -175,7 +190,6 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
             if (HasVisibleCharacters(T.Text))
                 Texts.push_back(T);
         });
-        QPainter& Painter = FCanvas->Painter();
         Painter.save();
         Painter.setClipRect(QRect(0, 0, 0, 0));
         Page->Draw(&DC);

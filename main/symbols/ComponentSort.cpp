@@ -104,6 +104,55 @@ void TCompData::Borrow(const TObject* AObject)
         FSorter->Borrow(AObject);
 }
 
+namespace {
+
+// A device key's name and group (DeviceKey: the group follows the last separator).
+String DeviceName(const String& AKey)
+{
+    return AKey.left(AKey.lastIndexOf(u'\x1f'));
+}
+
+String DeviceGroup(const String& AKey)
+{
+    return AKey.mid(AKey.lastIndexOf(u'\x1f') + 1);
+}
+
+const String GroupZero = QStringLiteral("0");
+
+} // namespace
+
+double& TCompData::DeviceCount(const String& AKey)
+{
+    if (auto It = FDeviceQuantities.find(AKey); It != FDeviceQuantities.end())
+        return It.value();
+    const String Name = DeviceName(AKey);
+    QStringList& Keys = FDeviceKeysByName[Name];
+    if (!Keys.isEmpty()) {
+        if (DeviceGroup(AKey) == GroupZero)
+            return FDeviceQuantities[Keys.first()];
+        const String Zero = Name + u'\x1f' + GroupZero;
+        if (const qsizetype At = Keys.indexOf(Zero); At >= 0) {
+            Keys[At] = AKey;
+            const double Counted = FDeviceQuantities.take(Zero);
+            return FDeviceQuantities[AKey] = Counted;
+        }
+    }
+    Keys.append(AKey);
+    return FDeviceQuantities[AKey] = 0;
+}
+
+void TCompData::ForgetDevice(const String& AKey)
+{
+    FDeviceQuantities.remove(AKey);
+    const String Name = DeviceName(AKey);
+    auto It = FDeviceKeysByName.find(Name);
+    if (It == FDeviceKeysByName.end())
+        return;
+    It->removeAll(AKey);
+    if (It->isEmpty())
+        FDeviceKeysByName.erase(It);
+}
+
 void TCompData::SetCmpData(TMainObject* O, bool DoAddName)
 {
     if (auto* S = dynamic_cast<TGdrSymbol*>(O)) {
@@ -440,6 +489,7 @@ void TComponentSort::DisposeComps()
     FForceRefID = nullptr;
     FByArticle.clear();
     FByFullName.clear();
+    FByBlankRow.clear();
     FIndexValid = true;
     FDefaultNamesValid = false;
     FNextSeq = 1;
@@ -595,12 +645,16 @@ void TComponentSort::IndexEntry(TCompData* AEntry)
     RefreshKeys(AEntry);
     BucketInsert(FByArticle, AEntry->FIndexedArticle, AEntry);
     BucketInsert(FByFullName, AEntry->FIndexedFullName, AEntry);
+    if (!AEntry->FBlankRowKey.isEmpty())
+        BucketInsert(FByBlankRow, AEntry->FBlankRowKey, AEntry);
 }
 
 void TComponentSort::UnindexEntry(TCompData* AEntry)
 {
     BucketRemove(FByArticle, AEntry->FIndexedArticle, AEntry);
     BucketRemove(FByFullName, AEntry->FIndexedFullName, AEntry);
+    if (!AEntry->FBlankRowKey.isEmpty())
+        BucketRemove(FByBlankRow, AEntry->FBlankRowKey, AEntry);
 }
 
 void TComponentSort::EntryKeysChanged(TCompData* AEntry)
@@ -621,6 +675,7 @@ void TComponentSort::CheckIndex()
         return;
     FByArticle.clear();
     FByFullName.clear();
+    FByBlankRow.clear();
     FNextSeq = 1;
     for (int I = 0; I < Count(); ++I)
         if (TCompData* E = Items(I)) {
@@ -821,16 +876,89 @@ String TComponentSort::DeviceKey(const TGdrSymbol* S)
     return Full + u'\x1f' + String::number(S->MainGroupIndex());
 }
 
-Integer TComponentSort::BlankArticleDevice(const String& ADevice)
+// A blank article names no part, so it cannot tell which symbols share a row: a device keeps a
+// row of its own, the terminals of a strip share one per kind of terminal (their numbers tell
+// the devices apart inside it), and symbols without a name one per kind of symbol.
+String TComponentSort::BlankRowKey(const TGdrSymbol* S)
+{
+    const String Kind = S->LibType() ? S->LibType()->LibName() : String();
+    if (S->SymbolType1() == st_Terminal) {
+        String Strip;
+        if (const TSymbolTexts* Texts = S->SymbolTexts())
+            Texts->GetFullName(Strip);
+        return u'T' + Strip + u'\x1f' + String::number(S->MainGroupIndex()) + u'\x1f' + Kind;
+    }
+    const String Device = DeviceKey(S);
+    return Device.isEmpty() ? u'U' + Kind : u'D' + Device;
+}
+
+Integer TComponentSort::BlankArticleRow(const String& AKey)
 {
     CheckIndex();
-    auto It = FByArticle.constFind(String());
-    if (It == FByArticle.constEnd())
+    auto It = FByBlankRow.constFind(AKey);
+    if (It == FByBlankRow.constEnd())
         return -1;
     for (TCompData* E : It->Entries)
-        if (!E->FIsOptionalAccessory && E->FDeviceQuantities.contains(ADevice))
+        if (!E->FIsOptionalAccessory)
             return PlaceOf(E);
     return -1;
+}
+
+void TComponentSort::JoinDevicesToTheirArticles()
+{
+    // The entries with an article by the names of the devices they count, in list order.
+    QHash<String, std::vector<std::pair<String, TCompData*>>> Holders;
+    for (int I = 0; I < Count(); ++I) {
+        TCompData* E = Items(I);
+        if (IsBlank(E->FCmpArticle) || E->FIsOptionalAccessory || (E->FStatus & cd_NotListed))
+            continue;
+        for (auto It = E->FDeviceQuantities.cbegin(); It != E->FDeviceQuantities.cend(); ++It)
+            Holders[DeviceName(It.key())].emplace_back(It.key(), E);
+    }
+    if (Holders.isEmpty())
+        return;
+    const auto HolderOf = [&Holders](const String& AKey) -> TCompData* {
+        const String Group = DeviceGroup(AKey);
+        for (const auto& [Key, Entry] : Holders.value(DeviceName(AKey))) {
+            const String Held = DeviceGroup(Key);
+            if (Group == GroupZero || Held == Group || Held == GroupZero)
+                return Entry;
+        }
+        return nullptr;
+    };
+    for (int I = 0; I < Count(); ++I) {
+        TCompData* E = Items(I);
+        if (E->FBlankRowKey.isEmpty() || (E->FStatus & cd_NotListed))
+            continue;
+        const bool OneDevice = E->FDeviceQuantities.size() == 1;
+        for (const String& Key : E->FDeviceQuantities.keys()) {
+            TCompData* A = HolderOf(Key);
+            if (!A)
+                continue;
+            // The device counts once, in its article's entry.
+            const double Given = E->FDeviceQuantities.value(Key);
+            double& Counted = A->DeviceCount(Key);
+            A->SetQuantity(A->Quantity() + std::max(0.0, Given - Counted));
+            Counted = std::max(Counted, Given);
+            E->SetQuantity(std::max(0.0, E->Quantity() - Given));
+            E->ForgetDevice(Key);
+            if (!OneDevice)
+                continue;
+            for (TMainObject* P : E->FPageList)
+                A->AddPage(P);
+            A->FDataFields.insert(A->FDataFields.end(), E->FDataFields.begin(),
+                                  E->FDataFields.end());
+            // A coil stands for its device, as when it joins the entry by its article.
+            if (TGdrSymbol* S = E->Symbol();
+                S && (S->SymbolType1() == st_Relay || S->SymbolType1() == st_MasterRef)) {
+                A->SetAObject(S);
+                A->SetPage(E->FPage);
+            }
+            A->UpdateCmpData(E->FAObject);
+        }
+        if (E->FDeviceQuantities.isEmpty() && E->Quantity() <= 0)
+            E->SetStatusBit(cd_NotListed, true);
+    }
 }
 
 void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool Mechanical,
@@ -909,19 +1037,25 @@ void TComponentSort::InsertComponent(TMainObject* APage, bool CheckExists, bool 
             Index = -1;
         // A component list merges by name already; only its strip terminals add up.
         const String Device = FPartList || Terminal ? DeviceKey(S) : String();
-        // A blank article names no part: devices without one share no row.
-        if (Index >= 0 && FPartList && FDataType1 == tt_SymbolArticle && IsBlank(Str1) &&
-            !Device.isEmpty())
-            Index = BlankArticleDevice(Device);
+        const String BlankRow = S && FPartList && FDataType1 == tt_SymbolArticle && IsBlank(Str1)
+                                    ? BlankRowKey(S)
+                                    : String();
+        if (!BlankRow.isEmpty())
+            Index = BlankArticleRow(BlankRow);
         if (Index < 0) {
             Entry = InsertCompData(APage, Mechanical, O, Status, Quantity, false);
             if (!Device.isEmpty())
-                Entry->FDeviceQuantities.insert(Device, Quantity);
+                Entry->DeviceCount(Device) = Quantity;
+            if (!BlankRow.isEmpty()) {
+                Entry->FBlankRowKey = BlankRow;
+                if (FIndexValid)
+                    BucketInsert(FByBlankRow, BlankRow, Entry);
+            }
         } else {
             DidAllreadyExist = true;
             if (!Device.isEmpty()) {
                 // Only what a device's symbol gives beyond its earlier symbols counts.
-                double& Counted = Items(Index)->FDeviceQuantities[Device];
+                double& Counted = Items(Index)->DeviceCount(Device);
                 const double Given = Quantity;
                 Quantity = std::max(0.0, Given - Counted);
                 Counted = std::max(Counted, Given);

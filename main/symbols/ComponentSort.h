@@ -201,8 +201,17 @@ private:
     std::unordered_set<const TMainObject*> FPageSet;
     Integer FSeparationCount = 0;
     std::vector<TGdrSymbol*> FSubSymbols;
-    // Parts list: the quantity each device (name and group) has given the entry so far.
+    // Parts list: the quantity the device of AKey (name and group, DeviceKey) has given the
+    // entry so far, 0 for a device new to it. A symbol of group 0 belongs to a device of its name
+    // in any group, and a device counted under group 0 takes the group a later symbol of its
+    // name gives, as the symbol list's same-component test reads group 0.
+    double& DeviceCount(const String& AKey);
+    void ForgetDevice(const String& AKey);
+    // Parts list: the quantity each device has given the entry so far, and the keys of each name.
     QHash<String, double> FDeviceQuantities;
+    QHash<String, QStringList> FDeviceKeysByName;
+    // Parts list: the row of symbols without an article this entry is (empty for the others).
+    String FBlankRowKey;
     String FXDataStr1;
     String FXDataStr2;
     std::vector<TAccessMecs> FAccessoryProcessedSymbols;
@@ -270,6 +279,9 @@ public:
     Integer GetSeparationCount(Integer AIndex) const;
     void GetFirstNames();
     void RemoveNotListed();
+    // Parts list, after the fill: a device whose symbols without an article are a row of their
+    // own while another of its symbols gives its article counts in that article's row.
+    void JoinDevicesToTheirArticles();
     void GetPartNames();
     void FindArticles(const String& AArticle, TNameStringList* NameList) const;
     // True when no other entry has the same full name; false outside the list.
@@ -381,8 +393,9 @@ private:
     // The layer test: the list holds the layer or "0" (all); none without a list.
     static bool LayerListed(Integer ALay, const TStringList* GroupLayers);
     static String DeviceKey(const TGdrSymbol* S);
-    // The entry of the device among those without an article; -1 without one.
-    Integer BlankArticleDevice(const String& ADevice);
+    static String BlankRowKey(const TGdrSymbol* S);
+    // The entry of that row among those without an article; -1 without one.
+    Integer BlankArticleRow(const String& AKey);
     void InsertExtraArticles(TMainObject* APage, bool Mechanical, TGdrSymbol* S, TCompData* AEntry,
                              bool& DidAllreadyExist);
     bool IgnoredForMecLoad(const String& AArticle);
@@ -425,6 +438,7 @@ private:
     // Finders' index: article and full name (document syntax, list format) to entries.
     TIndex FByArticle;
     TIndex FByFullName;
+    TIndex FByBlankRow;
     bool FIndexValid = true;
     bool FAppending = false;
     std::uint64_t FNextSeq = 1;

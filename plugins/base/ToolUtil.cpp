@@ -304,13 +304,15 @@ String GetProgramDir()
     return WithSeparator(QFileInfo(ProgramFileName()).absolutePath());
 }
 
-String UserFilesStartFolder(const String& folder)
+String UserFilesStartFolder(const String& folder, const String& settingsFolder)
 {
     const String program = QDir(KvnDefs().SystemDirectory()).canonicalPath();
     const String given = folder.trimmed().isEmpty() ? String() : QDir(folder).canonicalPath();
     const bool inProgram =
         !program.isEmpty() && (given == program || given.startsWith(program + u'/'));
-    if (!given.isEmpty() && !inProgram)
+    const bool settings =
+        !settingsFolder.trimmed().isEmpty() && given == QDir(settingsFolder).canonicalPath();
+    if (!given.isEmpty() && !inProgram && !settings)
         return given;
     const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();

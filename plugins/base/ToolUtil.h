@@ -77,9 +77,10 @@ String PackDirMacros(const String& path, const String& systemDir, const String& 
 // The running program's folder, with trailing separator.
 String GetProgramDir();
 // Where a file dialog for the user's own files starts: the folder given when it exists outside
-// the program folder (KvnDefs' system folder: shipped files, seldom writable), else the
-// documents folder (the home folder when there is none).
-String UserFilesStartFolder(const String& folder);
+// the program folder (KvnDefs' system folder: shipped files, seldom writable) and is not the
+// settings folder given (the programs' own files, a default nobody chose), else the documents
+// folder (the home folder when there is none).
+String UserFilesStartFolder(const String& folder, const String& settingsFolder = String());
 // The folder of the first argument beginning "/N" (a ":" after it dropped; the current folder
 // when empty), else the program folder; kept as given, with trailing separator. Raises
 // "GetHomeDir cannot be used in a DLL" inside a plug-in library.

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Journey: Options > Data base with fresh settings, no database chosen yet. "On" clicked: the
-file dialog comes, not a login for no database; the shipped component database typed into it,
-its Parts table taken on the wizard's table page, and the page names the database with the
-database on. "Choose the database..." afterwards starts at the file dialog too, and given up it keeps the
-database."""
+"""Journey: Options > Data base with the harness's settings, which switched the database off and
+chose none (a first start takes the shipped one). "On" clicked: the file dialog comes, not a
+login for no database; the shipped component database typed into it, its Parts table taken on
+the wizard's table page, and the page names the database with the database on. "Choose the
+database..." afterwards starts at the file dialog too, and given up it keeps the database."""
 
 import os
 import shutil
@@ -13,11 +13,6 @@ import journey
 OPTIONS = "^Options$"
 CHOOSER = "^Open database$"
 LOGIN = "^Database login$"
-
-
-def widget_centre(j, name):
-    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect " + name))
-    return x + w // 2, y + h // 2
 
 
 def first_window(j):
@@ -36,35 +31,25 @@ def steps(j):
     j.key("Escape")
     j.menu_item("alt+o", "Options", "Data base...")
     j.answer(OPTIONS)
-    j.click(*widget_centre(j, "DataBaseOn"))
+    j.click(*j.widget_centre("DataBaseOn"))
     shown = first_window(j)
     j.screenshot("first_window.png")
     j.check(shown == "chooser", "a login for no database came instead of the file dialog")
-    j.answer(CHOOSER)
-    j.type(database)
-    j.key("Return")
     # The wizard's table page: Parts, the list's first entry, clicked, then Next.
-    j.expect(lambda: bool(j.windows(CHOOSER)), True, "the wizard's table page")
-    j.answer(CHOOSER)
-    x, y, _, _ = (int(v) for v in j.system_variable("WidgetRect Tablelist"))
-    j.click(x + 40, y + 10)
-    j.expect(lambda: j.system_variable("WidgetRect NextBtn") and True, True, "the Next button")
-    j.screenshot("table_page.png")
-    j.click(*widget_centre(j, "NextBtn"))
-    j.wait_window_gone(CHOOSER)
+    j.open_database_file(database, "table_page.png")
     j.check(not j.windows(LOGIN), "a login came after the file was chosen")
     j.expect(lambda: "Components" in str(j.dialog_text("DbFileLabel")), True,
              "the page names the chosen database")
     j.screenshot("database_page.png")
 
-    j.click(*widget_centre(j, "DbFileButton"))
+    j.click(*j.widget_centre("DbFileButton"))
     j.check(first_window(j) == "chooser", "Choose the database... asked a login first")
     j.answer(CHOOSER)
     # The file dialog given up, the wizard's first page offers the way back; Cancel there.
     before = j.windows_now(CHOOSER)
     j.key("Escape")
     j.wait_new_active(CHOOSER, before, "the wizard's first page")
-    j.click(*widget_centre(j, "CancelBtn"))
+    j.click(*j.widget_centre("CancelBtn"))
     j.wait_window_gone(CHOOSER)
     j.expect(lambda: "Components" in str(j.dialog_text("DbFileLabel")), True,
              "a cancelled choice keeps the database")

@@ -46,17 +46,6 @@ def references(j):
     return coil, contacts
 
 
-def type_article(j, symbol, article):
-    """The article typed into the symbol's data dialog, Return."""
-    dialog = j.open_data_dialog(symbol)
-    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect ArticleBox"))
-    j.click(x + w // 2, y + h // 2)
-    j.key("ctrl+a")
-    j.type(article)
-    j.expect(lambda: j.dialog_text("ArticleBox"), article, "the article typed")
-    j.close_data_dialog(dialog)
-
-
 def article_of(j, symbol):
     text = j.obj(j.call(j.obj(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts")),
                         "IKvnSymbolTexts", "Get_ArticleText"))
@@ -91,7 +80,7 @@ def steps(j):
 
     # The contact just placed lies lowest on the page.
     contact = min(j.symbols(), key=lambda s: min(j.symbol_rect(s)[1::2]))
-    type_article(j, contact, "CTR-K3-9A")
+    j.fill_data_dialog(contact, article="CTR-K3-9A")
     j.expect(lambda: article_of(j, contact), ("CTR-K3-9A", ARTICLE_HEIGHT),
              "the typed article at the project's article height")
 

@@ -3,8 +3,8 @@
 copy of the shipped component database with fresh settings: it asks for the components' table,
 Parts is chosen by its keys and Next shows it in the grid with its tool bar's pictures (the
 program found its own folder though the entry names it by its bare name on the search path); a
-type typed into the first row reaches the file, read back with python3's sqlite3; the editor
-ends with its window."""
+type typed into the first row reaches the file, read back with python3's sqlite3; File > Open of
+a damaged database file shows an error and no table list; the editor ends with its window."""
 
 import editor_journey
 import journey
@@ -36,6 +36,31 @@ def steps(j):
     with open(j.path("gio.log"), errors="replace") as f:
         missing = [line for line in f if "cannot be read" in line]
     j.check(not missing, "the program's own files found: %r" % missing)
+
+    # A damaged database file: an error names it, where an empty table list stood without a word.
+    broken = j.path("work", "Broken.sqlite")
+    with open(broken, "wb") as f:
+        f.write(b"SQLite format 3\0" + b"Z" * 3000)
+    j.answer("^Kvndb - ")
+    files = j.new_window(lambda: j.key("ctrl+o"), "the file dialog")
+    j.wait_new_active(QUESTION, set(), "the file dialog active")
+    j.key("ctrl+a")
+    j.type(broken)
+    j.key("Return")
+    journey.wait_for(lambda: files not in j.windows(QUESTION), "the file dialog gone")
+    shown = journey.wait_for(lambda: ("error" if j.windows("^Error$") else None) or
+                             ("tables" if j.windows(QUESTION) else None),
+                             "an error or the table list")
+    j.screenshot("database_editor_entry_broken.png")
+    j.check(shown == "error", "the damaged file offered an empty table list, no message")
+    # The file's refusal, then that the database could not be opened.
+    first = j.answer("^Error$")
+    j.key("Return")
+    j.wait_new_active("^Error$", {first}, "the second message")
+    j.key("Return")
+    j.wait_window_gone("^Error$")
+    j.answer("^Kvndb")
+    j.check(not j.windows(QUESTION), "a table list came after the error")
     j.key("alt+F4")
     journey.wait_for(lambda: j.process.poll() is not None, "the editor to end")
 

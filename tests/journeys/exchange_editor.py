@@ -2,9 +2,9 @@
 """Journey: the exchange-file editor wendral started from its desktop entry, as a translator
 starts it, on a copy of the shipped exchange file of the sample project (its texts in English
 for German) with fresh settings: the file shows, Help > About shows the about box, a German
-translation typed into the first row's German cell (Insert opens the cell, Return stores it)
-makes closing the window ask to save, Yes writes the file with the previous version kept as
-".BAK"; started from the entry without a file it shows the empty window. The saved file is read
+translation typed into the first row's German cell at once (typing opens the cell, Return
+stores it) and one into another row's after Insert make closing the window ask to save, Yes
+writes the file with the previous version kept as ".BAK"; started from the entry without a file it shows the empty window. The saved file is read
 back with python3's XML reader; the screens are kept."""
 
 import os
@@ -63,9 +63,14 @@ def steps(j):
     # cell (the rows sorted by their source text: "-F2:2" first).
     x, y, w, h = j.geometry(window)
     j.click(x + w // 2, y + h * 3 // 4)
-    j.key("ctrl+Home", "Right", "Right", "Insert")
-    j.key("ctrl+a")
+    # Typed into at once, as in a spreadsheet: no Insert first.
+    j.key("ctrl+Home", "Right", "Right")
     j.type("Klemme F2:2")
+    j.key("Return", "Escape")
+    # Another row's German cell opened by Insert.
+    j.key("Down", "Down", "Insert")
+    j.key("ctrl+a")
+    j.type("Mit Einfuegen getippt")
     j.key("Return", "Escape")
     j.key("alt+F4")
     question = j.answer("^Close$")
@@ -79,6 +84,9 @@ def steps(j):
     translations = german(j.database)
     j.check(translations.get("-F2:2") == "Klemme F2:2",
             "the typed translation in the saved file: %r" % translations.get("-F2:2"))
+    j.check("Mit Einfuegen getippt" in translations.values(),
+            "the translation typed after Insert in the saved file: %r" %
+            sorted(v for v in translations.values() if v))
     j.check(set(translations) == set(before), "every text kept")
 
     j.start_program([])

@@ -12,11 +12,6 @@ import part_rows
 DESIGNATION, QUANTITY, ARTICLE = 61, 69, 63
 
 
-def click(j, control):
-    x, y, w, h = j.control_rect(control)
-    j.click(x + w // 2, y + h // 2)
-
-
 def list_rows(j):
     """The rows of the current page's list fields, in reading order: each row's (designation,
     article) as the fields show them."""
@@ -81,17 +76,9 @@ def steps(j):
     pages = len(j.pages())
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
-    j.menu_item("alt+i", "Insert", "Page...")
-    j.answer("^New page$")
-    j.key(*["Down"] * 4)  # normal, ignored, unit, index, parts list
-    j.key("Return")
-    j.answer("^New$")
-    # The template list: the empty page first, the program's parts list after it.
-    x, y, w, h = j.control_rect("ListView")
-    j.click(x + 40, y + 30)
-    j.key("End")
-    click(j, "OkBtn")
-    j.wait_window_gone("^New$")
+    # Normal, ignored, unit, index, parts list; the template list: the empty page first, the
+    # program's parts list after it.
+    j.insert_page_from_template(4)
     j.expect(lambda: len(j.pages()), pages + 1, "one page more")
     j.expect(lambda: str(j.call(j.page(), "IKvnPage", "Get_Title")), "Parts list",
              "the template's page shown")

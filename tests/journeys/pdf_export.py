@@ -7,13 +7,9 @@ reference links. The same project exported by a command file (FILESAVEAS .PDF) g
 texts."""
 
 import json
-import os
 import subprocess
-import time
 
 import journey
-
-TITLE = "^PDF export$"
 
 
 def tool(*argv):
@@ -74,39 +70,14 @@ def check_pdf(j, path, contents):
     return found
 
 
-def export_by_menu(j, target):
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    # Return on Export opens its menu; P is the hot key of its PDF item.
-    j.menu_item("alt+f", "File", "Export")
-    time.sleep(0.2)
-    j.key("p")
-    j.answer(TITLE)
-    proposed = j.dialog_text("FilenameEdit")
-    j.check(proposed.lower().endswith("motorstarter.pdf"), "the project's name proposed: %r" % proposed)
-    j.key("ctrl+a")
-    j.type(target)
-    j.expect(lambda: j.dialog_text("FilenameEdit"), target, "the typed file name")
-    j.key("Return")
-    j.wait_window_gone(TITLE)
-    journey.wait_for(lambda: os.path.exists(target), "the PDF written")
-
-
 def steps(j):
     contents = page_contents(j)
     target = j.path("work", "Typed Name.pdf")
-    export_by_menu(j, target)
+    j.export_pdf(target, proposed="motorstarter.pdf")
     by_menu = check_pdf(j, target, contents)
 
     # A command file makes the same PDF beside the project.
-    code = j.stop_program()
-    j.check(code == 0, "the program ended with %d" % code)
-    command = j.path("work", "export.cmd")
-    with open(command, "w") as f:
-        f.write("FILESAVEAS .PDF\n")
-    beside = j.path("work", "MotorStarter.pdf")
-    j.start_program([j.project, command])
-    journey.wait_for(lambda: os.path.exists(beside), "the command file's PDF")
+    beside = j.export_pdf_by_command_file()
     j.check(check_pdf(j, beside, contents) == by_menu, "the same texts from the command file")
 
 

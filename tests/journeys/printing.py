@@ -2,9 +2,12 @@
 """Journey: File > Print by the keys of the menu on a cups-pdf queue of a scheduler of the
 journey's own (the only queue there, its default); Return on the print dialog prints the
 sample. The job carries the project's name (cups-pdf starts its file's name with the job's title) and
-pdftotext finds the designations and texts of the page shown on its sheet."""
+pdftotext finds the designations and texts of the page shown on its sheet. Then, with the middle
+page shown, "All pages" printed: every A3 landscape page turned and fitted on its upright A4
+sheet, each sheet with its own page's title block."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -63,9 +66,11 @@ class PrivateCups:
         with open(self.conf, "w") as f:
             f.write("Out {0}/out\nAnonDirName {0}/out\nSpool {0}/pdfspool\nLog {0}/log\n"
                     "Label 0\nGrp root\n".format(d))
+        # The queue turns no page itself: what the sheets show is what the program placed.
         self.run("lpadmin", "-p", QUEUE, "-E", "-v", "cups-pdf:/" + QUEUE, "-P", PPD,
                  "-o", "pdftops-renderer-default=pdftocairo",
-                 "-o", "printer-error-policy=abort-job", check=True)
+                 "-o", "printer-error-policy=abort-job", "-o", "pdfAutoRotate-default=false",
+                 check=True)
         self.run("lpadmin", "-d", QUEUE, check=True)
 
     def run(self, *argv, check=False):
@@ -85,6 +90,47 @@ class PrivateCups:
             self.process.terminate()
             self.process.wait(30)
         shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def ink_box(pgm):
+    """The box (left, top, right, bottom) of the dark pixels of a page pdftoppm rendered as a
+    binary grey map, and the page's size."""
+    with open(pgm, "rb") as f:
+        data = f.read()
+    fields = data.split(None, 4)
+    width, height = int(fields[1]), int(fields[2])
+    pixels = data[-width * height:]
+    rows = [y for y in range(height) if min(pixels[y * width:(y + 1) * width]) < 128]
+    columns = [x for x in range(width) if min(pixels[x::width]) < 128]
+    return (columns[0], rows[0], columns[-1] + 1, rows[-1] + 1), (width, height)
+
+
+def check_all_pages(j, pdf, titles, blocks, shown):
+    """Each sheet of the job is the queue's upright A4 paper with its A3 landscape page turned
+    onto it and fitted (its ink taller than wide, most of the sheet's height), and it
+    reads its own page's title block: each field of it as the bus gives it for that page, and
+    no other page's title."""
+    boxes = subprocess.run(["pdfinfo", "-box", "-f", "1", "-l", str(len(titles)), pdf],
+                           stdout=subprocess.PIPE, text=True).stdout
+    j.check(("Pages:           %d" % len(titles)) in boxes, "every page printed: %s" % boxes)
+    subprocess.run(["pdftoppm", "-r", "20", "-gray", pdf, j.path("sheet")], check=True)
+    for k, title in enumerate(titles, 1):
+        media = re.search(r"Page\s+%d MediaBox:\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)" % k,
+                          boxes)
+        j.check(media and [round(float(v)) for v in media.groups()] == [0, 0, 595, 842],
+                "sheet %d on the upright A4 paper: %s" % (k, boxes))
+        (left, top, right, bottom), (width, height) = ink_box(j.path("sheet-%d.pgm" % k))
+        j.check(bottom - top > right - left and bottom - top > height * 3 // 4,
+                "sheet %d: the page turned and fitted: ink %r on %dx%d" %
+                (k, (left, top, right, bottom), width, height))
+        text = " ".join(subprocess.run(["pdftotext", "-f", str(k), "-l", str(k), pdf, "-"],
+                                       stdout=subprocess.PIPE, text=True).stdout.split())
+        for other, t in enumerate(titles, 1):
+            j.check((t in text) == (other == k), "sheet %d (page %s shown) and the title %r of "
+                    "page %d: %r" % (k, shown, t, other, text))
+        for value in blocks[k - 1]:
+            j.check(value in text, "sheet %d (page %s shown): its block's %r in %r" %
+                    (k, shown, value, text))
 
 
 def steps(j, cups):
@@ -108,6 +154,28 @@ def steps(j, cups):
     for text in names + texts:
         j.check(text in found, "%r (page %s) is not found in the printed %r" %
                 (text, shown, found))
+
+    # All pages with the middle one shown: "All pages" in the dialog, then Return.
+    pages = j.pages()
+    titles = [" ".join(str(j.call(p, "IKvnFigure", "Get_Title")).split()) for p in pages]
+    blocks = [[v for _, v in j.title_block_fields(p) if v] for p in pages]
+    middle = str(j.call(pages[len(pages) // 2], "IKvnPage", "Get_PageNumber"))
+    j.release_objects()
+    j.go_to_page(middle)
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.menu_item("alt+f", "File", "Print")
+    dialog = j.answer("^Print")
+    # On its round button: a radio button takes clicks only on its button and text.
+    j.click_control("SelectAllPages", dx=8)
+    time.sleep(0.5)
+    j.screenshot("printing_all_pages.png", j.geometry(dialog))
+    j.key("Return")
+    first = files[0]
+    files = journey.wait_for(lambda: [f for f in cups.printed() or [] if f != first],
+                             "cups-pdf to write the second job")
+    pdf = shutil.copy(cups.path("out", files[0]), j.path("all pages.pdf"))
+    check_all_pages(j, pdf, titles, blocks, middle)
 
 
 def main():

@@ -140,6 +140,37 @@ def steps(j):
     j.check(os.path.basename(copy) == "MotorStarter_1.PRO", "the copy's name: %s" % copy)
     j.check(os.path.isfile(copy), "Apply renamed the project but wrote no %s" % copy)
     j.check(bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), "the copy saved")
+    j.check(not j.call(j.document(), "IKvnDocument", "Get_IsNewFile"),
+            "the renamed project is the window's file, not a new one")
+    # Ctrl+S writes the renamed project under its name, without asking for one.
+    written = os.stat(copy).st_mtime_ns
+    j.call(j.document(), "IKvnDocument", "Set_Saved", False)
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.click()
+    j.key("Escape", "ctrl+s")
+    journey.wait_for(lambda: os.stat(copy).st_mtime_ns != written or
+                     j.active() != j.main_window, "Ctrl+S to write the file or ask")
+    j.check(j.active() == j.main_window, "Ctrl+S asked for a name: %r" % j.active())
+    journey.wait_for(lambda: os.stat(copy).st_mtime_ns != written, "Ctrl+S to write the copy")
+    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
+             "the renamed project saved by Ctrl+S")
+    # The translation wizard takes the saved project at once: its Next asks no save.
+    j.menu_item("alt+t", "Tools", "Translate")
+    j.answer("^Translate$")
+    j.type("English")
+    j.key("Tab")
+    j.type("French")
+    j.key("Tab", "Tab", "Tab", "Tab", "space")
+    journey.wait_for(lambda: j.windows("^Translate using dictionary$") or
+                     "Save it now?" in j.dialog_text("qt_msgbox_label"),
+                     "the wizard's next step")
+    j.check(not "Save it now?" in j.dialog_text("qt_msgbox_label"),
+            "the wizard asked to save the saved project")
+    j.answer("^Translate using dictionary$")
+    j.key("Return")
+    j.answer("^Translate project$")
+    j.click(*j.widget_centre("BtnCancel"))
+    j.wait_window_gone("^Translate project$")
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)
     j.project = copy

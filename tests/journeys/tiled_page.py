@@ -20,16 +20,7 @@ def settled_picture(j, overview, region):
     """The main view's picture once two in a row are the same (the window paints after the
     handler that changed the view has returned)."""
     j.glide(overview[0] + overview[2] // 2, overview[1] + overview[3] // 2)
-    last = [None]
-
-    def still():
-        now = j.picture(region)
-        same = now == last[0]
-        last[0] = now
-        return same
-
-    journey.wait_for(still, "the main view to stand still")
-    return last[0]
+    return j.settled_picture(region, "the main view to stand still")
 
 
 def wheel(j, spot, button, modifier=None):

@@ -3,10 +3,13 @@
 pair is typed on the start page, Next reloads the project and loads its
 texts; with no dictionary active the wizard says so and shows the translation page with the
 texts, ready for typing: a translation is typed at once. Execute offers to keep the source text
-where none was typed, and the translated copy is made and named in the closing message. Both
+where none was typed and to make a dictionary of the texts: the dictionary, read back with
+python3's sqlite3, holds the typed translation and none of the kept source texts; the translated
+copy is made and named in the closing message. Both
 pages are kept as screenshots; the chosen pair is stored in the plug-in's configuration."""
 
 import os
+import sqlite3
 
 import journey
 
@@ -46,10 +49,17 @@ def steps(j):
              "Some texts have no translation yet\n\n"
              "Keep the source text where a translation is missing?", "the offer to keep sources")
     j.key("Return")
-    # No dictionary is made of the texts this time.
+    # A dictionary made of the texts takes what was typed, never the kept source texts.
     j.expect(lambda: "dictionary" in j.dialog_text("qt_msgbox_label"), True,
              "the offer of a dictionary")
-    j.key("alt+n")
+    j.key("alt+y")
+    j.answer("^Create dictionary from texts$")
+    words = j.path("work", "Words.MDB")
+    j.key("ctrl+a")
+    j.type(words)
+    j.key("Return")
+    journey.wait_for(lambda: os.path.exists(words) and not j.windows("^Create dictionary"),
+                     "the dictionary made")
     j.expect(lambda: j.dialog_text("qt_msgbox_label").startswith("The translated project"),
              True, "the closing message")
     said = j.dialog_text("qt_msgbox_label")
@@ -59,6 +69,16 @@ def steps(j):
             "the message names the copy %s: %r" % (copy, said))
     j.key("Return")
     j.wait_window_gone("^Translate project$")
+    with sqlite3.connect(words) as db:
+        columns = [row[1] for row in db.execute("PRAGMA table_info(KvnDictionary)")]
+        source = next(c for c in columns if c.startswith("FromText_"))
+        target = next(c for c in columns if c.startswith("ToText_"))
+        kept = db.execute("SELECT %s FROM KvnDictionary WHERE %s = %s AND %s <> ''" %
+                          (source, target, source, source)).fetchall()
+        typed = db.execute("SELECT COUNT(*) FROM KvnDictionary WHERE %s = 'Moteur'" %
+                           target).fetchone()[0]
+    j.check(typed == 1, "the typed translation in the dictionary (%d)" % typed)
+    j.check(not kept, "kept source texts went into the dictionary as translations: %r" % kept[:5])
     journey.wait_for(lambda: os.path.exists(ini), "the configuration written")
     with open(ini, encoding="utf-8", errors="replace") as f:
         text = f.read()

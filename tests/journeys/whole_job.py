@@ -63,22 +63,6 @@ def pins(j, symbol):
             for c in j.items(j.obj(j.call(symbol, "IKvnSymbol", "Get_Connections")))]
 
 
-def page_point(j, x, y):
-    """The drawing point x, y below and right of the top left corner of the view's zoom box
-    (y of the drawing grows upwards), on the 5 mm grid."""
-    left, top, _, _ = (int(v) for v in j.system_variable("CurrentZoom"))
-    return (left + x) // 5000 * 5000, (top - y) // 5000 * 5000
-
-
-def at(j, where):
-    """The symbol of the current page whose origin is where."""
-    for s in j.symbols():
-        if origin(j, s) == where:
-            return s
-    raise journey.JourneyFailure("no symbol at %r: %r" % (where, [origin(j, s)
-                                                                 for s in j.symbols()]))
-
-
 def page_state(j, page=None):
     """The page as the object model tells it: its symbols (name, origin, pins), lines and
     texts, each sorted."""
@@ -132,15 +116,9 @@ def place_symbols(j):
     """Each symbol of the layout taken from the browser and placed by a click: the origins."""
     placed = []
     for name, (x, y), _ in LAYOUT:
-        where = page_point(j, x, y)
-        count = len(j.symbols())
-        j.take_from_browser(name)
-        j.glide(*j.screen_point(where[0] - 3000, where[1] + 3000))
-        j.glide(*j.screen_point(*where))
-        j.click()
-        j.expect(lambda: len(j.symbols()), count + 1, name + " placed")
-        j.key("Escape")
-        j.expect(lambda: origin(j, at(j, where)), where, name + " where it was clicked")
+        where = j.grid_point(x, y)
+        j.place_from_browser(name, where)
+        j.expect(lambda: origin(j, j.symbol_at(where)), where, name + " where it was clicked")
         placed.append(where)
     j.release_objects()
     return placed
@@ -150,8 +128,8 @@ def wire_pairs(j, placed):
     """The pin pairs to wire: (upper symbol's pin, lower symbol's pin), with their points."""
     pairs = []
     for upper, lower in WIRED:
-        top_pins = pins(j, at(j, placed[upper]))
-        low_pins = pins(j, at(j, placed[lower]))
+        top_pins = pins(j, j.symbol_at(placed[upper]))
+        low_pins = pins(j, j.symbol_at(placed[lower]))
         ys = min(p[1][1] for p in top_pins)
         from_pins = sorted((p for p in top_pins if p[1][1] == ys), key=lambda p: p[1][0])
         ys = max(p[1][1] for p in low_pins)
@@ -189,8 +167,8 @@ def draw_wires(j, pairs):
 
 def name_symbols(j, placed):
     for (library, _, name), where in zip(LAYOUT, placed):
-        j.rename_symbol(at(j, where), name)
-        j.expect(lambda: name_of(j, at(j, where)), name, library + " named " + name)
+        j.rename_symbol(j.symbol_at(where), name)
+        j.expect(lambda: name_of(j, j.symbol_at(where)), name, library + " named " + name)
     j.release_objects()
 
 
@@ -208,7 +186,7 @@ def references(j, placed):
     for (_, _, name), where in zip(LAYOUT, placed):
         if name != "-K1":
             continue
-        s = at(j, where)
+        s = j.symbol_at(where)
         if int(j.call(s, "IKvnSymbol", "Get_SymbolType1")) == ST_RELAY:
             coil = reference_of(j, s)
         else:

@@ -21,7 +21,7 @@ const TProgramCase Programs[] = {
      MRL_PROGRAM_OSTRELL,
      {"/CABLE", "/CABLEPLAN", "/N:", "/SERVERPATH:", "/PROJECT:", "/UPDATE:", "/BATCH", "/CHECK",
       "/IGNORELANGUAGEERRORS", "/TEST", "/NODRAW", "/ONEGROUP", "/SHOWLIST", "/SHOWPROCEDURES"}},
-    {"kvndb", MRL_PROGRAM_KVNDB, {"/N:", "/A ", "/X ", "/R ", "/T ", "/D "}},
+    {"kvndb", MRL_PROGRAM_KVNDB, {"/N:", "/A ", "/X ", "/R ", "/T ", "/D ", "/B "}},
     {"glimmar",
      MRL_PROGRAM_GLIMMAR,
      {"/B ", "/C ", "/P ", "/SYMBOLDIR:", "/PROJECTDIR:", "/INIFILE:", "/H ", "/?",

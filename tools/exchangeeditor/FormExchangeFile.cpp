@@ -510,8 +510,7 @@ void TFormExchangeFile::SaveWithBackup()
 
 String TFormExchangeFile::DialogFolder() const
 {
-    const bool Settings = !FHome.isEmpty() && QDir(FImportExportPath) == QDir(FHome);
-    return UserFilesStartFolder(Settings ? String() : FImportExportPath);
+    return UserFilesStartFolder(FImportExportPath, FHome);
 }
 
 void TFormExchangeFile::SaveAs()

@@ -927,17 +927,21 @@ std::unique_ptr<QStringList> GetCatchErrors()
     return list;
 }
 
-String GetDBLocation(TCustomIniFile* AIniFile, const String& AFolder)
+namespace {
+
+// The location [Database] of the settings names, a relative file against the folder.
+String IniDBLocation(TCustomIniFile* AIniFile, const String& AFolder, bool& AIsAlias)
 {
-    if (Loaded())
-        return GetDBAliasAndTableName();
+    AIsAlias = false;
     if (!AIniFile)
         return {};
     const String section = QStringLiteral("Database");
     const String alias = AIniFile->ReadString(section, QStringLiteral("DBAlias"), {});
     const String table = AIniFile->ReadString(section, QStringLiteral("DBTable"), {});
-    if (!alias.isEmpty())
+    if (!alias.isEmpty()) {
+        AIsAlias = true;
         return alias + u';' + table;
+    }
     String file = AIniFile->ReadString(section, QStringLiteral("DatabaseFile"), {});
     if (file.isEmpty())
         return {};
@@ -946,6 +950,30 @@ String GetDBLocation(TCustomIniFile* AIniFile, const String& AFolder)
     if (!table.isEmpty())
         file += u';' + table;
     return file;
+}
+
+} // namespace
+
+String GetDBLocation(TCustomIniFile* AIniFile, const String& AFolder)
+{
+    if (Loaded())
+        return GetDBAliasAndTableName();
+    bool alias = false;
+    return IniDBLocation(AIniFile, AFolder, alias);
+}
+
+String SettingsDBLocation(bool* AIsAlias)
+{
+    TDefsObject* defs = Defs();
+    std::unique_ptr<TMemIniFile> ini;
+    if (defs)
+        ini = std::make_unique<TMemIniFile>(defs->UserFileName());
+    bool alias = false;
+    const String location =
+        IniDBLocation(ini.get(), defs ? defs->GetLibraries(lt_Database) : String(), alias);
+    if (AIsAlias)
+        *AIsAlias = alias;
+    return location;
 }
 
 String GetDatabaseFileName()
@@ -963,12 +991,23 @@ String GetDatabaseFileName()
 QStringList BuildDatabaseEditorArguments()
 {
     QStringList arguments;
-    const String location = GetDBAliasAndTableName();
+    bool alias = false;
+    String location;
+    if (Loaded()) {
+        location = GetDBAliasAndTableName();
+        alias = !GetDBAliasName().isEmpty();
+        // Without an open database the library knows only the table.
+        if (!location.contains(u';') || location.section(u';', 0, 0).trimmed().isEmpty())
+            location.clear();
+    }
+    // Switched off, the settings still name the database.
     if (location.isEmpty())
+        location = SettingsDBLocation(&alias);
+    if (location.section(u';', 0, 0).trimmed().isEmpty())
         return arguments;
     if (Defs() && Defs()->DbReadOnly())
         arguments.append(QStringLiteral("/R"));
-    if (!GetDBAliasName().isEmpty())
+    if (alias)
         arguments.append(QStringLiteral("/B"));
     arguments.append(location);
     return arguments;

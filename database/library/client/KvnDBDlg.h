@@ -164,8 +164,12 @@ bool OpenLookupWithArticles(const String& AArticles);
 std::unique_ptr<QStringList> GetCatchErrors();
 // "alias or file;table"; from the ini file's [Database] when the library is missing.
 String GetDBLocation(TCustomIniFile* AIniFile, const String& AFolder);
+// What the program's settings file names, a relative file against the database library folder;
+// AIsAlias tells an alias.
+String SettingsDBLocation(bool* AIsAlias = nullptr);
 String GetDatabaseFileName();
-// The database editor's arguments: "/R", "/B" and the location, each its own argument.
+// The database editor's arguments: "/R", "/B" and the location, each its own argument; the
+// library's open database, else the one the settings name.
 QStringList BuildDatabaseEditorArguments();
 
 // "FILE=" references of a field value, read from files under the database library folder and

@@ -646,6 +646,18 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
             QStringLiteral("Cannot open the database %1: %2")
                 .arg(MaskConnectionString(fEngineString), MaskConnectionString(message)));
     }
+    if (driver == TDBDriver::SQLite) {
+        // SQLite opens any file and reads it only when asked: a file that is no database would
+        // show as one without tables.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const String message = probe.lastError().databaseText();
+            probe = QSqlQuery();
+            db.close();
+            throw EDBNotADatabase(QStringLiteral("The file \"%1\" is not a database: %2")
+                                      .arg(fConnectString, message));
+        }
+    }
     SchemaChanged();
     if (driver == TDBDriver::SQLite)
         PrepareSQLite(db);

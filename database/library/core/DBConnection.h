@@ -21,6 +21,8 @@
 #include <functional>
 
 MRL_DECLARE_EXCEPTION(EDatabaseError, Exception)
+// The file opened is no database (or a damaged one): no login can open it.
+MRL_DECLARE_EXCEPTION(EDBNotADatabase, EDatabaseError)
 
 enum TmrlDBConnectionType {
     ctAccess,

@@ -45,6 +45,9 @@ bool LoginDBConnection(TmrlDBConnection* Connection)
             Connection->Open();
         } catch (const EDBPasswordRequired&) {
             passwordOnly = true;
+        } catch (const EDBNotADatabase&) {
+            // Asked for a login, the user could only give up: the file itself is wrong.
+            throw;
         } catch (const Exception&) {
             // A failed silent attempt only leads to the prompt.
         }

@@ -482,8 +482,14 @@ int TDBTreeViewMenu::ReadDBInfo()
         FOwnConnection = std::make_unique<TmrlDBConnection>(File, ctUnknown);
         FMenu.DBConnection = FOwnConnection.get();
         FShared = false;
-        if (DBFileExists(File))
-            LoginDBConnection(FOwnConnection.get());
+        if (DBFileExists(File)) {
+            try {
+                LoginDBConnection(FOwnConnection.get());
+            } catch (const EDBNotADatabase& E) {
+                // As a refused login: the menu's connection stays closed, and the file is named.
+                ShowDBMessage(E.Message());
+            }
+        }
     }
     FMenu.MenuTableName = Table;
     return 0;

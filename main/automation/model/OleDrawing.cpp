@@ -863,7 +863,15 @@ bool ShownText(const QWidget* AControl, String& AText)
         AText = Button->text();
     else if (const auto* Box = qobject_cast<const QComboBox*>(AControl))
         AText = Box->currentText();
-    else
+    else if (const auto* Table = qobject_cast<const QTableView*>(AControl)) {
+        // A table shows its column titles first: the visible ones, joined by "|".
+        QStringList Titles;
+        const QHeaderView* Header = Table->horizontalHeader();
+        for (int Col = 0; Table->model() && Col < Table->model()->columnCount(); ++Col)
+            if (!Header->isSectionHidden(Col))
+                Titles << Table->model()->headerData(Col, Qt::Horizontal).toString();
+        AText = Titles.join(u'|');
+    } else
         return false;
     return true;
 }

@@ -10,6 +10,7 @@
 #include "docwindow/commands/EditCommands.h"
 #include "editing/MainUndoList.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/MainForm.h"
@@ -24,6 +25,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -278,8 +280,18 @@ public:
                            FDocument.Application())
             .Query<kvn::IKvnDataLink>();
     }
-    // The project under its own name: Saved then answers the result.
-    void S_Save() override { Window().FileSave(ls_Project); }
+    // The project under its own name: Saved then answers the result. A new file that
+    // SetFileName named is saved as Save As saves it, so the window becomes that project (no
+    // longer new, its folder, lock and recent entry); otherwise a later save asked for a name.
+    void S_Save() override
+    {
+        TDrawing& Project = Drawing();
+        if (Project.NewFile() && QDir::isAbsolutePath(Project.FileName) &&
+            IsProjectFileName(Project.FileName, false))
+            Window().FileSaveAs(ls_Project, Project.FileName, false);
+        else
+            Window().FileSave(ls_Project);
+    }
     void S_SaveAs(const QString& FileName) override;
     void S_PrintAll() override { Window().PrintAllClick(); }
     KvnPtr<kvn::IKvnSelectStatus> S_Get_SelectStatus() override

@@ -2,6 +2,8 @@
 
 #include "automation/AutomationServices.h"
 #include "cadfile/IoCadFile.h"
+#include "document/DocPage.h"
+#include "document/DocPages.h"
 #include "document/Drawing.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -248,8 +250,31 @@ void TKvnDatafield::S_Set_Text(const QString& Value)
     Field->SetDataText(NormalizeTextValue(Value));
 }
 
+TDocPage* TKvnDatafield::FieldPage() const
+{
+    if (TDocPage* Page = PageOfText(*FieldRef()))
+        return Page;
+    auto* Symbol =
+        FSymbolRef
+            ? dynamic_cast<TGdrSymbol*>(static_cast<TMainObject*>(Handles().Lookup(FSymbolRef)))
+            : nullptr;
+    if (!Symbol)
+        return nullptr;
+    if (auto* Page = dynamic_cast<TDocPage*>(Symbol->Page()))
+        return Page;
+    // A title block is held by its page apart from the page's symbols.
+    const TDrawing* Drawing = OwnerDrawingRef();
+    for (int I = 0; Drawing && I < Drawing->Pages()->Count(); ++I)
+        if (TDocPage* Page = Drawing->Pages()->Page(I);
+            Page && (Page->GetPageHeaders(1) == Symbol || Page->GetPageHeaders(2) == Symbol))
+            return Page;
+    return nullptr;
+}
+
+// As drawn: with the values of the page that holds the field, whichever page is shown.
 QString TKvnDatafield::S_Get_DisplayText()
 {
+    const TFieldPageScope Values(FieldPage());
     return FieldRef()->GetPASDisplayText();
 }
 

@@ -224,6 +224,8 @@ public:
     void S_Set_FieldName(const QString& Value) override;
 
 private:
+    // The page that holds the field (its own, its symbol's or the page of its title block).
+    TDocPage* FieldPage() const;
     std::uint32_t FSymbolRef = 0;
 };
 

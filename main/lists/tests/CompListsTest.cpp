@@ -137,6 +137,30 @@ TEST_F(CompListsTest, AComponentListShowsTotalsAndAPartsListOneRowPerArticle)
     EXPECT_TRUE(Errors.Empty());
 }
 
+// A blank article names no part. The simple parts list and the full one both give a device
+// without an article a row of its own, and the contactor whose coil carries no article counts
+// once, in its contacts' article row.
+TEST_F(CompListsTest, PartsListsKeepDevicesWithoutAnArticleApart)
+{
+    // A typed article gives its symbol group 1; the coil, first or last, keeps group 0.
+    TDocPage* Drawn = AddPartsPage({"-Q1", "-K1", "-K1", "-S1", "-K2", "-K3", "-K3"},
+                                   {"", "", "CTR-9A", "", "", "CTR-12A", ""});
+    for (int I : {2, 5})
+        Drawn->Symbols()->Symbol(I)->SetMainGroupIndex(1);
+    TDocPage* Parts = AddListPage(pf_Part, 10, {61, 63, 69});
+    for (const int Type : {0, 2}) {
+        SCOPED_TRACE(Type);
+        SetProgramType(Type);
+        Update(pf_Part);
+        SetProgramType(0);
+        QStringList Shown = Rows(Parts);
+        Shown.sort();
+        EXPECT_EQ(Shown,
+                  (QStringList{"-K1|CTR-9A|1", "-K2||1", "-K3|CTR-12A|1", "-Q1||1", "-S1||1"}));
+    }
+    EXPECT_TRUE(Errors.Empty());
+}
+
 TEST_F(CompListsTest, TotalsAndPartsByArticleMatchTheRowByRowRules)
 {
     // The old rules compared every row with every later one; the grouping must give the same.

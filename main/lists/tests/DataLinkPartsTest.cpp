@@ -2,6 +2,9 @@
 #include "foundation/DataBaseFieldTypes.h"
 #include "library/DatabaseData.h"
 #include "model/Line.h"
+#include "model/SymbolTexts.h"
+#include "symbols/LibType.h"
+#include "symbols/Symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,28 @@ TEST_F(DataLinkPartsTest, QuantitiesByPackage)
     EXPECT_EQ(Value(60, Seven, 0, "DESCR"), "Box of five");
     EXPECT_EQ(Value(88, Seven, 0), "Box of five");
     EXPECT_EQ(Value(60, Seven, 0, "NOSUCH"), "");
+}
+
+// The description of a part: the database's, and without one the title of the row's symbol, as
+// the page's and the file's description columns show it alike.
+TEST_F(DataLinkPartsTest, TheDescriptionIsTheDatabasesOrTheSymbolsTitle)
+{
+    std::vector<std::unique_ptr<TGdrSymbol>> Symbols;
+    const auto SymbolRow = [&](const char* AArticle) {
+        auto* Type = new TGdrLibType(QStringLiteral("C:\\S\\K3.SYM"));
+        Type->SetTitle(QStringLiteral("Main contacts"));
+        Symbols.push_back(std::make_unique<TGdrSymbol>(Type, true, false));
+        Symbols.back()->SymbolTexts()->SetArticle(QString::fromLatin1(AArticle));
+        Sort->InsertCompData(Page, false, Symbols.back().get(), 0, 1, false);
+        Sort->SetItemCount(Sort->Count());
+        return Sort->Count() - 1;
+    };
+    EXPECT_EQ(Value(88, SymbolRow("BOX5"), 0), "Box of five");
+    EXPECT_EQ(Value(88, SymbolRow("P10"), 0), "Main contacts") << "no description in the table";
+    EXPECT_EQ(Value(88, SymbolRow(""), 0), "Main contacts") << "no article";
+    EXPECT_EQ(Value(88, Row("K1", "UNKNOWN", 1), 0), "") << "no symbol, no article known";
+    D->CompSort = nullptr;
+    Sort.reset();
 }
 
 TEST_F(DataLinkPartsTest, JumperLinksCountByThePinNameDivisor)

@@ -144,24 +144,50 @@ TEST_F(ListHandlerTest, AOnePageListOnAnOrdinaryPageTakesOnlyHeadSymbols)
     EXPECT_EQ(Last->NextStartPage(), -1) << "the last page";
 }
 
-TEST_F(ListHandlerTest, PagesWithoutFieldsOrRows)
+// A page of a list without fields (one made from an empty template) is passed over with a word
+// and the list's other pages are filled; the list grows from its last page with rows.
+TEST_F(ListHandlerTest, PagesWithoutFieldsArePassedOver)
 {
-    TDocPage* First = AddListPage(pf_Part, 2, {63});
-    TDocPage* Bare = AddListPage(pf_Part, 0, {}, false);
+    for (const bool BareFirst : {true, false}) {
+        SCOPED_TRACE(BareFirst);
+        Errors.Clear();
+        TDocPage* Bare = BareFirst ? AddListPage(pf_Part, 0, {}) : nullptr;
+        TDocPage* Rows = AddListPage(pf_Part, 2, {63}, !BareFirst);
+        if (!BareFirst)
+            Bare = AddListPage(pf_Part, 0, {}, false);
+        const int Before = Pages().Count();
+        auto H = Handler(pf_Part, Letters(3), PageOf(BareFirst ? Bare : Rows));
+        ASSERT_TRUE(Found);
+        ASSERT_EQ(Errors.Count(), 1);
+        EXPECT_TRUE(Errors.Lines()[0].Text.contains(Bare->PageNumber()))
+            << Errors.Lines()[0].Text.toStdString();
+        EXPECT_EQ(H->PageNextCount(), 2);
+        H->SetSilent(true);
+        H->UpdateListPages(942, false, false);
+        EXPECT_EQ(Pages().Count(), Before + 1) << "one page more for the third row";
+        EXPECT_EQ(Column(Rows, 63).join(','), "A,B");
+        EXPECT_EQ(Column(Pages().Page(PageOf(Rows) + 1), 63).join(','), "C,")
+            << "a copy of the page with rows";
+    }
+}
+
+TEST_F(ListHandlerTest, AListWithoutFieldsOrRows)
+{
+    TDocPage* Bare = AddListPage(pf_Part, 0, {});
     Handler(pf_Part, {"x"});
     EXPECT_FALSE(Found);
     ASSERT_EQ(Errors.Count(), 1);
-    EXPECT_TRUE(Errors.Lines()[0].Text.contains(Bare->PageNumber()))
-        << Errors.Lines()[0].Text.toStdString();
-    EXPECT_EQ(Errors.Lines()[0].PageIndex, PageOf(First));
+    EXPECT_TRUE(Errors.Lines()[0].Text.contains(Bare->PageNumber()));
     Bare->SetPageFunction(pf_Normal);
     Errors.Clear();
+    TDocPage* First = AddListPage(pf_Part, 2, {63});
     for (int I = 0; I < First->DataFields()->Count(); ++I)
         First->DataFields()->GetItem(I)->SetNextData(false);
     Handler(pf_Part, {"x"});
     EXPECT_FALSE(Found);
     ASSERT_EQ(Errors.Count(), 1) << "no field starts a row";
     EXPECT_TRUE(Errors.Lines()[0].Text.contains(First->PageNumber()));
+    EXPECT_EQ(Errors.Lines()[0].PageIndex, PageOf(First));
 }
 
 TEST_F(ListHandlerTest, AContinuationPageWithoutFieldsGetsTheHeadersOfTheFirst)

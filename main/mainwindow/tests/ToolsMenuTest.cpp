@@ -6,8 +6,10 @@
 #include "commandcontrol/MainActions.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
+#include "foundation/FileNames.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/ProcessServices.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
@@ -308,6 +310,33 @@ TEST_F(ToolsMenuTest, SwitchableToolsStayOffWhenTheirStartFailed)
     EXPECT_EQ(Form->Tools().ProgNames->Strings(1), QStringLiteral("/bin/true #R(1)#"));
 }
 
+// "%DATABASE%" gives the database editor the database the settings name (here the library is
+// not loaded: the database is switched off), a relative file in the database library folder,
+// each argument one item of the command line, the read-only switch first.
+TEST_F(ToolsMenuTest, TheDatabaseMacroNamesTheDatabaseOfTheSettings)
+{
+    TDefsObject* D = Defs();
+    ASSERT_TRUE(D);
+    const auto Items = [](const char* AFile, const char* ATable, bool AReadOnly) {
+        Defs()->WriteValue(QStringLiteral("Database"), QStringLiteral("DatabaseFile"),
+                           QLatin1String(AFile));
+        Defs()->WriteValue(QStringLiteral("Database"), QStringLiteral("DBTable"),
+                           QLatin1String(ATable));
+        Defs()->SetDbReadOnly(AReadOnly);
+        return SplitCommandLine(ExpandToolMacros(QStringLiteral("kvndb %DATABASE%")));
+    };
+    EXPECT_EQ(Items("/data/My Parts/parts.sqlite", "Parts", false),
+              (QStringList{"kvndb", "/data/My Parts/parts.sqlite;Parts"}));
+    EXPECT_EQ(Items("/data/parts.sqlite", "", true),
+              (QStringList{"kvndb", "/R", "/data/parts.sqlite"}));
+    EXPECT_EQ(Items("Components.sqlite", "Parts", false),
+              (QStringList{"kvndb", JoinPath(D->GetLibraries(lt_Database), "Components.sqlite") +
+                                        ";Parts"}));
+    EXPECT_EQ(Items("", "Parts", false), QStringList{"kvndb"});
+    D->DeleteValue(QStringLiteral("Database"), QStringLiteral("DatabaseFile"));
+    D->DeleteValue(QStringLiteral("Database"), QStringLiteral("DBTable"));
+}
+
 } // namespace
 
 // The shipped module files of the tool programs make them tools of the Tools menu, started from
@@ -320,7 +349,8 @@ TEST_F(ToolsMenuTest, TheShippedToolProgramsBecomeTools)
                     {"Glimmar.MIF", "Symbol documentation", "%SYSDIR%glimmar"},
                     {"Ostrell.MIF", "Graphical terminal plan", "%SYSDIR%ostrell"},
                     {"OstrellCable.MIF", "Graphical cable plan", "%SYSDIR%ostrell /CABLE"},
-                    {"Pirrow.MIF", "Graphical connection plan", "%SYSDIR%pirrow"}};
+                    {"Pirrow.MIF", "Graphical connection plan", "%SYSDIR%pirrow"},
+                    {"Kvndb.MIF", "Database editor", "%SYSDIR%kvndb %DATABASE%"}};
     ModuleFolder Modules;
     for (const auto& P : Programs)
         ASSERT_TRUE(

@@ -15,6 +15,7 @@
 #include "mainwindow/MainForm.h"
 #include "mainwindow/views/ViewWindow.h"
 #include "model/DrawControl.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "platform/rtl/SysUtils.h"
@@ -195,6 +196,27 @@ TEST_F(ViewWindowTest, ObjectsAddedWithoutAChangeOfThePageTimeAreDrawn)
     EXPECT_FALSE(View->Picture() == Before) << "the added wire is shown";
 }
 
+// Texts stay out of the overview, but a list page is its texts: its rows are drawn.
+TEST_F(ViewWindowTest, AListPageShowsItsRows)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    TDocPage* Page = Doc->CurPage();
+    for (const TPageFunction Kind : {pf_Normal, pf_Part}) {
+        SCOPED_TRACE(int(Kind));
+        Page->SetPageFunction(Kind);
+        Doc->FileHasChanged();
+        const QImage Before = View->Picture();
+        auto* Row = new TGdrText(QStringLiteral("-K1 1 CTR-K3-9A-24DC Power contactor"), 0, 100, 0,
+                                 to_LB, 0, T3DLongPoint{30000, 250000, 0});
+        Row->SetTextType(tt_FreeText);
+        Page->InsertText(Row);
+        Doc->FileHasChanged();
+        EXPECT_EQ(View->Picture() != Before, Kind == pf_Part);
+        Page->RemoveText(nullptr, Row, true);
+    }
+}
+
 TEST_F(ViewWindowTest, DraggingTheMarkMovesAndSizesTheDocumentViewWithinTheSheet)
 {
     Doc->SetZoom(TLongRect{200000, 100000, 100000, 240000});
@@ -265,6 +287,36 @@ TEST_F(ViewWindowTest, AClosedProjectsPageIsNeverDrawn)
     EXPECT_EQ(View->CurPage(), Doc->CurPage());
     View->Redraw();
     View->Draw();
+}
+
+// While a tool program runs the overview draws nothing; when the tool ends it shows what the
+// tool left (here a project of its own made active), not the page it drew before.
+TEST_F(ViewWindowTest, WhatAToolLeftShowsWhenItEnds)
+{
+    TViewWindow* View = Show();
+    ASSERT_TRUE(View);
+    QApplication::processEvents();
+    const QImage Before = View->Picture();
+    Form->ApplicationIdle();
+    TDocWindow* Made = NewDoc();
+    auto* Wire = new TGdrLine(2, ls_Solid, 1000, 0, 0);
+    Wire->AddLinePoint({20000, 20000, 0});
+    Wire->AddLinePoint({380000, 260000, 0});
+    Made->CurPage()->InsertLine(Wire);
+    Made->Redraw();
+    EXPECT_EQ(View->CurPage(), Made->CurPage());
+    EXPECT_TRUE(View->Picture() == Before) << "nothing is drawn while the tool runs";
+    Form->ApplicationIdleOff();
+    const QImage After = View->Picture();
+    EXPECT_FALSE(After == Before) << "the tool's project is shown";
+    View->Draw();
+    EXPECT_TRUE(View->Picture() == After) << "as the page draws now";
+    // The tool's project closed: no picture of it stays.
+    Form->MdiArea()->subWindowList().last()->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(View->CurPage(), Doc->CurPage());
+    EXPECT_TRUE(View->Picture() == Before);
 }
 
 TEST_F(ViewWindowTest, PlaceAtFirstStartAndClosing)

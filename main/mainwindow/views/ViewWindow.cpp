@@ -3,6 +3,7 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "document/ListPages.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -121,14 +122,15 @@ TDocWindow* TViewWindow::ActiveDoc() const
 
 void TViewWindow::CheckPage()
 {
-    // Without an active document nothing vouches for the page: it may be freed already.
-    if (!FCurPage)
-        return;
+    // Without an active document nothing vouches for a page: it may be freed already.
     TDocWindow* Doc = ActiveDoc();
-    if (!Doc || !Doc->Drawing() || Doc->Drawing()->Pages()->IndexOf(FCurPage) < 0) {
+    const auto Held = [Doc](const TDocPage* APage) {
+        return Doc && Doc->Drawing() && Doc->Drawing()->Pages()->IndexOf(APage) >= 0;
+    };
+    if (FCurPage && !Held(FCurPage))
         FCurPage = nullptr;
+    if (FLastPage && !Held(FLastPage))
         FLastPage = nullptr;
-    }
 }
 
 void TViewWindow::FitPage()
@@ -178,14 +180,31 @@ void TViewWindow::ChangeZoom(const TLongRect& AZoom)
     FArea->update();
 }
 
+// An import or a list fill adds objects without touching the page time: their number tells.
+static Integer ObjectCount(const TDocPage& APage)
+{
+    Integer Count = 0;
+    if (APage.Lines())
+        Count += APage.Lines()->Count();
+    if (APage.Symbols())
+        Count += APage.Symbols()->Count();
+    if (APage.Arcs())
+        Count += APage.Arcs()->Count();
+    return Count;
+}
+
 void TViewWindow::Draw()
 {
+    // Not drawn now (a tool program runs, the crash report is up): the last drawn stays as it
+    // was, so the next Redraw draws.
     if (FInProcedure || (FOwner && FOwner->InIdle()) || CrashReportShowing())
         return;
     FInProcedure = true;
     const bool OldTexts = ShowTexts;
     const bool OldMarkers = ShowMarkers;
-    ShowTexts = false;
+    // Texts are left out for speed; a list page is its texts, and without them it shows black.
+    CheckPage();
+    ShowTexts = FCurPage && IsGeneratedListFunction(FCurPage->ListPageType());
     ShowMarkers = false;
     const TMinDotPixelsOverride NoMinDot(0);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -212,6 +231,10 @@ void TViewWindow::Draw()
                 SetZoom(FCurrentZoom);
             }
         }
+        FLastPage = FFitted ? FCurPage : nullptr;
+        FLastTime = FLastPage ? FLastPage->PageTime() : 0;
+        FLastObjects = FLastPage ? ObjectCount(*FLastPage) : 0;
+        FShowsPage = FLastPage != nullptr;
         ++FDrawCount;
     } catch (const std::exception& E) {
         Restore();
@@ -221,30 +244,19 @@ void TViewWindow::Draw()
     FArea->update();
 }
 
-// An import or a list fill adds objects without touching the page time: their number tells.
-static Integer ObjectCount(const TDocPage& APage)
-{
-    Integer Count = 0;
-    if (APage.Lines())
-        Count += APage.Lines()->Count();
-    if (APage.Symbols())
-        Count += APage.Symbols()->Count();
-    if (APage.Arcs())
-        Count += APage.Arcs()->Count();
-    return Count;
-}
-
 void TViewWindow::Redraw()
 {
     CheckPage();
-    if (!FCurPage)
+    // A page gone from the active project (its window closed, another one active) leaves no
+    // picture behind.
+    if (!FCurPage) {
+        if (FShowsPage)
+            Draw();
         return;
-    const Integer Objects = ObjectCount(*FCurPage);
-    if (FCurPage == FLastPage && FCurPage->PageTime() == FLastTime && Objects == FLastObjects)
+    }
+    if (FCurPage == FLastPage && FCurPage->PageTime() == FLastTime &&
+        ObjectCount(*FCurPage) == FLastObjects)
         return;
-    FLastPage = FCurPage;
-    FLastTime = FCurPage->PageTime();
-    FLastObjects = Objects;
     Draw();
 }
 

@@ -88,7 +88,10 @@ private:
     TLongRect FCurrentZoom{};
     TRect FDragBox{};
     bool FDragBoxOn = false;
+    // The page the buffer shows (none when the sheet was not shown, or the page has gone), its
+    // time and number of objects then; whether the buffer holds a page's picture at all.
     TDocPage* FLastPage = nullptr;
+    bool FShowsPage = false;
     QPoint FLastMousePos{-10000, -10000};
     bool FLButtonDown = false;
     bool FInProcedure = false;

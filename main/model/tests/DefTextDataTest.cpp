@@ -177,6 +177,8 @@ TEST(DefTextData, SettingsTextsOnAnEmptyFileAreTheDefaults)
     TDefTexts* Texts = Settings->Texts();
     ASSERT_NE(Texts, nullptr);
     const TDefTexts Plain;
+    // A new article is hidden unless the user's standard shows it.
+    Plain.GetText(tt_SymbolArticle)->SetInvisible(true);
     for (int I = 0; I < MainTextTypeCount; ++I) {
         EXPECT_TRUE(Texts->GetText(I)->ObjCompare(Plain.GetText(I))) << I;
         EXPECT_TRUE(Settings->VisibleTexts()[I]) << I;

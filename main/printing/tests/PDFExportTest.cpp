@@ -3,8 +3,10 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "document/PageDataLink.h"
 #include "document/ProjectGenerator.h"
 #include "docwindow/DocWindow.h"
+#include "docwindow/DocWindowServices.h"
 #include "model/GdrText.h"
 #include "model/Texts.h"
 #include "platform/graphics/Canvas.h"
@@ -17,6 +19,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
 using printtest::PdfObjects;
@@ -507,5 +510,94 @@ TEST_F(PDFExportTest, OutlineOfListPagesAndPopUpsOfTheActiveLayer)
         EXPECT_FALSE(D->Pages()->Page(3)->MasterPage()) << "the export made no master";
         EXPECT_EQ(Count(Path, IsOutline), 4);
         EXPECT_EQ(Count(Path, IsPopUp) > 0, C.PopUps) << int(C.ActiveLay) << C.Dimmed;
+    }
+}
+
+namespace {
+
+// The words of the texts the page's title block draws, with the project's current page set to
+// the page: what the window shows in that block when the page is shown.
+QStringList TitleBlockWords(TDrawing& ADrawing, int APageIndex)
+{
+    TDocPage& Page = *ADrawing.Pages()->Page(APageIndex);
+    const int Shown = ADrawing.PageIndex();
+    ADrawing.SetPageIndex(APageIndex + 1);
+    TBitmap Screen(1200, 850);
+    TDrawControl DC(&Screen.Canvas(), &Screen.Canvas());
+    DC.LayControl.LaysModes.fill(3);
+    // A text may be drawn in several strokes: once per place.
+    QMap<std::pair<double, double>, QString> Texts;
+    DC.SetOnTextDrawn([&Texts](const TDrawnText& T) { Texts[{T.StartX, T.StartY}] = T.Text; });
+    Page.SetDrawControl(&DC, d_XY);
+    DC.SetParms(TRect{0, 0, 1200, 850}, TLongPoint{Page.DisplayWidth(), Page.DisplayHeight()}, true,
+                false);
+    Page.GetPageHeaders(1)->Draw(&DC);
+    ADrawing.SetPageIndex(Shown);
+    QStringList Words;
+    for (const QString& T : Texts)
+        Words << T.split(u' ', Qt::SkipEmptyParts);
+    Words.sort();
+    return Words;
+}
+
+// The words pdftotext reads inside the title block's box on page APageIndex + 1 of APdf (the
+// PDF page is the drawing page: 1/1000 mm to points, the top-left corner its origin).
+QStringList PdfTitleBlockWords(const QString& APdf, TDocPage& APage)
+{
+    TLongRect Box;
+    APage.GetPageHeaders(1)->SymbolLongRect(Box);
+    const auto Pt = [](Int64 A) { return QString::number(qRound64(A * 72.0 / 25400.0)); };
+    const Int64 Grow = 2000;
+    const QString N = QString::number(APage.PageIndex() + 1);
+    const QString Text = QString::fromUtf8(RunTool(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-f"), N, QStringLiteral("-l"), N, QStringLiteral("-r"),
+         QStringLiteral("72"), QStringLiteral("-x"), Pt(Box.Left - Grow), QStringLiteral("-y"),
+         Pt(APage.DisplayHeight() - Box.Top - Grow), QStringLiteral("-W"),
+         Pt(Int64(Box.Right) - Box.Left + 2 * Grow), QStringLiteral("-H"),
+         Pt(Int64(Box.Top) - Box.Bottom + 2 * Grow), APdf, QStringLiteral("-")}));
+    QStringList Words = Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    Words.sort();
+    return Words;
+}
+
+} // namespace
+
+// Every page of the PDF carries its own title block (title, number, "of" count, the project's
+// values), whichever page the project shows: 20 pages drawn in runs on the pool, the shown page
+// the first, one in the middle and the last.
+TEST_F(PDFExportTest, EveryPageCarriesItsOwnTitleBlock)
+{
+    auto D = Sample();
+    for (int i = 5; i < 20; ++i) {
+        TDocPage* Copy = D->Pages()->Page(1 + i % 4)->Copy();
+        Copy->SetPageNumber(QString::number(i + 1));
+        Copy->SetTitle(QStringLiteral("Sheet %1 copied").arg(i + 1));
+        D->AddPage(Copy);
+    }
+    ASSERT_EQ(D->Pages()->Count(), 20);
+    // The fields bound to the project's evaluator, as a window binds them.
+    const TServicePtr<TObject> Link = CreateDataLink(D.get());
+    auto* Fields = dynamic_cast<IPageDataLink*>(Link.get());
+    ASSERT_TRUE(Fields);
+    for (int i = 0; i < 20; ++i)
+        Fields->LinkPageDataFields(D->Pages()->Page(i));
+    std::vector<QStringList> Own;
+    for (int i = 0; i < 20; ++i) {
+        Own.push_back(TitleBlockWords(*D, i));
+        ASSERT_TRUE(Own.back().contains(QString::number(i + 1)))
+            << Own.back().join(u' ').toStdString();
+    }
+    EXPECT_NE(Own[0], Own[2]);
+    for (const int Shown : {1, 10, 20}) {
+        D->SetPageIndex(Shown);
+        TPDFExport E;
+        E.SetPaperSizeName(QStringLiteral("Automatic"));
+        E.InsertLinks = false;
+        const QString Path = Export(*D, E, QStringLiteral("shown%1.pdf").arg(Shown));
+        EXPECT_EQ(D->PageIndex(), Shown);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(PdfTitleBlockWords(Path, *D->Pages()->Page(i)), Own[std::size_t(i)])
+                << "page " << i + 1 << " with page " << Shown << " shown";
     }
 }

@@ -44,7 +44,7 @@ TEST_F(PrintCupsTest, TwoPagesOneOfThemLandscape)
                                                {QStringLiteral("-f"), QStringLiteral("1"),
                                                 QStringLiteral("-l"), QStringLiteral("2"), Pdf});
     EXPECT_TRUE(Info.contains("Pages:           2")) << Info.toStdString();
-    // cups-pdf turns a landscape sheet onto its portrait A4 media, so the orientation shows in
+    // A landscape sheet is drawn turned on the portrait A4 paper, so the orientation shows in
     // the drawing: the wide A3 frame of page 2 fills the turned sheet (taller than wide), where
     // an upright sheet would have shrunk it to a wide band.
     EXPECT_TRUE(Info.contains("Page    1 size:  595 x 842 pts (A4)")) << Info.toStdString();
@@ -147,4 +147,71 @@ TEST_F(PrintCupsTest, TheBinsOfAQueueAreItsTrays)
     // The cups-pdf queue has no trays to choose.
     SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
     EXPECT_EQ(GetSelectedBinIndex(), -1);
+}
+
+// The sample's A3 pages on the queue's A4 portrait paper, on a queue that turns no page itself,
+// the third page shown: four landscape pages and the last one upright. Each sheet is the upright
+// A4 paper with its page turned onto it where it is wide and fitted (its ink taller than wide,
+// filling most of the sheet's height), and its text that page's own title block. Where the
+// landscape sheets were landscape pages of a job flagged by its last (upright) sheet, the queue
+// printed them unturned, shrunk to the paper's width.
+TEST_F(PrintCupsTest, LandscapePagesTurnedAndFittedEachWithItsTitleBlock)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
+    ASSERT_EQ(Cups.Run(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-p"), Cups.Queue(), QStringLiteral("-o"),
+                        QStringLiteral("pdfAutoRotate-default=false")}),
+              0);
+    auto D = Sample();
+    const int Count = D->Pages()->Count();
+    ASSERT_EQ(Count, 5);
+    D->Pages()->Page(4)->SetVertical(true);
+    QStringList Titles;
+    for (int i = 0; i < Count; ++i)
+        Titles << D->Pages()->Page(i)->FullTitle();
+    D->SetPageIndex(3);
+    TLayControl L;
+    L.LaysModes.fill(3);
+    ASSERT_TRUE(PrintPages(*D, {0, 1, 2, 3, 4}, TPrinterSection{}, L));
+    EXPECT_EQ(D->PageIndex(), 3);
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const QString Media = QString::fromUtf8(
+        printtest::RunTool(QStringLiteral("pdfinfo"),
+                           {QStringLiteral("-box"), QStringLiteral("-f"), QStringLiteral("1"),
+                            QStringLiteral("-l"), QString::number(Count), Pdf}));
+    EXPECT_TRUE(Media.contains(QStringLiteral("Pages:           5"))) << Media.toStdString();
+    printtest::RunTool(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"), Pdf,
+                        FDir.File(QStringLiteral("sheet"))});
+    for (int i = 0; i < Count; ++i) {
+        const QString N = QString::number(i + 1);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Page\\s+%1 MediaBox:\\s+0\\.00\\s+0\\.00\\s+"
+                                                      "595\\.\\d+\\s+842\\.\\d+")
+                                           .arg(N))
+                        .match(Media)
+                        .hasMatch())
+            << "sheet " << i + 1 << ": " << Media.toStdString();
+        const QImage Sheet(FDir.File(QStringLiteral("sheet-%1.png").arg(N)));
+        ASSERT_FALSE(Sheet.isNull()) << "sheet " << i + 1;
+        QRect Ink;
+        for (int y = 0; y < Sheet.height(); ++y)
+            for (int x = 0; x < Sheet.width(); ++x)
+                if (qGray(Sheet.pixel(x, y)) < 128)
+                    Ink |= QRect(x, y, 1, 1);
+        EXPECT_GT(Ink.height(), Ink.width()) << "sheet " << i + 1 << " turned";
+        EXPECT_GT(Ink.height(), Sheet.height() * 3 / 4) << "sheet " << i + 1 << " fitted";
+        // The sheet shows its own page's title, no other page's.
+        const QString Text =
+            QString::fromUtf8(printtest::RunTool(QStringLiteral("pdftotext"),
+                                                 {QStringLiteral("-f"), N, QStringLiteral("-l"), N,
+                                                  Pdf, QStringLiteral("-")}))
+                .simplified();
+        for (int k = 0; k < Count; ++k)
+            EXPECT_EQ(Text.contains(Titles[k]), k == i)
+                << "sheet " << i + 1 << ", title of page " << k + 1 << ": " << Text.toStdString();
+    }
 }

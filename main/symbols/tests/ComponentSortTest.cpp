@@ -137,6 +137,66 @@ TEST_F(ComponentSortTest, PartsListKeepsDevicesWithoutArticleApart)
     EXPECT_EQ(Parts[2]->StringCmpName(), "S1");
 }
 
+// A new project's motor starter as a user names it: the article typed into the main contacts
+// only, the terminals all named X1. Whichever page comes first, the contactor is its article's
+// row with its coil standing for it, the strip one row per kind of terminal, and a device
+// without an article a row of its own.
+TEST_F(ComponentSortTest, PartsListRowsOfDevicesWithoutAnArticle)
+{
+    const auto Drawn = [this](const QString& AKind, const QString& AName, TSymbolType AType,
+                              const QString& AArticle = QString(), const QString& ASub = {}) {
+        auto S = std::make_unique<TGdrSymbol>(
+            symtest::MakeLibType("C:\\S\\" + AKind + ".SYM", AType, {}), true, false);
+        S->SymbolTexts()->SetName(AName);
+        S->SymbolTexts()->SetArticle(AArticle);
+        if (!ASub.isEmpty())
+            S->SymbolTexts()->SetStringNameSubName(ASub);
+        return F.Keep(std::move(S));
+    };
+    for (const bool CoilFirst : {true, false}) {
+        SCOPED_TRACE(CoilFirst);
+        TTestPage* Power = F.NewPage();
+        TTestPage* Control = F.NewPage();
+        Power->Add(Drawn("QM3", "Q1", st_Normal));
+        // A typed article gives a symbol of group 0 group 1 (CheckArticleSetGroupIndex); its
+        // coil's group 0 still makes it the same device.
+        TGdrSymbol* Contacts = Drawn("K3", "K1", st_Normal, "CTR-9A");
+        Contacts->SetMainGroupIndex(1);
+        Power->Add(Contacts);
+        for (int I = 0; I < 3; ++I)
+            Power->Add(Drawn("X", "X1", st_Terminal));
+        Power->Add(Drawn("X_PE", "X1", st_Terminal));
+        // Terminal 1 of X2 drawn twice is one terminal.
+        Power->Add(Drawn("X", "X2", st_Terminal, {}, "1"));
+        Power->Add(Drawn("X", "X2", st_Terminal, {}, "1"));
+        TGdrSymbol* Coil = Drawn("COIL", "K1", st_Relay);
+        Control->Add(Coil);
+        Control->Add(Drawn("NO", "K1", st_Normal));
+        Control->Add(Drawn("COIL", "K2", st_Relay));
+        TComponentSort Parts(&Document);
+        for (TTestPage* P : CoilFirst ? std::vector{Control, Power} : std::vector{Power, Control})
+            Collect(Parts, P, tt_SymbolArticle, tt_None);
+        Parts.JoinDevicesToTheirArticles();
+        Parts.RemoveNotListed();
+        QStringList Rows;
+        for (int I = 0; I < Parts.Count(); ++I) {
+            const TCompData* R = Parts[I];
+            const auto* S = dynamic_cast<const TGdrSymbol*>(R->AObject());
+            Rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(R->StringCmpName(), R->CmpArticle(),
+                             S ? S->LibType()->LibName().section(u'\\', -1) : QString())
+                        .arg(R->Quantity());
+            if (R->CmpArticle() == "CTR-9A") {
+                EXPECT_EQ(R->AObject(), Coil) << "the coil stands for the contactor";
+                EXPECT_EQ(R->PageList().size(), 2u);
+            }
+        }
+        Rows.sort();
+        EXPECT_EQ(Rows, (QStringList{"K1 CTR-9A COIL.SYM 1", "K2  COIL.SYM 1", "Q1  QM3.SYM 1",
+                                     "X1  X.SYM 3", "X1  X_PE.SYM 1", "X2  X.SYM 1"}));
+    }
+}
+
 TEST_F(ComponentSortTest, WhichSymbolsTakePart)
 {
     TTestPage* P = F.NewPage();

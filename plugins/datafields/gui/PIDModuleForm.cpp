@@ -43,6 +43,7 @@ struct TBoxes {
     TPIDModuleForm::TTell Tell;
     TPIDModuleForm::TAsk Ask;
     TPIDModuleForm::TFileAsk File;
+    TPIDModuleForm::TTell Fail;
 };
 TBoxes& Boxes()
 {
@@ -56,6 +57,23 @@ void Tell(const String& text)
         Boxes().Tell(text);
     else
         QMessageBox::information(QApplication::activeWindow(), QString(), text);
+}
+
+// A file that could not be read or written, a refusal: shown as the error it is.
+void Fail(const String& text)
+{
+    if (Boxes().Fail)
+        Boxes().Fail(text);
+    else if (Boxes().Tell)
+        Boxes().Tell(text);
+    else
+        QMessageBox::critical(QApplication::activeWindow(), QString(), text);
+}
+
+// "1 value", "2 values": the count and the text of its number.
+String Counted(const TPIDModuleForm::TTexts& texts, int one, int many, int count)
+{
+    return Format(texts(count == 1 ? one : many), {QString::number(count)});
 }
 
 std::optional<bool> Ask(const String& text)
@@ -147,9 +165,9 @@ void TPIDModuleForm::SetFileOpener(TFileOpener opener)
     FileOpener() = std::move(opener);
 }
 
-void TPIDModuleForm::SetBoxes(TTell tell, TAsk ask, TFileAsk file)
+void TPIDModuleForm::SetBoxes(TTell tell, TAsk ask, TFileAsk file, TTell fail)
 {
-    Boxes() = {std::move(tell), std::move(ask), std::move(file)};
+    Boxes() = {std::move(tell), std::move(ask), std::move(file), std::move(fail)};
 }
 
 TPIDModuleForm::TPIDModuleForm(QWidget* parent, kvn::KvnPtr<kvn::IKvnApplication> application,
@@ -290,7 +308,7 @@ void TPIDModuleForm::BuildFirstTab(QWidget* tab)
                 return std::nullopt;
             const auto lines = ReadPickList(path);
             if (!lines) {
-                Tell(Text(54) + u'\n' + path);
+                Fail(Text(54) + u'\n' + path);
                 return std::nullopt;
             }
             return QStringList(lines->begin(), lines->end());
@@ -431,7 +449,7 @@ void TPIDModuleForm::ShowSymbolOfRow(int row)
     try {
         FProject.ShowSymbol(handle);
     } catch (const Exception& e) {
-        Tell(e.Message());
+        Fail(e.Message());
     }
 }
 
@@ -635,7 +653,7 @@ void TPIDModuleForm::OpenPickList(int row)
     if (QFileInfo::exists(path))
         OpenInEditor(path);
     else if (!path.isEmpty())
-        Tell(Text(55) + u'\n' + path);
+        Fail(Text(55) + u'\n' + path);
 }
 
 void TPIDModuleForm::OpenSettingsFile()
@@ -660,7 +678,7 @@ void TPIDModuleForm::ShowGrid(TValueGrid grid)
             ApplyColumnOrder(grid, FGlobalPathIniFile);
     } catch (const Exception&) {
         if (FIsDRAVO)
-            Tell(Text(63) + u'\n' + FGlobalPathIniFile);
+            Fail(Text(63) + u'\n' + FGlobalPathIniFile);
     }
     FModel.SetGrid(std::move(grid), FOptions);
     FSystemMovingColumns = true;
@@ -704,7 +722,7 @@ void TPIDModuleForm::ButtonSDFExecuteClick()
     if (file.isEmpty())
         return;
     if (!QFileInfo::exists(file)) {
-        Tell(Text(22) + u'\n' + file);
+        Fail(Text(22) + u'\n' + file);
         return;
     }
     TGrid table;
@@ -713,7 +731,7 @@ void TPIDModuleForm::ButtonSDFExecuteClick()
         table = ReadNamedSheet(file, {Text(10)}, TCellTexts::Import);
     } catch (const Exception& e) {
         // Told, unlike a silent empty grid: the reader's cause and the file.
-        Tell(Text(22) + u'\n' + file + u'\n' + e.Message());
+        Fail(Text(22) + u'\n' + file + u'\n' + e.Message());
         return;
     }
     TValueGrid grid;
@@ -721,7 +739,7 @@ void TPIDModuleForm::ButtonSDFExecuteClick()
     if (read.Result == TTableRead::DuplicateHeader)
         Tell(Format(Text(58), {read.Header}));
     if (read.Result != TTableRead::Ok) {
-        Tell(Format(Text(59), {FOptions.VarStartKeyToFindInExcel}) + u'\n' + file);
+        Fail(Format(Text(59), {FOptions.VarStartKeyToFindInExcel}) + u'\n' + file);
         return;
     }
     ShowGrid(std::move(grid));
@@ -740,12 +758,12 @@ void TPIDModuleForm::ButtonApplyClick()
                          FScopePage->isChecked() ? TMyScope::ScopePage : TMyScope::ScopeProject,
                          FContainsHandle);
     } catch (const Exception& e) {
-        Tell(e.Message());
+        Fail(e.Message());
         return;
     }
     FModel.SetModified(false);
     FGridGroup->hide();
-    Tell(Text(20) + u'\n' + Format(Text(21), {QString::number(changes)}));
+    Tell(Text(20) + u'\n' + Counted(FTexts, 23, 21, changes));
 }
 
 void TPIDModuleForm::ButtonExportToExcelClick()
@@ -772,7 +790,7 @@ void TPIDModuleForm::ButtonExportToExcelClick()
         const String written = WriteExport(file, tables, Text(10));
         Tell(written == file ? Text(11) : Text(11) + u'\n' + written);
     } catch (const Exception& e) {
-        Tell(Text(12) + u'\n' + e.Message());
+        Fail(Text(12) + u'\n' + e.Message());
     }
 }
 
@@ -893,8 +911,8 @@ void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
     for (const auto& p : report.PickListFailed)
         failures.push_back(PickListFileName(p.OldName) + QStringLiteral(" -> ") +
                            PickListFileName(p.NewName));
-    const String changed = Format(Text(41), {QString::number(report.Changed.size())});
-    const String failed = Format(Text(42), {QString::number(failures.size())});
+    const String changed = Counted(FTexts, 24, 41, int(report.Changed.size()));
+    const String failed = Counted(FTexts, 25, 42, int(failures.size()));
     String message = changed;
     if (!failures.empty())
         message += u'\n' + failed;
@@ -911,7 +929,7 @@ void TPIDModuleForm::ButtonRenameDataFieldApplyClick()
     QSaveFile out(reportFile);
     if (!out.open(QIODevice::WriteOnly) || out.write((lines.join(u'\n') + u'\n').toUtf8()) < 0 ||
         !out.commit()) {
-        Tell(Format(Text(40), {reportFile}));
+        Fail(Format(Text(40), {reportFile}));
         return;
     }
     OpenInEditor(reportFile);

@@ -46,7 +46,9 @@ public:
     using TAsk = std::function<std::optional<bool>(const String&)>;
     // The file dialogs; an empty answer is a cancel.
     using TFileAsk = std::function<String(bool save)>;
-    static void SetBoxes(TTell tell, TAsk ask, TFileAsk file);
+    // fail: an error (a file not read or not written, a refusal), told through tell when
+    // empty.
+    static void SetBoxes(TTell tell, TAsk ask, TFileAsk file, TTell fail = {});
     // The component database's value of a field for an article; the program's interface has no
     // such call yet, so without one registered an article looks nothing up.
     static void SetDbLookUp(TDbLookUp lookUp);

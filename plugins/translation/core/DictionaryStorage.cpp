@@ -187,8 +187,15 @@ void TDictionaryStorage::Connect(const String& AFilename, IProgressManager* APro
 {
     if (!QFileInfo::exists(AFilename))
         throw EInOutError(QStringLiteral("File not found ") + AFilename);
-    if (!IsSQLiteFile(AFilename) && IsAccessDatabaseFile(AFilename))
-        ConvertOldFile(AFilename);
+    if (!IsSQLiteFile(AFilename)) {
+        if (IsAccessDatabaseFile(AFilename))
+            ConvertOldFile(AFilename);
+        else if (QFileInfo(AFilename).size() > 0)
+            // Said as it is: a dictionary is a database file, whatever its extension says.
+            throw EDictionaryFileError(
+                QStringLiteral("The file \"%1\" is not a dictionary: it holds no database")
+                    .arg(AFilename));
+    }
     FFilename = AFilename;
     Open(AFilename);
     if (AProgress) {

@@ -311,6 +311,11 @@ String OldDictionaryFolder()
     return Folder.isEmpty() ? Home : Folder;
 }
 
+String DictionaryDialogFolder(const String& ALastFolder)
+{
+    return UserFilesStartFolder(ALastFolder, KvnDefs().HomeDirectory());
+}
+
 void StartExchangeFileEditor(const String& AFilename, const String& AHomeDirectory)
 {
     const String Program = QDir(KvnDefs().SystemDirectory()).filePath(QStringLiteral("wendral"));

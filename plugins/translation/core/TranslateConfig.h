@@ -152,6 +152,9 @@ TLangID DefaultSourceLanguage();
 TLangID DefaultTargetLanguage();
 // The folder of the old dictionary files ("TRANS.TDF", read only); the home folder by default.
 String OldDictionaryFolder();
+// Where a dictionary file dialog starts for the folder last used: that folder, unless it is the
+// settings or the program folder (the defaults nobody chose), else the documents folder.
+String DictionaryDialogFolder(const String& ALastFolder);
 
 // Starts the exchange-file editor of the program folder with the file (when given) and
 // "/N:<home folder>"; a failed start raises naming the program.

@@ -197,7 +197,7 @@ void AlignDataFieldNames(const S::IKvnDrawing& ADrawing)
 } // namespace
 
 TTranslatedProject CreateTranslatedProjectSync(TTranslation& ATranslation,
-                                               IProgressManager* AProgress)
+                                               IProgressManager* AProgress, bool AKeepSource)
 {
     const TLangID Target = ATranslation.ToLanguages().Count() ? ATranslation.ToLanguages()[0] : 0;
     if (!ATranslation.Connected())
@@ -238,11 +238,12 @@ TTranslatedProject CreateTranslatedProjectSync(TTranslation& ATranslation,
         try {
             if (ATranslation.Texts().IndexOf(From) >= 0) {
                 const String Translated = From->Translations().GetItem(Target);
-                To->SetValueInProject(
-                    !Translated.isEmpty()
-                        ? Translated
-                        : QStringLiteral("(%1)").arg(Target, 4, 16, QChar(u'0')).toUpper() +
-                              From->Value());
+                if (!Translated.isEmpty())
+                    To->SetValueInProject(Translated);
+                else if (!AKeepSource)
+                    To->SetValueInProject(
+                        QStringLiteral("(%1)").arg(Target, 4, 16, QChar(u'0')).toUpper() +
+                        From->Value());
             }
             auto* Regular = dynamic_cast<TKvnRegularTextLink*>(To->KvnTextLink());
             if (Regular && From->KvnTextLink() && From->KvnTextLink()->NotTranslated())
@@ -361,13 +362,13 @@ void TAddTextsToDictionary::Execute()
 }
 
 TCreateTranslatedProject::TCreateTranslatedProject(TTranslation& AOwner,
-                                                   IProgressManager* AProgress)
-    : FOwner(AOwner), FProgress(AProgress)
+                                                   IProgressManager* AProgress, bool AKeepSource)
+    : FOwner(AOwner), FProgress(AProgress), FKeepSource(AKeepSource)
 {}
 
 void TCreateTranslatedProject::Execute()
 {
-    FResult = CreateTranslatedProjectSync(FOwner, FProgress);
+    FResult = CreateTranslatedProjectSync(FOwner, FProgress, FKeepSource);
 }
 
 namespace {
@@ -411,10 +412,11 @@ AddTextsToDictionary(TTranslation& ATranslation, TTextDictionary& ADictionary,
         AOnMergeConflict));
 }
 
-std::unique_ptr<TCreateTranslatedProject> CreateTranslatedProject(TTranslation& ATranslation,
-                                                                  IProgressManager* AProgress)
+std::unique_ptr<TCreateTranslatedProject>
+CreateTranslatedProject(TTranslation& ATranslation, IProgressManager* AProgress, bool AKeepSource)
 {
-    return Started(std::make_unique<TCreateTranslatedProject>(ATranslation, AProgress));
+    return Started(
+        std::make_unique<TCreateTranslatedProject>(ATranslation, AProgress, AKeepSource));
 }
 
 kvn::KvnPtr<kvn::IKvnDocument> OpenProject(const String& AFileName)

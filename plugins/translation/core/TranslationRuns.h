@@ -40,10 +40,13 @@ struct TTranslatedProject {
 
 // Opens a second copy of the connected project named for the first target language, writes
 // the translations of the offered texts into it, aligns the symbols' data-field names with
-// their library types and marks its language; the copy stays open and unsaved. An error names
-// its cause; a copy opened before it stays open.
+// their library types and marks its language; the copy stays open and unsaved. A text without
+// a translation is marked with the language's number, or with AKeepSource left as it is (the
+// document keeps it untranslated, so it goes into no dictionary). An error names its cause; a
+// copy opened before it stays open.
 TTranslatedProject CreateTranslatedProjectSync(TTranslation& ATranslation,
-                                               IProgressManager* AProgress);
+                                               IProgressManager* AProgress,
+                                               bool AKeepSource = false);
 
 // One long run over a document. It runs on the main thread, where the host's objects and the
 // dictionary's database connection live: started, its work is queued to the event loop, so it
@@ -146,7 +149,8 @@ private:
 class TCreateTranslatedProject : public TTranslationRun {
     Q_OBJECT
 public:
-    TCreateTranslatedProject(TTranslation& AOwner, IProgressManager* AProgress);
+    TCreateTranslatedProject(TTranslation& AOwner, IProgressManager* AProgress,
+                             bool AKeepSource = false);
     const String& LastErrorMsg() const { return LastExceptionMsg(); }
     const TTranslatedProject& Result() const { return FResult; }
 
@@ -156,6 +160,7 @@ protected:
 private:
     TTranslation& FOwner;
     IProgressManager* FProgress;
+    bool FKeepSource;
     TTranslatedProject FResult;
 };
 
@@ -174,7 +179,8 @@ AddTextsToDictionary(TTranslation& ATranslation, TTextDictionary& ADictionary,
                      IProgressManager* AProgress, const TOnSelectSuggestion& AOnSelectSuggestion,
                      const TOnMergeConflict& AOnMergeConflict, TTextFilter AFilter);
 std::unique_ptr<TCreateTranslatedProject> CreateTranslatedProject(TTranslation& ATranslation,
-                                                                  IProgressManager* AProgress);
+                                                                  IProgressManager* AProgress,
+                                                                  bool AKeepSource = false);
 
 // Opens a project in the program; none when it cannot be opened.
 kvn::KvnPtr<kvn::IKvnDocument> OpenProject(const String& AFileName);

@@ -321,7 +321,8 @@ QStringList TFormDictionaries::AskFilesToAdd()
 {
     if (OnAskFilesToAdd)
         return OnAskFilesToAdd();
-    QFileDialog Dialog(this, WithoutFirstAmpersand(ActionAddReference->text()), FOpenFolder);
+    QFileDialog Dialog(this, WithoutFirstAmpersand(ActionAddReference->text()),
+                       DialogFolder(false));
     Dialog.setFileMode(QFileDialog::ExistingFiles);
     Dialog.setDefaultSuffix(QStringLiteral("MDB"));
     Dialog.setNameFilters({DictionaryFileFilter(),
@@ -340,9 +341,14 @@ String TFormDictionaries::AskNewFile(const String& AProposed)
     String Caption = StripHotkey(ActionCreateNewDictionary->text());
     if (Caption.endsWith(QStringLiteral("...")))
         Caption.chop(3);
-    return AskNewDictionaryFile(this, Caption, QDir(FSaveFolder).filePath(AProposed),
+    return AskNewDictionaryFile(this, Caption, QDir(DialogFolder(true)).filePath(AProposed),
                                 DictionaryFileFilter(), SDictionaryFileXDoesAlreadyExist,
                                 windowTitle(), &FSaveFolder);
+}
+
+String TFormDictionaries::DialogFolder(bool ASave) const
+{
+    return DictionaryDialogFolder(ASave ? FSaveFolder : FOpenFolder);
 }
 
 bool TFormDictionaries::AskNewLanguages(TLangID& AFrom, TLangIDArray& ATo)

@@ -65,6 +65,9 @@ public:
     void RemoveReference();
     void CreateNewDictionary();
     void SetBothWays(bool AValue);
+    // Where the add (open) or create (save) dialog starts: the folder last used, unless that is
+    // the settings folder or the program folder, the defaults nobody chose.
+    String DialogFolder(bool ASave) const;
 
     // The file questions, replaceable for a scripted run: files to add (empty: cancelled), the
     // new dictionary's file (empty: cancelled; an existing one is refused by the default).

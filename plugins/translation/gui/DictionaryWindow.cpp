@@ -593,6 +593,14 @@ void TFormDictionary::showEvent(QShowEvent* AEvent)
 {
     QWidget::showEvent(AEvent);
     TranslationGridFrame->UpdateActions();
+    // The bar's buttons have their sizes once shown: wide enough for all of them, so none goes
+    // to the overflow menu.
+    QToolBar* Bar = TranslationGridFrame->ToolBarDictionary;
+    const int Needed =
+        std::max(TCustomTranslationGrid::ToolBarFullWidth(Bar), Bar->sizeHint().width()) + width() -
+        Bar->width();
+    if (!AEvent->spontaneous() && Needed > width())
+        resize(Needed, height());
 }
 
 TFormDictionary* ShowDictionaryWindow(QWidget* AOwner, const String& AFilename,

@@ -650,6 +650,7 @@ void TFormMainForm::Execute()
 {
     TCustomTranslationGrid* Grid = FTranslationFrame->GridFrame();
     TTranslation& Translation = FTranslationFrame->Translation();
+    bool KeepSource = false;
     if (Translation.DoCount(TTextFilter::tfWithMissingTranslations) > 0) {
         Grid->GotoEmpty(Grid->LanguageToColumn(ToLanguage()));
         // Names and codes often stay as they are: the source text may stand for them.
@@ -663,14 +664,9 @@ void TFormMainForm::Execute()
         }
         if (!Grid->SaveModifiedCell())
             return;
-        for (int I = 0; I < Translation.TextCount(); ++I) {
-            TText* Text = Translation.GetText(I);
-            if (Text->Translations().GetItem(ToLanguage()).isEmpty())
-                Text->Translations().SetItem(ToLanguage(), Text->Value());
-        }
-        Grid->SetModifiedTranslations(true);
-        Grid->StringGrid->viewport()->update();
-        UpdateSummary();
+        // Only the copy gets them: a kept source text is no translation, so it stays out of
+        // the dictionary and the next run still finds it missing.
+        KeepSource = true;
     }
     // Texts changed since they went into the dictionary are offered to it (or to a new one).
     if (FTranslationFrame->HasTextsNotAddedToDictionary()) {
@@ -692,7 +688,7 @@ void TFormMainForm::Execute()
     const std::shared_ptr<IProgressManager> Progress = FProgressHelper->GetProgressManager(
         TlGetLanguageText(54097) + QStringLiteral("..."), String());
     const std::unique_ptr<TCreateTranslatedProject> Run =
-        CreateTranslatedProject(Translation, Progress.get());
+        CreateTranslatedProject(Translation, Progress.get(), KeepSource);
     if (TFrameTranslation::WaitForRun(*Run) != 0)
         throw Exception(QStringLiteral("Unexpected error: ") + Run->LastErrorMsg());
     Grid->SetModified(false);

@@ -698,7 +698,7 @@ bool TFrameTranslation::CreateDictionaryFromTexts()
             Targets.push_back(FTranslation->ToLanguages()[I]);
         TTranslateConfig& Config = GetTranslateConfig();
         const String Proposed =
-            QDir(Config.App().Folders().LastDictionaryPath)
+            QDir(DictionaryDialogFolder(Config.App().Folders().LastDictionaryPath))
                 .filePath(QStringLiteral("KvnDictionary ") +
                           TTextDictionary::LangsToName(FTranslation->Language(), Targets) +
                           QStringLiteral(".MDB"));

@@ -668,6 +668,7 @@ void TCustomTranslationGrid::FormResizeHandler()
                     StringGrid->setColumnWidth(Col, ColumnWidth(Col) + Change);
         }
     }
+    FLastWidth = StringGrid->viewport()->width();
     AfterResize();
 }
 
@@ -1575,6 +1576,12 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
                 return true;
             break;
         }
+        case QEvent::Resize:
+            // The columns fill the width the view has now: the frame's own resize comes before
+            // the view is laid out, and a window shown later kept the columns of a narrow view.
+            if (StringGrid->viewport()->width() != FLastWidth)
+                FormResizeHandler();
+            break;
         case QEvent::MouseMove:
             FMousePos = static_cast<QMouseEvent*>(AEvent)->position().toPoint();
             if (FPressRow > 0 &&
@@ -1607,15 +1614,28 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
             break;
         }
     }
-    // Enter on a placement cell shows the text under the mouse in the project.
     if (AObject == StringGrid && AEvent->type() == QEvent::KeyPress) {
-        const int Key = static_cast<QKeyEvent*>(AEvent)->key();
+        auto* Event = static_cast<QKeyEvent*>(AEvent);
+        const int Key = Event->key();
+        // Enter on a placement cell shows the text under the mouse in the project.
         if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) &&
             StringGrid->currentIndex().isValid() &&
             StringGrid->currentIndex().column() == FModel->PlacementCol()) {
             if (SaveModifiedCell())
                 GotoProjectText(FMousePos);
             return true;
+        }
+        // A typed character starts editing the cell, the character its first: without edit
+        // mode the grid took no typing and nothing said why.
+        const bool Typed =
+            !Event->text().isEmpty() && Event->text().front().isPrint() && Key != Qt::Key_Delete &&
+            !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (Typed && !FEditMode && !StringGrid->indexWidget(StringGrid->currentIndex())) {
+            SetEditMode(true);
+            if (QWidget* Editor = StringGrid->indexWidget(StringGrid->currentIndex())) {
+                QCoreApplication::sendEvent(Editor, AEvent);
+                return true;
+            }
         }
     }
     // Clicking the label toggles the check box.

@@ -119,7 +119,15 @@ def read_line(fd, what):
     return data.decode().strip()
 
 
+# The settings line of a program without the component database: a first start takes the one
+# the program ships, and the journeys that do not ask for a first start's keep their ground.
+NO_DATABASE = "[Database]\nDatabaseOn=No\n"
+
+
 class Journey:
+    # Whether the settings are a first start's in the database too (run's first_start).
+    first_start = False
+
     def __init__(self, program, sample, folder, settings="", log_rules=""):
         """log_rules: logging rules the program gets beside its log's debug lines and the
         document window's input lines (why it drops a press), such as
@@ -128,6 +136,8 @@ class Journey:
         self.settings = settings
         self.log_rules = log_rules
         self.processes = []
+        # What the program is started through (a command and its arguments before it).
+        self.launcher = []
         self.env = dict(os.environ)
         self.display = None
         self.process = None
@@ -154,9 +164,10 @@ class Journey:
         else:
             self.start_display()
         self.env["DISPLAY"] = self.display
+        database = "" if self.first_start or "[Database]" in self.settings else NO_DATABASE
         with open(self.path("settings", "KvnCad.INI"), "w") as f:
             f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n" +
-                    self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
+                    database + self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
         self.project = self.path("work", os.path.basename(self.sample))
         shutil.copy(self.sample, self.project)
         self.start_program([self.project])
@@ -326,14 +337,15 @@ class Journey:
                        "every symbol of plan page %d inside its area %r: %r" % (k, box, out))
         return built, drawn
 
-    def start_program(self, arguments):
-        """The program on the arguments; back when it owns its bus name and its main window is
-        mapped."""
+    def start_program(self, arguments, cwd=None):
+        """The program on the arguments, started in the folder cwd when given; back when it owns
+        its bus name and its main window is mapped."""
         self.bus = self.bus or dbus.SessionBus()
         self.log = open(self.path("program.log"), "ab")
-        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
+        self.process = subprocess.Popen(self.launcher + [self.program,
+                                                         "/N" + self.path("settings")] + arguments,
                                         env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                        preexec_fn=end_with_parent)
+                                        preexec_fn=end_with_parent, cwd=cwd)
         self.processes.append(self.process)
         self.name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
         wait_for(lambda: self.process.poll() is not None or self.bus.name_has_owner(self.name),
@@ -670,6 +682,19 @@ class Journey:
         subprocess.run(argv + [target], env=self.env, check=False)
         return target
 
+    def settled_picture(self, region, what="the picture to settle"):
+        """The region's picture once two in a row are the same (a window paints after the
+        handler that changed it has returned)."""
+        last = [None]
+
+        def still():
+            now = self.picture(region)
+            same = now == last[0]
+            last[0] = now
+            return same
+        wait_for(still, what)
+        return last[0]
+
     def region_colours(self, region):
         """How many distinct colours the screen shows in the region: one over a plain
         background."""
@@ -877,6 +902,30 @@ class Journey:
             return "needs an open dialog" not in (error.get_dbus_message() or "")
         return True
 
+    def widget_centre(self, control):
+        """The screen point at the centre of the open dialog's control of that object name
+        ("WidgetRect")."""
+        x, y, w, h = (int(v) for v in self.system_variable("WidgetRect " + control))
+        return x + w // 2, y + h // 2
+
+    def open_database_file(self, database, shot=None):
+        """In the component database's open wizard showing its file dialog ("Open database"):
+        the file typed, its first table (Parts in the shipped database) clicked on the table
+        page (kept as the screenshot shot when given), then Next; back when the wizard is gone."""
+        self.answer("^Open database$")
+        self.type(database)
+        self.key("Return")
+        self.expect(lambda: bool(self.windows("^Open database$")), True, "the wizard's table page")
+        self.answer("^Open database$")
+        x, y, _, _ = (int(v) for v in self.system_variable("WidgetRect Tablelist"))
+        self.click(x + 40, y + 10)
+        self.expect(lambda: self.system_variable("WidgetRect NextBtn") and True, True,
+                    "the Next button")
+        if shot:
+            self.screenshot(shot)
+        self.click(*self.widget_centre("NextBtn"))
+        self.wait_window_gone("^Open database$")
+
     def dialog_text(self, control):
         """What the control of that object name in the open dialog shows ("WidgetText")."""
         return str(self.system_variable("WidgetText " + control))
@@ -910,6 +959,44 @@ class Journey:
         self.choose_in_browser(box, name)
         self.key("Return")
         self.wait_window_gone("^Symbol library")
+
+    def grid_point(self, x, y):
+        """The drawing point x, y below and right of the top left corner of the view's zoom box
+        (y of the drawing grows upwards), on the 5 mm grid."""
+        left, top, _, _ = (int(v) for v in self.system_variable("CurrentZoom"))
+        return (left + x) // 5000 * 5000, (top - y) // 5000 * 5000
+
+    def symbol_at(self, where):
+        """The symbol of the current page whose origin is where (drawing units)."""
+        for s in self.symbols():
+            if tuple(int(v) for v in self.call(s, "IKvnStatusPoint", "GetXYZ"))[:2] == where:
+                return s
+        raise JourneyFailure("no symbol at %r" % (where,))
+
+    def insert_page_from_template(self, downs, last=True):
+        """Insert > Page..., the kind that many Down presses from the first, and in the template
+        dialog that follows the first entry (the empty page) or the last; back when it closed."""
+        self.menu_item("alt+i", "Insert", "Page...")
+        self.answer("^New page$")
+        self.key(*["Down"] * downs)
+        self.key("Return")
+        self.answer("^New$")
+        x, y, w, h = self.control_rect("ListView")
+        self.click(x + 40, y + 30)
+        self.key("End" if last else "Home")
+        self.click_control("OkBtn")
+        self.wait_window_gone("^New$")
+
+    def place_from_browser(self, library, where):
+        """The library's symbol taken from the browser and placed by a click at the drawing
+        point where, the pointer coming from up left; Escape then ends the tool's placing."""
+        count = len(self.symbols())
+        self.take_from_browser(library)
+        self.glide(*self.screen_point(where[0] - 3000, where[1] + 3000))
+        self.glide(*self.screen_point(*where))
+        self.click()
+        self.expect(lambda: len(self.symbols()), count + 1, library + " placed")
+        self.key("Escape")
 
     def symbols(self, page=None):
         """The symbols of the page (the current one without), as objects of the bus."""
@@ -1024,9 +1111,21 @@ class Journey:
     def rename_symbol(self, symbol, name, key="Return"):
         """The symbol renamed name in its data dialog: the name typed over the old one, then
         key ("Return"; "ctrl+Return" changes every symbol of its component)."""
+        self.fill_data_dialog(symbol, name=name, key=key)
+
+    def fill_data_dialog(self, symbol, name=None, article=None, key="Return"):
+        """The symbol's data dialog with the name typed over the old one (the box has the focus)
+        and the article typed into its box, each when given, ended by key."""
         dialog = self.open_data_dialog(symbol)
-        self.key("ctrl+a")
-        self.type(name)
+        if name is not None:
+            self.key("ctrl+a")
+            self.type(name)
+        if article is not None:
+            x, y, w, h = (int(v) for v in self.system_variable("WidgetRect ArticleBox"))
+            self.click(x + w // 2, y + h // 2)
+            self.key("ctrl+a")
+            self.type(article)
+            self.expect(lambda: self.dialog_text("ArticleBox"), article, "the article typed")
         self.close_data_dialog(dialog, key)
 
     def select_status(self):
@@ -1077,15 +1176,60 @@ class Journey:
                            for p in self.items(points)])
         return shapes
 
-    def title_block(self):
-        """What the shown page's title block shows: each data number of its first header with
-        its shown text (the page's and the project's values are taken as the page is drawn)."""
-        header = self.call(self.page(), "IKvnPage2", "Get_PageHeaders", 0)
-        self.check(header != "/", "the page %s without its title block" % self.page_number())
-        fields = self.obj(self.call(self.obj(header), "IKvnSymbol", "Get_Datafields"))
-        return {int(self.call(f, "IKvnDatafield", "Get_DataNo")):
-                " ".join(str(self.call(f, "IKvnDatafield", "Get_DisplayText")).split())
-                for f in self.items(fields)}
+    def export_pdf(self, target, proposed=None):
+        """File > Export > PDF by the menu's keys, the file name typed over the one proposed
+        (which ends with proposed, when given), OK; back when the PDF is written."""
+        self.glide(*self.drawing_spot(0.5, 0.5))
+        self.click()
+        # Return on Export opens its menu; P is the hot key of its PDF item.
+        self.menu_item("alt+f", "File", "Export")
+        time.sleep(0.2)
+        self.key("p")
+        self.answer("^PDF export$")
+        if proposed:
+            shown = self.dialog_text("FilenameEdit")
+            self.check(shown.lower().endswith(proposed), "%r proposed: %r" % (proposed, shown))
+        self.key("ctrl+a")
+        self.type(target)
+        self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
+        self.key("Return")
+        self.wait_window_gone("^PDF export$")
+        wait_for(lambda: os.path.exists(target), "the PDF written")
+
+    def export_pdf_by_command_file(self):
+        """The program ended and started again on the project with a command file that saves
+        it as PDF (FILESAVEAS .PDF); back when the PDF is written beside the project: its path."""
+        code = self.stop_program()
+        self.check(code == 0, "the program ended with %d" % code)
+        command = self.path("work", "export.cmd")
+        with open(command, "w") as f:
+            f.write("FILESAVEAS .PDF\n")
+        beside = os.path.splitext(self.project)[0] + ".pdf"
+        self.start_program([self.project, command])
+        wait_for(lambda: os.path.exists(beside), "the command file's PDF")
+        return beside
+
+    def title_block_symbol(self, page=None):
+        """The first header of the page (the shown page without one): its title block."""
+        page = page or self.page()
+        header = self.call(page, "IKvnPage2", "Get_PageHeaders", 0)
+        self.check(header != "/", "the page %s without its title block" %
+                   self.call(page, "IKvnPage", "Get_PageNumber"))
+        return self.obj(header)
+
+    def title_block_fields(self, page=None):
+        """What the title block of the page (the shown page without one) shows: the data
+        number of each field of its first header with its shown text (the page's and the
+        project's values are taken as that page is drawn, whichever page is shown)."""
+        header = self.title_block_symbol(page)
+        fields = self.obj(self.call(header, "IKvnSymbol", "Get_Datafields"))
+        return [(int(self.call(f, "IKvnDatafield", "Get_DataNo")),
+                 " ".join(str(self.call(f, "IKvnDatafield", "Get_DisplayText")).split()))
+                for f in self.items(fields)]
+
+    def title_block(self, page=None):
+        """title_block_fields by data number (of several fields of one number, the last)."""
+        return dict(self.title_block_fields(page))
 
     def check_title_block(self, title):
         """The shown page's title block names the project by its title, and the page by its
@@ -1141,14 +1285,17 @@ def print_log_tail(path, lines=60):
         print(line)
 
 
-def run(steps, settings="", kind=None, log_rules=""):
+def run(steps, settings="", kind=None, log_rules="", first_start=False):
     """Runs the journey steps(j) on the program and sample given on the command line (the
     program, the sample project, the test's folder); the exit code is the journey's result.
     settings: lines added to the settings file ("%PROGRAM%" is the program's folder).
-    kind: the Journey class, for a program other than the main one (None: Journey)."""
+    kind: the Journey class, for a program other than the main one (None: Journey).
+    first_start: the settings name no database, as a first start's, which takes the shipped
+    one; otherwise the program has none unless settings name one."""
     program, sample, folder = sys.argv[1:4]
     j = (kind or Journey)(os.path.abspath(program), os.path.abspath(sample),
                           os.path.abspath(folder), settings, log_rules)
+    j.first_start = first_start
     failed = True
     try:
         j.start()

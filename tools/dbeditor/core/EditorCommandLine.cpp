@@ -34,6 +34,8 @@ TEditorCommandLine ParseEditorCommandLine(const QStringList& Arguments)
             line.CloseAfterImport = true;
         else if (upper == u"/D")
             line.NoSplash = true;
+        else if (upper == u"/B")
+            continue; // the main program's mark of an alias location: the location follows
         else if (IsSettingsFolderSwitch(arg))
             continue; // the settings folder, settled at start
         else if (!arg.isEmpty())

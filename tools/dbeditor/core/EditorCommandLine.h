@@ -1,7 +1,7 @@
 #pragma once
 
-// The database editor's command line. Switches are "/A", "/T", "/R", "/X", "/D" and "/N..."
-// (any case); every other argument is positional, absolute file names included.
+// The database editor's command line. Switches are "/A", "/T", "/R", "/X", "/D", "/B" and
+// "/N..." (any case); every other argument is positional, absolute file names included.
 
 #include "tools/dbeditor/core/EditorSettings.h"
 

@@ -40,7 +40,8 @@ const TProgramUsage Usage{
      {"/X", "closes after the import of the file given"},
      {"/R", "opens the database read-only"},
      {"/T", "shows the times the import took"},
-     {"/D", "starts without the start-up picture"}}};
+     {"/D", "starts without the start-up picture"},
+     {"/B", "the database given is an alias (as the main program passes it)"}}};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "EditorTexts.h"
 
+#include "foundation/Language.h"
 #include "plugins/base/ToolUtil.h"
 #include "plugins/dxfimport/core/MapFile.h"
 
@@ -41,18 +42,28 @@ constexpr TCaption LayerCaptions[] = {{53002, true}, {67, false},   {266, false}
                                       {165, false},  {53001, true}, {53008, true}, {265, false},
                                       {264, false}};
 
+// A name in a list: the program's menu texts come without their hot-key marks and the "..."
+// of an entry that opens a dialog ("Page &number..." names the page number here).
+String ListName(String AText)
+{
+    AText = StripHotkey(AText).trimmed();
+    if (AText.endsWith(QLatin1String("...")))
+        AText.chop(3);
+    return AText.trimmed();
+}
+
 String CaptionText(const TCaption& C)
 {
     const String Text = C.Tool ? ToolText(C.Number) : MainText(C.Number);
     switch (C.Part) {
     case Before:
-        return GetBarPart(Text, false);
+        return ListName(GetBarPart(Text, false));
     case After:
-        return GetBarPart(Text, true);
+        return ListName(GetBarPart(Text, true));
     case Whole:
         break;
     }
-    return Text;
+    return ListName(Text);
 }
 
 template <std::size_t N> QStringList Names(const std::array<const char*, N>& ANames)

@@ -3,6 +3,7 @@
 #include "tools/symboldoc/app/GlimmarGenerator.h"
 #include "tools/symboldoc/app/GlimmarPhases.h"
 #include "tools/symboldoc/core/GlimmarStartup.h"
+#include "tools/symboldoc/core/SymbolCollection.h"
 #include "tools/symboldoc/core/SymbolMasks.h"
 #include "tools/toolclient/ClientReceiver.h"
 #include "tools/toolclient/Kvn.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
+#include "platform/rtl/SysUtils.h"
 #include "plugins/base/KvnDefs.h"
 #include "plugins/base/ToolLanguage.h"
 #include "plugins/base/ToolUtil.h"
@@ -890,7 +892,14 @@ void TLibDocForm::BtnOkClick()
     }
     QCoreApplication::processEvents();
     if (!Files || Files->isEmpty()) {
-        Box(Tool(BtnDocOfProject->isChecked() ? 9010 : 9012), TToolDialogType::Warning);
+        const QStringList Missing =
+            BtnDocOfProject->isChecked()
+                ? QStringList()
+                : MissingLibraryFolders(EditLibrary->text(), SymbolDir(), KvnDefs());
+        if (!Missing.isEmpty())
+            Box(Format(Tool(65120), {Missing.join(QStringLiteral(", "))}), TToolDialogType::Error);
+        else
+            Box(Tool(BtnDocOfProject->isChecked() ? 9010 : 9012), TToolDialogType::Warning);
         return;
     }
     StatusBar->showMessage(Tool(9013) + String::number(Files->size()) + u' ' + Tool(9019) + u' ' +

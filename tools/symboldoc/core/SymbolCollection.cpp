@@ -19,6 +19,26 @@ namespace {
 
 constexpr int CountingLimit = 1000;
 
+// A mask's folder and its file pattern.
+std::pair<String, String> SplitMask(const String& AMask)
+{
+    const qsizetype Slash = std::max(AMask.lastIndexOf(u'/'), AMask.lastIndexOf(u'\\'));
+    return {Slash < 0 ? QStringLiteral(".") : AMask.left(Slash), AMask.mid(Slash + 1)};
+}
+
+// The entries of a normalised library text.
+QStringList MaskEntries(const String& ALibraryText, const String& ASymbolDir, TKvnDefs& ADefs)
+{
+    QStringList Entries;
+    const String Masks = NormaliseSymbolMask(ALibraryText, ASymbolDir, ADefs);
+    for (const String& Mask : Masks.split(QRegularExpression(QStringLiteral("[;|]")))) {
+        const String Trimmed = Mask.trimmed();
+        if (!Trimmed.isEmpty())
+            Entries << Trimmed;
+    }
+    return Entries;
+}
+
 struct TSearch {
     const TLibrarySearch& Options;
     QStringList Found;
@@ -33,9 +53,7 @@ struct TSearch {
         if (Options.Counting && Visits > CountingLimit)
             Abandoned = true;
         ++Visits;
-        const qsizetype Slash = std::max(AMask.lastIndexOf(u'/'), AMask.lastIndexOf(u'\\'));
-        const String Folder = Slash < 0 ? QStringLiteral(".") : AMask.left(Slash);
-        const String Pattern = AMask.mid(Slash + 1);
+        const auto [Folder, Pattern] = SplitMask(AMask);
         const QDir Dir(Folder);
         // Name filters without QDir::CaseSensitive match in any case.
         for (const QFileInfo& Entry :
@@ -116,16 +134,33 @@ std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,
                                                      const String& ASymbolDir, TKvnDefs& ADefs)
 {
     TSearch Search{ASearch, {}, {}, 0, false};
-    const String Masks = NormaliseSymbolMask(ALibraryText, ASymbolDir, ADefs);
-    for (const String& Mask : Masks.split(QRegularExpression(QStringLiteral("[;|]")))) {
-        const String Trimmed = Mask.trimmed();
-        if (!Trimmed.isEmpty())
-            Search.Run(Trimmed);
-    }
+    for (const String& Mask : MaskEntries(ALibraryText, ASymbolDir, ADefs))
+        Search.Run(Mask);
     if (Search.Abandoned)
         return std::nullopt;
     DropConfigurationSymbols(Search.Found);
     return Search.Found;
+}
+
+QStringList MissingLibraryFolders(const String& ALibraryText, const String& ASymbolDir,
+                                  TKvnDefs& ADefs)
+{
+    QStringList Missing;
+    for (const String& Mask : MaskEntries(ALibraryText, ASymbolDir, ADefs)) {
+        const auto [Folder, Pattern] = SplitMask(Mask);
+        String Named;
+        if (!QFileInfo(Folder).isDir())
+            Named = Folder;
+        // A name without a wildcard is a folder that does not exist (the mask took it for a
+        // symbol file) or a missing symbol file.
+        else if (!Pattern.contains(u'*') && !Pattern.contains(u'?') && !QFileInfo::exists(Mask))
+            Named = Pattern.endsWith(QLatin1String(".SYM"), Qt::CaseInsensitive)
+                        ? QDir(Folder).filePath(Pattern.chopped(4))
+                        : Mask;
+        if (!Named.isEmpty() && !Missing.contains(Named))
+            Missing << Named;
+    }
+    return Missing;
 }
 
 TSymbolCounter::TSymbolCounter(QObject* AContext, std::function<void(int)> AReport)

@@ -44,6 +44,12 @@ std::optional<QStringList> CollectLibrarySymbolFiles(const String& ALibraryText,
                                                      const TLibrarySearch& ASearch,
                                                      const String& ASymbolDir, TKvnDefs& ADefs);
 
+// What ALibraryText names that does not exist, each once in mask order: a folder, or a name
+// without a wildcard (without the ".SYM" a bare name gets); a library that is not on disk is no
+// empty library.
+QStringList MissingLibraryFolders(const String& ALibraryText, const String& ASymbolDir,
+                                  TKvnDefs& ADefs);
+
 // The live count of a library text, off the window's thread: each request runs the counting
 // search on a worker and reports on AContext's thread the number of symbol files, or -1 when the
 // count gave up ("- - -"). A newer request supersedes: only the newest one is reported.

@@ -197,6 +197,50 @@ TEST(DBConnection, LoginAsksNothingOfFileDatabases)
     EXPECT_EQ(asked, 0);
 }
 
+// A file that is no database refuses to open, naming the file (SQLite itself would open it and
+// list no tables); an empty file is an empty database.
+TEST(DBConnection, AFileThatIsNoDatabaseIsRefusedByName)
+{
+    TDBTestFolder folder;
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        bool Opens;
+    } cases[] = {
+        {"text.sqlite", "garbage, not a database\n", false},
+        {"cut.sqlite", QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'), false},
+        {"empty.sqlite", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String file = folder.File(QString::fromLatin1(c.Name));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.Bytes);
+        out.close();
+        TmrlDBConnection conn(file, ctUnknown);
+        if (c.Opens) {
+            conn.Open();
+            EXPECT_TRUE(conn.Connected());
+            continue;
+        }
+        try {
+            conn.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(file) && e.Message().contains("is not a database"))
+                << e.Message().toStdString();
+        }
+        EXPECT_FALSE(conn.Connected());
+        // No login can open it: the prompt is not shown (its OK looped), the refusal passes on.
+        int asked = 0;
+        SetDBLoginPrompt([&](TmrlDBConnection*, bool, String&, String&) { return ++asked < 3; });
+        EXPECT_THROW(LoginDBConnection(&conn), EDBNotADatabase);
+        SetDBLoginPrompt(nullptr);
+        EXPECT_EQ(asked, 0);
+    }
+}
+
 TEST(DBConnection, SQLiteFoldsUnicodeAndKeepsCaseInLike)
 {
     TDBTestFolder folder;

@@ -102,6 +102,23 @@ TEST_P(Documents, PropertiesReadAndWriteTheProject)
     EXPECT_EQ(Call(Doc, "IKvnDocument2", "Get_ReservedFlag").Code, kvn::E_NOTIMPL);
 }
 
+// A project renamed by SetFileName and saved is that project: no longer new, saved, titled.
+TEST_P(Documents, SaveAfterSetFileNameMakesTheWindowThatProject)
+{
+    const TRef Doc = Active();
+    TDrawing& Project = *Second->Drawing();
+    const QString Renamed = Dir.File(QStringLiteral("Renamed_1.PRO"));
+    ASSERT_TRUE(Call(Doc, "IKvnDocument", "SetFileName", {Renamed}).Value().toBool());
+    Project.SetSaved(false);
+    const TAnswer A = Call(Doc, "IKvnDocument", "Save");
+    ASSERT_EQ(A.Code, kvn::S_OK) << A;
+    EXPECT_TRUE(QFileInfo(Renamed).size() > 0);
+    EXPECT_FALSE(Call(Doc, "IKvnDocument", "Get_IsNewFile").Value().toBool());
+    EXPECT_TRUE(Call(Doc, "IKvnDocument", "Get_Saved").Value().toBool());
+    EXPECT_EQ(Call(Doc, "IKvnDocument", "Get_FileName").Value().toString(), Renamed);
+    EXPECT_EQ(Second->windowTitle(), Renamed);
+}
+
 TEST_P(Documents, SaveAsWritesACopyAndKeepsNameAndSavedState)
 {
     const TRef Doc = Active();

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -173,23 +174,23 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     // The program's list of defined data fields, as its options dialog would hold it.
     ASSERT_EQ(ByName("SetSymbolDataFields", oldapptest::Array({"Pressure", "Flow", "Unused"})),
               QVariant());
-    QStringList told;
+    QStringList told, failed;
     String fileAnswer;
     std::optional<bool> answer = true;
-    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
-                             [&](const String&) { return answer; },
-                             [&](bool) { return fileAnswer; });
+    TPIDModuleForm::SetBoxes(
+        [&](const String& text) { told << text; }, [&](const String&) { return answer; },
+        [&](bool) { return fileAnswer; }, [&](const String& text) { failed << text; });
     QStringList opened;
     TPIDModuleForm::SetFileOpener([&](const String& path) { opened << path; });
     {
-        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
-                            [](int n) {
-                                const QString args =
-                                    n == 37 ? " %s %s"
-                                    : QList<int>{19, 21, 40, 41, 42, 45, 58, 59}.contains(n) ? " %s"
-                                                                                             : "";
-                                return QStringLiteral("T%1").arg(n) + args;
-                            });
+        TPIDModuleForm form(
+            nullptr, Application, {home.Path(), home.Path(), Symbols.Path()}, [](int n) {
+                const QString args =
+                    n == 37                                                              ? " %s %s"
+                    : QList<int>{19, 21, 23, 24, 25, 40, 41, 42, 45, 58, 59}.contains(n) ? " %s"
+                                                                                         : "";
+                return QStringLiteral("T%1").arg(n) + args;
+            });
         EXPECT_TRUE(QFile::exists(home.File("Velmora.ini")));
         form.ButtonSDFExecuteClick();
         ASSERT_EQ(form.Model().rowCount(), 1);
@@ -208,7 +209,8 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
         Document().Set_Saved(true);
         form.ButtonApplyClick();
         ASSERT_EQ(told.size(), 2);
-        EXPECT_TRUE(told.back().contains("T21 1")) << told.back().toStdString();
+        // One value: the text of the singular.
+        EXPECT_TRUE(told.back().contains("T23 1")) << told.back().toStdString();
         const auto symbol = [&] {
             return safe::IKvnSymbol(
                 safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
@@ -232,7 +234,7 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
         ASSERT_EQ(opened, QStringList{home.File("ReportFromDLLModule.txt")});
         QFile report(opened[0]);
         ASSERT_TRUE(report.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(report.readAll()), "T41 1\n1   " + both + "\n\nT42 0\n");
+        EXPECT_EQ(QString::fromUtf8(report.readAll()), "T24 1\n1   " + both + "\n\nT42 0\n");
         // A new name without a pick list gets an empty one in the settings folder.
         ASSERT_EQ(form.RenameGrid()->item(2, 2)->text(), "T56");
         form.OpenPickList(2);
@@ -251,6 +253,19 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
                   (QVariantList{"Pressure", "Level", "Spare"}));
         ASSERT_EQ(form.RenameGrid()->rowCount(), 3);
         EXPECT_EQ(form.RenameGrid()->item(1, 0)->text(), "Level");
+
+        // A workbook that cannot be read is an error, not a piece of information.
+        EXPECT_TRUE(failed.isEmpty()) << failed.join('\n').toStdString();
+        const qsizetype toldBefore = told.size();
+        home.Write("damaged.xlsx", "no workbook");
+        fileAnswer = home.File("damaged.xlsx");
+        for (QRadioButton* source : form.findChildren<QRadioButton*>())
+            if (source->text() == "T34")
+                source->setChecked(true);
+        form.ButtonSDFExecuteClick();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_TRUE(failed[0].startsWith("T22\n" + fileAnswer)) << failed[0].toStdString();
+        EXPECT_EQ(told.size(), toldBefore);
     }
     TPIDModuleForm::SetBoxes({}, {}, {});
     TPIDModuleForm::SetFileOpener({});

@@ -9,6 +9,7 @@
 #include "automation/PluginModule.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/Language.h"
 #include "foundation/gui/UiHelpers.h"
 #include "main/automation/oldapp/tests/OldAppFixture.h"
 #include "platform/rtl/Classes.h"
@@ -438,6 +439,10 @@ TEST_F(PlacementFormTest, APageTheRouterCannotUseIsReportedAndTheFormCloses)
     EXPECT_FALSE(form->Problem());
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_EQ(Errors.first(), Language->GetLanguageText(910));
+    // It names the page type as the program's page data offer it.
+    const String Layout = GetLanguageText(728);
+    EXPECT_FALSE(Layout.isEmpty());
+    EXPECT_TRUE(Errors.first().contains(u'"' + Layout + u'"')) << Errors.first().toStdString();
     // The close it posted ends the modal run as soon as it starts.
     EXPECT_EQ(form->exec(), int(QDialog::Rejected));
     // Nothing stored from a form that never opened.

@@ -139,6 +139,27 @@ TEST_F(DictionaryFileTest, RecognisesTheColumnsOfFilesMadeElsewhere)
     }
     EXPECT_THROW(TTextDictionaryDB().OpenFile(Dir.File(QStringLiteral("none.mdb")), nullptr),
                  EInOutError);
+    // Files that are no database at all: said so, with the file's name.
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Says;
+    } Damaged[] = {
+        {"text.MDB", "garbage\n", "is not a dictionary"},
+        {"cut.MDB", QByteArray("SQLite format 3\0", 16) + QByteArray(600, 'x'),
+         "is not a database"},
+    };
+    for (const auto& D : Damaged) {
+        Dir.Write(QString::fromLatin1(D.Name), D.Bytes);
+        const String File = Dir.File(QString::fromLatin1(D.Name));
+        try {
+            TTextDictionaryDB().OpenFile(File, nullptr);
+            ADD_FAILURE() << D.Name << " opened";
+        } catch (const Exception& E) {
+            EXPECT_TRUE(E.Message().contains(QLatin1String(D.Says)) && E.Message().contains(File))
+                << E.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(DictionaryFileTest, WritesThroughFindingTheRowByItsExactOldValue)

@@ -28,6 +28,18 @@ protected:
         const kvn::safe::IKvnApplication Application(kvn::AutomationApplication());
         return kvn::safe::IKvnDocuments(Application.Get_Documents()).Open(Copy);
     }
+    // The open document whose file name ends so (the translated copy: "_ENU.PRO"); none when
+    // none is open.
+    static kvn::KvnPtr<kvn::IKvnDocument> OpenDocumentNamed(const QString& AEnd)
+    {
+        const kvn::safe::IKvnApplication Application(kvn::AutomationApplication());
+        const kvn::safe::IKvnDocuments Documents(Application.Get_Documents());
+        kvn::KvnPtr<kvn::IKvnDocument> Found;
+        for (int I = 0; I < Documents.Get_Count(); ++I)
+            if (kvn::safe::IKvnDocument(Documents.Item(I)).Get_FileName().endsWith(AEnd))
+                Found = Documents.Item(I);
+        return Found;
+    }
 };
 
 } // namespace translationtest

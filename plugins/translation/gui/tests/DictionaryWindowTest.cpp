@@ -14,11 +14,14 @@
 #include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QToolBar>
 
 namespace {
 
@@ -77,6 +80,32 @@ protected:
 
     QStringList Started;
 };
+
+// Shown, the window holds its whole tool bar, and the text columns share the view's width, each
+// wide enough for its header.
+TEST_F(DictionaryWindowTest, ShownTheBarAndTheColumnsFit)
+{
+    TFormDictionary Window(
+        nullptr, NewDictionary(QStringLiteral("shown.mdb"), English, {"Motor"}, {German, French}));
+    Window.show();
+    QApplication::processEvents();
+    const QToolBar* Bar = Window.TranslationGridFrame->ToolBarDictionary;
+    const auto* More = Bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button"));
+    EXPECT_TRUE(!More || !More->isVisible()) << "buttons in the overflow menu";
+    const QTableView* View = Window.TranslationGridFrame->StringGrid;
+    const QFontMetrics Metrics(View->horizontalHeader()->font());
+    int Used = 0;
+    for (int Col = 0; Col < View->model()->columnCount(); ++Col) {
+        Used += View->columnWidth(Col);
+        const String Header = View->model()->headerData(Col, Qt::Horizontal).toString();
+        if (!Header.isEmpty()) {
+            EXPECT_GE(View->columnWidth(Col), Metrics.horizontalAdvance(Header))
+                << Header.toStdString();
+        }
+    }
+    EXPECT_GE(Used, View->viewport()->width() - 4 * View->model()->columnCount() - 8)
+        << "the columns leave the view's width unused";
+}
 
 TEST_F(DictionaryWindowTest, TargetLanguagesComeAndGoButTheLastStays)
 {

@@ -298,4 +298,27 @@ TEST_F(DictionaryWindowsTest, TheDictionariesWindowKeepsTheUsersList)
     EXPECT_TRUE(App.GetActiveDictionary(1)->BothWays);
 }
 
+// Add and Create New start in the folder last used, but not in the settings folder, the
+// default nobody chose: there the documents folder is offered.
+TEST_F(DictionaryWindowsTest, FileDialogsStartInTheUsersFolder)
+{
+    const QString Settings = QDir(Dir.Path()).canonicalPath();
+    ASSERT_EQ(QDir(GetTranslateConfig().App().Folders().LastDictionaryPath).canonicalPath(),
+              Settings);
+    {
+        TFormDictionaries Window(nullptr);
+        for (const bool Save : {false, true}) {
+            EXPECT_NE(QDir(Window.DialogFolder(Save)).canonicalPath(), Settings) << Save;
+            EXPECT_TRUE(QFileInfo(Window.DialogFolder(Save)).isDir()) << Save;
+        }
+    }
+    ASSERT_TRUE(QDir(Dir.Path()).mkpath(QStringLiteral("Words")));
+    const QString Mine = QDir(Dir.File(QStringLiteral("Words"))).canonicalPath();
+    GetTranslateConfig().App().Folders().LastDictionaryPath = Mine;
+    SaveTranslateConfig();
+    TFormDictionaries Window(nullptr);
+    EXPECT_EQ(Window.DialogFolder(true), Mine);
+    EXPECT_EQ(Window.DialogFolder(false), Mine);
+}
+
 } // namespace

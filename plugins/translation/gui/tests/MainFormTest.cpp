@@ -198,12 +198,7 @@ TEST_F(MainFormTest, ExecuteWritesTheTranslatedProjectAndLeavesTheSourceFile)
                              "a new name"));
     // The copy is open and unsaved, named for the language, with the translations; the source
     // file is untouched.
-    const S::IKvnApplication Application(kvn::AutomationApplication());
-    const S::IKvnDocuments Documents(Application.Get_Documents());
-    kvn::KvnPtr<kvn::IKvnDocument> Copy;
-    for (int I = 0; I < Documents.Get_Count(); ++I)
-        if (S::IKvnDocument(Documents.Item(I)).Get_FileName().endsWith(QStringLiteral("_ENU.PRO")))
-            Copy = Documents.Item(I);
+    const kvn::KvnPtr<kvn::IKvnDocument> Copy = OpenDocumentNamed(QStringLiteral("_ENU.PRO"));
     ASSERT_TRUE(Copy);
     EXPECT_FALSE(S::IKvnDocument(Copy).Get_Saved());
     translation::TProjectTexts Written;
@@ -249,12 +244,27 @@ TEST_F(MainFormTest, MissingTranslationsAreTypedOrTakeTheSourceText)
     EXPECT_EQ(Wizard.result(), QDialog::Accepted);
     ASSERT_FALSE(Answers.Messages.isEmpty());
     EXPECT_EQ(Answers.Messages.front(), Question);
-    EXPECT_EQ(Translation.DoCount(translation::TTextFilter::tfWithMissingTranslations), 0);
+    // A kept source text is no translation: the document still misses it, so no dictionary
+    // takes it and the next run finds it missing.
     EXPECT_EQ(Translation.GetText(0)->Translations().GetItem(1033), String("Typed"));
-    for (int I = 1; I < Translation.TextCount(); ++I) {
-        const translation::TText* Text = Translation.GetText(I);
-        EXPECT_FALSE(Text->Translations().GetItem(1033).isEmpty()) << Text->Value().toStdString();
+    EXPECT_EQ(Translation.DoCount(translation::TTextFilter::tfWithMissingTranslations),
+              Translation.DoCount(translation::TTextFilter::tfAll) - 1);
+    // The copy holds the typed translation and every other text as it stands in the source.
+    const kvn::KvnPtr<kvn::IKvnDocument> Copy = OpenDocumentNamed(QStringLiteral("_ENU.PRO"));
+    ASSERT_TRUE(Copy);
+    translation::TProjectTexts Written;
+    Written.AddTextsFromProject(Copy.Get(), nullptr);
+    const translation::TProjectTexts& All = Translation.AllTexts();
+    ASSERT_EQ(Written.Count(), All.Count());
+    int Typed = 0;
+    for (int I = 0; I < All.Count(); ++I) {
+        const String Value = Written.GetProjectText(I)->Value();
+        if (Value == u"Typed")
+            ++Typed;
+        else
+            EXPECT_EQ(Value, All.GetProjectText(I)->Value());
     }
+    EXPECT_GE(Typed, 1);
 }
 
 TEST_F(MainFormTest, NextTranslatesWithTheActiveDictionary)

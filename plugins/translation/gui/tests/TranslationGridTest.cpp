@@ -408,6 +408,36 @@ TEST_F(TranslationGridEditTest, EditModeNeedsTextsAndTheHostsConsent)
     EXPECT_TRUE(Grid.Action("ActionSearchFind")->isEnabled());
 }
 
+// A character typed on a cell starts editing it with that character; keys with Ctrl and Delete
+// do not.
+TEST_F(TranslationGridEditTest, TypingOnACellEditsIt)
+{
+    Add("Motor", "Engine");
+    Add("Pumpe");
+    Init();
+    const QModelIndex Target = Cell(Grid.LanguageToColumn(English), 2);
+    Grid.StringGrid->setCurrentIndex(Target);
+    Grid.StringGrid->setFocus();
+    ASSERT_FALSE(Grid.EditMode());
+    for (const auto& [Key, Modifiers] : {std::pair{int(Qt::Key_Delete), Qt::NoModifier},
+                                         std::pair{int(Qt::Key_C), Qt::ControlModifier}}) {
+        QKeyEvent Press(QEvent::KeyPress, Key, Modifiers,
+                        Key == Qt::Key_Delete ? QString(QChar(0x7f)) : QStringLiteral("\x03"));
+        QApplication::sendEvent(Grid.StringGrid, &Press);
+        Settle();
+        EXPECT_FALSE(Grid.EditMode()) << Key;
+    }
+    QKeyEvent Press(QEvent::KeyPress, Qt::Key_P, Qt::ShiftModifier, QStringLiteral("P"));
+    QApplication::sendEvent(Grid.StringGrid, &Press);
+    Settle();
+    EXPECT_TRUE(Grid.EditMode());
+    auto* Editor = qobject_cast<QLineEdit*>(Grid.StringGrid->indexWidget(Target));
+    ASSERT_NE(Editor, nullptr);
+    Editor->insert(QStringLiteral("ump"));
+    Key(Editor, Qt::Key_Return);
+    EXPECT_EQ(Texts.GetItem(1)->Translations().GetItem(English), String("Pump"));
+}
+
 TEST_F(TranslationGridEditTest, SourceTextsFillEmptyTargetCells)
 {
     Add("Motor");

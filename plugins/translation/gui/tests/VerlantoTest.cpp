@@ -419,12 +419,7 @@ TEST_F(VerlantoPlugIn, AWholeRunTranslatesTheReloadedProjectThroughTheEditorAndB
         << Script.Messages.join(u'|').toStdString();
 
     // The translated copy is open and unsaved: the dictionary's words and the edited cell.
-    const S::IKvnApplication Application(kvn::AutomationApplication());
-    const S::IKvnDocuments Documents(Application.Get_Documents());
-    kvn::KvnPtr<kvn::IKvnDocument> Copy;
-    for (int I = 0; I < Documents.Get_Count(); ++I)
-        if (S::IKvnDocument(Documents.Item(I)).Get_FileName().endsWith(QStringLiteral("_ENU.PRO")))
-            Copy = Documents.Item(I);
+    const kvn::KvnPtr<kvn::IKvnDocument> Copy = OpenDocumentNamed(QStringLiteral("_ENU.PRO"));
     ASSERT_TRUE(Copy);
     EXPECT_FALSE(S::IKvnDocument(Copy).Get_Saved());
     translation::TProjectTexts Written;

@@ -143,6 +143,31 @@ TEST_F(MainFormTest, TheCommandLineOpensADatabaseAndItsTable)
         EXPECT_EQ(Count(*f), 12);
     }
     {
+        // As the main program's Tools entry passes an alias: the location follows "/B".
+        auto f = Form({"/R", "/B", Db + ";Parts"});
+        f->HandleCommandLine();
+        ASSERT_TRUE(f->Connection() && f->Connection()->Connected());
+        EXPECT_EQ(f->TableNames()->currentText(), "Parts");
+    }
+    {
+        // A damaged file is no database without tables: the message names it, nothing opens.
+        Messages.clear();
+        const QString Broken = Dir.filePath("Broken.sqlite");
+        QFile out(Broken);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("SQLite format 3");
+        out.write(QByteArray(3000, '\x5a'));
+        out.close();
+        const int AskedBefore = Asked;
+        auto f = Form({Broken});
+        f->HandleCommandLine();
+        EXPECT_FALSE(f->Connection() && f->Connection()->Connected());
+        EXPECT_EQ(Asked, AskedBefore) << "an empty table list was offered";
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_TRUE(Messages[0].contains(Broken) && Messages[0].contains("is not a database"))
+            << Messages.join(u'|').toStdString();
+    }
+    {
         // The zip update without its folder: message 51 and the editor closes.
         auto f = Form({"/A", Db});
         f->show();

@@ -6,6 +6,7 @@
 #include "tools/mapeditor/core/EditorTexts.h"
 #include "tools/mapeditor/core/MapFileAnswer.h"
 
+#include "plugins/base/ToolLanguage.h"
 #include "tests/testmain/TestSupport.h"
 
 #include <QApplication>
@@ -13,9 +14,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -290,6 +293,44 @@ TEST_F(FormNordeck, ReceiversSitRowByRowAndTypedNamesGoBackToTheDrawingList)
     EXPECT_EQ(Frame->Receiver(QStringLiteral("SWITCH"))->count(), 0);
     EXPECT_FALSE(
         Frame->ListBoxFrom()->findItems(QStringLiteral("Xyz"), Qt::MatchExactly).isEmpty());
+}
+
+// The program's menu texts name the receivers without their menu marks: "Page &number..." is the
+// page number here.
+TEST_F(FormNordeck, ReceiverNamesShowNoMenuMarks)
+{
+    // The shipped English texts of the program and the tools.
+    struct TShippedTexts {
+        String Tool = ToolStrings().ProgramFolder(), Program = ProgramStrings().ProgramFolder();
+        TShippedTexts()
+        {
+            for (TToolLanguage* L : {&ToolStrings(), &ProgramStrings()}) {
+                L->SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+                L->UnloadLanguage();
+            }
+        }
+        ~TShippedTexts()
+        {
+            ToolStrings().SetProgramFolder(Tool);
+            ProgramStrings().SetProgramFolder(Program);
+            ToolStrings().UnloadLanguage();
+            ProgramStrings().UnloadLanguage();
+        }
+    } Shipped;
+    Form->AskSaveChanges = [](const String&) { return QMessageBox::No; };
+    Form->close();
+    Form = std::make_unique<TFormNordeck>(Dir.Path());
+    Form->ShowWarning = [this](const String& T) { Warnings << T; };
+    for (mapeditor::TFrameMapping* Frame :
+         {Form->MapFrameBlocks, Form->MapFrameAttDefs, Form->MapFrameLayer})
+        for (const QLabel* Label :
+             Frame->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^TextLabel"))))
+            EXPECT_FALSE(Label->text().contains(u'&') || Label->text().endsWith(u'.'))
+                << Label->objectName().toStdString() << ": " << Label->text().toStdString();
+    const auto* Page =
+        Form->MapFrameAttDefs->findChild<QLabel*>(QStringLiteral("TextLabelPAGENUMBER"));
+    ASSERT_TRUE(Page);
+    EXPECT_EQ(Page->text(), QStringLiteral("Page number"));
 }
 
 TEST_F(FormNordeck, ABrokenDrawingAtStartIsAWarningAndTheStartGoesOn)

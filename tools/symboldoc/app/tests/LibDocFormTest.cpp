@@ -19,7 +19,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,8 +191,28 @@ TEST_F(LibDoc, OkRefusesWhatCannotRun)
 
     F.CheckBoxMakeList->setChecked(false);
     F.EditLibrary->setText(Home.Path() + QStringLiteral("/empty/"));
-    F.BtnOk->click();
+    // The boxes of the batch switch go to the log.
+    if (!LogStarted())
+        StartLog();
+    const auto Told = [](const auto& AClick) {
+        QFile Log(LogFileName());
+        const qint64 Before = Log.size();
+        AClick();
+        EXPECT_TRUE(Log.open(QIODevice::ReadOnly));
+        Log.seek(Before);
+        return QString::fromUtf8(Log.readAll());
+    };
+    // A folder that does not exist is said to be missing, by its name, not an empty library.
+    String Said = Told([&] { F.BtnOk->click(); });
     EXPECT_TRUE(Runs.empty()) << "nothing to document";
+    EXPECT_TRUE(Said.contains(QStringLiteral("The symbol library ") + Home.Path() +
+                              QStringLiteral("/empty does not exist")))
+        << Said.toStdString();
+    ASSERT_TRUE(QDir(Home.Path()).mkpath(QStringLiteral("empty")));
+    Said = Told([&] { F.BtnOk->click(); });
+    EXPECT_TRUE(Runs.empty());
+    EXPECT_TRUE(Said.contains(QStringLiteral("The selected library does not contain any symbols")))
+        << Said.toStdString();
 }
 
 TEST_F(LibDoc, SettingsGoThroughTheWindowUnchanged)

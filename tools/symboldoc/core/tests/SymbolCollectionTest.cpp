@@ -143,3 +143,23 @@ TEST_F(SymbolCollection, TheProjectsSymbolFilesOnceAndByTheMask)
                   C.Kept)
             << C.Mask;
 }
+
+// A library text that names nothing on disk is told apart from an empty library: the missing
+// folders and names, each once; wildcards in a folder that exists miss nothing.
+TEST_F(SymbolCollection, MissingFoldersOfALibraryText)
+{
+    const QString Gone = Lib.Path() + QStringLiteral("/Gone");
+    EXPECT_EQ(MissingLibraryFolders(Gone + u'/', QString(), Defs), QStringList{Gone});
+    EXPECT_EQ(MissingLibraryFolders(Gone, QString(), Defs), QStringList{Gone})
+        << "a folder typed without its separator";
+    EXPECT_EQ(MissingLibraryFolders(Gone + QStringLiteral("/*.SYM|") + Gone +
+                                        QStringLiteral("/x*.SYM;") + Lib.Path() +
+                                        QStringLiteral("/*.*"),
+                                    QString(), Defs),
+              QStringList{Gone});
+    EXPECT_TRUE(MissingLibraryFolders(Lib.Path(), QString(), Defs).isEmpty());
+    EXPECT_TRUE(
+        MissingLibraryFolders(Lib.Path() + QStringLiteral("/Sub"), QString(), Defs).isEmpty());
+    EXPECT_TRUE(
+        MissingLibraryFolders(Lib.Path() + QStringLiteral("/A.SYM"), QString(), Defs).isEmpty());
+}
