@@ -41,6 +41,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
+#include "uikit/TabSet.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -1154,8 +1155,14 @@ QRect CellRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& ARo
     const auto* View = qobject_cast<const QAbstractItemView*>(&AControl);
     const QAbstractItemModel* Model = View ? View->model() : nullptr;
     const auto* Tabs = qobject_cast<const QTabWidget*>(&AControl);
+    const auto* TabSet = qobject_cast<const TKvnTabSet*>(&AControl);
     QRect Cell;
-    if (Tabs && RowOk && ColumnOk && Row == -1 && Column >= 0 && Column < Tabs->count()) {
+    if (TabSet && RowOk && ColumnOk && Row == -1 && Column >= TabSet->FirstIndex() &&
+        Column < TabSet->Tabs().count()) {
+        // The program's own tab strip (the page tabs): its tabs from the first one shown.
+        const TRect Tab = TabSet->ItemRect(Column - TabSet->FirstIndex());
+        Cell = QRect(Tab.Left, Tab.Top, Tab.Right - Tab.Left, Tab.Bottom - Tab.Top);
+    } else if (Tabs && RowOk && ColumnOk && Row == -1 && Column >= 0 && Column < Tabs->count()) {
         const QTabBar* Bar = Tabs->tabBar();
         const QRect Tab = Bar->tabRect(Column);
         // A tab scrolled out of the bar has a place but no one sees it.
@@ -1246,10 +1253,10 @@ void ShownCurrentItem(const QAbstractItemView& AView, String& AText, bool& AFits
 // sees shows on the screen (x, y, width, height), and the text it shows with whether the whole
 // text fits inside it, so that a script can aim at a box or a button and read a status panel.
 // "ControlRect Name Row Column" of a grid or list is where that cell shows, row -1 being the
-// column's header, and "ControlRect Name -1 Index" of a tab set where that tab shows, so that a
-// script can drag a column or an item and pick a page where the user sees them. "ControlRect
-// Name Item" of the menu bar or an open menu is where the item of that object name shows, so
-// that a script opens a menu and picks its item with the mouse.
+// column's header, and "ControlRect Name -1 Index" of a tab set (the page tabs too) where that
+// tab shows, so that a script can drag a column or an item and pick a page where the user sees
+// them. "ControlRect Name Item" of the menu bar or an open menu is where the item of that object
+// name shows, so that a script opens a menu and picks its item with the mouse.
 void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                                QVariant& AValue)
 {
