@@ -1,13 +1,20 @@
 // The main window's part of the component database: the library is loaded from the program
 // folder, told the folders, program type and settings, switched on and, at the end, saved and
-// unloaded.
+// unloaded. A first start takes a copy of the database the program ships.
 
 #include "database/library/client/KvnDBDlg.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/LogMessages.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "mainwindow/MainForm.h"
+#include "platform/rtl/Classes.h"
+#include "platform/rtl/IniFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,7 +30,57 @@ String SettingsFile()
     return HomeFolder() + QStringLiteral("KvnCad.INI");
 }
 
+// The component database the program folder ships, with its field maps beside it.
+const char* const ShippedDatabaseFiles[] = {"Components.sqlite", "Components_Parts.IDB",
+                                            "Components_Menu.IDB"};
+
 } // namespace
+
+void TMainForm::InstallShippedDatabase()
+{
+    TDefsObject* D = Defs();
+    const String Database = QStringLiteral("Database");
+    // Settings that name a database, or that switched it off, keep what they say.
+    if (!D || !D->ReadValue(Database, QStringLiteral("DatabaseOn"), String()).isEmpty())
+        return;
+    const QDir Shipped(QDir(ProgramFolder()).filePath(Database));
+    if (!QFileInfo::exists(Shipped.filePath(QString::fromLatin1(ShippedDatabaseFiles[0]))))
+        return;
+    // A copy of its own: the program folder may be read-only, and the user's edits of the
+    // components stay the user's.
+    const QDir Copy(QDir(HomeFolder()).filePath(Database));
+    if (!QDir().mkpath(Copy.path())) {
+        LogMessage(QStringLiteral("The component database is not set up: %1 cannot be made")
+                       .arg(Copy.path()));
+        return;
+    }
+    for (const char* Name : ShippedDatabaseFiles) {
+        const String File = QString::fromLatin1(Name);
+        if (QFileInfo::exists(Copy.filePath(File)))
+            continue;
+        if (!QFile::copy(Shipped.filePath(File), Copy.filePath(File))) {
+            LogMessage(QStringLiteral("The component database is not set up: %1 cannot be copied "
+                                      "to %2")
+                           .arg(Shipped.filePath(File), Copy.path()));
+            return;
+        }
+        QFile::setPermissions(Copy.filePath(File),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    // The settings hold the field map the library reads at start: this program's map of the
+    // table's settings file, as choosing the database in Options takes it.
+    TMemIniFile Map(Copy.filePath(QString::fromLatin1(ShippedDatabaseFiles[1])));
+    TStringList Fields;
+    Map.ReadSectionValues(QStringLiteral("App_") + ProgramTypeName(), &Fields);
+    for (int I = 0; I < Fields.Count(); ++I)
+        D->WriteValue(Database, Fields.Names(I), Fields.ValueFromIndex(I));
+    D->WriteValue(Database, QStringLiteral("DatabaseFile"),
+                  Copy.filePath(QString::fromLatin1(ShippedDatabaseFiles[0])));
+    D->WriteValue(Database, QStringLiteral("DBTable"), QStringLiteral("Parts"));
+    D->SetDatabaseOn(true);
+    SettingsProcessState().DatabaseOnFlag = D->DatabaseOn();
+}
 
 void TMainForm::InitDBDll()
 {

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Journey: Options > Data base with fresh settings, no database chosen yet. "On" clicked: the
-file dialog comes, not a login for no database; the shipped component database typed into it,
-its Parts table taken on the wizard's table page, and the page names the database with the
-database on. "Choose the database..." afterwards starts at the file dialog too, and given up it keeps the
-database."""
+"""Journey: Options > Data base with the harness's settings, which switched the database off and
+chose none (a first start takes the shipped one). "On" clicked: the file dialog comes, not a
+login for no database; the shipped component database typed into it, its Parts table taken on
+the wizard's table page, and the page names the database with the database on. "Choose the
+database..." afterwards starts at the file dialog too, and given up it keeps the database."""
 
 import os
 import shutil

@@ -2,7 +2,8 @@
 """Journey: the panel designer's main job on a copy of the sample with fresh settings. Tools >
 Panel designer opens the form on a new panel project; the first two pickers' module pictures are
 drawn onto the power supply's picture in the distribution tree (a combined breaker asks for its
-fuse insert, chosen from the kit's list); on the Panel page Add takes the enclosure the picker
+fuse insert, chosen from the kit's list); Names held down writes each module's name over its
+picture; on the Panel page Add takes the enclosure the picker
 shows and the upper-left corner button places every module on it. Files > Save As... starts in
 the user's documents folder and saves the panel project there; on the Export page "Generate
 project" makes the program's project of it: the panel drawing, the component-function list and
@@ -15,6 +16,7 @@ closes the form; the saved file holds the fuse insert's key and no bare labels o
 import os
 
 import journey
+import page_checks
 import panel_form
 
 # A tab of the form's pages: Components, Panel, Layout, SLD, Power dissipation, Technical data,
@@ -73,36 +75,13 @@ def inside_frame(j, page):
     return title
 
 
-def text_boxes(j, page):
-    """Every shown text of the page's symbols (name, type, article, function) with its box as
-    the program draws it: (symbol name, text, (left, bottom, right, top))."""
-    found = []
-    for symbol in j.symbols(page):
-        name = str(j.call(symbol, "IKvnSymbol", "Get_Name"))
-        texts = str(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts"))
-        if texts == "/":
-            continue
-        for member in ("Get_NameText", "Get_TypeText", "Get_ArticleText", "Get_FunctionText"):
-            path = str(j.call(j.obj(texts), "IKvnSymbolTexts", member))
-            if path == "/":
-                continue
-            text = j.obj(path)
-            shown = str(j.call(text, "IKvnText", "Get_Text"))
-            if not shown.strip():
-                continue
-            x1, y1, x2, y2 = (int(v) for v in j.call(text, "IKvnText", "GetTextRect", 1))
-            found.append((name, shown, (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))))
-    return found
-
-
-def overprinted(boxes):
-    """The pairs of texts whose boxes overlap (touching edges do not)."""
-    pairs = []
-    for i, (_, a, (l1, b1, r1, t1)) in enumerate(boxes):
-        for _, b, (l2, b2, r2, t2) in boxes[i + 1:]:
-            if l1 < r2 and l2 < r1 and b1 < t2 and b2 < t1:
-                pairs.append((a, b))
-    return pairs
+def newly_black(before, after):
+    """The pixels black in the picture after that were not in the one before (RGB bytes of one
+    region): what was written in the names' colour."""
+    def black(data, i):
+        return data[i] < 60 and data[i + 1] < 60 and data[i + 2] < 60
+    return sum(1 for i in range(0, min(len(before), len(after)) - 2, 3)
+               if black(after, i) and not black(before, i))
 
 
 def steps(j):
@@ -114,9 +93,14 @@ def steps(j):
     j.check(any(asked), "a combined breaker among the modules: %r" % asked)
     j.screenshot("panel_design_tree.png", j.geometry(form))
     # Names held down: the modules' names over their pictures.
+    # Held down, the button writes each module's name over its picture in black.
+    preview = j.control_rect("ScrollBoxPreview")
+    released = j.picture(preview)
     x, y, w, h = j.control_rect("ShowNamesButton")
     j.glide(x + w // 2, y + h // 2)
     j.press()
+    j.expect(lambda: newly_black(released, j.picture(preview)) > 12, True,
+             "the names written over the modules")
     j.screenshot("panel_design_names.png", j.geometry(form))
     j.release()
 
@@ -176,10 +160,10 @@ def steps(j):
             "the enclosure and the modules drawn: %r" % names)
     for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
         inside_frame(j, pages[titles.index(wanted)])
-    boxes = text_boxes(j, layout)
+    boxes = page_checks.page_texts(j, layout)
     j.check(len(boxes) >= 10, "the drawing's module texts: %r" % boxes)
-    j.check(not overprinted(boxes), "texts of the panel drawing overprint: %r in %r"
-            % (overprinted(boxes), boxes))
+    j.check(not page_checks.overlapping(boxes), "texts of the panel drawing overprint: %r in %r"
+            % (page_checks.overlapping(boxes), boxes))
     # The single-line diagram of the panel: its modules on a page of its own, inside the frame
     # with the title block, and no empty page beside it.
     diagrams = [p for p, t in zip(pages, titles) if t in ("SLD", "Singleline diagram")]
@@ -194,10 +178,11 @@ def steps(j):
         j.check(all(kinds.get(name, "").startswith("SLD_") for name in ("-F1", "-F2")),
                 "the modules' single-line symbols: %r" % kinds)
         j.check("SLDDUMMY.SYM" not in kinds.values(), "no placeholder drawn: %r" % kinds)
-        boxes = text_boxes(j, page)
+        boxes = page_checks.page_texts(j, page)
         j.check(any(shown == "-F1" for _, shown, _ in boxes), "the diagram's texts: %r" % boxes)
-        j.check(not overprinted(boxes), "texts of the single-line page overprint: %r in %r"
-                % (overprinted(boxes), boxes))
+        j.check(not page_checks.overlapping(boxes),
+                "texts of the single-line page overprint: %r in %r"
+                % (page_checks.overlapping(boxes), boxes))
         inside_frame(j, page)
     with open(project, "rb") as f:
         saved = f.read().decode("utf-8-sig")

@@ -3,7 +3,9 @@
 window, the program locked behind it; its own menu still answers the keys: Alt+F, Open... and the
 sample panel project typed into the file dialog load it (looked at in the screenshot): the distribution tree's preview draws the project's
 modules, and holding "Phases" down writes each module's phases over it in the phase colour
-(looked at). Escape
+(looked at). Files > Save of the project as it came writes the shipped file's bytes again.
+Files > Open of a text file "garbage" is refused with a message, the project open before stays
+with its name and a save writes it, not the refused file. Escape
 closes the form without a question, as nothing changed; the program's settings folder then holds
 the designer's settings with the project at the top of its history and the form's size, and the
 main window answers the keys again."""
@@ -28,7 +30,8 @@ def settings(j):
 
 def steps(j):
     project = j.path("work", "Distribution.TSRP")
-    shutil.copy(os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP"), project)
+    shipped = os.path.join(os.path.dirname(j.program), "Samples", "Distribution.TSRP")
+    shutil.copy(shipped, project)
 
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
@@ -58,6 +61,42 @@ def steps(j):
     j.release()
     j.expect(lambda: j.find_colour(preview, (0, 128, 0), tolerance=40) is None, True,
              "the phases gone when the button is let go")
+
+    # Files > Save of the project as it came writes the shipped file's bytes again.
+    with open(shipped, "rb") as f:
+        sample = f.read()
+    os.remove(project)
+    j.menu("alt+f", 3)
+    journey.wait_for(lambda: os.path.exists(project), "the project saved")
+    with open(project, "rb") as f:
+        j.check(f.read() == sample, "the sample saved as it came")
+
+    # Files > Open of a file that is no panel project: refused naming it, the project open
+    # before kept with its name, and a save writes that project, not the refused file.
+    damaged = j.path("work", "bad.TSRP")
+    with open(damaged, "w") as f:
+        f.write("garbage\n")
+    shown = set(j.windows(TITLE))
+    j.menu("alt+f", 1)
+    j.answer("^Open$")
+    j.type_file_name(damaged)
+    j.key("Return")
+    j.wait_window_gone("^Open$")
+    # The message carries the designer's title.
+    box = journey.wait_for(lambda: next(iter(set(j.windows(TITLE)) - shown), None),
+                           "a message about the damaged file")
+    journey.wait_for(lambda: j.active() == box, "the message holding the keys")
+    j.screenshot("panel_designer_damaged.png")
+    j.key("Return")
+    journey.wait_for(lambda: box not in j.windows(TITLE), "the message closed")
+    journey.wait_for(lambda: j.active() == form, "the form active again")
+    j.check(j.control_text("StatusBarDebugPanel0")[0] == "File: Distribution.TSRP",
+            "the project kept: %r" % (j.control_text("StatusBarDebugPanel0"),))
+    os.remove(project)
+    j.menu("alt+f", 3)
+    journey.wait_for(lambda: os.path.exists(project), "the kept project saved")
+    with open(damaged) as f:
+        j.check(f.read() == "garbage\n", "the refused file untouched")
 
     # The second page tab: the panel view of the project's panel.
     j.click_control("PageControl -1 1")

@@ -5,12 +5,18 @@ template as a new project of the program, draws the enclosure, its modules and t
 layout page, renumbers the pages and names the project after the panel project (looked at in the
 screenshots). Escape closes the form; the generated project is the active one, showing its layout
 page; the diagram and every generated page between them are shown whole (looked at), and each
-page's title block names the project and the page."""
+page's title block names the project and the page. Exported by File > Export > PDF, every page,
+rendered, has its ink inside its frame (with its column ruler) and above its title block: the
+cover says what the project is, the panel drawing is on the sheet that takes it at the least
+reduction, the component-function list on the sheet that takes it on one page, the
+single-line diagram's title block in its corner; and no text of a page lies over another (the
+enclosure's article and function)."""
 
 import os
 import shutil
 
 import journey
+import page_checks
 
 TITLE = "^Tessaro$"
 
@@ -83,6 +89,44 @@ def steps(j):
     for page in j.pages():
         j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
         j.check_title_block(str(j.call(page, "IKvnFigure", "Get_Title")))
+    # The sample's enclosure needs 1:2 on either ground plane: it goes on the A3 one, which it
+    # fills, not into a quarter of the A2 one.
+    layout = j.pages()[1]
+    j.check(page_checks.sheet(j, layout) == (420000, 297000)
+            and abs(float(j.call(layout, "IKvnPage", "Get_Scale")) - 0.5) < 1e-6,
+            "the panel drawing on A3 at 1:2: %r, %r" % (page_checks.sheet(j, layout),
+                                                        j.call(layout, "IKvnPage", "Get_Scale")))
+    # The list's six rows on an A3 sheet, its title whole.
+    listing = j.pages()[2]
+    j.check(page_checks.sheet(j, listing) == (420000, 297000),
+            "the component-function list on A3: %r" % (page_checks.sheet(j, listing),))
+    shown = [t for _, t, _ in page_checks.page_texts(j, listing)]
+    j.check("Component function list" in shown, "the list's title whole: %r" % shown)
+    # The cover's CE label shows the panel's values or nothing (with the project data off), not
+    # the system's user, date and time.
+    labels = [s for s in j.symbols(j.pages()[0]) if os.path.basename(str(j.call(
+        j.obj(j.call(s, "IKvnSymbol", "Get_LibType")), "IKvnLibType", "Get_Name"))).upper()
+        == "CE_LABEL.SYM"]
+    j.check(len(labels) == 1, "the CE label on the cover")
+    fields = j.items(j.obj(j.call(labels[0], "IKvnSymbol", "Get_Datafields")))
+    texts = [str(j.call(f, "IKvnDatafield", "Get_DisplayText")).strip() for f in fields]
+    j.check(texts == ["", "", ""], "the CE label's fields without values: %r" % texts)
+    # The supply's phases stand above the diagram's feed line, clear of its mark.
+    feeds = [f for f in j.symbols(diagram) if os.path.basename(str(j.call(
+        j.obj(j.call(f, "IKvnSymbol", "Get_LibType")), "IKvnLibType", "Get_Name"))).upper()
+        == "SGSIGNAL.SYM"]
+    j.check(len(feeds) == 1, "the supply of the diagram")
+    at = tuple(int(v) for v in j.call(feeds[0], "IKvnStatusPoint", "GetXYZ"))
+    texts = j.obj(j.call(feeds[0], "IKvnSymbol", "Get_SymbolTexts"))
+    name = j.obj(j.call(texts, "IKvnSymbolTexts", "Get_NameText"))
+    x1, y1, x2, y2 = (int(v) for v in j.call(name, "IKvnText", "GetTextRect", 1))
+    j.check(min(y1, y2) > at[1] and min(x1, x2) > at[0],
+            "the supply's phases above its line, right of its mark at %r: %r" %
+            (at, (x1, y1, x2, y2)))
+    # Every page as its reader gets it, exported to PDF with the layout page shown.
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[1])
+    pdf = page_checks.export_pdf(j)
+    page_checks.check_pages(j, pdf, 0, len(j.pages()) - 1, active=1)
 
 
-journey.run(steps)
+journey.run(steps, settings=page_checks.PDF_SETTINGS)

@@ -1,62 +1,32 @@
 #!/usr/bin/python3
-"""Journey: a first start on the sample with fresh settings. Options > Data base... chooses a copy
-of the shipped component database (its Parts table), whose field map names the single-line
-symbol field. Tools > Single-line diagram opens the tool; its window is dragged aside, a click on
-the potential +24V of the main circuit page picks the start, "No end symbol" is ticked and the
-shipped title block chosen as the primary page header on the Pages tab. "Create diagram"
-pressed with the mouse, the question about the placeholders answered Yes (it lists them), the
-diagram goes behind the project's pages: the sample's breakers, contactor, overload relay and
-push buttons drawn with their single-line symbols from the database, the placeholder only for
-what the database gives none, every symbol inside the page's frame beside its title block, and
-the potentials' names on the phase markers add no location to the project. The divider page in
-front carries the diagram's sheet and title block; the title blocks name the project and their
-page's title (the diagram's page "Cabinet", the word once), and the window is back in the command it had
-before the tool. The diagram page is shown at the end."""
+"""Journey: a first start on the sample with fresh settings, nothing set up by hand: the shipped
+component database is the program's from the start (its field map names the single-line
+symbol field) and the tool's shipped settings name the page's title block as the diagram's page
+header. Tools > Single-line diagram opens the tool; its window is dragged aside, a click on the
+potential +24V of the main circuit page picks the start ("No end symbol" is the shipped
+setting). "Create diagram" pressed with the mouse, the question about the placeholders answered
+Yes (it lists them), the diagram goes behind the project's pages: the sample's breakers, contactor,
+overload relay and push buttons drawn with their single-line symbols from the database, the
+placeholder only for what the database gives none, every symbol inside the page's frame beside
+its title block, and the potentials' names on the phase markers add no location to the
+project. The divider page in front carries the diagram's sheet and title block and names the
+chapter across its middle; the title blocks name the project and their page's title (the
+diagram's page "Cabinet", the word once), and the window is back in the command it had before
+the tool. Exported by File > Export > PDF, each of the diagram's pages, rendered, has its ink
+inside its frame and above its title block, and no text over another. The diagram page is
+shown at the end."""
 
 import os
-import shutil
 
 import dbus
 
 import journey
+import page_checks
 
 TITLE = "^Kelsing$"
-OPTIONS = "^Options$"
-CHOOSER = "^Open database$"
 # Those the shipped database gives no single-line symbol: the start potential, the power supply,
 # the PLC and the lamps.
 WITHOUT = {"+24V", "-G1", "-A1", "-P1", "-P2", "-P3"}
-
-
-def widget_centre(j, name):
-    x, y, w, h = (int(v) for v in j.system_variable("WidgetRect " + name))
-    return x + w // 2, y + h // 2
-
-
-def choose_database(j):
-    """Options > Data base...: On, the copy typed into the file dialog, its Parts table, OK."""
-    folder = os.path.join(os.path.dirname(os.path.dirname(j.sample)), "Database")
-    for name in ("Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"):
-        shutil.copy(os.path.join(folder, name), j.path(name))
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.key("Escape")
-    j.menu_item("alt+o", "Options", "Data base...")
-    j.answer(OPTIONS)
-    j.click(*widget_centre(j, "DataBaseOn"))
-    j.answer(CHOOSER)
-    j.type(j.path("Components.sqlite"))
-    j.key("Return")
-    j.expect(lambda: bool(j.windows(CHOOSER)), True, "the wizard's table page")
-    j.answer(CHOOSER)
-    x, y, _, _ = (int(v) for v in j.system_variable("WidgetRect Tablelist"))
-    j.click(x + 40, y + 10)
-    j.expect(lambda: j.system_variable("WidgetRect NextBtn") and True, True, "the Next button")
-    j.click(*widget_centre(j, "NextBtn"))
-    j.wait_window_gone(CHOOSER)
-    j.answer(OPTIONS)
-    j.key("Return")
-    j.wait_window_gone(OPTIONS)
 
 
 def symbol_at(j, x, y):
@@ -98,7 +68,6 @@ def run_ended(j, window, before, seen):
 
 
 def steps(j):
-    choose_database(j)
     locations = location_count(j)
     before = len(j.pages())
     j.go_to_page("2")
@@ -122,16 +91,11 @@ def steps(j):
     j.expect(lambda: j.geometry(window)[0] > x + 400, True, "the window moved aside")
     j.click(*j.symbol_centre(start))
     j.expect(lambda: j.control_text("EditStartSymbol")[0], "+24V", "the start picked")
-    j.click_control("CheckBoxNoEnd")
     j.click_control("PageControl1", dx=8, dy=8)
     j.key("ctrl+Tab")
-    j.click_control("CmbPageheader1")
-    cx, cy, cw, ch = j.control_rect("CmbPageheader1")
-    # The list opens below the box: the empty entry, then the page's title block.
-    j.glide(cx + cw // 3, cy + ch + ch // 2)
-    j.click()
+    # The shipped settings name the page's title block as the primary header.
     j.expect(lambda: j.control_text("CmbPageheader1")[0].upper(), "TITLE_A3.SYM",
-             "the title block chosen as the primary header")
+             "the title block as the primary header")
     j.screenshot("pages_tab.png", j.geometry(window))
 
     j.click_control("ButtonMakeDiagram")
@@ -192,6 +156,10 @@ def steps(j):
     j.check(title == "Cabinet", "the diagram page's title: %r" % title)
     # The diagram's title block names the project and the diagram's page by that title.
     j.check_title_block("Cabinet")
+    # The diagram's pages as the PDF shows them, the diagram page the one shown.
+    pdf = page_checks.export_pdf(j)
+    page_checks.check_pages(j, pdf, before, len(j.pages()) - 1, active=len(j.pages()) - 1)
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
 
 
-journey.run(steps)
+journey.run(steps, settings=page_checks.PDF_SETTINGS, first_start=True)

@@ -1,31 +1,42 @@
 #!/usr/bin/python3
 """Journey: a first start on the sample with fresh settings (none of the documentation's own):
-Tools > Symbol documentation shows its window on the program's symbol folder, a folder that
-does not exist is refused with a message, the shipped library's IEC set typed over it, Return documents it, and the running program shows the documentation project: every page a documentation page,
-every symbol inside its page's drawing area (the
-columns follow the page's size), each page with the proposed title block, and each symbol of the library's IEC set documented once; the Overview shows the
-documentation's page, not the sample's. The first page is shown at the end."""
+Tools > Symbol documentation proposes the shipped library (the program's symbol folder is the
+program folder, whose few symbols are the program's own), a folder that does not exist is
+refused with a message, Return documents the library, and the running
+program shows the documentation project: every page a documentation page titled "Symbol
+documentation", every symbol inside its page's drawing area (the columns follow the page's
+size, the first page holds more than one), each page with the proposed title block, and each
+symbol of the library documented once, its page headers (the frames and title blocks) left out.
+Exported by File > Export > PDF, every page, rendered, has its ink inside its frame and above
+its title block, and no text over another. The Overview shows the documentation's page, not the sample's. The first
+page is shown at the end."""
 
 import glob
 import os
 
 import journey
+import page_checks
 
 TITLE = "^Symbol documentation$"
 DOCUMENTATION_PAGE = 15
 
 
+# The library's page headers: a documentation frame, a list header and the title block.
+HEADERS = {"A3GLIMMAR.SYM", "A4GLIMMARL.SYM", "TITLE_A3.SYM"}
+
+
 def steps(j):
     library = j.program_file("Symbols")
-    relays = sorted(os.path.basename(p).upper() for p in glob.glob(library + "/IEC_*.SYM"))
+    shipped = sorted(os.path.basename(p).upper() for p in glob.glob(library + "/*.SYM"))
+    j.check(HEADERS <= set(shipped), "the library's page headers: %r" % shipped)
     sample = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
     j.menu_item("alt+t", "Tools", "Symbol documentation")
     window = j.answer(TITLE)
-    # The program's symbol folder is proposed. A folder that does not exist is said to be
-    # missing, by its name, not taken for an empty library.
+    # A folder that does not exist is said to be missing, by its name, not taken for an empty
+    # library; the proposed library is typed back over it.
     x, y, w, h = j.geometry(window)
     gone = j.path("work", "Gone")
     j.click(x + 175, y + 179)
@@ -37,10 +48,9 @@ def steps(j):
     j.screenshot("symbol_documentation_missing_folder.png", j.geometry(message))
     j.key("Return")
     window = j.answer(TITLE)
-    # The shipped library's IEC set is typed over it.
     j.click(x + 175, y + 179)
     j.key("ctrl+a")
-    j.type(library + "/IEC_*.SYM")
+    j.type(library + "/")
     j.screenshot("symbol_documentation_fresh_window.png", j.geometry(window))
     # The pages' title block: the one the window proposes.
     j.key("ctrl+Tab", "ctrl+Tab")
@@ -71,6 +81,8 @@ def steps(j):
     headers = []
     for k, page in enumerate(j.pages()):
         headers.append(str(j.call(app, "IApp", "GetHeaderFileName", k)))
+        title = str(j.call(page, "IKvnFigure", "Get_Title"))
+        j.check(title == "Symbol documentation", "page %d's title: %r" % (k + 1, title))
         symbols = j.symbols(page)
         out, area = j.outside_page_area(k, symbols)
         kinds = [str(j.call(j.obj(j.call(s, "IKvnSymbol", "Get_LibType")), "IKvnLibType",
@@ -85,14 +97,20 @@ def steps(j):
     # (the program folder) does not hold it, the library shipped beside the program does.
     j.check(all(os.path.basename(h).upper() == "TITLE_A3.SYM" for h in headers),
             "every page with the title block: %r" % headers)
-    found = sorted(n for n in names if n.startswith("IEC_"))
-    j.check(found == relays, "every IEC symbol once: %r, wanted %r" % (found, relays))
+    wanted = sorted(set(shipped) - HEADERS)
+    j.check(sorted(names) == wanted, "every symbol of the library once, no page header: %r, "
+            "wanted %r" % (sorted(names), wanted))
+    # The first page in columns: no frame symbol widens its cells to the page's width.
+    columns = {j.symbol_rect(s)[0] // 10000 for s in j.symbols(j.pages()[0])}
+    j.check(len(columns) > 1, "the first page's symbols in columns: %r" % sorted(columns))
+    first = j.pages()[0]
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", first)
+    pdf = page_checks.export_pdf(j)
+    page_checks.check_pages(j, pdf, 0, len(j.pages()) - 1, active=0)
     j.release_objects()
-    first = j.page()
+    j.call(j.document(), "IKvnDocument", "Set_ActivePage", first)
     j.glide(*j.drawing_spot(0.5, 0.5))
-    j.key("Prior")
-    j.expect(lambda: j.page() != first, True, "the first page shown")
     j.key("ctrl+End")
 
 
-journey.run(steps)
+journey.run(steps, settings=page_checks.PDF_SETTINGS)

@@ -835,9 +835,19 @@ void DrawPanelTemplate(TDrawing& ADrawing,
     // The single-line diagram is copied onto this page and takes its title block; without it
     // the diagram got two new pages of its own, one left empty and neither with a title block.
     AddPage(d, "SLD");
+    // The schematic pages in the frame with its column ruler, as the sample's are.
+    for (int i = 0; i < d.Pages()->Count(); ++i)
+        if (d.Pages()->Page(i)->PageType() == pt_Schematic)
+            AddColumns(*d.Pages()->Page(i));
+    // The cover says what the documentation is (its title block names the project) and holds
+    // the CE label.
+    TPageDrawer draw(d, *cover);
+    draw.Rectangle({60000, 90000}, {375000, 250000}, LayFrames);
+    draw.Text(QStringLiteral("Distribution board"), {217500, 205000}, 100, to_CC);
+    draw.Text(QStringLiteral("Electrical documentation"), {217500, 175000}, 50, to_CC);
     TGdrLibType* ce = d.LibTypes()->FindType(QStringLiteral("CE_LABEL.SYM"), 0, true, false);
     auto* label = new TGdrSymbol(ce, true, true);
-    label->SetPosition({40000, 150000, 0});
+    label->SetPosition({177500, 110000, 0});
     cover->InsertSymbol(label);
     auto headers = std::make_unique<TStringList>();
     headers->Add(QStringLiteral("TITLE_A3.SYM"));

@@ -1047,9 +1047,11 @@ std::vector<std::unique_ptr<TGdrLibType>> MakePanelKitSymbols(const TDefTexts& D
         TTypeBuilder b(D, "CE_LABEL.SYM", st_NoneElectric, "CE label", "", {2000, 27000});
         b.Box({0, 0}, {80000, 30000});
         b.Text("CE", {70000, 22000}, 60);
-        b.Field(1, "Manufactor", {2000, 20000}, 30);
-        b.Field(2, "PanelType", {2000, 12000}, 30);
-        b.Field(3, "IP", {2000, 4000}, 30);
+        // Symbol data fields, the label's own values: numbers below 10 are the system's (the
+        // user, the date and the time showed there).
+        b.Field(300, "Manufactor", {2000, 20000}, 30);
+        b.Field(301, "PanelType", {2000, 12000}, 30);
+        b.Field(302, "IP", {2000, 4000}, 30);
         types.push_back(b.Done());
     }
     return types;

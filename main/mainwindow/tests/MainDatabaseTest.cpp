@@ -162,4 +162,42 @@ TEST_F(MainWindowDatabase, PickByArticleOrTypeTakesOneRecordOrOpensTheLookupOnTh
     }
 }
 
+// Settings that never named a database (a first start's) take a copy of the one the program
+// ships, with this program's field map, switched on; settings that switched it off keep it off.
+TEST(MainWindowShippedDatabase, AFirstStartTakesACopyOfTheShippedDatabaseSwitchedOn)
+{
+    for (const bool off : {false, true}) {
+        SCOPED_TRACE(off);
+        TProgramFolder Folder;
+        Folder.HomeDir().Write("KvnCad.INI",
+                               off ? "[Database]\r\nDatabaseOn=No\r\n" : "[PageSetup]\r\n");
+        ASSERT_TRUE(CreateCmdCtrl());
+        {
+            TMainForm Form;
+            Form.FormCreate();
+            Form.InstallShippedDatabase();
+            const QString Copy = Folder.Home() + "Database/Components.sqlite";
+            EXPECT_EQ(QFile::exists(Copy), !off);
+            EXPECT_EQ(SettingsProcessState().DatabaseOnFlag, !off);
+            if (!off) {
+                EXPECT_EQ(Defs()->ReadValue("Database", "DatabaseFile", String()), Copy);
+                EXPECT_EQ(Defs()->ReadValue("Database", "SLDSymbolField", String()), "SLDSYMBOL");
+                Form.OpenDatabase();
+                EXPECT_TRUE(IsDatabaseOn());
+                // The roles the single-line diagram asks for: article and single-line symbol.
+                EXPECT_EQ(kvndbdlg::GetDBAssignedFieldName(0), "ARTNO");
+                EXPECT_EQ(kvndbdlg::GetDBAssignedFieldName(24), "SLDSYMBOL");
+                EXPECT_EQ(kvndbdlg::FindDBArticle("DEL-K1001"), 1);
+                // Taken once: the settings now name it.
+                QFile::remove(Copy);
+                Form.InstallShippedDatabase();
+                EXPECT_FALSE(QFile::exists(Copy));
+            }
+            Form.FormDestroy();
+        }
+        FreeCmdCtrl();
+        SettingsProcessState().DatabaseOnFlag = false;
+    }
+}
+
 } // namespace

@@ -102,7 +102,9 @@ struct TListPen {
     }
     void Row(const String& name, const String& function, bool bold, int pen, bool enlarge)
     {
-        AddText(L.NameX, name, L.FuncX - 5000, bold, pen, enlarge);
+        // The title (enlarged) has no function column beside it: it reaches to the box's right
+        // edge, where it was cut to "Component functi...".
+        AddText(L.NameX, name, enlarge ? Box.Right - 5000 : L.FuncX - 5000, bold, pen, enlarge);
         if (!function.isEmpty())
             AddText(L.FuncX, function, Box.Right - 5000, bold, pen, enlarge);
         Y -= O.CompFuncListDrawYDistance;
@@ -223,15 +225,13 @@ void DrawCompFuncList(TPanelGeneration& g)
     const TTarget t(g);
     safe::IApp(t.Old).GetActiveProject();
     const bool hasSecond = bool(g.SecondGroundPlanePage);
-    int source = g.GroundPlanePageIndex;
-    if (hasSecond) {
-        const TPageBox first = ListBox(t, g.GroundPlanePageIndex);
-        const TPageBox second = ListBox(t, g.SecondPlanePageIndex);
-        if (!(first.Top - first.Bottom > second.Top - second.Bottom))
-            source = g.SecondPlanePageIndex;
-    }
-    const int dest = (hasSecond ? g.SecondPlanePageIndex : g.GroundPlanePageIndex) + 1;
     const TConfigOption& o = *g.Env().Options;
+    const std::vector<TCompFuncRow> rows = CompFuncListRows(*g.Env().Project);
+    int source = g.GroundPlanePageIndex;
+    if (hasSecond && CompFuncListSource(int(rows.size()), ListBox(t, g.GroundPlanePageIndex),
+                                        ListBox(t, g.SecondPlanePageIndex), o) == 1)
+        source = g.SecondPlanePageIndex;
+    const int dest = (hasSecond ? g.SecondPlanePageIndex : g.GroundPlanePageIndex) + 1;
     const TPageBox box = ListBox(t, source);
     TListPen pen{t, o, CompFuncListLayout(box, o), box, dest, 0};
     if (pen.L.RowsPerPage == 0) {
@@ -244,7 +244,6 @@ void DrawCompFuncList(TPanelGeneration& g)
     pen.Row(t.Text(2000), {}, true, 9, true);
     pen.Y -= o.CompFuncListDrawYDistance;
     pen.Row(t.Text(2001), t.Text(2002), true, 9, false);
-    const std::vector<TCompFuncRow> rows = CompFuncListRows(*g.Env().Project);
     for (int i = 1; i < CompFuncListPages(int(rows.size()), pen.L.RowsPerPage); ++i)
         t.CopyPageBehind(dest);
     const int lowest = box.Bottom + 2 * o.CompFuncListDrawYDistance;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace panel {
 
@@ -93,6 +94,28 @@ void SetSymbolTexts(const KvnPtr<IKvnSymbol>& symbol, const String& article, con
             safe::IKvnText(text).Set_Text(*value);
 }
 
+// The texts of a generic enclosure, a line each down from its upper left corner (pt is its lower
+// left corner, height its height): placed where the type has none, article and function stood
+// on each other in its lower left corner.
+void StackGenericPanelTexts(const KvnPtr<IKvnSymbol>& symbol, const TPoint3D& pt, int height)
+{
+    const auto texts = safe::IKvnSymbol(symbol).Get_SymbolTexts();
+    if (!texts)
+        return;
+    const safe::IKvnSymbolTexts t(texts);
+    const KvnPtr<IKvnText> lines[] = {t.Get_NameText(), t.Get_TypeText(), t.Get_ArticleText(),
+                                      t.Get_FunctionText()};
+    int down = 0;
+    for (const auto& text : lines) {
+        down += 7500;
+        if (!text)
+            continue;
+        safe::IKvnText(text).SetXYZ(pt.X + 15000, pt.Y + height - down, 0);
+        if (const auto font = safe::IKvnText(text).Get_Font())
+            safe::IKvnTextFont(font).Set_Height(20);
+    }
+}
+
 String FileNameOnly(const String& file)
 {
     String f = file;
@@ -135,6 +158,18 @@ int ChooseLayoutPage(int requiredWidth, int requiredHeight, bool portrait, const
         return 0;
     if (fits(second))
         return 1;
+    // Neither takes it at 1:1: the page that needs the smaller reduction, the smaller page of two
+    // that need the same (a panel scaled to 1:2 filled a quarter of the larger sheet).
+    const auto divisor = [&](const TPageBox& b) {
+        const auto along = [](int required, int room) {
+            return room > 0 ? required / room + 1 : std::numeric_limits<int>::max();
+        };
+        return std::max(along(requiredWidth, b.Right - b.Left),
+                        along(requiredHeight, b.Top - b.Bottom));
+    };
+    const int lesser = LesserPage(divisor(first), divisor(second), first, second);
+    if (lesser >= 0)
+        return lesser;
     if (portrait)
         return first.Top - first.Bottom >= second.Top - second.Bottom ? 0 : 1;
     return first.Right - first.Left >= second.Right - second.Left ? 0 : 1;
@@ -788,6 +823,8 @@ bool TPanelGeneration::PlacePanels(const TPageBox& box)
         if (!symbol)
             return false;
         SetSymbolTexts(symbol, panel.FEan, panel.FType, Field(panel.FEan, TFieldRole::Description));
+        if (!withFile)
+            StackGenericPanelTexts(symbol, pt, r.Top);
         if (HasCustomPanelName(panel.FPanelNameInTab, Text(11))) {
             SetSymbolName(symbol, panel.FPanelNameInTab);
             panel.FPanelNameInTabGenericName.clear();

@@ -148,7 +148,9 @@ String Format(String text, const QStringList& args);
 // A module width in places as a symbol name part: 1 -> "0_5M", 3 -> "1_5M", 4 -> "2M".
 String ModuleWidthText(int width);
 
-// 0: the first page, 1: the second, by the room the boxes give (width and height).
+// 0: the first page, 1: the second, by the room the boxes give (width and height): the first
+// that takes the arrangement, else the one that needs the smaller reduction, the smaller of two
+// that need the same.
 int ChooseLayoutPage(int requiredWidth, int requiredHeight, bool portrait, const TPageBox& first,
                      bool hasSecond, const TPageBox& second);
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace panel {
 
@@ -28,6 +29,18 @@ TPageBox InsideFrame(const TPageBox& area)
     TPageBox b{area.Left + Margin, area.Bottom + Margin, area.Right - Margin, area.Top - Margin};
     // A page too small for the margins keeps its area.
     return b.Right > b.Left && b.Top > b.Bottom ? b : area;
+}
+
+int LesserPage(int needFirst, int needSecond, const TPageBox& first, const TPageBox& second)
+{
+    if (needFirst != needSecond)
+        return needFirst < needSecond ? 0 : 1;
+    const auto area = [](const TPageBox& b) {
+        return double(b.Right - b.Left) * double(b.Top - b.Bottom);
+    };
+    if (area(first) != area(second))
+        return area(first) < area(second) ? 0 : 1;
+    return -1;
 }
 
 TPageBox MultiplyByInverseScale(const TPageBox& box, double scale)
@@ -59,6 +72,19 @@ int CompFuncListPages(int rows, int rowsPerPage)
     if (rowsPerPage <= 0)
         return 0;
     return std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
+}
+
+int CompFuncListSource(int rows, const TPageBox& first, const TPageBox& second,
+                       const TConfigOption& options)
+{
+    const auto pages = [&](const TPageBox& b) {
+        const int n = CompFuncListPages(rows, CompFuncListLayout(b, options).RowsPerPage);
+        return n > 0 ? n : std::numeric_limits<int>::max();
+    };
+    const int lesser = LesserPage(pages(first), pages(second), first, second);
+    if (lesser >= 0)
+        return lesser;
+    return first.Top - first.Bottom > second.Top - second.Bottom ? 0 : 1;
 }
 
 std::vector<TCompFuncRow> CompFuncListRows(const TPanelProject& project)

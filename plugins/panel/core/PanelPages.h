@@ -19,6 +19,9 @@ namespace panel {
 // sheet's edges where no title block bounds it, and the frame's margins are the paper norm's
 // (at most 25 mm), which the program does not hand out.
 TPageBox InsideFrame(const TPageBox& area);
+// Of two pages the one that needs less (pages of a list, a reduction), else the smaller sheet:
+// 0 the first, 1 the second, -1 for two alike.
+int LesserPage(int needFirst, int needSecond, const TPageBox& first, const TPageBox& second);
 
 // ---- Component-function list
 // ---------------------------------------------------------------------
@@ -40,6 +43,12 @@ struct TCompFuncListLayout {
 TCompFuncListLayout CompFuncListLayout(const TPageBox& box, const TConfigOption& options);
 // Pages for rows rows, at least one; 0 when a page holds no row.
 int CompFuncListPages(int rows, int rowsPerPage);
+// Which of two ground-plane pages the list of rows rows is copied from (0 the first, 1 the
+// second): the one that takes it on fewer pages, the smaller of two that take it on as many (a
+// short list was a small block in a corner of the larger sheet), of two alike the second unless
+// the first is taller.
+int CompFuncListSource(int rows, const TPageBox& first, const TPageBox& second,
+                       const TConfigOption& options);
 
 // One name and function row of the list.
 struct TCompFuncRow {

@@ -68,6 +68,8 @@ enum class TSection {
 
 struct TSections {
     QStringList Conn, Data, Panels, Extra, Other, ProjectData;
+    // A panel project has its sections; a text without any is no panel project.
+    bool AnyHeader = false;
 };
 
 TSections SplitSections(const QStringList& lines)
@@ -92,8 +94,10 @@ TSections SplitSections(const QStringList& lines)
                 current = section;
                 header = true;
             }
-        if (header)
+        if (header) {
+            s.AnyHeader = true;
             continue;
+        }
         switch (current) {
         case TSection::Conn:
             s.Conn << line;
@@ -288,7 +292,12 @@ TLoadResult LoadPanelFile(const String& fileName, const TProjectFileContext& con
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     const bool old = QFileInfo(fileName).suffix().compare(u"TSR2", Qt::CaseInsensitive) == 0;
-    return ReadProjectLines(lines, old, fileName, context, project);
+    // Read beside the project held: a file that fails leaves that project as it was.
+    TPanelProject loaded;
+    r = ReadProjectLines(lines, old, fileName, context, loaded);
+    if (r.Ok)
+        project = std::move(loaded);
+    return r;
 }
 
 TLoadResult ReadProjectLines(QStringList lines, bool oldLayout, const String& fileName,
@@ -317,6 +326,8 @@ TLoadResult ReadProjectLines(QStringList lines, bool oldLayout, const String& fi
         project.Clear(opt.PathToPowerInImg);
         return r;
     };
+    if (!s.AnyHeader)
+        return fail(corrupt);
 
     // Modules.
     TPictureCheck pictures;

@@ -56,10 +56,12 @@ struct TLoadResult {
     String MissingModulesWarning;
     String MissingPicturesMessage;
 };
-// Reads a project file into project (emptied first); a failure leaves it empty.
+// Reads a project file into project; a failure (a file that is no panel project among them)
+// leaves project as it was.
 TLoadResult LoadPanelFile(const String& fileName, const TProjectFileContext& context,
                           TPanelProject& project);
-// The same from lines already read; oldLayout: the lines are of a .TSR2 file.
+// The same from lines already read into project (emptied first; a failure leaves it empty);
+// oldLayout: the lines are of a .TSR2 file.
 TLoadResult ReadProjectLines(QStringList lines, bool oldLayout, const String& fileName,
                              const TProjectFileContext& context, TPanelProject& project);
 

@@ -298,6 +298,17 @@ void CopyPageHeaders(const KvnPtr<IKvnPage>& t, const KvnPtr<IKvnPage>& m,
     if (kept.Get_SizeName() != size || kept.Get_Orientation() != orientation) {
         kept.Set_SizeName(size);
         kept.Set_Orientation(orientation);
+        // The headers stood in the frame of the fitted paper, inside the sheet: on the same
+        // paper as the model page they go where its headers stand.
+        for (int slot = 0; m2 && t2 && slot < 2; ++slot) {
+            const auto from = safe::IKvnPage2(m2).Get_PageHeaders(slot);
+            const auto to = safe::IKvnPage2(t2).Get_PageHeaders(slot);
+            if (!from || !to)
+                continue;
+            int x = 0, y = 0, z = 0;
+            safe::IKvnSymbol(from).GetXYZ(x, y, z);
+            safe::IKvnSymbol(to).SetXYZ(x, y, z);
+        }
     }
     TKvnRect r{};
     if (const auto own = target.Get_PageHeader())

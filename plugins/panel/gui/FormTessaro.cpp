@@ -1485,10 +1485,10 @@ void TFormTessaro::LoadPanelFile(const String& fileName)
     FIsLoadingProject = false;
     SetBusy(false);
     if (!result.Ok) {
+        // The file is refused; the project held stays, with its name, so a save does not
+        // write over the file that was refused.
         if (!result.Error.isEmpty())
             ShowMessageReady(result.Error);
-        FModified = false;
-        NewProject();
         return;
     }
     // An added picture missing while loading gives a new project instead.

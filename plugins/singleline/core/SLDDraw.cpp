@@ -343,9 +343,16 @@ bool TSLDDrawer::DrawPages(const TSLDDrawOptions& options, const TSLDExportDraw*
                                  0};
             std::unique_ptr<ISLDDrawnSymbol> feed =
                 FHost.PlaceSymbol(page, QStringLiteral("SGSIGNAL"), at);
-            if (feed)
+            if (feed) {
                 feed->SetName(exportDraw->InSignalName);
-            else
+                // The supply's phases above the feed line, from the mark's right on: centred on
+                // the mark the text ran across it and the line.
+                const TKvnRect box = Normalised(feed->Box());
+                constexpr int LeftBottom = 0;
+                feed->SetTextAlignment(TSLDTextKind::Name, LeftBottom);
+                feed->MoveText(TSLDTextKind::Name,
+                               {box.Right, box.Top + std::max(1, exportDraw->Grid / 2), 0});
+            } else
                 FModel.ShowMessage(QStringLiteral("Can't find Sym: SGSIGNAL"));
         }
     }

@@ -67,6 +67,28 @@ void LayOutLike(const safe::IKvnPage& page, const safe::IKvnPage& model)
                                                            safe::IKvnSymbol(header).Get_LibType());
 }
 
+// The chapter's name across the middle of the divider's frame: with its title block alone the
+// divider read as an empty page. A page that names no frame gets no text.
+void NameTheChapter(const safe::IKvnPage& page, const String& title)
+{
+    QVariant result;
+    bool handled = false;
+    safe::IKvnBase(page.Ptr().Query<IKvnBase>())
+        .ExecuteByName(QStringLiteral("GetFrameRect"), QVariant(), result, handled);
+    const QVariantList frame = result.toList();
+    if (!handled || frame.size() != 4)
+        return;
+    constexpr int CentreOrigin = 4;
+    constexpr int Height = 100;
+    const TKvnPoint3D middle{(frame[0].toInt() + frame[2].toInt()) / 2,
+                             (frame[1].toInt() + frame[3].toInt()) / 2, 0};
+    const safe::IKvnText text(safe::IKvnTexts(Figure(page.Ptr()).Get_Texts()).Add(middle, title));
+    text.Set_Alignment(CentreOrigin);
+    const safe::IKvnTextFont font(text.Get_Font());
+    font.Set_Height(Height);
+    font.Set_Bold(true);
+}
+
 } // namespace
 
 void PrepareDividerPage(IKvnApplication* app, IKvnDocument* diagram, IKvnDocument* source,
@@ -102,6 +124,7 @@ void PrepareDividerPage(IKvnApplication* app, IKvnDocument* diagram, IKvnDocumen
     const safe::IKvnPage page(pages.Get_Item(0));
     page.Set_PageNumber(dividerTitle);
     Figure(page.Ptr()).Set_Title(dividerTitle);
+    NameTheChapter(page, dividerTitle);
     if (newProject && pages.Get_Count() > 1) {
         const safe::IKvnDocument document{KvnPtr<IKvnDocument>(diagram)};
         document.Set_ActivePage(pages.Get_Item(1));

@@ -119,6 +119,7 @@ TEST_F(TransferTest, ADividerPageIsCopiedBare)
     const safe::IKvnLine line(safe::IKvnLines(figure.Get_Lines()).Add());
     line.AddPoint(10000, 10000, 0);
     line.AddPoint(90000, 10000, 0);
+    safe::IKvnTexts(figure.Get_Texts()).Add(TKvnPoint3D{20000, 20000, 0}, QStringLiteral("Old"));
     const KvnPtr<IKvnDocument> diagram = Diagram();
     PrepareDividerPage(Application.Get(), diagram.Get(), source.Get(), Divider, false);
     ASSERT_EQ(Pages(diagram).Get_Count(), 4);
@@ -128,7 +129,10 @@ TEST_F(TransferTest, ADividerPageIsCopiedBare)
     const safe::IKvnFigure copied(KvnPtr<IKvnFigure>(first.Ptr()));
     EXPECT_EQ(safe::IKvnLines(copied.Get_Lines()).Get_Count(), 0);
     EXPECT_EQ(safe::IKvnArcs(copied.Get_Arcs()).Get_Count(), 0);
-    EXPECT_EQ(safe::IKvnTexts(copied.Get_Texts()).Get_Count(), 0);
+    // Of its texts only the chapter's name is left, across the middle of its frame.
+    const safe::IKvnTexts texts(copied.Get_Texts());
+    ASSERT_EQ(texts.Get_Count(), 1);
+    EXPECT_EQ(safe::IKvnText(texts.Get_Item(0)).Get_Text(), Divider);
     EXPECT_EQ(Number(diagram, 0), Divider);
 }
 

@@ -119,7 +119,15 @@ def read_line(fd, what):
     return data.decode().strip()
 
 
+# The settings line of a program without the component database: a first start takes the one
+# the program ships, and the journeys that do not ask for a first start's keep their ground.
+NO_DATABASE = "[Database]\nDatabaseOn=No\n"
+
+
 class Journey:
+    # Whether the settings are a first start's in the database too (run's first_start).
+    first_start = False
+
     def __init__(self, program, sample, folder, settings="", log_rules=""):
         """log_rules: logging rules the program gets beside its log's debug lines and the
         document window's input lines (why it drops a press), such as
@@ -128,6 +136,8 @@ class Journey:
         self.settings = settings
         self.log_rules = log_rules
         self.processes = []
+        # What the program is started through (a command and its arguments before it).
+        self.launcher = []
         self.env = dict(os.environ)
         self.display = None
         self.process = None
@@ -154,9 +164,10 @@ class Journey:
         else:
             self.start_display()
         self.env["DISPLAY"] = self.display
+        database = "" if self.first_start or "[Database]" in self.settings else NO_DATABASE
         with open(self.path("settings", "KvnCad.INI"), "w") as f:
             f.write("[PageSetup]\nSize=A3|420000,297000,-20000,-10000,-10000,-10000\n" +
-                    self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
+                    database + self.settings.replace("%PROGRAM%", os.path.dirname(self.program)))
         self.project = self.path("work", os.path.basename(self.sample))
         shutil.copy(self.sample, self.project)
         self.start_program([self.project])
@@ -326,14 +337,15 @@ class Journey:
                        "every symbol of plan page %d inside its area %r: %r" % (k, box, out))
         return built, drawn
 
-    def start_program(self, arguments):
-        """The program on the arguments; back when it owns its bus name and its main window is
-        mapped."""
+    def start_program(self, arguments, cwd=None):
+        """The program on the arguments, started in the folder cwd when given; back when it owns
+        its bus name and its main window is mapped."""
         self.bus = self.bus or dbus.SessionBus()
         self.log = open(self.path("program.log"), "ab")
-        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
+        self.process = subprocess.Popen(self.launcher + [self.program,
+                                                         "/N" + self.path("settings")] + arguments,
                                         env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                        preexec_fn=end_with_parent)
+                                        preexec_fn=end_with_parent, cwd=cwd)
         self.processes.append(self.process)
         self.name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
         wait_for(lambda: self.process.poll() is not None or self.bus.name_has_owner(self.name),
@@ -1210,14 +1222,17 @@ def print_log_tail(path, lines=60):
         print(line)
 
 
-def run(steps, settings="", kind=None, log_rules=""):
+def run(steps, settings="", kind=None, log_rules="", first_start=False):
     """Runs the journey steps(j) on the program and sample given on the command line (the
     program, the sample project, the test's folder); the exit code is the journey's result.
     settings: lines added to the settings file ("%PROGRAM%" is the program's folder).
-    kind: the Journey class, for a program other than the main one (None: Journey)."""
+    kind: the Journey class, for a program other than the main one (None: Journey).
+    first_start: the settings name no database, as a first start's, which takes the shipped
+    one; otherwise the program has none unless settings name one."""
     program, sample, folder = sys.argv[1:4]
     j = (kind or Journey)(os.path.abspath(program), os.path.abspath(sample),
                           os.path.abspath(folder), settings, log_rules)
+    j.first_start = first_start
     failed = True
     try:
         j.start()

@@ -7,6 +7,7 @@
 #include "foundation/TextUtils.h"
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleTextProxy.h"
 #include "platform/rtl/Exceptions.h"
@@ -23,6 +24,9 @@ namespace {
 
 constexpr int32_t Outside = -5000000;
 constexpr int PageFunctionSymbolDoc = 15;
+// The symbol kind of a page header, and the handle that marks one left out of the run.
+constexpr int32_t PageHeaderKind = 1;
+constexpr int32_t HeaderLeftOut = -1;
 // A title in none of the asked languages falls back to English.
 constexpr int32_t EnglishTitle = 1033;
 // The languages of the titles in all languages, in the order they are listed.
@@ -205,7 +209,42 @@ void TGlimmarGenerator::ReadPageSize()
 {
     int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     FKvn.GetPageBox(0, X1, Y1, X2, Y2);
-    FPageSize = {std::abs(X2 - X1), std::abs(Y2 - Y1), std::min(X1, X2), std::min(Y1, Y2)};
+    // Inside the page's frame: from the sheet's box alone the first column's texts reached over
+    // the frame towards the sheet's edge.
+    const TPageBox B = NarrowedToFrame(
+        {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)}, FirstPageFrame());
+    FPageSize = {B.Right - B.Left, B.Top - B.Bottom, B.Left, B.Bottom};
+}
+
+TPageBox TGlimmarGenerator::FirstPageFrame() const
+{
+    const QString Name = QStringLiteral("GetFrameRect");
+    QVariantList R;
+    // An older program names no frame: the page box stands.
+    try {
+        if (const kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing()) {
+            const kvn::KvnPtr<kvn::IKvnPage> Page =
+                kvn::safe::IKvnPages(kvn::safe::IKvnDrawing(Drawing).Get_Pages()).Get_Item(0);
+            QVariant Result;
+            bool Handled = false;
+            kvn::safe::IKvnBase(Page.Query<kvn::IKvnBase>())
+                .ExecuteByName(Name, QVariant(), Result, Handled);
+            if (Handled)
+                R = Result.toList();
+        } else if (const kvn::bus::TKvnBusObject Bus = ActiveBusDrawing(); !Bus.IsNil()) {
+            const auto [Handled, Result] =
+                kvn::bus::IKvnPagesProxy(kvn::bus::IKvnDrawingProxy(Bus).Get_Pages())
+                    .Get_Item(0)
+                    .ExecuteByName(Name, QVariant());
+            if (Handled)
+                R = Result.toList();
+        }
+    } catch (const std::exception&) {
+        R.clear();
+    }
+    if (R.size() != 4)
+        return {};
+    return {R[0].toInt(), R[1].toInt(), R[2].toInt(), R[3].toInt()};
 }
 
 // Its handle and what the phases read of it.
@@ -257,9 +296,15 @@ TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
                 Window[K].Symbol->No = Number(A[K * Step + Step - 1], 0);
             }
         }
+        // A library's page headers (title blocks, frames) are no symbols of a diagram: on a
+        // page of their own they showed as a second title block.
+        if (!FConfig.SymbolsInProject)
+            LeaveOutPageHeaders(Window);
         // An unreadable file is asked about in its turn.
         std::vector<TLoadingSymbol> Placed;
         for (TLoadingSymbol& L : Window) {
+            if (L.Symbol->No == HeaderLeftOut)
+                continue;
             if (L.Symbol->No != 0) {
                 Placed.push_back(std::move(L));
                 continue;
@@ -294,6 +339,25 @@ TSymbols TGlimmarGenerator::LoadSymbols(const QStringList& AFiles)
         return NaturalCompare(A->Name, B->Name) < 0;
     });
     return Result;
+}
+
+void TGlimmarGenerator::LeaveOutPageHeaders(std::vector<TLoadingSymbol>& AWindow)
+{
+    std::vector<TPhaseCall> Calls;
+    std::vector<TLoadingSymbol*> Of;
+    for (TLoadingSymbol& L : AWindow)
+        if (L.Symbol->No != 0) {
+            Calls.push_back({"GetSymbolType", {0, L.Symbol->No}});
+            Of.push_back(&L);
+        }
+    const std::vector<TPhaseAnswer> Kinds = RunPhase(FKvn, Calls, FPhaseWindow);
+    Calls.clear();
+    for (size_t K = 0; K < Of.size(); ++K)
+        if (!Kinds[K].Failed && Number(Kinds[K], 0) == PageHeaderKind) {
+            Calls.push_back({"RemoveSymbol", {0, Of[K]->Symbol->No}});
+            Of[K]->Symbol->No = HeaderLeftOut;
+        }
+    Check(RunPhase(FKvn, Calls, FPhaseWindow));
 }
 
 void TGlimmarGenerator::FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbols, bool APinTexts)
@@ -529,6 +593,8 @@ void TGlimmarGenerator::PlacePages(const TSymPosList& APositions)
         ACalls.push_back({"SetPageFunction", {APage, 0}});
         const String Header = FConfig.HeaderFilename;
         ACalls.push_back({"PlaceHeader", {APage, Header}});
+        // The title block names the page by its title.
+        ACalls.push_back({"SetPageTitle", {APage, Tool(4011)}});
     };
     // The translation lock goes through the object model: the drawing is looked up once.
     kvn::KvnPtr<kvn::IKvnDrawing> Drawing = FKvn.ActiveDrawing();

@@ -9,6 +9,8 @@
 
 #include "tools/toolclient/Kvn.h"
 
+#include "plugins/base/shell/PageFrame.h"
+
 #include "platform/rtl/Types.h"
 
 #include <QDate>
@@ -80,9 +82,14 @@ private:
     bool Aborted() const;
     void Status(const String& AText) const;
     void ReadPageSize();
+    // The frame of the new project's first page (left, bottom, right, top); empty when the
+    // program names none.
+    TPageBox FirstPageFrame() const;
     TSymbols LoadSymbols(const QStringList& AFiles);
     // The placed symbols' data fields, pin names and texts finished, their titles and boxes
     // read: three pipelined runs for a window of symbols.
+    // The page headers among the placed symbols removed again, their handles HeaderLeftOut.
+    void LeaveOutPageHeaders(std::vector<TLoadingSymbol>& AWindow);
     void FinishPlacedSymbols(std::vector<TLoadingSymbol>& ASymbols, bool APinTexts);
     // The titles in the configured language or in all languages from the library types; a
     // default title left empty takes the English one.

@@ -182,12 +182,14 @@ int RunGlimmarCommandLine()
     try {
         TKvn& K = Kvn();
         const String SymbolDir = K.GetProgramEnv(QStringLiteral("SymbolDir"));
+        const String Proposed =
+            ProposedSymbolLibrary(SymbolDir, K.GetProgramEnv(QStringLiteral("SysDir")));
         TConfigGlimmar Config;
         TUIC_Glimmar UIC(Config, Home);
-        UIC.SetProgramSymbolDir(SymbolDir);
+        UIC.SetProgramSymbolDir(Proposed);
         UIC.ConvertInifileToUnicode();
         UIC.LoadConfig(nullptr, nullptr);
-        ApplySwitches(Config, Switches, SymbolDir);
+        ApplySwitches(Config, Switches, Proposed);
         if (Switches.ShowConfig)
             ShowConfigWindow(Config, Switches.Batch);
         if (!Switches.Batch) {

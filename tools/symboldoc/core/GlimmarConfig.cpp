@@ -3,6 +3,8 @@
 #include "platform/rtl/IniFiles.h"
 #include "plugins/base/ToolUtil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <array>
@@ -67,6 +69,18 @@ TConfigGlimmar DefaultConfig(const String& ASymbolDir)
     TConfigGlimmar C;
     C.SymbolLibrary = ASymbolDir;
     return C;
+}
+
+String ProposedSymbolLibrary(const String& ASymbolDir, const String& AProgramFolder)
+{
+    const auto Same = [](const String& A, const String& B) {
+        return !A.isEmpty() && !B.isEmpty() &&
+               QFileInfo(A).canonicalFilePath() == QFileInfo(B).canonicalFilePath();
+    };
+    const String Library = QDir(AProgramFolder).filePath(QStringLiteral("Symbols"));
+    if (Same(ASymbolDir, AProgramFolder) && QFileInfo(Library).isDir())
+        return Library + u'/';
+    return ASymbolDir;
 }
 
 String ShortDateFormat(const QLocale& ALocale)

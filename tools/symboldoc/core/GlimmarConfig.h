@@ -64,6 +64,10 @@ struct TConfigGlimmar {
 
 // The defaults, the library being the program's symbol folder.
 TConfigGlimmar DefaultConfig(const String& ASymbolDir);
+// The library proposed when the settings name none: the program's symbol folder, unless that is
+// the program folder itself, whose few symbols are the program's own (the placeholder, the
+// potential's end): then the library beside them, its folder "Symbols".
+String ProposedSymbolLibrary(const String& ASymbolDir, const String& AProgramFolder);
 
 // The section of the settings and of a page's copy.
 inline constexpr const char* GlimmarSection = "Glimmar";

@@ -17,12 +17,19 @@ TEST(PanelGenerationRules, ModuleWidthText)
 TEST(PanelGenerationRules, LayoutPageChoice)
 {
     const TPageBox small{0, 0, 400000, 280000}, large{0, 0, 800000, 560000};
-    // The first that fits, else the larger one by the arrangement's long side.
+    // The first that fits, else the one that needs the smaller reduction.
     EXPECT_EQ(ChooseLayoutPage(500000, 300000, false, small, true, large), 1);
     EXPECT_EQ(ChooseLayoutPage(300000, 200000, false, small, true, large), 0);
     EXPECT_EQ(ChooseLayoutPage(900000, 100000, false, small, true, large), 1);
     EXPECT_EQ(ChooseLayoutPage(100000, 900000, true, large, true, small), 0);
     EXPECT_EQ(ChooseLayoutPage(900000, 900000, true, small, false, large), 0);
+    // An A3 and an A2 box that both need 1:2: the A3 one, which the arrangement fills (on the A2
+    // one it took a quarter of the sheet).
+    const TPageBox a3{0, 0, 400000, 280000}, a2{0, 0, 560000, 400000};
+    EXPECT_EQ(ChooseLayoutPage(300000, 400000, true, a3, true, a2), 0);
+    EXPECT_EQ(ChooseLayoutPage(300000, 400000, true, a2, true, a3), 1);
+    // On A2 it takes 1:2, on A3 1:3: the A2 one.
+    EXPECT_EQ(ChooseLayoutPage(300000, 600000, true, a3, true, a2), 1);
     // A box that does not start at 0: its Right alone would claim room it lacks.
     const TPageBox shifted{300000, 0, 700000, 280000};
     EXPECT_EQ(ChooseLayoutPage(500000, 200000, false, shifted, true, large), 1);

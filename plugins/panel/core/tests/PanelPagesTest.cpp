@@ -35,6 +35,23 @@ TEST(PanelPages, CompFuncListOnA3)
     EXPECT_EQ(CompFuncListPages(5, low.RowsPerPage), 0);
 }
 
+// The list's page: the one that takes it on fewer pages, else the smaller, else the second
+// unless the first is taller.
+TEST(PanelPages, CompFuncListSourcePage)
+{
+    const TConfigOption options;
+    const TPageBox A2{0, 0, 594000, 420000};
+    struct {
+        int rows;
+        TPageBox first, second;
+        int source;
+    } const cases[] = {
+        {6, A3, A2, 0},  {6, A2, A3, 1}, {53, A3, A2, 0}, {60, A3, A2, 1},
+        {60, A2, A3, 0}, {6, A3, A3, 1}, {0, A2, A3, 1},  {6, {0, 0, 420000, 30000}, A2, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CompFuncListSource(c.rows, c.first, c.second, options), c.source) << c.rows;
+}
+
 TEST(PanelPages, InverseScaleRoundsTheDivisor)
 {
     const TPageBox box{1, 2, 3, 4};

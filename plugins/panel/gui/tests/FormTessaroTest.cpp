@@ -486,15 +486,30 @@ TEST(PanelDialogs, QuestionsHaveTheModuleButtonsAndIgnoreEscape)
     EXPECT_EQ(CentredBoxPosition({100, 100, 800, 600}, {200, 100}), QPoint(400, 350));
 }
 
+namespace {
+
+// The program folder's kit with an empty work folder; what the form says goes into Said.
+struct TShippedKit {
+    mrltest::TempDir Work;
+    TTestHost Host;
+    QStringList Said;
+    TShippedKit()
+    {
+        Host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
+        Host.Work = Work.Path() + "/";
+        Host.Projects = Host.Work;
+        TPanelDialogs::SetMessage([this](const String&, const String& text) { Said << text; });
+    }
+    ~TShippedKit() { TPanelDialogs::SetMessage(nullptr); }
+};
+
+} // namespace
+
 TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
 {
-    mrltest::TempDir work;
-    TTestHost host;
-    host.System = qEnvironmentVariable("MRL_PROGRAM_DIR") + "/";
-    host.Work = work.Path() + "/";
-    host.Projects = host.Work;
-    QStringList said;
-    TPanelDialogs::SetMessage([&](const String&, const String& text) { said << text; });
+    TShippedKit kit;
+    TTestHost& host = kit.Host;
+    QStringList& said = kit.Said;
     for (const char* language : {"UK_", "DK_"}) {
         TFormTessaroArgs args;
         args.Host = &host;
@@ -530,7 +545,56 @@ TEST(FormTessaro, TheShippedKitStartsInAnEmptyWorkFolder)
         EXPECT_EQ(list->itemText(0), "FI6, Fuse insert 6 A, 6A");
         EXPECT_FALSE(select.SelectedModuleEan.isEmpty());
     }
-    TPanelDialogs::SetMessage(nullptr);
+}
+
+// A file that is no panel project, or one whose records do not read, is refused naming the file;
+// the project open before stays, with its name, so a save does not write over the refused file.
+// The shipped sample saved as it came gives back its own bytes.
+TEST(FormTessaro, AFileThatDoesNotReadLeavesTheOpenProjectAndTheSampleSavesAsItCame)
+{
+    TShippedKit kit;
+    TTestHost& host = kit.Host;
+    QStringList& said = kit.Said;
+    TFormTessaroArgs args;
+    args.Host = &host;
+    args.Text = T;
+    args.LanguageStr = "UK_";
+    args.LibraryFile = host.System + "Tessaro.so";
+    TFormTessaro form(args);
+    const String sample = host.System + "Samples/Distribution.TSRP";
+    form.LoadPanelFile(sample);
+    ASSERT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    const auto bytes = [](const String& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const String copy = host.Work + "Copy.TSRP";
+    ASSERT_TRUE(form.WriteProjectFile(copy));
+    EXPECT_EQ(String::fromLatin1(bytes(copy)).split("\r\n"),
+              String::fromLatin1(bytes(sample)).split("\r\n"));
+    form.LoadPanelFile(sample);
+
+    QByteArray corrupt = bytes(sample);
+    corrupt.replace("###2###1*123**1###", "###x###1*123**1###");
+    for (const auto& [name, contents] :
+         {std::pair<const char*, QByteArray>{"garbage.TSRP", "garbage\r\n"},
+          {"empty.TSRP", ""},
+          {"corrupt.TSRP", corrupt}}) {
+        const String bad = host.Work + name;
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        said.clear();
+        form.LoadPanelFile(bad);
+        EXPECT_EQ(said, QStringList{T(912) + "\r\n" + bad}) << name;
+        EXPECT_EQ(form.Project().Tree.Count(), 7) << name;
+        EXPECT_EQ(form.Project().Panels.size(), 1u) << name;
+        EXPECT_EQ(form.EntireProjectFileName(), sample) << name;
+        EXPECT_EQ(form.ProjectTSRPName(), "Distribution.TSRP") << name;
+        EXPECT_FALSE(form.ProjectModified()) << name;
+        EXPECT_EQ(bytes(bad), contents) << name;
+    }
 }
 
 namespace {

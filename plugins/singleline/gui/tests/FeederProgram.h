@@ -89,8 +89,12 @@ struct TFeederProgram : oldapptest::OldAppFixture {
     }
     void SetUp() override
     {
+        // Without the fixture's database the program has none: settings that say so, not a
+        // first start's, which takes the shipped one.
         if (WithDatabase)
             WriteDatabase();
+        else
+            Folder.HomeDir().Write("KvnCad.INI", "[Database]\r\nDatabaseOn=No\r\n");
         OldAppFixture::SetUp();
         if (WithDatabase)
             Form->OpenDatabase();

@@ -100,6 +100,13 @@ TEST_F(KelsingLoaded, WithoutTheDatabaseFieldsItNamesThemAndOpensNothing)
 
 TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
 {
+    const QString shipped =
+        qEnvironmentVariable("MRL_PROGRAM_DIR") + QStringLiteral("/Kelsing.ini");
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray shippedBefore = bytes(shipped);
     const int before = PageCount();
     // The window draws lines when the tool comes; the tool picks with the symbol command.
     TDocWindow* window = Window(safe::IKvnDocument(Project).Get_Handle());
@@ -163,10 +170,10 @@ TEST_F(KelsingWithDatabase, OpensOverTheProjectAndDrawsTheDiagramAsItsLastPages)
     EXPECT_EQ(AppData("LastUsedStartSymbol"), QStringLiteral("INPUT"));
     EXPECT_EQ(AppData("CreateAsLastPage"), QStringLiteral("True"));
 
-    // The settings went into the settings folder, every key, and nowhere else.
+    // The settings went into the settings folder, every key; the program folder's shipped
+    // settings stay as they came.
     ASSERT_TRUE(QFileInfo::exists(settingsFile));
-    EXPECT_FALSE(QFileInfo::exists(qEnvironmentVariable("MRL_PROGRAM_DIR") +
-                                   QStringLiteral("/Kelsing.ini")));
+    EXPECT_EQ(bytes(shipped), shippedBefore);
     TMemIniFile ini(settingsFile);
     for (const String& key : KelsingSettingKeys())
         EXPECT_TRUE(ini.ValueExists(QStringLiteral("Kelsing"), key)) << key.toStdString();

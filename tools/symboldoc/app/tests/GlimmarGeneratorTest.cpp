@@ -88,10 +88,13 @@ struct Generator : OldAppFixture {
     }
 };
 
+// A library's page headers (the documentation's frame, the title block) are left out: on a page
+// they read as a second title block. Every page is titled.
 TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
 {
     Config.SymbolsPerPage = 4;
-    const TGlimmarResult R = Run(SomeSymbols);
+    const TGlimmarResult R = Run(QStringList{QStringLiteral("A3GLIMMAR.SYM")} + SomeSymbols +
+                                 QStringList{QStringLiteral("TITLE_A3.SYM")});
     ASSERT_EQ(R, rcOk) << (Errors + Asked + TooBig).join(u'|').toStdString();
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
     ASSERT_NE(Gen->NewProjectHandle(), 0);
@@ -104,8 +107,20 @@ TEST_F(Generator, LibraryModeDrawsEverySymbolOnceOnDocumentationPages)
     ASSERT_EQ(int(Pages.size()), Gen->PageCount());
     ASSERT_GE(Pages.size(), 2u);
     QStringList All;
+    const kvn::safe::IKvnPages Model(
+        kvn::safe::IKvnDrawing(
+            kvn::safe::IKvnDocument(
+                kvn::safe::IKvnApplication(kvn::AutomationApplication()).Get_ActiveDocument())
+                .Get_Drawing())
+            .Get_Pages());
     for (size_t P = 0; P < Pages.size(); ++P) {
         EXPECT_EQ(Kvn->GetPageFunction(int(P)), 15) << P;
+        EXPECT_EQ(
+            kvn::safe::IKvnFigure(kvn::KvnPtr<kvn::IKvnFigure>(Model.Get_Item(int(P)))).Get_Title(),
+            GetToolString(4011))
+            << P;
+        EXPECT_TRUE(Pages[P].filter(QStringLiteral("GLIMMAR")).isEmpty()) << P;
+        EXPECT_FALSE(Pages[P].contains(QStringLiteral("TITLE_A3.SYM"))) << P;
         const QStringList OnPage = Pages[P].filter(QStringLiteral("IEC_"));
         EXPECT_LE(OnPage.size(), 4) << P;
         All << OnPage;

@@ -7,6 +7,7 @@
 
 #include "tests/testmain/TestSupport.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -142,4 +143,20 @@ TEST_F(GlimmarConfig, DatesHaveFourDigitYearsAndAreReadInEitherForm)
     EXPECT_EQ(Load().CriteriaLastModifiedDate.date(), QDate(2026, 5, 4));
     Home.Write(QStringLiteral("Glimmar.INI"), "[Symbols]\nCriteriaLastModifiedDate=2024-02-29\n");
     EXPECT_EQ(Load().CriteriaLastModifiedDate.date(), QDate(2024, 2, 29)) << "ISO from elsewhere";
+}
+
+// The program folder as the symbol folder (a first start's) proposes the library beside the
+// program's own few symbols; any other folder is proposed as it is.
+TEST(ProposedSymbolLibrary, TheProgramFolderGivesItsLibrary)
+{
+    mrltest::TempDir Program, Other, Bare;
+    ASSERT_TRUE(QDir().mkpath(Program.Path() + QStringLiteral("/Symbols")));
+    const QString Library = Program.Path() + QStringLiteral("/Symbols/");
+    EXPECT_EQ(ProposedSymbolLibrary(Program.Path() + u'/', Program.Path()), Library);
+    EXPECT_EQ(ProposedSymbolLibrary(Program.Path(), Program.Path() + u'/'), Library);
+    EXPECT_EQ(ProposedSymbolLibrary(Other.Path() + u'/', Program.Path()), Other.Path() + u'/');
+    EXPECT_EQ(ProposedSymbolLibrary(Library, Program.Path()), Library);
+    // A program folder without a library keeps the folder.
+    EXPECT_EQ(ProposedSymbolLibrary(Bare.Path(), Bare.Path()), Bare.Path());
+    EXPECT_EQ(ProposedSymbolLibrary(String(), Program.Path()), String());
 }
