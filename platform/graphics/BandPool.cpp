@@ -28,6 +28,9 @@ template <typename F> bool SpinUntil(const F& ADone)
         }
         if (std::chrono::steady_clock::now() >= End)
             return ADone();
+        // A loaded machine may have nobody else's core to spare: the look gives way to any
+        // other thread that waits for this one's.
+        std::this_thread::yield();
     }
 }
 
