@@ -826,6 +826,18 @@ class Journey:
             wait_for(lambda: self.page_number() != seen, "another page")
         raise JourneyFailure("no page " + number)
 
+    def insert_page(self, item):
+        """Insert > Page... by the menu's keys on page 1 (the second item of the Insert menu on a
+        diagram page), the kind at that position of the New page dialog chosen with the arrow
+        keys and Return."""
+        self.go_to_page("1", key="Prior")
+        self.open_menu("alt+i")
+        self.key("Down", "Return")
+        self.answer("^New page$")
+        self.key(*["Down"] * item)
+        self.key("Return")
+        self.wait_window_gone("^New page$")
+
     def open_menu(self, opener):
         """A menu opened by its key (alt and its letter): its window."""
         shown = set(self.windows(""))
@@ -1092,6 +1104,16 @@ class Journey:
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
 
+    def import_drawing(self, path):
+        """File > Open of a drawing, the import dialog taken as offered."""
+        self.menu_item("alt+f", "File", "Open")
+        self.answer("^Open")
+        self.type_file_name(path)
+        self.key("Return")
+        self.answer("^Import DWG/DXF$")
+        self.key("Return")
+        self.wait_window_gone("^Import DWG/DXF$")
+
     def symbol_names(self, page=None):
         return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols(page)]
 
@@ -1112,39 +1134,6 @@ class Journey:
             shapes.append([tuple(int(v) for v in self.call(p, "IKvnStatusPoint", "GetXYZ"))[:2]
                            for p in self.items(points)])
         return shapes
-
-    def export_pdf(self, target, proposed=None):
-        """File > Export > PDF by the menu's keys, the file name typed over the one proposed
-        (which ends with proposed, when given), OK; back when the PDF is written."""
-        self.glide(*self.drawing_spot(0.5, 0.5))
-        self.click()
-        # Return on Export opens its menu; P is the hot key of its PDF item.
-        self.menu_item("alt+f", "File", "Export")
-        time.sleep(0.2)
-        self.key("p")
-        self.answer("^PDF export$")
-        if proposed:
-            shown = self.dialog_text("FilenameEdit")
-            self.check(shown.lower().endswith(proposed), "%r proposed: %r" % (proposed, shown))
-        self.key("ctrl+a")
-        self.type(target)
-        self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
-        self.key("Return")
-        self.wait_window_gone("^PDF export$")
-        wait_for(lambda: os.path.exists(target), "the PDF written")
-
-    def export_pdf_by_command_file(self):
-        """The program ended and started again on the project with a command file that saves
-        it as PDF (FILESAVEAS .PDF); back when the PDF is written beside the project: its path."""
-        code = self.stop_program()
-        self.check(code == 0, "the program ended with %d" % code)
-        command = self.path("work", "export.cmd")
-        with open(command, "w") as f:
-            f.write("FILESAVEAS .PDF\n")
-        beside = os.path.splitext(self.project)[0] + ".pdf"
-        self.start_program([self.project, command])
-        wait_for(lambda: os.path.exists(beside), "the command file's PDF")
-        return beside
 
     def title_block_symbol(self, page=None):
         """The first header of the page (the shown page without one): its title block."""
@@ -1168,17 +1157,16 @@ class Journey:
         """title_block_fields by data number (of several fields of one number, the last)."""
         return dict(self.title_block_fields(page))
 
-    def check_title_block(self, title):
-        """The shown page's title block names the project by its title, and the page by its
-        title (title), as on a page the user adds."""
-        shown = self.title_block()
+    def check_title_block(self, title, page=None):
+        """The title block of the page (the shown page without one) names the project by its
+        title, and the page by its title (title), as on a page the user adds."""
+        shown = self.title_block(page)
         project = str(self.call(self.drawing(), "IKvnDrawing", "Get_Title"))
+        number = self.call(page or self.page(), "IKvnPage", "Get_PageNumber")
         self.check(project and shown.get(11) == project,
-                   "the project %r in the title block of page %s: %r" %
-                   (project, self.page_number(), shown))
+                   "the project %r in the title block of page %s: %r" % (project, number, shown))
         self.check(title and shown.get(23) == title,
-                   "the page title %r in the title block of page %s: %r" %
-                   (title, self.page_number(), shown))
+                   "the page title %r in the title block of page %s: %r" % (title, number, shown))
 
     def texts(self):
         texts = self.obj(self.call(self.page(), "IKvnFigure", "Get_Texts"))
