@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -277,4 +278,29 @@ TEST(BandPool, EveryBandRunsOnceAndTheFirstErrorComesBack)
     std::atomic<int> Inner{0};
     Pool.Run(4, [&](int) { Pool.Run(3, [&](int) { ++Inner; }); });
     EXPECT_EQ(Inner.load(), 12);
+}
+
+// Pictures follow each other faster than a worker comes back from its last band, and two threads
+// draw at once: no band of one picture runs in another, none twice, none is left out.
+TEST(BandPool, QuickPicturesFromTwoThreadsEachRunTheirOwnBandsOnce)
+{
+    TBandPool Pool(4);
+    const auto Draw = [&Pool](int ASalt, int ARounds) {
+        std::vector<std::atomic<int>> Runs(9);
+        for (int Round = 0; Round < ARounds; ++Round) {
+            const int Count = 2 + (Round + ASalt) % 8;
+            for (std::atomic<int>& N : Runs)
+                N = 0;
+            Pool.Run(Count, [&](int I) { Runs[size_t(I)] += Round + 1; });
+            for (int I = 0; I < int(Runs.size()); ++I)
+                if (Runs[size_t(I)].load() != (I < Count ? Round + 1 : 0))
+                    return false;
+        }
+        return true;
+    };
+    bool Other = false;
+    std::thread Second([&] { Other = Draw(3, 3000); });
+    EXPECT_TRUE(Draw(0, 3000));
+    Second.join();
+    EXPECT_TRUE(Other);
 }
