@@ -29,8 +29,8 @@ def steps(j):
     j.type("English")
     j.key("Tab")
     j.type("French")
-    j.check(j.dialog_text("CmbLanguageTo") == "French",
-            "French typed: %r" % j.dialog_text("CmbLanguageTo"))
+    # The keys may still wait in the program's queue when xdotool returns.
+    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "French", "French typed")
     j.screenshot("translation_start_page.png", j.geometry(window))
     # To the check box, Options, Cancel, then Next.
     j.key("Tab", "Tab", "Tab", "Tab", "space")
