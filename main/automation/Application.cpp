@@ -25,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
@@ -283,11 +282,8 @@ void TApplication::S_Set_ActiveDocument(const KvnPtr<kvn::IKvnDocument>& Value)
     TKvnAutoObject* Wrapper = FromInterface(Value.Get());
     TDocWindow* Window = Wrapper ? Wrapper->OwnerDocumentRef() : nullptr;
     TMainForm* Form = TheMainForm();
-    if (!Window || !Form || !Form->MdiArea())
-        return;
-    for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
-        if (Sub->widget() == Window)
-            Form->MdiArea()->setActiveSubWindow(Sub);
+    if (Window && Form && Form->MdiArea())
+        Form->MakeDocWindowCurrent(*Window);
 }
 
 void TApplication::S_ZoomAll()

@@ -491,6 +491,10 @@ public:
     bool ActiveInDesignSymbol() const;
     bool NetCommandPossible() const;
     TDocWindow* ActiveTDocWindow() const;
+    // The area's current window from now on, also while a tool's modal window is in front: the
+    // focus alone would only wait for the main window to become active again. False when the
+    // window is none of the area's.
+    bool MakeDocWindowCurrent(TDocWindow& AWindow);
     // The speed bars when their library installed them (owned by the caller).
     void SetObjectSpeedBars(IObjectSpeedBars* ABars) { FSpeedBars = ABars; }
     // The straight (0 horizontal, 1 vertical) and angle (0 up-left .. 3 up-right) directions

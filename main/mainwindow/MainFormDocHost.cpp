@@ -56,6 +56,16 @@ TDocWindow* TMainForm::NewDocWindow()
     return Doc;
 }
 
+bool TMainForm::MakeDocWindowCurrent(TDocWindow& AWindow)
+{
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        if (Sub->widget() == &AWindow) {
+            FMdiArea->setActiveSubWindow(Sub);
+            return true;
+        }
+    return false;
+}
+
 void TMainForm::SubWindowActivated(QMdiSubWindow* ASub)
 {
     TDocWindow* Doc = ASub ? AsDocWindow(ASub->widget()) : nullptr;

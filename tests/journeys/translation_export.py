@@ -44,10 +44,10 @@ def steps(j):
     j.type("English")
     j.key("Tab")
     j.type("German")
-    j.check(j.dialog_text("CmbLanguageFrom") in ("English", "English (United Kingdom)"),
-            "English typed: %r" % j.dialog_text("CmbLanguageFrom"))
-    j.check(j.dialog_text("CmbLanguageTo") == "German",
-            "German typed: %r" % j.dialog_text("CmbLanguageTo"))
+    # The keys may still wait in the program's queue when xdotool returns.
+    j.expect(lambda: j.dialog_text("CmbLanguageFrom") in ("English", "English (United Kingdom)"),
+             True, "English typed")
+    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "German", "German typed")
     j.key("Tab", "Tab", "Tab", "Tab", "space")
     j.answer("^Translate using dictionary$")
     j.key("Return")

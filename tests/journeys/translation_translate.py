@@ -5,10 +5,12 @@ texts; with no dictionary active the wizard says so and shows the translation pa
 texts, ready for typing: a translation is typed at once. Execute offers to keep the source text
 where none was typed and to make a dictionary of the texts: the dictionary, read back with
 python3's sqlite3, holds the typed translation and none of the kept source texts; the translated
-copy is made and named in the closing message. Both
-pages are kept as screenshots; the chosen pair is stored in the plug-in's configuration."""
+copy is made, named in the closing message and stays the active project once the main window
+is in front again. Both pages are kept as screenshots; the chosen pair is stored in the
+plug-in's configuration."""
 
 import os
+import re
 import sqlite3
 
 import journey
@@ -27,8 +29,8 @@ def steps(j):
     j.type("English")
     j.key("Tab")
     j.type("French")
-    j.check(j.dialog_text("CmbLanguageTo") == "French",
-            "French typed: %r" % j.dialog_text("CmbLanguageTo"))
+    # The keys may still wait in the program's queue when xdotool returns.
+    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "French", "French typed")
     j.screenshot("translation_start_page.png", j.geometry(window))
     # To the check box, Options, Cancel, then Next.
     j.key("Tab", "Tab", "Tab", "Tab", "space")
@@ -69,6 +71,13 @@ def steps(j):
             "the message names the copy %s: %r" % (copy, said))
     j.key("Return")
     j.wait_window_gone("^Translate project$")
+    # Once the main window holds the keys again, the copy is still the project in front.
+    j.expect(lambda: j.active() in j.windows("^MrlCAD - "), True, "the main window active again")
+    j.check(str(j.call(j.document(), "IKvnDocument", "Get_FileName")) == copy,
+            "the copy stays the active project: %r" %
+            str(j.call(j.document(), "IKvnDocument", "Get_FileName")))
+    j.check(j.windows("^MrlCAD - \\[%s\\]" % re.escape(copy)),
+            "the main window names the copy %s" % copy)
     with sqlite3.connect(words) as db:
         columns = [row[1] for row in db.execute("PRAGMA table_info(KvnDictionary)")]
         source = next(c for c in columns if c.startswith("FromText_"))

@@ -251,8 +251,13 @@ public:
     void S_Activate() override
     {
         TDocWindow& W = Window();
-        if (W.isVisible() && W.isEnabled())
-            TryFocusControl(&W);
+        if (!W.isVisible() || !W.isEnabled())
+            return;
+        // A tool calls this behind its own modal window, where the focus alone leaves the
+        // project that was current in front once the main window is active again.
+        if (TMainForm* Form = TheMainForm())
+            Form->MakeDocWindowCurrent(W);
+        TryFocusControl(&W);
     }
     std::int32_t S_Get_WindowHandle() override { return std::int32_t(FDocument.Handle()); }
     bool S_Get_IsNewFile() override { return Drawing().NewFile(); }

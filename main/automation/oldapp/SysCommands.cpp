@@ -18,7 +18,6 @@
 #include "symbols/LibType.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <optional>
 
@@ -91,9 +90,7 @@ void AfterProjectGeneration(TDocWindow& AWindow)
 {
     TMainForm* Form = TheMainForm();
     if (Form && Form->MdiArea())
-        for (QMdiSubWindow* Sub : Form->MdiArea()->subWindowList())
-            if (Sub->widget() == &AWindow)
-                Form->MdiArea()->setActiveSubWindow(Sub);
+        Form->MakeDocWindowCurrent(AWindow);
     TDrawing* Drawing = AWindow.Drawing();
     {
         const TContactRefHook Hook(AWindow);

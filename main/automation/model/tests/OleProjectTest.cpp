@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWidget>
 
 using namespace kvn;
 using namespace modeltest;
@@ -82,6 +83,30 @@ TEST_P(Documents, TheActiveDocumentIsTheOneTheWindowKeeps)
     EXPECT_FALSE(Call(Zero, "IKvnBase", "IsSameObject", {Arg(A)}).Value().toBool());
     EXPECT_TRUE(Call(List, "IKvnDocuments", "Item", {2}).Object().IsNull());
     EXPECT_EQ(Call(List, "Collection", "Range", {0, 10}).Objects().size(), 2);
+}
+
+// A tool calls Activate behind a window of its own: the document is the active one at once,
+// not only once the main window is active again, and it stays so then.
+TEST_P(Documents, ActivateBehindAToolWindowMakesTheDocumentTheActiveOne)
+{
+    Form->show();
+    QWidget Tool;
+    Tool.show();
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&Tool);
+    ASSERT_EQ(QApplication::activeWindow(), &Tool);
+    const TRef List = Call(App, "IKvnApplication", "Get_Documents").Object();
+    const TRef Zero = Call(List, "IKvnDocuments", "Item", {0}).Object();
+    ASSERT_EQ(Call(Zero, "IKvnDocument", "Get_FileName").Value().toString(),
+              First->Drawing()->FileName);
+
+    ASSERT_EQ(Call(Zero, "IKvnDocument", "Activate").Code, kvn::S_OK);
+    EXPECT_TRUE(Call(Active(), "IKvnBase", "IsSameObject", {Arg(Zero)}).Value().toBool());
+    EXPECT_EQ(Form->ActiveTDocWindow(), First);
+
+    Tool.hide();
+    QApplication::setActiveWindow(Form.get());
+    EXPECT_EQ(Form->ActiveTDocWindow(), First);
 }
 
 TEST_P(Documents, PropertiesReadAndWriteTheProject)
