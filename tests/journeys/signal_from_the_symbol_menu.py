@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Journey: the rail end SGSIGNAL.SYM, a signal, taken from the symbol menu of the context menu
-(the browser opens in the program folder at a first start), placed by a click and the project
+(the browser opens in the shipped library at a first start; the rail ends lie one folder up, in
+the program folder, reached in the folder tree by Tab and Left), placed by a click and the project
 saved with Ctrl+S: the file lists its type with the project's signal types, so a reload and a
 save write the same list."""
+
+import os
 
 import journey
 
@@ -26,6 +29,14 @@ def steps(j):
     x, y, w, h = j.control_rect("StdPopupMenu PopUpSymbmenu")
     j.click(x + w // 2, y + h // 2)
     browser = j.wait_window("^Symbol library")
+    for _ in range(12):
+        if str(j.system_variable("FocusedControl")) == "JamShellTree":
+            break
+        j.key("Tab")
+    j.check(str(j.system_variable("FocusedControl")) == "JamShellTree", "Tab reaches the folder tree")
+    j.key("Left")
+    program = os.path.basename(os.path.normpath(j.program_file("")))
+    j.expect(lambda: j.control_text("JamShellTree")[0], program, "the program folder open")
     j.choose_in_browser(j.geometry(browser), "SGSIGNAL")
     j.key("Return")
     j.wait_window_gone("^Symbol library")
