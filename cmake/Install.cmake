@@ -35,7 +35,7 @@ set(MRL_INSTALL_PLUGINS Moskel dxfimport_brask Verlanto Kelsing Quillan Travine 
 install(TARGETS mrlcad RUNTIME DESTINATION ${mrl_lib_dir} COMPONENT program)
 install(TARGETS ${MRL_INSTALL_LIBRARIES} LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT program)
 install(TARGETS ${MRL_INSTALL_TOOLS} RUNTIME DESTINATION ${mrl_lib_dir} COMPONENT tools)
-install(TARGETS ${MRL_INSTALL_PLUGINS} LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT tools)
+install(TARGETS ${MRL_INSTALL_PLUGINS} MrlTools LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT tools)
 # The version data the program reads of a plug-in, beside it (mrl_plugin_module VERSION).
 foreach(plugin Kelsing Quillan Travine Velmora Tessaro Harbek)
   install(FILES ${MRL_PROGRAM_DIR}/${plugin}.so.ver DESTINATION ${mrl_lib_dir} COMPONENT tools)
