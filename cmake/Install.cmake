@@ -148,28 +148,10 @@ if(MRL_TESTS)
   set_tests_properties(install.prefix PROPERTIES
     TIMEOUT 600 RESOURCE_LOCK install
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # The package's settings on a small tree, read back by dpkg-deb.
+  add_test(NAME install.package_size
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_size_test.sh ${CMAKE_SOURCE_DIR})
 endif()
 
-# The Debian package: the run-time dependencies from the shared libraries (dpkg-shlibdeps), the
-# desktop tools the file types need, and the files installed under /usr.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME mrlcad)
-set(CPACK_PACKAGE_VENDOR "mrlcad")
-set(CPACK_PACKAGE_CONTACT "mrlcad developers <mrlcad@mrlcad.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CAD for electrical and automation documentation")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Projects of ordered diagram pages drawn from library symbols, wires, texts\nand data fields, with the electrical meaning kept: components, reference\ndesignations, pins, nets, wire numbers, terminals, cables, PLC points and\ncross-references. Generated lists, design checks, printing, PDF and DXF\nexport, plug-ins and an automation interface.")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_PREFIX /usr)
-# The install code sees DESTDIR and leaves the caches to the package system.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mrlcad.org")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, shared-mime-info, desktop-file-utils")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)
+# The Debian package of the same files (cpack -G DEB).
+include(${CMAKE_CURRENT_LIST_DIR}/debian/Package.cmake)
