@@ -25,6 +25,8 @@ TIoCadFile::TIoCadFile(const String& AFileName, bool AProjectFile, bool ASymbolF
       FMadeOfAltDefinition(AAltDefFileName)
 {
     Q_UNUSED(ASymbolFile);
+    // The program's own files hold numbers where numbers belong: anything else is damage.
+    SetRecordsMustParse(OwnDefinition());
     ReadAndSetSharedData();
     ReadAndSetSaveAsData();
     InitSingleCommands();

@@ -338,6 +338,9 @@ public:
     Integer Snap = 2500;
     bool Active = false;
     bool FileIsEmpty = false;
+    // The file name the project record of the last load carries: the project a recovery copy
+    // was written for; empty without one.
+    String ProjectRecordName;
     bool LibTypeShared = false;
     bool LoadLocal = false;
     bool SilentMode = false;

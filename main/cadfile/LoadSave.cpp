@@ -85,6 +85,17 @@ bool Fails(TSaveStep AStep)
     return FaultHook() && FaultHook()(AStep);
 }
 
+constexpr Word txNoHeader = 65472;
+
+// A project, standard or symbol file whose first bytes begin no header of either kind.
+bool FirstLineIsNoHeader(const String& AFileName)
+{
+    if (TIoDataTypes::GetFileFormat(AFileName) > ff_Symbol)
+        return false;
+    const std::optional<TProFileType> kind = FirstLineKind(AFileName);
+    return kind && *kind == ft_Unknown;
+}
+
 // The whole number in front of the first "." of a version ("V17.9" gives 17); -1 without one.
 int VersionIntegerPart(const String& AVersion)
 {
@@ -287,6 +298,7 @@ void TIoCadFile::CleanCurPage(TDocPage* APage)
 void TIoCadFile::InitFileLoad()
 {
     LoadedDrawingVersion.clear();
+    ProjectRecordName.clear();
     LoadedDefVersion = 0;
     LessThanVersion410 = false;
     OlderThanVersion165 = false;
@@ -422,6 +434,9 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     const bool checkHeader =
         !text && (FileFormat() <= ff_Typ || FileFormat() == ff_Dxf || FileFormat() == ff_Other);
     static const String blankLine = QStringLiteral("\r\n");
+    // Every line of the file comes through here, but those records of their own take.
+    SetWholeFileLines(!text);
+    const auto wholeFile = qScopeGuard([this] { SetWholeFileLines(false); });
     // A thread reads the lines ahead and finds their records and values (the engine's copies
     // only); the records read here as without, and every way out of here ends it.
     if (!text)
@@ -469,7 +484,7 @@ int TIoCadFile::ReadAndDecodeFileData(const String& AFileName, bool AUseCache,
     if (pages)
         pages->Settle();
     if (!Finished() && !AVersionRejected && !AUnknownFormat && ErrorMessage() == NoError &&
-        IoDataError() == NoIoDataError && !FStoreFailed)
+        IoDataError() == NoIoDataError && !FStoreFailed && !AbortReported())
         SetErrorMessage(SyntaxError);
     if (!symbol)
         EndGauge(false, zipped);
@@ -571,7 +586,7 @@ bool TIoCadFile::LoadADataFile(const String& AFileName, TDrawing* ADrawing, int 
             SetIoDataError(read == 5 ? ZipFileErrorMessage : IoDataErrorMessage);
     }
     result = IoErrorNo() == 0 && IoDataError() == NoIoDataError && ErrorMessage() == NoError &&
-             !FStoreFailed;
+             !FStoreFailed && !AbortReported();
     // The definition's options, conversions and kept contact entries, while the work state of
     // the load still holds them.
     if (result && !shared)
@@ -667,6 +682,10 @@ bool TIoCadFile::LoadDataFile(const String& AFileName, TDrawing* ADrawing, bool 
             FIoOtherFormats.reset();
         if (result && !ALoadAsSymbol)
             AfterProjectLoad();
+    } else if (found && FirstLineIsNoHeader(name)) {
+        // Read whole first, a large file of anything took seconds to fail on its first line.
+        const QStringView code(ALoadAsSymbol ? SymbolHeaderCode : ProjectHeaderCode);
+        ShowMessage(Format(GetLanguageText(txNoHeader), {name, code.toString()}));
     } else if (found) {
         if (ALoadAsSymbol) {
             result = LoadADataFile(name, ADrawing, ALoadMode, AProjectFile, true, ADataLink,

@@ -178,6 +178,8 @@ bool TIoCadFile::PageJobReads(TIo_DataType AKind)
 void TIoCadFile::MirrorPageLoadState(const TIoCadFile& AMain)
 {
     InitObjectData();
+    // A page's lines are the file's, cut into pages whole.
+    SetWholeFileLines(AMain.WholeFileLines());
     // Every record's values back to their defaults, as before the loading reader reads a file:
     // a page taken back from this reader left its records open with the values of their lines,
     // and a later line that leaves values out would take them.

@@ -88,8 +88,12 @@ bool LoadProjectFile(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACu
     TIoCadFile& io = FreeReader();
     bool paint = false;
     TFigurObject* libType = nullptr;
-    return io.LoadDataFile(AFileName, &ADrawing, false, ADrawing.DIANormalSnap(), paint, 0, true,
-                           false, ADataLink, libType, ACurPage);
+    // A symbol file opened all the same is read as the symbol it is, onto the project's page:
+    // read as a project it only failed on its first line, damaged or not.
+    const std::optional<TProFileType> kind = FirstLineKind(AFileName);
+    const bool symbol = kind && *kind == ft_Symbol;
+    return io.LoadDataFile(AFileName, &ADrawing, false, ADrawing.DIANormalSnap(), paint, 0, !symbol,
+                           symbol, ADataLink, libType, ACurPage);
 }
 
 bool LoadProjectFileQuietly(const String& AFileName, TDrawing& ADrawing, TDocPage*& ACurPage,
@@ -152,6 +156,12 @@ bool LastLoadedFileWasEmpty()
 {
     const TIoCadFile* io = ProgramCadFile();
     return io && io->FileIsEmpty;
+}
+
+String LastLoadedProjectName()
+{
+    const TIoCadFile* io = ProgramCadFile();
+    return io ? io->ProjectRecordName : String();
 }
 
 bool SaveProjectFile(String& AFileName, TDrawing& ADrawing, TDocPage* ACurPage, bool ASilent)

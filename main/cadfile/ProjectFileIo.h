@@ -39,6 +39,8 @@ TGdrLibType* LoadSymbolAsLibType(const String& AFileName, TDrawing& ADrawing, In
 bool SymbolFileExists(const String& AFileName);
 // True after the last LoadProjectFile found an empty file (loaded, nothing read).
 bool LastLoadedFileWasEmpty();
+// The file name the project record of the last load carries (a recovery copy's project).
+String LastLoadedProjectName();
 
 // Writes ADrawing to AFileName (SaveDataFile; ".PRO" added to a bare name); true when written,
 // and the drawing is then saved. A PDF, DXF, DWG or DWT name is handed to its export, which

@@ -89,6 +89,7 @@ void TIoCadFile::StoreDrawingData(TIODataType* ARecord)
         return;
     TIoDataFields* fields = ARecord->IoDataFields();
     const String& version = LoadedDrawingVersion;
+    ProjectRecordName = GetString(fields, df_TheText);
     int pageNo = GetIntegerData(fields, df_PageIndex);
     if (pageNo == 0)
         pageNo = FDrawing->PageIndex();

@@ -16,6 +16,7 @@
 #include "docwindow/InputTiming.h"
 #include "docwindow/KeptPicture.h"
 #include "docwindow/XYico.h"
+#include "files/FileUtils.h"
 #include "files/OleLinks.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
@@ -46,6 +47,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -269,6 +271,12 @@ void TDocWindow::FormDestroy()
         FSearchData.reset();
     });
     DestroyStep(100, [this] {
+        // Recovered work never saved goes to the trash, as the copy went before it was opened.
+        if (!FRecoveredCopy.isEmpty() && QFileInfo::exists(FRecoveredCopy)) {
+            HandleRecoveryFile(FRecoveredCopy, true);
+            if (FRecoveryFile == FRecoveredCopy)
+                return;
+        }
         // Only the copy this window wrote (another window's project has a name of its own).
         if (FAutoSaved && !FRecoveryFile.isEmpty())
             QFile::remove(FRecoveryFile);

@@ -738,6 +738,7 @@ public:
     void RescueRecoveryCopy();
     bool AutoSaved() const { return FAutoSaved; }
     const String& RecoveryFile() const { return FRecoveryFile; }
+    const String& RecoveredCopy() const { return FRecoveredCopy; }
     int AutoSaveCount() const { return FAutoSaveCount; }
     bool RequestAutoSavePending() const { return FRequestAutoSave; }
     bool CanAutoSave() const { return FCanAutoSave; }
@@ -1409,6 +1410,8 @@ private:
     TDateTime FLastSaveTime = 0;
     TDateTime FLastSaveWarning = 0;
     String FRecoveryFile;
+    // The recovery copy this window's work came from, kept until the project is saved.
+    String FRecoveredCopy;
     String FOwnLockFile;
     QProcess* FMailProcess = nullptr;
     String FLastShowAvail;

@@ -23,6 +23,8 @@ struct TProjectFileServices {
         Load;
     // The last Load found an empty file.
     std::function<bool()> LoadedEmpty;
+    // The file name the project record of the last Load carries (a recovery copy's project).
+    std::function<String()> LoadedProjectName;
     // Writes the drawing; the name may be completed. True when written (for an export: when
     // the export succeeded).
     std::function<bool(String& AFileName, TDrawing& ADrawing, TDocPage* ACurPage, bool ASilent)>

@@ -26,7 +26,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -100,6 +102,17 @@ void KeepDiskStamp(TDocWindow& AWindow, const String& AName)
     Stamps[&AWindow] = StampOf(AName);
 }
 
+// The project a recovery copy was written for: the name its project record carries, else the
+// project's name the copy's own is made of (without the mark of its folder), as a new project.
+String RecoveredProjectName(const String& ACopy, const String& ARecorded)
+{
+    if (IsProjectFileName(ARecorded, false))
+        return ARecorded;
+    String Name = GetFileNamePart(0, ACopy);
+    Name.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
+    return Name;
+}
+
 constexpr Word txEmptyProjectFile = 65452;
 constexpr Word txReplacedOnDisk = 65453;
 
@@ -166,6 +179,7 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
 {
     const TProjectFileServices& Files = GFiles();
     bool Loaded = false;
+    String Recovered;
     try {
         if (!Files.Load)
             throw EInvalidOperation(QStringLiteral("No project file reader is registered"));
@@ -173,6 +187,9 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
         if (Loaded && AFileType == ls_Recover) {
             FDrawing->SwopPassWords();
             FDrawing->SetSaved(false);
+            Recovered = RecoveredProjectName(
+                AFileName, Files.LoadedProjectName ? Files.LoadedProjectName() : String());
+            FRecoveredCopy = AFileName;
         }
         if (Loaded && AFileType == ls_Project && Files.LoadedEmpty && Files.LoadedEmpty()) {
             // An empty file holds no project: it is not opened as a new one, which saving would
@@ -186,15 +203,19 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
         Loaded = false;
     }
     if (Loaded) {
-        const bool OwnKind = IsProjectFileName(AFileName, FInDesignSymbol);
+        // The recovered work is its project's, under the project's own name and in its folder
+        // (a never saved one stays new); the copy's hidden name is nothing to save to.
+        const String& Own = Recovered.isEmpty() ? AFileName : Recovered;
+        const bool OwnKind = IsProjectFileName(Own, FInDesignSymbol) &&
+                             (Recovered.isEmpty() || IsAbsoluteFileName(Recovered));
         FDrawing->SetNewFile(!OwnKind);
         if (!OwnKind)
             FDrawing->SetSaved(false);
     }
     if (!FCurPage || FDrawing->Pages()->IndexOf(FCurPage) < 0)
         FCurPage = FDrawing->Pages()->Count() > 0 ? FDrawing->Pages()->Page(0) : nullptr;
-    String Name = AFileName;
-    if (FDrawing->NewFile() && AFileType != ls_Recover)
+    String Name = Recovered.isEmpty() ? AFileName : Recovered;
+    if (FDrawing->NewFile())
         Name = GetFileNamePart(3, Name) +
                (FInDesignSymbol ? QStringLiteral(".SYM") : QStringLiteral(".PRO"));
     FDrawing->FileName = Name;
@@ -275,6 +296,9 @@ void TDocWindow::FileSave(TLoadSaveFile AFileType)
     if (!Written)
         return; // the history stays: the drawing is still unsaved
     FDrawing->FileName = Name;
+    // The recovered work is in its project now: the copy it came from is not needed.
+    if (!FRecoveredCopy.isEmpty() && IsProjectFileName(Name, false))
+        QFile::remove(std::exchange(FRecoveredCopy, String()));
     if (AFileType == ls_Project)
         KeepDiskStamp(*this, Name);
     FDrawing->SetPagesSaved(OldFileTime);

@@ -144,6 +144,7 @@ void RegisterDocWindow()
         return LoadProjectFile(AFileName, ADrawing, ACurPage, ADataLink);
     };
     Files.LoadedEmpty = &LastLoadedFileWasEmpty;
+    Files.LoadedProjectName = &LastLoadedProjectName;
     Files.Save = &SaveProjectFile;
     Files.SaveRecover = &SaveRecoveryCopy;
     Files.Busy = &ProjectFileBusy;

@@ -22,6 +22,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -40,6 +41,8 @@ QByteArray Native(const String& AName)
 {
     return QFile::encodeName(AName);
 }
+
+constexpr Word txPermissionDenied = 65471;
 
 String LoginName()
 {
@@ -128,13 +131,6 @@ bool IsRecoveryFile(const String& AFileName)
     return ext == QStringLiteral("$PR") || ext == QStringLiteral("$ST");
 }
 
-String FirstMatch(const String& AFolder, const String& APattern)
-{
-    const QStringList found =
-        QDir(AFolder).entryList({APattern}, QDir::Files | QDir::Hidden, QDir::Name);
-    return found.isEmpty() ? String() : QDir(AFolder).filePath(found.first());
-}
-
 } // namespace
 
 bool IsReadOnlyFile(const String& AFileName)
@@ -147,6 +143,25 @@ bool IsReadOnlyFile(const String& AFileName)
         QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return (info.permissions() & writeBits) == 0 ||
            ::access(Native(AFileName).constData(), W_OK) != 0;
+}
+
+String FileReadRefusal(const String& AFileName)
+{
+    const QByteArray name = Native(ResolveFileName(AFileName));
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+        return {};
+    if (error == EACCES || error == EPERM)
+        return GetLanguageText(txPermissionDenied);
+    String reason = QString::fromLocal8Bit(std::strerror(error));
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
 }
 
 void SetLockIdentityProvider(TLockIdentityProvider AProvider)
@@ -260,11 +275,21 @@ String GetRecoveryFileName(const String& AProjectFile)
            (IsStandardFile(AProjectFile) ? QStringLiteral(".$ST") : QStringLiteral(".$PR"));
 }
 
+QStringList FindRecoveryFiles()
+{
+    const QDir folder(RecoveryFolder());
+    QStringList found;
+    for (const char* pattern : {"*.$PR", "*.$ST"})
+        for (const String& name :
+             folder.entryList({QLatin1String(pattern)}, QDir::Files | QDir::Hidden, QDir::Name))
+            found << folder.filePath(name);
+    return found;
+}
+
 String FindRecoveryFile()
 {
-    const String folder = RecoveryFolder();
-    const String found = FirstMatch(folder, QStringLiteral("*.$PR"));
-    return found.isEmpty() ? FirstMatch(folder, QStringLiteral("*.$ST")) : found;
+    const QStringList found = FindRecoveryFiles();
+    return found.isEmpty() ? String() : found.first();
 }
 
 bool MoveFileToRecycleBin(const String& AFileName)

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Types.h"
 
+#include <QStringList>
+
 #include <array>
 #include <functional>
 
@@ -21,6 +23,10 @@ enum TFileLockType {
 
 // The file exists and is not writable: no write permission in its mode, or none for us.
 bool IsReadOnlyFile(const String& AFileName);
+
+// Why an existing file cannot be opened for reading ("permission denied"), in the program's
+// language; empty when it can, or when there is no such file (its own message says so).
+String FileReadRefusal(const String& AFileName);
 
 // Who holds a lock: the three lines of a lock file.
 struct TLockIdentity {
@@ -54,6 +60,8 @@ String ReadLockFileContent(const String& AProjectFile);
 String GetRecoveryFileName(const String& AProjectFile);
 // The first "*.$PR" of the settings folder, else the first "*.$ST", else empty.
 String FindRecoveryFile();
+// Every recovery copy, in the order FindRecoveryFile takes them.
+QStringList FindRecoveryFiles();
 // AKeep off: deletes the recovery file; on: moves it to the trash, or keeps it as a
 // ".BKRecoveryFile" copy when the trash refuses it. AName is a project or a recovery file.
 bool HandleRecoveryFile(const String& AName, bool AKeep);

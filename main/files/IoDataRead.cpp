@@ -509,6 +509,8 @@ TIODataType* TIoDataTypes::ReadRecordLine()
     if (prepared && FPreparedCodes != FCodeChanges)
         prepared = nullptr;
     TIODataType* reading = FIoReadingState;
+    // A line read as a record's start, that opens none.
+    bool strayLine = false;
     if (reading && reading->IoSubState()) {
         // The line after a field code is that field's value, whatever it holds.
         // A text of its own: the line may lie in the reader's block.
@@ -516,10 +518,13 @@ TIODataType* TIoDataTypes::ReadRecordLine()
         reading->SetIoSubState(nullptr);
     } else {
         TIODataType* opened = nullptr;
-        if (FIoMainState != io_SkipUntil && !(reading && IsUnknownCommand(reading->io_DataType())))
+        const bool looked =
+            FIoMainState != io_SkipUntil && !(reading && IsUnknownCommand(reading->io_DataType()));
+        if (looked)
             opened = !prepared              ? FindLineRecord()
                      : prepared->Record < 0 ? nullptr
                                             : FDefinitionOrder[std::size_t(prepared->Record)];
+        strayLine = looked && !opened;
         if (opened) {
             IncrementMainState(opened);
             opened->SetIoLineNo(FLineNo);
@@ -546,7 +551,19 @@ TIODataType* TIoDataTypes::ReadRecordLine()
         }
     }
     TIODataType* current = FIoReadingState;
-    return current && NewEndCodeFound(current) ? current : nullptr;
+    TIODataType* ended = current && NewEndCodeFound(current) ? current : nullptr;
+    // In the program's own files every line is a record's: one that neither opens nor ends a
+    // record is damage (bytes written over a record's start), not a line to pass over.
+    if (strayLine && !ended && FRecordsMustParse && FWholeFileLines && !FAbortLoading &&
+        !QStringView(FFileBuffer).trimmed().isEmpty())
+        NotARecord();
+    return ended;
+}
+
+void TIoDataTypes::NotARecord()
+{
+    AbortReporting(SyntaxError,
+                   String(FFileBuffer.constData(), std::min<qsizetype>(FFileBuffer.size(), 80)));
 }
 
 void TIoDataTypes::CloseRecord()
@@ -609,17 +626,14 @@ Integer TIoDataTypes::ScaledInteger(QStringView AValue, double AScale, bool AChe
     } else if (TryReadReal(AValue.toString(), value)) {
         value = std::nearbyint(AScale != 1 ? value * AScale : value);
     } else {
-        return 0;
+        return NotANumber(AValue);
     }
     const bool inRange = value < double(std::numeric_limits<Integer>::max()) &&
                          value >= double(std::numeric_limits<Integer>::min());
     if (!inRange) {
         if (!ACheckOverflow)
             throw EIntOverflow(QStringLiteral("The value %1 is out of range").arg(AValue));
-        FErrorValue = AValue.toString();
-        FErrorMessage = CoorOverflow;
-        ReportError(CoorOverflow);
-        FAbortLoading = true;
+        AbortReporting(CoorOverflow, AValue.toString());
         return 0;
     }
     return Integer(value);
@@ -693,19 +707,34 @@ double TIoDataTypes::GetRealData(const TIoDataFields* AIODataFields,
     if (isPlain && plain == u'1')
         return 1;
     double value = 0;
-    if (!TryReadReal(isPlain ? plain.toString() : AIODataFields->GetDecodedValue(Adf_FieldType),
-                     value))
-        return 0;
+    const String text = isPlain ? plain.toString() : AIODataFields->GetDecodedValue(Adf_FieldType);
+    if (!TryReadReal(text, value))
+        return const_cast<TIoDataTypes*>(this)->NotANumber(text);
     return field->ScaleValue() != 1 ? value * field->ScaleValue() : value;
+}
+
+Integer TIoDataTypes::NotANumber(QStringView AValue)
+{
+    if (!FRecordsMustParse || AValue.trimmed().isEmpty() || FAbortLoading)
+        return 0;
+    // A damaged file, not a value to take as 0: the record's line and the file are named.
+    AbortReporting(SyntaxError, AValue.toString());
+    return 0;
 }
 
 Integer TIoDataTypes::PositionOverflow(Integer AValue)
 {
-    FErrorValue = String::number(AValue);
-    FErrorMessage = CoorOverflow;
-    ReportError(CoorOverflow);
-    FAbortLoading = true;
+    AbortReporting(CoorOverflow, String::number(AValue));
     return 0;
+}
+
+void TIoDataTypes::AbortReporting(TErrorMessage AError, const String& AValue)
+{
+    FErrorValue = AValue;
+    FErrorMessage = AError;
+    ReportError(AError);
+    FAbortLoading = true;
+    FAbortReported = true;
 }
 
 TLongPoint TIoDataTypes::GetLongPoint(const TIoDataFields* AIODataFields, TDataFieldDefs df_X,

@@ -472,6 +472,7 @@ void TIoDataTypes::InitObjectData()
     FIoErrorNo = 0;
     FIoDataError = NoIoDataError;
     FAbortLoading = false;
+    FAbortReported = false;
     FIoMainState = io_None;
     NoOfChars = 0;
     FIoReadingStates.clear();

@@ -332,6 +332,17 @@ public:
 
     bool AbortLoading() const { return FAbortLoading; }
     void SetAbortLoading(bool Value) { FAbortLoading = Value; }
+    // The load was aborted by an error shown as it was met (nothing more is to be said of it).
+    bool AbortReported() const { return FAbortReported; }
+    // On (the program's own files, which hold nothing else): a number field whose value is
+    // text, not a number, ends the load as a syntax error of its record; off: it reads as 0.
+    bool RecordsMustParse() const { return FRecordsMustParse; }
+    void SetRecordsMustParse(bool Value) { FRecordsMustParse = Value; }
+    // On while the lines of a whole file are read (records that hold lines of their own take
+    // them from it) and records must parse: a line that neither opens nor ends a record is a
+    // syntax error of the record it stands in; off: it is passed over.
+    bool WholeFileLines() const { return FWholeFileLines; }
+    void SetWholeFileLines(bool Value) { FWholeFileLines = Value; }
     bool AbsolutCoors() const { return FAbsolutCoors; }
     void SetAbsolutCoors(bool Value) { FAbsolutCoors = Value; }
     const String& AName() const { return FAName; }
@@ -446,6 +457,15 @@ protected:
         return Integer(position);
     }
     Integer PositionOverflow(Integer AValue);
+    // 0 for a blank value; a value that is no number is a syntax error of its record when
+    // records must parse (reported, loading aborted).
+    Integer NotANumber(QStringView AValue);
+    // The current line, which opens and ends no record, as a syntax error of the record it
+    // stands in (reported, loading aborted).
+    void NotARecord();
+    // AError (about AValue) shown at once, naming the record that stands open, and the load
+    // aborted.
+    void AbortReporting(TErrorMessage AError, const String& AValue);
     // GetIntegerData of a value that is no short plain whole number.
     Integer ScaledIntegerData(const TIoDataFields* AIODataFields, const TIoDataField* AField,
                               TDataFieldDefs Adf_FieldType);
@@ -516,6 +536,7 @@ protected:
     mutable TLoadTextPool FTextPool;
 
     bool FAbortLoading = false;
+    bool FAbortReported = false;
     bool FAbsolutCoors = false;
     String FAName;
     TJoinPoint* FAPoint = nullptr;
@@ -550,6 +571,8 @@ protected:
     std::unique_ptr<TBlockWriter> FBlockWriter;
     // The value a reading error is about, for its message.
     String FErrorValue;
+    bool FRecordsMustParse = false;
+    bool FWholeFileLines = false;
     String FWriteBuffer;
     // Characters at the end of FWriteBuffer that are room for the next record, no text yet.
     qsizetype FWriteRoom = 0;

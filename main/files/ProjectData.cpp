@@ -5,12 +5,16 @@
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
 #include "foundation/Language.h"
+#include "foundation/Paths.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
+
+#include <QFile>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -423,6 +427,30 @@ void ClearOldPasswordFlag(int& AStatus, const String& APassword, const String& A
         AStatus &= ~ProjectPasswordMask;
 }
 
+std::optional<TProFileType> FirstLineKind(const String& AFileName)
+{
+    QFile file(ResolveFileName(AFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(64);
+    if (head.isEmpty() || head.startsWith("PK\x03\x04"))
+        return std::nullopt;
+    String text;
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(head.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                          : QStringDecoder::Utf16BE);
+        text = decode(head.mid(2));
+    } else {
+        // The header codes are ASCII, whatever the code page of the rest.
+        text = QString::fromLatin1(head.startsWith("\xEF\xBB\xBF") ? head.mid(3) : head);
+    }
+    if (text.startsWith(QStringView(ProjectHeaderCode), Qt::CaseInsensitive))
+        return ft_Projekt;
+    if (text.startsWith(QStringView(SymbolHeaderCode), Qt::CaseInsensitive))
+        return ft_Symbol;
+    return ft_Unknown;
+}
+
 bool CheckProjectFileHeader(const String& AFileName, String& AVersion, int& AProgramType,
                             int& ADefVersion)
 {
@@ -433,7 +461,8 @@ bool CheckProjectFileHeader(const String& AFileName, String& AVersion, int& APro
     data.SetMaxData(0);
     AVersion.clear();
     AProgramType = 0;
-    if (!data.LoadFromFile(AFileName) || data.Header().Count() < 8)
+    // A symbol's header holds other fields where a project's holds its status and password.
+    if (!data.LoadFromFile(AFileName) || data.Type() != ft_Projekt || data.Header().Count() < 8)
         return true;
     const TStringList& header = data.Header();
     AVersion = header.Strings(2);

@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <functional>
+#include <optional>
 
 class TStream;
 
@@ -115,6 +116,12 @@ QStringList SplitHeaderTokens(const String& ALine, QChar AQuote = QLatin1Char('\
 
 // The title of a file in a language, read with the default flags.
 String GetProjectFileTitle(const String& AFileName, int ALanguageCode);
+
+// The kind of file whose header the first line of AFileName begins with, judged from its first
+// bytes alone (after a byte order mark, without regard to case): ft_Projekt, ft_Symbol, or
+// ft_Unknown for a file that is neither (a load would read all of it first). Nothing for a zip
+// archive, an empty file or one that cannot be read: they are judged where they are read.
+std::optional<TProFileType> FirstLineKind(const String& AFileName);
 
 // Asks for the open password of a file; false when the user cancelled, else ATyped holds what
 // was typed. The file code compares it.

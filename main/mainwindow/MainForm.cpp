@@ -628,6 +628,11 @@ void TMainForm::FormShow()
         QStringList OwnArgs;
         for (int I = 0; Own && I < Own->Count(); ++I)
             OwnArgs << Own->Strings(I);
+        // A name relative to the folder the program was started in, as a later start hands it
+        // over: a bare name would otherwise be looked for in the projects folder.
+        OwnArgs = AbsoluteInstanceParams(OwnArgs);
+        for (int I = 0; Own && I < Own->Count(); ++I)
+            Own->SetStrings(I, OwnArgs.at(I));
         if (HasDdeSwitch(OwnArgs))
             FRunDDEString = true;
         QueueCmdLine(std::move(Own));
@@ -687,6 +692,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
     // while a tool is waited for): each is guarded.
     FCloseProgram = true;
     const QList<QMdiSubWindow*> Subs = FMdiArea->subWindowList();
+    const QStringList OpenAtExit = ProjectsOpenAtExit();
     std::vector<QPointer<QMdiSubWindow>> Guarded(Subs.begin(), Subs.end());
     for (const QPointer<QMdiSubWindow>& Sub : Guarded) {
         if (!Sub)
@@ -698,6 +704,10 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         }
     }
     FCloseProgram = false;
+    // The next start opens the first recent file: the project open at the end, not whatever
+    // was opened last and closed since.
+    for (const String& Name : OpenAtExit)
+        InsertRecentFile(Name);
     // FormClose: nothing of it may stop the close. The plug-ins kept open go first, while the
     // services their windows use still stand.
     ReleaseKeptPlugins();

@@ -103,6 +103,9 @@ public:
     int QueuedCmdLines() const { return int(FCmdQueue.size()); }
     // A queued command line names a file (anything that is no switch).
     bool QueuedFileArgument() const;
+    // The project files of the document windows, the active window's last: saved projects
+    // only (a new or imported drawing has no file to open again).
+    QStringList ProjectsOpenAtExit() const;
     bool CheckLoadBusy() const { return FCheckLoadBusy; }
     // Outside work (CommandLine.cpp): a switch the command line does not know itself (lower
     // case, without its "-" or "/"); the registration switches and "dde".
@@ -331,6 +334,8 @@ public:
     bool CheckOpenLocked(const String& AFileName, TFileLockType& ALockStatus);
     bool CheckSaveLocked(const String& AFileName) override;
     bool CheckMultiLoad(const String& AFileName, bool WithSeparator) override;
+    // "Project1", "Project2", ...: the first that no other open window has as its file name.
+    String NewProjectName(const TDocWindow& AWindow) const;
     // The document window whose drawing has that file; none when no window shows it.
     TDocWindow* FileNameFindWindow(const String& AFileName) const;
     void SetSaveDir(TLoadSaveFile AFileType, const String& ADir, const String& AName) override;
@@ -697,6 +702,7 @@ private:
     bool OfferRecoveryFiles();
     void CreateFileCommands();
     void RemoveLockWritten();
+    void TakeRecoveredProjectLock(TDocWindow& AWindow);
     std::unique_ptr<TPickFiles> FPickFiles;
     std::unique_ptr<TmrlWebUpdate> FWebUpdate;
     std::unique_ptr<TFreezeWatchdog> FFreezeWatchdog;

@@ -61,6 +61,7 @@
 namespace {
 
 constexpr int txNotSavedNow = 65454;
+constexpr int txCannotBeRead = 65470;
 
 String Text(int ANumber)
 {
@@ -143,6 +144,29 @@ bool TreeOn()
 
 } // namespace
 
+QStringList TMainForm::ProjectsOpenAtExit() const
+{
+    QStringList Names;
+    String Active;
+    const QMdiSubWindow* Current = ActiveSub(FMdiArea);
+    // Activated longest ago first.
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder)) {
+        const TDocWindow* Doc = DocOf(Sub);
+        if (!Doc || Doc->InDesignSymbol() || Doc->ProjectType() != ls_Project)
+            continue;
+        const TDrawing* Drawing = Doc->Drawing();
+        if (!Drawing || Drawing->NewFile() || !IsProjectFileName(Drawing->FileName, false))
+            continue;
+        if (Sub == Current)
+            Active = Drawing->FileName;
+        else
+            Names.append(Drawing->FileName);
+    }
+    if (!Active.isEmpty())
+        Names.append(Active);
+    return Names;
+}
+
 void TMainForm::TreeRenameProject(TDocWindow& AWindow)
 {
     if (TreeOn() && FileCommandServices().TreeRenameProject)
@@ -201,7 +225,7 @@ TDocWindow* TMainForm::NewFile(bool ActOpTions, bool ANoDialogs)
         return nullptr;
     TDocWindow* Win = NewDocWindow();
     ActiveSub(FMdiArea)->showMaximized();
-    CheckMultiLoad(Win->Drawing()->FileName, false);
+    Win->UpdateFileName(NewProjectName(*Win));
     const TFileCommandServices& Services = FileCommandServices();
     if (ActOpTions && Defs() && Defs()->ProDataAtFileNew() && !ANoDialogs && Services.OptionsSetup)
         Services.OptionsSetup(*Win, 0, {0, 1, 4});
@@ -323,6 +347,12 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
                                              : IsProjectFileName(AFileName, false);
     if (Plain.startsWith(QStringLiteral("~$")) && OwnKind)
         return nullptr; // a lock file
+    // One plain message for a file we may not read; the lock check would first call it
+    // read-only, and the reader then give an I/O error number.
+    if (const String Refusal = FileReadRefusal(AFileName); !Refusal.isEmpty()) {
+        MessageDlgOk(ProgramTitle(), Format(Text(txCannotBeRead), {AFileName, Refusal}), mtError);
+        return nullptr;
+    }
     if (FInDesignSymbolMode) {
         // The file becomes the symbol being designed.
         if (TDocWindow* Doc = ActiveTDocWindow()) {
@@ -407,9 +437,7 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         return nullptr;
     TDrawing* Drawing = Win->Drawing();
     if (ANewFile) {
-        Drawing->FileName = Text(32);
-        Win->setWindowTitle(Drawing->FileName + u'1');
-        CheckMultiLoad(Drawing->FileName, false);
+        Win->UpdateFileName(NewProjectName(*Win));
         Drawing->SetNewFile(true);
     } else {
         Win->SetFilePath(GetFileNamePart(4, Drawing->FileName));
@@ -421,8 +449,13 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
     }
     if (!LockWritten.isEmpty())
         Win->TakeOverLock(LockWritten);
-    if (!ANewFile && FPickFiles && AFileType != ls_Template && AFileType != ls_Recover &&
-        AFileType != ls_SubDrawing && !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
+    if (AFileType == ls_Recover && UseFileLock && !Drawing->NewFile())
+        TakeRecoveredProjectLock(*Win);
+    // A drawing read from another format (an imported DXF) is a new project under a name no
+    // file has yet: nothing to open again from the list.
+    if (!ANewFile && !Drawing->NewFile() && FPickFiles && AFileType != ls_Template &&
+        AFileType != ls_Recover && AFileType != ls_SubDrawing &&
+        !(ProgramCadFile() && ProgramCadFile()->SinglePagesLoad()))
         FPickFiles->InsertFile(Drawing->FileName);
     if (AFileType == ls_Project)
         Drawing->LastRefIdsFromAppData();
@@ -451,6 +484,18 @@ TDocWindow* TMainForm::OpenFile(const String& AFileName, TLoadSaveFile AFileType
         FDdeItems->Update(*Win);
     UpdateFileActions();
     return Win;
+}
+
+void TMainForm::TakeRecoveredProjectLock(TDocWindow& AWindow)
+{
+    // The recovered work is the project's: its lock too, unless someone else holds it.
+    const String& Project = AWindow.Drawing()->FileName;
+    TFileLockType State = GetProjectLockState(Project);
+    if ((State == fl_NotLocked || State == fl_LockedByMe) && CreateProjectLockFile(Project)) {
+        AWindow.TakeOverLock(Project);
+        State = fl_NotLocked;
+    }
+    AWindow.SetLockedStatus(State);
 }
 
 void TMainForm::RemoveLockWritten()
@@ -723,6 +768,24 @@ TDocWindow* TMainForm::FileNameFindWindow(const String& AFileName) const
                 Doc->Drawing()->FileName.compare(AFileName, Qt::CaseInsensitive) == 0)
                 return Doc;
     return nullptr;
+}
+
+String TMainForm::NewProjectName(const TDocWindow& AWindow) const
+{
+    // One name for a project never saved, its file name as the title, the tree and the object
+    // model show it, which no later one takes: new projects shared the bare word as their file
+    // name, and the titles were numbered afresh at every new one, so a project's number changed
+    // under it.
+    const String Base = Text(32);
+    for (int N = 1;; ++N) {
+        const String Name = Base + QString::number(N);
+        bool Taken = false;
+        for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+            if (TDocWindow* Doc = DocOf(Sub); Doc && Doc != &AWindow && !Doc->Closing())
+                Taken = Taken || Doc->Drawing()->FileName.compare(Name, Qt::CaseInsensitive) == 0;
+        if (!Taken)
+            return Name;
+    }
 }
 
 bool TMainForm::CheckMultiLoad(const String& AFileName, bool WithSeparator)
@@ -1385,21 +1448,18 @@ bool TMainForm::RunFileCommand(QAction* AAction)
 bool TMainForm::OfferRecoveryFiles()
 {
     bool Opened = false;
-    QStringList Offered;
-    for (;;) {
-        const String File = FindRecoveryFile();
-        // A copy that could not be moved away is offered once, not forever.
-        if (File.isEmpty() || Offered.contains(File))
-            break;
-        Offered << File;
+    // Each copy is offered once: one that could not be moved away stays in the folder.
+    for (const String& File : FindRecoveryFiles()) {
         // The copy's name carries a mark of the project's folder after "~": the question names
         // the project.
         String Project = GetFileNamePart(0, File);
         Project.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
         if (AskTwoButtons(ProgramTitle(), Format(Text(757), {Project}), Text(2677), Text(2678),
-                          mtInformation, true) == 1) {
-            if (OpenFile(File, ls_Recover, false, false, false))
-                Opened = true;
+                          mtInformation, true) == 1 &&
+            OpenFile(File, ls_Recover, false, false, false)) {
+            // The window holds the copy until its project is saved.
+            Opened = true;
+            continue;
         }
         if (!HandleRecoveryFile(File, true))
             MessageDlgOk(ProgramTitle(),

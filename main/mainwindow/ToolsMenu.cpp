@@ -3,10 +3,10 @@
 #include "mainwindow/ToolsMenu.h"
 
 #include "commandcontrol/CmdCtrl.h"
-#include "database/library/client/KvnDBDlg.h"
 #include "commandcontrol/DispatchedHandlers.h"
 #include "commandcontrol/DocumentWindow.h"
 #include "commandcontrol/MainActions.h"
+#include "database/library/client/KvnDBDlg.h"
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/DefsObject.h"

@@ -310,8 +310,8 @@ String UserFilesStartFolder(const String& folder, const String& settingsFolder)
     const String given = folder.trimmed().isEmpty() ? String() : QDir(folder).canonicalPath();
     const bool inProgram =
         !program.isEmpty() && (given == program || given.startsWith(program + u'/'));
-    const bool settings = !settingsFolder.trimmed().isEmpty() &&
-                          given == QDir(settingsFolder).canonicalPath();
+    const bool settings =
+        !settingsFolder.trimmed().isEmpty() && given == QDir(settingsFolder).canonicalPath();
     if (!given.isEmpty() && !inProgram && !settings)
         return given;
     const String documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -6,9 +6,12 @@ with the sample's motor cable -W1 and the symbols at both its ends, every symbol
 drawing area the program gives its page; each plan page has its title block, and so has the
 title page "cableplan" in front of them, which shows the plan's name. The title blocks name the
 project and their page as on a page the user adds: the title page as "cableplan", the plan page
-by its cable. The first plan page is shown whole at the end."""
+by its cable. The first plan page is shown whole at the end. Exported to PDF, the title page and
+the plan pages ink nothing outside their frames and no two of their texts lie over each
+other."""
 
 import journey
+import pdf_pages
 
 NEW = "^Create new graphical cable plan$"
 
@@ -45,6 +48,9 @@ def steps(j):
     zoom = j.system_variable("CurrentZoom")
     j.key("ctrl+Home")
     journey.wait_for(lambda: j.system_variable("CurrentZoom") != zoom, "the whole page shown")
+    # Read as its reader reads it: the title page and the plan pages in the PDF, inside their
+    # frames, their texts apart.
+    pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
 
 
 journey.run(steps)

@@ -4,11 +4,14 @@ starts pirrow, whose window offers a new plan; Create (Return) builds it with th
 ships (the library's terminal symbol and title block): pages of function 14 end the project
 with the components, the strip's terminals and their wires, every symbol inside the drawing
 area the program gives its page, each page with the shipped title block, which names the project
-and the page by its first component. The first plan page is shown at the end."""
+and the page by its first component. The first plan page is shown at the end. Exported to PDF,
+the title page and the plan pages ink nothing outside their frames and no two of their texts lie
+over each other."""
 
 import os
 
 import journey
+import pdf_pages
 
 NEW = "^Create new graphical connection plan$"
 
@@ -31,6 +34,9 @@ def steps(j):
     plan_title = str(j.call(first, "IKvnFigure", "Get_Title"))
     j.check(plan_title in drawn, "the plan page titled by a component of it: %r" % plan_title)
     j.check_title_block(plan_title)
+    # Read as its reader reads it: the title page and the plan pages in the PDF, inside their
+    # frames, their texts apart.
+    pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
 
 
 journey.run(steps)

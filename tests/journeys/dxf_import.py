@@ -6,7 +6,8 @@ project opens whose page has the lines of the page as they were exported, one sy
 insert of the file, named by its name attribute, the file read here by its own group pairs, and
 every text, the hidden articles too, with no warnings. A command file's FILEOPEN of the same
 drawing opens it with no dialog and no window of the import, with the same contents. A .dxf that is no drawing gives the message that names the file and the line; a .dwg the
-message that asks for DXF; after each the sample's window is as it was."""
+message that asks for DXF; after each the sample's window is as it was. The File menu's recent
+files never offer the imported drawing, which was never saved as a project."""
 
 import os
 
@@ -123,6 +124,11 @@ def steps(j):
     for article in ARTICLES:
         j.check(article in texts, "the hidden article %s among the page's texts" % article)
     j.check(not j.windows("^Warnings while importing$"), "no warnings shown")
+    # An imported drawing is no project file yet: the recent files do not offer it.
+    j.open_menu("alt+f")
+    recent = [str(item) for item in j.system_variable("MenuItems File") if "page2" in str(item)]
+    j.key("Escape")
+    j.check(not recent, "the File menu offers the imported drawing: %r" % recent)
     j.menu_item("alt+f", "File", "Close")
     j.answer("^MrlCAD$")  # keep the imported project?
     j.key("alt+n")

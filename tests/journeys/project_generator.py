@@ -11,7 +11,8 @@ the active project", chosen by the arrow keys, opens its file dialog in the docu
 the workbook, which openpyxl reads with the rows' names. The main window takes the keys
 afterwards: Page Up shows the second feeder. The Overview shows the page of the project chosen
 in the project tree: the sample's after a click on its row, the generated one's after a click on
-its row."""
+its row. Both actions on the open project take it, not the project a tool program chose for its
+calls before."""
 
 import os
 import shutil
@@ -24,6 +25,18 @@ TITLE = "^Project generator$"
 MESSAGE = "^Create project definition"  # the caption of the message that ends the dump
 VARIABLES = "^Create variable list on"
 PREVIEW = "^Generate new project$"  # the caption of the variable list's messages
+
+
+def active_file(j):
+    """The file name (without folder, upper case) of the project the user has open."""
+    return os.path.basename(str(j.call(j.document(), "IKvnDocument", "Get_FileName"))).upper()
+
+
+def tool_chose(j, handle):
+    """The old interface's calls go to that project from now on, as a tool program that chose
+    it for its calls and ended leaves them."""
+    j.check(bool(j.call(j.obj("/App"), "IApp", "SetOleProject", handle)), "project %d chosen"
+            % handle)
 
 
 def names_on(j, page):
@@ -57,8 +70,13 @@ def generate(j):
     j.expect(lambda: j.call(app, "IApp", "GetActiveProjectHandle") != sample, True,
              "the generated project the active one")
     j.expect(lambda: len(j.pages()), 3, "three generated pages")
-    # Never saved, it goes by the window's name.
+    # Never saved, it goes by one name: the title bar's, the object model's and the old
+    # interface's.
     j.check(bool(j.windows(r"^MrlCAD - \[Project1\]$")), "the title bar names Project1")
+    j.check(active_file(j) == "PROJECT1", "the document named Project1: %r" % active_file(j))
+    j.call(app, "IApp", "GetActiveProject")
+    named = str(j.call(app, "IApp", "GetProjectName"))
+    j.check(named == "Project1", "the old interface names it Project1: %r" % named)
     pages = j.pages()
     for k, (page, row) in enumerate(zip(pages, ("1", "2", "3"))):
         names = names_on(j, page)
@@ -115,17 +133,17 @@ def variable_list(j):
             "the open dialog starts in the documents folder: %r" % folder)
     j.type_file_name(template)
     j.key("Return")
-    def opened():
-        j.call(app, "IApp", "GetActiveProject")  # the old interface follows the active window
-        return os.path.basename(str(j.call(app, "IApp", "GetProjectName"))).upper()
-    j.expect(opened, "MOTORFEEDER.PRO", "the template open")
+    j.expect(lambda: active_file(j), "MOTORFEEDER.PRO", "the template open")
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.menu_item("alt+t", "Tools", "Create variable list")
     # The shipped template has its list: the question to rebuild it answers Yes.
     j.answer(VARIABLES)
+    j.expect(lambda: j.dialog_text("qt_msgbox_label").endswith("Rebuild variable list?"), True,
+             "the question to rebuild the template's list")
     j.key("alt+y")
     j.wait_window_gone(VARIABLES)
+    j.call(app, "IApp", "GetActiveProject")  # the old interface's calls on the open template
     tags = [str(v) for v in j.call(app, "IApp", "GetPageTagData", 0, 0)[0]]
     j.check("-M1/@3" in tags, "the template's variable list: %r" % tags)
 
@@ -151,8 +169,13 @@ def switch_in_tree(j, row, name):
 def steps(j):
     os.makedirs(j.path("home", "Documents"))
     sample = overview(j)
+    # A plan program run before leaves the sample chosen for the old interface's calls; the
+    # generator's actions still take the project the user has open.
+    opened = j.call(j.obj("/App"), "IApp", "GetActiveProjectHandle")
+    tool_chose(j, opened)
     variable_list(j)
     generate(j)
+    tool_chose(j, opened)
     dump(j)
     # The main window answers again: Page Up shows the second feeder.
     j.go_to_page("2", key="Prior")
@@ -165,11 +188,11 @@ def steps(j):
     j.go_to_page("2")
     main_circuit = overview(j)
     j.check(main_circuit != sample, "the overview follows the sample to its page 2")
-    switch_in_tree(j, 2, "PROJECT")
+    switch_in_tree(j, 2, "PROJECT1")
     j.check(overview(j) == generated, "the overview shows the generated page after the switch")
     switch_in_tree(j, 0, "MOTORSTARTER.PRO")
     j.check(overview(j) == main_circuit, "the overview shows the sample's page 2 again")
-    switch_in_tree(j, 2, "PROJECT")
+    switch_in_tree(j, 2, "PROJECT1")
 
 
 journey.run(steps)

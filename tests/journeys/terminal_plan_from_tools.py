@@ -4,15 +4,19 @@ starts ostrell, whose window offers a new plan; Create (Return) builds it with t
 ships, fresh (the library's terminal symbol, the shipped title block named without folder as its
 page header), Yes takes it into the project without a question from the program about the title
 block's data fields: a title
-page (its title block and the plan's name) and a plan page of function 11 end the project, with the strip -X1's four terminals, each
-once though the sample's terminal diagram page draws them again, and the motor they wire, every
+page (its title block, the plan's name and its page by number and strip) and a plan page of
+function 11 end the project, with the strip -X1's four terminals, each
+once though the sample's terminal diagram page draws them again, the motor they wire and the
+cabinet's breaker and earth rail on the other side, every
 symbol inside the page's drawing area beside the title block, which names the project and the
 page by its strip. Zoom all shows the whole page
-with its title block. The plan page is shown at the end."""
+with its title block. The plan page is shown at the end. Exported to PDF, the title page and the
+plan page ink nothing outside their frames and no two of their texts lie over each other."""
 
 import os
 
 import journey
+import pdf_pages
 
 NEW = "^Create new graphical terminal plan$"
 TERMINALS = {"-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
@@ -46,6 +50,9 @@ def steps(j):
     name = str(j.call(title, "IKvnFigure", "Get_Title"))
     j.check(name in texts, "the title page names the plan %r: %r" % (name, texts))
     plan = j.pages()[k]
+    number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
+    j.check(number in texts and "-X1" in texts,
+            "the title page lists the plan page %s by its strip: %r" % (number, texts))
     names = set(j.symbol_names(plan))
     j.check(TERMINALS <= names, "the strip's terminals on the plan page: %r" % sorted(names))
     drawn = sorted(n for n in (str(j.call(s, "IKvnSymbol", "Get_Name")) for s in j.symbols(plan))
@@ -56,7 +63,8 @@ def steps(j):
             "the plan page's title block: %r" % header)
     j.check("+FIELD-M1" in names, "the motor the strip wires: %r" % sorted(names))
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
-    number = str(j.call(plan, "IKvnPage", "Get_PageNumber"))
+    # Both sides of the strip: the cabinet's breaker and earth rail beside the field's motor.
+    j.check({"-F2", "PE"} <= names, "the cabinet side of the strip: %r" % sorted(names))
     j.go_to_page(number)
     # Its title block names the project and the page by its strip.
     plan_title = str(j.call(plan, "IKvnFigure", "Get_Title"))
@@ -81,6 +89,9 @@ def steps(j):
     left, top, bottom, right = (int(v) for v in j.system_variable("CurrentZoom"))
     w, h = abs(right - left), abs(top - bottom)
     j.check(w > 250000 and h > 150000, "the whole page in the view: %d x %d" % (w, h))
+    # Read as its reader reads it: the title page and the plan page in the PDF, inside their
+    # frames, their texts apart.
+    pdf_pages.check_pages(j, pdf_pages.export(j), [k - 1, k])
 
 
 journey.run(steps)

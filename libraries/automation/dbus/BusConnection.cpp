@@ -33,6 +33,36 @@ std::map<QString, std::shared_ptr<TBusConnection>>& Registry()
     return Connections;
 }
 
+// The connections of a worker thread end with its run, on that thread, while its event
+// dispatcher lives: left to the thread's exit, their notifiers and timer went after the
+// dispatcher, seen by Qt as on another thread, and a copy that outlived the thread freed them
+// at the process's exit on the main thread.
+void CloseWithThreadsRun()
+{
+    thread_local QMetaObject::Connection Watch;
+    QThread* Thread = QThread::currentThread();
+    const QCoreApplication* App = QCoreApplication::instance();
+    if (Watch || !App || Thread == App->thread() || !Thread->eventDispatcher())
+        return;
+    // Emitted on the thread itself, before its dispatcher goes.
+    Watch = QObject::connect(
+        Thread, &QThread::finished, Thread,
+        [] {
+            QObject::disconnect(Watch);
+            std::map<QString, std::shared_ptr<TBusConnection>> Ending;
+            std::swap(Ending, Registry());
+            for (const auto& [Name, Connection] : Ending)
+                Connection->Close();
+        },
+        Qt::DirectConnection);
+}
+
+void Register(const std::shared_ptr<TBusConnection>& AConnection)
+{
+    Registry()[AConnection->Name()] = AConnection;
+    CloseWithThreadsRun();
+}
+
 QString ErrorText(int ACode)
 {
     return QString::fromLocal8Bit(std::strerror(-ACode));
@@ -207,7 +237,7 @@ std::shared_ptr<TBusConnection> TBusConnection::Session(QString* AError)
         return {};
     }
     auto Connection = std::make_shared<TBusConnection>(Bus, SessionName());
-    Registry()[SessionName()] = Connection;
+    Register(Connection);
     Connection->Pump();
     return Connection;
 }
@@ -229,7 +259,7 @@ std::shared_ptr<TBusConnection> TBusConnection::ConnectPeer(const QString& AAddr
     }
     const QString Name = QStringLiteral("mrlcad-peer-%1").arg(++Count);
     auto Connection = std::make_shared<TBusConnection>(Bus, Name);
-    Registry()[Name] = Connection;
+    Register(Connection);
     Connection->Pump();
     return Connection;
 }

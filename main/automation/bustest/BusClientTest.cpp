@@ -1,7 +1,8 @@
 // The real program driven over a private session bus (the test runs under dbus-run-session): a
 // client from the generated proxies finds it through the instance table, over the bus and over
 // its socket, calls members and by-name calls, sees wrong calls refused with the server still
-// answering, hears QuitEvent, and gets an error, not a hang, from a killed server.
+// answering, hears QuitEvent, and gets an error, not a hang, from a killed server; a worker
+// thread's connections close when its run ends.
 // Arguments: the program to start.
 
 #include "libraries/automation/abi/OleApplicationPreferencesProxy.h"
@@ -25,6 +26,8 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <semaphore>
 #include <vector>
 
 using namespace kvn;
@@ -277,6 +280,33 @@ TEST(ProgramOverTheBus, APeerThatGoesTakesItsWrappersWithIt)
     EXPECT_EQ(WrapperCount(OnBus), Baseline + 2);
     bus::TBusConnection::Disconnect(OnPeer.ConnectionName());
     EXPECT_TRUE(WaitFor([&] { return WrapperCount(OnBus) == Baseline; }));
+}
+
+// Keeps a worker's exit waiting where its thread-local objects go, after its run has ended
+// (QThread::wait has returned): what the worker's connections still hold then, it holds for good.
+std::binary_semaphore WorkerExitReleased{0};
+struct TWorkerExitHold {
+    ~TWorkerExitHold() { WorkerExitReleased.acquire(); }
+};
+
+TEST(ProgramOverTheBus, AWorkersConnectionsCloseWithItsRun)
+{
+    TProgram Program;
+    std::weak_ptr<bus::TBusConnection> Session, Peer;
+    std::unique_ptr<QThread> Worker(QThread::create([&] {
+        bus::IKvnApplication3Proxy App(Program.Connect(client::TConnection::Peer));
+        EXPECT_EQ(App.LoadString(63), QStringLiteral("Name"));
+        Peer = App.Connection();
+        Session = bus::TBusConnection::Find(bus::TBusConnection::SessionName());
+        // Made after the thread's connections, so it goes before them at the thread's exit.
+        thread_local TWorkerExitHold Hold;
+    }));
+    Worker->start();
+    Worker->wait();
+    const bool PeerLeft = !Peer.expired(), SessionLeft = !Session.expired();
+    WorkerExitReleased.release();
+    EXPECT_FALSE(PeerLeft) << "the worker's peer connection outlived its run";
+    EXPECT_FALSE(SessionLeft) << "the worker's session connection outlived its run";
 }
 
 TEST(ProgramOverTheBus, AKilledServerGivesAnErrorNotAHang)

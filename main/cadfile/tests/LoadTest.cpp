@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <random>
+
 using cadtest::ProjectFileTest;
 
 namespace {
@@ -117,6 +119,31 @@ TEST_F(LoadTest, TheFirstLineMustBeTheHeaderOfTheKind)
     EXPECT_FALSE(Load("s.PRO"));
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_EQ(FMessages.first(), Format(GetLanguageText(1668), {FDir.File("s.PRO")}));
+
+    // A file that begins with no header at all is refused from its first bytes, before it is
+    // read whole (a large one took seconds to fail on its code page), saying what it lacks.
+    {
+        QFile zeros(FDir.File("zeros.PRO"));
+        ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(64 << 20));
+    }
+    FDir.Write("text.PRO", "Dear customer,\r\n");
+    FDir.Write("wide.PRO", QByteArray("\xFF\xFE", 2) + QByteArray("x\0y\0", 4));
+    for (const char* name : {"zeros.PRO", "text.PRO", "wide.PRO"}) {
+        SCOPED_TRACE(name);
+        FMessages.clear();
+        EXPECT_FALSE(Load(name));
+        EXPECT_EQ(FMessages,
+                  QStringList{Format(GetLanguageText(65472),
+                                     {FDir.File(name), QStringLiteral(".KvnCADProject")})});
+    }
+    // A header behind a byte order mark is a header.
+    const QString wide = Header("V17.0") + "\r\n.EndProject\r\n";
+    FDir.Write("utf16.PRO",
+               QByteArray("\xFF\xFE", 2) +
+                   QByteArray(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2));
+    FMessages.clear();
+    EXPECT_TRUE(Load("utf16.PRO")) << FMessages.join(u'\n').toStdString();
+    FMessages.clear();
 
     // A symbol header without a version is of version 1.00.
     WriteLines("old.SYM", {".KvnCADSymbol old 0 0 0 0 0", ".Title Motor 1031", ".EndType"});
@@ -705,6 +732,70 @@ TEST_F(LoadTest, ABadValueIsReportedWithFileLineRecordAndValue)
     EXPECT_EQ(FIo->ErrorLine(), 3);
 }
 
+// The program's own files hold numbers where numbers belong and records on every line: text in
+// such a field, or a line that is no record, is damage, and the load is refused as a cut file
+// is, naming the file and the line of the record.
+TEST_F(LoadTest, TextWhereANumberBelongsIsASyntaxErrorOfItsRecord)
+{
+    const struct {
+        const char* Record;
+        QStringList Lines;
+        int Line; // where the record begins
+    } cases[] = {
+        {"a coordinate", {".Page 1 1", ".Text x 0 1o00 0 350 0 0 0 0 0", ".EndPage"}, 3},
+        {"a status", {".WireNoSetup 12a"}, 2},
+        {"a page's paper size", {".Page 1 1 \"\" A3", ".EndPage"}, 2},
+        {"bytes that are no text",
+         {".Page 1 1", QStringLiteral(".Text x 0 %1 0 350").arg(QChar(0xFFFD)), ".EndPage"},
+         3},
+        // Bytes over a record's start code: the line opens no record, in the page it stands in.
+        {"a line that is no record", {".Page 1 1", ".Tex\x7f 0 0 0 350", ".EndPage"}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Record);
+        FMessages.clear();
+        WriteLines("damaged.PRO",
+                   QStringList{Header("V17.0")} + c.Lines + QStringList{".EndProject"});
+        EXPECT_FALSE(Load("damaged.PRO"));
+        ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
+        const QString& said = FMessages.first();
+        EXPECT_TRUE(said.startsWith(Format(GetLanguageText(90), {c.Line}))) << said.toStdString();
+        EXPECT_TRUE(said.contains(FDir.File("damaged.PRO"))) << said.toStdString();
+        EXPECT_TRUE(said.endsWith(GetLanguageText(62700))) << said.toStdString();
+    }
+    // An empty value is a value left out: 0, as before.
+    FMessages.clear();
+    WriteLines("blank.PRO", {Header("V17.0"), ".Page 1 1", ".Text x 0 '' 0 350 0 0 0 0 0",
+                             ".EndPage", ".EndProject"});
+    EXPECT_TRUE(Load("blank.PRO")) << FMessages.join(u'\n').toStdString();
+}
+
+// The shipped sample with 200 random bytes over -F2's connection record (its symbol begins on
+// line 1394, the record on 1404): whatever the bytes, the load is refused with one message that
+// names the file and the line of the damaged record, never read as if it were whole.
+TEST_F(LoadTest, TheSampleWithBytesWrittenOverARecordIsRefused)
+{
+    ASSERT_TRUE(LoadShippedSample());
+    const QByteArray whole = FDir.Read("MotorStarter.PRO");
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        QByteArray damaged = whole;
+        for (int i = 0; i < 200; ++i)
+            damaged[51087 + i] = char(random() & 0xFF);
+        FDir.Write("damaged.PRO", damaged);
+        FMessages.clear();
+        EXPECT_FALSE(Load("damaged.PRO"));
+        ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
+        const QString& said = FMessages.first();
+        bool named = false;
+        for (int line = 1394; line <= 1404; ++line)
+            named = named || said.startsWith(Format(GetLanguageText(90), {line}) + u'.');
+        EXPECT_TRUE(named) << said.toStdString();
+        EXPECT_TRUE(said.contains(FDir.File("damaged.PRO"))) << said.toStdString();
+    }
+}
+
 // Status words are written signed; older files hold them unsigned. Both forms are one 32-bit
 // word, a number beyond 32 bits ends the load.
 TEST_F(LoadTest, StatusWordsReadSignedAndUnsigned)
@@ -726,7 +817,6 @@ TEST_F(LoadTest, StatusWordsReadSignedAndUnsigned)
         {"'12 '", 12u},
         {"-0", 0u},
         {"1.5", 2u},
-        {"12a", 0u},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Written);

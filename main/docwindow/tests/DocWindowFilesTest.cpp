@@ -145,11 +145,13 @@ TEST_F(DocWindowFilesTest, SavedProjectOpensAgainAndAnotherFormatBecomesANewProj
     EXPECT_FALSE(Other.Drawing()->Saved());
     EXPECT_EQ(Other.Drawing()->FileName, Path("Plant.PRO"));
 
-    // A file that is no project is refused with the reader's message.
+    // A file that is no project is refused with the reader's message, from its first line.
     Dir.Write(QStringLiteral("junk.PRO"), "not a project\r\n");
     TDocWindow Junk;
     EXPECT_FALSE(Junk.OpenFile(Path("junk.PRO"), ls_Project));
-    EXPECT_TRUE(Said(1668));
+    EXPECT_TRUE(Messages.contains(
+        Format(GetLanguageText(65472), {Path("junk.PRO"), QStringLiteral(".KvnCADProject")})))
+        << Messages.join(u'|').toStdString();
 
     // An empty file is no project: it says so, and nothing opens (not even the new-file
     // template, which a template folder holding one would have given).

@@ -60,6 +60,15 @@ String Extension(TPageFunction AListFunction)
     return kind ? QLatin1String(kind->Extension) : QStringLiteral("pff");
 }
 
+// Where the choices of a definition without a file are kept between openings; nowhere
+// without a settings folder.
+String KeptChoicesFile(TPageFunction AListFunction)
+{
+    const String home = HomeFolder();
+    return home.isEmpty() ? String()
+                          : home + QStringLiteral("LastListFile.") + Extension(AListFunction);
+}
+
 // Opens a written list for the user: the desktop, then the associated command.
 void OpenWrittenFile(const String& AFileName)
 {
@@ -531,8 +540,9 @@ bool TFileListDialog::ConfirmSaved()
 {
     if (Definition.Saved())
         return true;
-    const Word answer =
-        AskYesNoCancel(ProgramTitle(), Format(Text(9), {FormatFileName()}), mtConfirmation, 1);
+    // A definition without a file is named by what it is, not by the pattern of its files.
+    const String named = Definition.IsNew() ? Text(2275) : FormatFileName();
+    const Word answer = AskYesNoCancel(ProgramTitle(), Format(Text(9), {named}), mtConfirmation, 1);
     if (answer == 1) {
         SaveClick();
         return Definition.Saved();
@@ -542,6 +552,29 @@ bool TFileListDialog::ConfirmSaved()
         return true;
     }
     return false;
+}
+
+void TFileListDialog::KeepChoices()
+{
+    const String kept = KeptChoicesFile(Definition.ListFunction());
+    if (kept.isEmpty())
+        return;
+    FillChoicesFromControls();
+    Definition.Save(kept, ListFileBox->text());
+    Definition.MakeNew();
+}
+
+bool TFileListDialog::TakeKeptChoices()
+{
+    const String kept = KeptChoicesFile(Definition.ListFunction());
+    const String listFile = ListFileBox->text();
+    if (kept.isEmpty() || !QFileInfo::exists(kept) || !OpenDefinition(kept, true))
+        return false;
+    // Still no definition of the user's: the list file name stays the caller's.
+    Definition.MakeNew();
+    ListFileBox->setText(listFile);
+    UpdateDefinitionLabel();
+    return true;
 }
 
 void TFileListDialog::NewDefinition()
@@ -874,10 +907,9 @@ void TFileListDialog::OkClick()
 
 void TFileListDialog::done(int AResult)
 {
-    // A list written without a definition file of its own asks nothing: the user chose fields
-    // for this file, not a definition to keep under the pattern's name.
-    const bool Written = AResult == QDialog::Accepted && OKPressed && Definition.IsNew();
-    if (!Written && !ConfirmSaved())
+    // A definition without a file of its own asks nothing (the question named the pattern
+    // "*.pff", no file): its choices are kept for the next opening instead.
+    if (!Definition.IsNew() && !ConfirmSaved())
         return;
     if (AResult == QDialog::Accepted && OKPressed &&
         Definition.FileFormat.Format == TListFileFormat::ExternalProgram) {
@@ -891,6 +923,8 @@ void TFileListDialog::done(int AResult)
                                HandOver) == THandOverResult::Abandoned)
             return;
     }
+    if (Definition.IsNew())
+        KeepChoices();
     TMrlDialog::done(AResult);
 }
 
@@ -901,8 +935,10 @@ bool ShowFileListDialog(TDocWindow& AWindow, TPageFunction AListFunction, String
     dialog.ListFileBox->setText(AddFileTypeToFileName(AFileName, AListFunction));
     if (!ADefinition.trimmed().isEmpty() && !ADefinition.startsWith(QLatin1Char('*')))
         dialog.OpenDefinition(ADefinition, false);
-    else
+    else {
+        dialog.TakeKeptChoices();
         dialog.SelectFormat(dialog.Definition.FileFormat.Format);
+    }
     dialog.Definition.SetSaved(true);
     dialog.AsPageBtn->setVisible(AWindow.CurPage() &&
                                  AWindow.CurPage()->PageFunction() == AListFunction);

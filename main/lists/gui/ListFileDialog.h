@@ -52,6 +52,11 @@ public:
     bool SaveDefinition(const String& AFileName);
     // The unsaved-definition question: false for Cancel.
     bool ConfirmSaved();
+    // The choices of a definition without a file of its own, kept for the next opening of the
+    // dialog for this kind of list (a definition file in the settings folder); TakeKeptChoices
+    // shows them again as such a definition, false when none were kept.
+    void KeepChoices();
+    bool TakeKeptChoices();
     // Shows the format as chosen: controls, extension of the list file name.
     void SelectFormat(TListFileFormat AFormat);
     void ShowTab(int ATab);

@@ -27,6 +27,7 @@
 #include "mainwindow/PickFiles.h"
 #include "mainwindow/bars/StatusLine.h"
 #include "model/ApplicationData.h"
+#include "model/Lines.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/LibType.h"
@@ -235,6 +236,31 @@ TEST_F(MainFormFilesTest, OneFileOpenedTwiceAsksAndNumbersItsWindows)
     Questions.clear();
     EXPECT_FALSE(Form->CheckSaveLocked(Plant));
     EXPECT_TRUE(Questions.value(0).contains(GetLanguageText(1532)));
+}
+
+// A project never saved goes by one name, its file name as its title shows it, that no later
+// new project takes: by Ctrl+N, from a template, and again once its number is free.
+TEST_F(MainFormFilesTest, NewProjectsKeepTheirOwnNames)
+{
+    const QString Template = MakeProject("Feeder.PRO");
+    TDocWindow* First = Form->NewFile(false, true);
+    TDocWindow* Second = Form->OpenFile(Template, ls_Project, true, true, false);
+    TDocWindow* Third = Form->NewFile(false, true);
+    ASSERT_TRUE(First && Second && Third);
+    const String Word = GetLanguageText(32);
+    const std::pair<TDocWindow*, String> Named[] = {
+        {First, Word + u'1'}, {Second, Word + u'2'}, {Third, Word + u'3'}};
+    for (const auto& [Win, Name] : Named) {
+        EXPECT_EQ(Win->Drawing()->FileName, Name);
+        EXPECT_EQ(Win->windowTitle(), Name);
+        EXPECT_TRUE(Win->Drawing()->NewFile());
+    }
+    delete Second->parentWidget();
+    TDocWindow* Again = Form->NewFile(false, true);
+    ASSERT_NE(Again, nullptr);
+    EXPECT_EQ(Again->Drawing()->FileName, Word + u'2');
+    EXPECT_EQ(First->windowTitle(), Word + u'1');
+    EXPECT_EQ(Third->windowTitle(), Word + u'3');
 }
 
 TEST_F(MainFormFilesTest, ARefusedSaveNameIsExplained)
@@ -569,8 +595,32 @@ TEST_F(MainFormFilesTest, ARecoveryCopyIsOfferedAtStartAndTheLastProjectComesBac
     ASSERT_EQ(Questions.size(), 1);
     EXPECT_TRUE(Questions.first().contains(QStringLiteral("\"Plant\"")))
         << "the project, not the copy's name: " << Questions.first().toStdString();
-    EXPECT_FALSE(QFileInfo::exists(Copy)) << "moved out of the way";
+    // The recovered work is the project's own: its name, folder and lock, changed and unsaved;
+    // the copy stays until the project is saved.
+    EXPECT_EQ(Captions(), QStringList{Plant});
+    ASSERT_EQ(Win->Drawing()->FileName, Plant);
+    ASSERT_FALSE(Win->Drawing()->NewFile()) << "the save would ask for a name";
+    EXPECT_EQ(Win->FilePath(), Dir.Path() + u'/');
+    EXPECT_EQ(GetProjectLockState(Plant), fl_LockedByMe);
+    EXPECT_TRUE(QFileInfo::exists(Copy));
+    Win->FileSaveClick(ls_Project);
+    EXPECT_TRUE(Win->Drawing()->Saved());
+    EXPECT_FALSE(QFileInfo::exists(Copy)) << "the project holds the work now";
     CloseAll();
+
+    // Recovered work closed unsaved goes to the trash, as a copy not taken does.
+    {
+        TDocWindow W;
+        ASSERT_TRUE(W.OpenFile(Plant, ls_Project));
+        ASSERT_TRUE(SaveRecoveryCopy(Plant, *W.Drawing(), true));
+    }
+    Questions.clear();
+    Form->CheckLoad(nullptr, true);
+    ASSERT_EQ(Captions(), QStringList{Plant});
+    CloseAll();
+    EXPECT_FALSE(QFileInfo::exists(Copy));
+    EXPECT_TRUE(
+        QFileInfo::exists(Data.File(QStringLiteral("Trash/files/") + QFileInfo(Copy).fileName())));
 
     Defs()->SetAutoLoadProject(false);
     Form->CheckLoad(nullptr, true);
@@ -682,7 +732,7 @@ TEST_F(MainFormFilesTest, APdfOfAnUnnamedProjectGoesToTheProjectFolderAndAWrongF
     Form->ActFileExportPDFExecute(nullptr);
     SetCadFileServices(Registered);
     EXPECT_EQ(Exported,
-              QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral(".PDF")});
+              QStringList{Dir.Path() + u'/' + GetLanguageText(32) + QStringLiteral("1.PDF")});
     EXPECT_TRUE(Win->LastExportResult());
     EXPECT_TRUE(Form->PdfFileExistsCheck);
 
@@ -768,6 +818,35 @@ TEST_F(MainFormFilesTest, ACutProjectIsNotOpenedAndTheMessageSaysSo)
         EXPECT_TRUE(Questions[0].contains(GetLanguageText(1024)));
         EXPECT_TRUE(Questions[0].endsWith(QStringLiteral("Nothing of it was opened.")));
     }
+}
+
+// A symbol file opened all the same is read as the symbol it is, onto the page of a new
+// project, without a password question (its header is no project's); cut short, it is refused
+// saying where.
+TEST_F(MainFormFilesTest, ASymbolFileOpenedAllTheSameIsReadAsTheSymbol)
+{
+    QFile Shipped(qEnvironmentVariable("MRL_SOURCE_DIR") +
+                  QStringLiteral("/data/Symbols/IEC_F3.SYM"));
+    ASSERT_TRUE(Shipped.open(QIODevice::ReadOnly));
+    const QByteArray Whole = Shipped.readAll();
+    ASSERT_GT(Whole.size(), 1500);
+    Dir.Write(QStringLiteral("F3.SYM"), Whole);
+    Dir.Write(QStringLiteral("Cut.SYM"), Whole.left(1500));
+    TDocWindow* Win = Form->OpenFile(Path("F3.SYM"), ls_Project, false, true, true);
+    ASSERT_NE(Win, nullptr) << Questions.join(u'|').toStdString();
+    EXPECT_TRUE(Questions.isEmpty()) << Questions.join(u'|').toStdString();
+    EXPECT_TRUE(Win->Drawing()->NewFile());
+    EXPECT_EQ(Win->Drawing()->FileName, Path("F3.PRO"));
+    ASSERT_NE(Win->CurPage(), nullptr);
+    EXPECT_GT(Win->CurPage()->Lines()->Count(), 0) << "the symbol's drawing on the page";
+    CloseAll();
+
+    EXPECT_EQ(Form->OpenFile(Path("Cut.SYM"), ls_Project, false, true, true), nullptr);
+    EXPECT_TRUE(Captions().isEmpty());
+    ASSERT_EQ(Questions.size(), 1) << Questions.join(u'|').toStdString();
+    EXPECT_TRUE(Questions[0].startsWith(QStringLiteral("Syntax error in the record that begins")))
+        << Questions[0].toStdString();
+    EXPECT_TRUE(Questions[0].contains(Path("Cut.SYM"))) << Questions[0].toStdString();
 }
 
 TEST_F(MainFormFilesTest, EachFileThatFailsToOpenIsToldAndTheOthersStillOpen)

@@ -487,6 +487,9 @@ bool TMoskel::DumpTemplateProject(const String& tagDataFile, int& tagCount, int&
     tagCount = 0;
     pagesWTagsCount = 0;
     try {
+        // The open project is written, whatever project a tool chose for its calls and left
+        // chosen.
+        FKvn.GetActiveProject();
         const int Pages = FKvn.GetPageCount();
         String Chapter;
         bool PreviousHadSubs = false;

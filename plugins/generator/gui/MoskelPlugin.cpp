@@ -239,6 +239,9 @@ void TMoskelPlugin::CreateTagList()
 {
     if (!FKvn || FKvn->GetActiveProjectHandle() == 0)
         return;
+    // The list goes on the project the user has open, whatever project a tool chose for its
+    // calls before and left chosen.
+    FKvn->GetActiveProject();
     const String caption = GetToolString(54061);
     if (FKvn->GetPageCount() >= 2) {
         MoskelMessageDlg(GetToolString(54001), caption, TToolDialogType::Warning, 0,

@@ -412,9 +412,8 @@ AddTextsToDictionary(TTranslation& ATranslation, TTextDictionary& ADictionary,
         AOnMergeConflict));
 }
 
-std::unique_ptr<TCreateTranslatedProject> CreateTranslatedProject(TTranslation& ATranslation,
-                                                                  IProgressManager* AProgress,
-                                                                  bool AKeepSource)
+std::unique_ptr<TCreateTranslatedProject>
+CreateTranslatedProject(TTranslation& ATranslation, IProgressManager* AProgress, bool AKeepSource)
 {
     return Started(
         std::make_unique<TCreateTranslatedProject>(ATranslation, AProgress, AKeepSource));

@@ -596,9 +596,9 @@ void TFormDictionary::showEvent(QShowEvent* AEvent)
     // The bar's buttons have their sizes once shown: wide enough for all of them, so none goes
     // to the overflow menu.
     QToolBar* Bar = TranslationGridFrame->ToolBarDictionary;
-    const int Needed = std::max(TCustomTranslationGrid::ToolBarFullWidth(Bar),
-                                Bar->sizeHint().width()) +
-                       width() - Bar->width();
+    const int Needed =
+        std::max(TCustomTranslationGrid::ToolBarFullWidth(Bar), Bar->sizeHint().width()) + width() -
+        Bar->width();
     if (!AEvent->spontaneous() && Needed > width())
         resize(Needed, height());
 }

@@ -1627,10 +1627,9 @@ bool TCustomTranslationGrid::eventFilter(QObject* AObject, QEvent* AEvent)
         }
         // A typed character starts editing the cell, the character its first: without edit
         // mode the grid took no typing and nothing said why.
-        const bool Typed = !Event->text().isEmpty() && Event->text().front().isPrint() &&
-                           Key != Qt::Key_Delete &&
-                           !(Event->modifiers() &
-                             (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool Typed =
+            !Event->text().isEmpty() && Event->text().front().isPrint() && Key != Qt::Key_Delete &&
+            !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         if (Typed && !FEditMode && !StringGrid->indexWidget(StringGrid->currentIndex())) {
             SetEditMode(true);
             if (QWidget* Editor = StringGrid->indexWidget(StringGrid->currentIndex())) {

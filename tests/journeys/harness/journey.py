@@ -136,6 +136,8 @@ class Journey:
         self.settings = settings
         self.log_rules = log_rules
         self.processes = []
+        # What the program is started through (a command and its arguments before it).
+        self.launcher = []
         self.env = dict(os.environ)
         self.display = None
         self.process = None
@@ -335,14 +337,15 @@ class Journey:
                        "every symbol of plan page %d inside its area %r: %r" % (k, box, out))
         return built, drawn
 
-    def start_program(self, arguments):
-        """The program on the arguments; back when it owns its bus name and its main window is
-        mapped."""
+    def start_program(self, arguments, cwd=None):
+        """The program on the arguments, started in the folder cwd when given; back when it owns
+        its bus name and its main window is mapped."""
         self.bus = self.bus or dbus.SessionBus()
         self.log = open(self.path("program.log"), "ab")
-        self.process = subprocess.Popen([self.program, "/N" + self.path("settings")] + arguments,
+        self.process = subprocess.Popen(self.launcher + [self.program,
+                                                         "/N" + self.path("settings")] + arguments,
                                         env=self.env, stdout=self.log, stderr=subprocess.STDOUT,
-                                        preexec_fn=end_with_parent)
+                                        preexec_fn=end_with_parent, cwd=cwd)
         self.processes.append(self.process)
         self.name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
         wait_for(lambda: self.process.poll() is not None or self.bus.name_has_owner(self.name),

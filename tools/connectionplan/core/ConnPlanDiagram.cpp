@@ -458,8 +458,9 @@ void TCalcComponentConnPlan::Show()
     int N = FirstPage();
     while (!Terminated() && Pages.NextPage(FPlace.PlaceRectUCS, C.OneColumn, C.Snap, Page)) {
         AddPage(N, C.PageHeader1, C.PageHeader2);
-        SendDrawCalls(
-            {{"SetPageTitle", {N, FSymbolBlocks.Items(Page.FPlaces[0].GlobalIndex).FSymbolName}}});
+        const String Title = FSymbolBlocks.Items(Page.FPlaces[0].GlobalIndex).FSymbolName;
+        SendDrawCalls({{"SetPageTitle", {N, Title}}});
+        NotePageTitle(N, Title);
         DrawPage(N, Page, Pages);
         ++N;
     }
@@ -797,6 +798,11 @@ void TCalcComponentConnPlan::RemoveConfigOnPage(int APage)
 {
     RunHostCalls(Kvn(), {{"ApplicationDataWriteSection",
                           {APage, TUIC::GetInifileSectionName(), QVariant()}}});
+}
+
+QStringList TCalcComponentConnPlan::ConfigSections() const
+{
+    return {TUIC::GetInifileSectionName()};
 }
 
 void RegisterConnectionPlanDiagram()

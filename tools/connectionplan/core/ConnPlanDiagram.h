@@ -35,6 +35,7 @@ public:
     void Show() override;
     void SaveConfig(int APage) override;
     void RemoveConfigOnPage(int APage) override;
+    QStringList ConfigSections() const override;
     String GetProgType() const override;
 
     const TSymbolBlocks& SymbolBlocks() const { return FSymbolBlocks; }

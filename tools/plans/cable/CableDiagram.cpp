@@ -189,9 +189,11 @@ TPlanHost& TCableDiagram::RunHost() const
     return Main().Host();
 }
 
-const TRect& TCableDiagram::RunRelPagebox() const
+TRect TCableDiagram::RunRelPagebox() const
 {
-    return Main().RelPagebox();
+    // Inside the page's frame: the page box alone reaches over the sheet's margins, where the
+    // motor's name stood at the top edge of the page.
+    return Main().RelPageboxInFrame();
 }
 
 int TCableDiagram::RunDiagramsProject() const
@@ -639,7 +641,9 @@ void TCableDiagram::DrawPage(int APage)
         XR = R.Right;
     // Only the calls whose answers the page needs wait; the others go with them, and the
     // routines (lines, texts, designations) take a step at every wait.
-    Send({{"SetPageTitle", {APage, GetPageTitleText(*FKvnCablewireList, IsTermDiagram())}}});
+    const String Title = GetPageTitleText(*FKvnCablewireList, IsTermDiagram());
+    Send({{"SetPageTitle", {APage, Title}}});
+    NotePageTitle(APage, Title);
     // The page's lines collection is looked up from the first wait on.
     TPageLinesRun SideLines(Rounds(), APage, &Main().FLineObjects);
     if (DebugSwitches().TestOutlines)

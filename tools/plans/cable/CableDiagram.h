@@ -71,7 +71,7 @@ public:
     // The run's facade, host, page box and projects: the main diagram's.
     TKvn& RunKvn() const;
     TPlanHost& RunHost() const;
-    const TRect& RunRelPagebox() const;
+    TRect RunRelPagebox() const;
     int RunDiagramsProject() const;
     int RunOrigProject() const;
     void RunProgress(const String& AText);

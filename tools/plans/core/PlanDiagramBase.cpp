@@ -126,13 +126,17 @@ void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan)
     (ACablePlan ? CablePageStore() : TermPageStore()).SaveToPage(AKvn, APage);
 }
 
+QStringList PlanConfigSections()
+{
+    return {QStringLiteral("Ostrell"), QStringLiteral("CablePlan"), QStringLiteral("OSTRELLC")};
+}
+
 void RemovePlanConfigOnPage(TKvn& AKvn, int APage)
 {
     // A null value drops a section, as RemovePageConfigSection sends it; the three in one run.
     std::vector<TPlanCallSpec> Calls;
-    for (const char* Section : {"Ostrell", "CablePlan", "OSTRELLC"})
-        Calls.push_back(
-            {"ApplicationDataWriteSection", {APage, QString::fromLatin1(Section), QVariant()}});
+    for (const QString& Section : PlanConfigSections())
+        Calls.push_back({"ApplicationDataWriteSection", {APage, Section, QVariant()}});
     RunHostCalls(AKvn, Calls);
 }
 
@@ -207,6 +211,11 @@ void TCommonDiagramTC::SaveConfig(int APage)
 void TCommonDiagramTC::RemoveConfigOnPage(int APage)
 {
     RemovePlanConfigOnPage(Kvn(), APage);
+}
+
+QStringList TCommonDiagramTC::ConfigSections() const
+{
+    return PlanConfigSections();
 }
 
 void ShrinkByPlanMargins(TRect& ARect, const TCommonConfig& AConfig)

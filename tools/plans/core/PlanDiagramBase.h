@@ -40,6 +40,8 @@ std::vector<int> CableTrackNumbers(const QStringList& ANames);
 void SavePlanConfigOnPage(TKvn& AKvn, int APage, bool ACablePlan);
 // Removes the plans' settings sections ("Ostrell", "CablePlan", "OSTRELLC") from that page.
 void RemovePlanConfigOnPage(TKvn& AKvn, int APage);
+// The sections of the cable and terminal plans' configurations on a page.
+QStringList PlanConfigSections();
 
 // How the line from a symbol pin to the cable runs.
 enum class TLineDirection : uint8_t {
@@ -106,6 +108,7 @@ public:
     void CheckConfigOk() override {}
     void SaveConfig(int APage) override;
     void RemoveConfigOnPage(int APage) override;
+    QStringList ConfigSections() const override;
 };
 
 // One side of a cable or terminal plan diagram: its symbols, and the diagram's stop flag and

@@ -9,6 +9,7 @@
 
 #include "libraries/automation/abi/AllSafe.h"
 #include "libraries/automation/abi/OleDrawingProxy.h"
+#include "libraries/automation/abi/OleFigureProxy.h"
 #include "libraries/automation/abi/OleLibTypeProxy.h"
 #include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
@@ -38,6 +39,16 @@ namespace {
 const char* const OldPageMarkHead = "\u00a4%\u00a4%&\u00a4%&delete Index";
 const char* const OldPageMarkTail = "\u00a4%\u00a4%&\u00a4%";
 const char* const NewPageMark = "\u00a4%\u00a4%\u00a4%\u00a4%newpage\u00a4%\u00a4%\u00a4%\u00a4%";
+
+// In process: the pages of that project (0: the active one).
+kvn::KvnPtr<kvn::IKvnPages> PagesInProcess(TKvn& AKvn, int AProjectHandle)
+{
+    const kvn::KvnPtr<kvn::IKvnDocument> Document = AProjectHandle != 0
+                                                        ? AKvn.GetProjectFromHandle(AProjectHandle)
+                                                        : AKvn.GetActiveOleProject();
+    return kvn::safe::IKvnDrawing(kvn::safe::IKvnDocument(Document.Get()).Get_Drawing())
+        .Get_Pages();
+}
 
 String OldPageMark(int APage)
 {
@@ -770,7 +781,7 @@ void TCommonDiagram::PreparePageBox()
         throw ETools(GetToolString(60000));
 }
 
-TRect TCommonDiagram::PageFrame(int APage)
+TRect TCommonDiagram::PageFrame(int APage, bool ASource)
 {
     // [left, bottom, right, top] of the sheet inside its margins; none from an older program.
     QVariantList R;
@@ -778,11 +789,9 @@ TRect TCommonDiagram::PageFrame(int APage)
         TKvn& K = Kvn();
         const QString Name = QStringLiteral("GetFrameRect");
         if (K.InProcess()) {
-            const kvn::safe::IKvnPages Pages(
-                kvn::safe::IKvnDrawing(
-                    kvn::safe::IKvnDocument(K.GetActiveOleProject().Get()).Get_Drawing())
-                    .Get_Pages());
-            const kvn::KvnPtr<kvn::IKvnPage> Page = Pages.Get_Item(APage);
+            const kvn::KvnPtr<kvn::IKvnPage> Page =
+                kvn::safe::IKvnPages(PagesInProcess(K, ASource ? FOrigProjectHandle : 0))
+                    .Get_Item(APage);
             QVariant Result;
             bool Handled = false;
             kvn::safe::IKvnBase(Page.Query<kvn::IKvnBase>())
@@ -790,9 +799,11 @@ TRect TCommonDiagram::PageFrame(int APage)
             if (Handled)
                 R = Result.toList();
         } else {
-            const auto [Handled, Result] = kvn::bus::IKvnPagesProxy(DiagramsPagesBus())
-                                               .Get_Item(APage)
-                                               .ExecuteByName(Name, QVariant());
+            const kvn::bus::TKvnBusObject Pages =
+                ASource ? kvn::bus::IKvnDrawingProxy(FOrigBus.Drawing).Get_Pages()
+                        : DiagramsPagesBus();
+            const auto [Handled, Result] =
+                kvn::bus::IKvnPagesProxy(Pages).Get_Item(APage).ExecuteByName(Name, QVariant());
             if (Handled)
                 R = Result.toList();
         }
@@ -920,6 +931,7 @@ void TCommonDiagram::AddPage(int AN, const String& AHeader1, const String& AHead
                 Calls.push_back({"PlaceHeader", {AN, AHeader1}});
             }
             Calls.push_back({"SetPageTitle", {AN, FCommonConfig->PageTitle}});
+            NotePageTitle(AN, FCommonConfig->PageTitle);
             Calls.push_back({"SetPageFunction", {AN, F}});
             if (AN == 1)
                 Calls.push_back({"SetPageNumber", {1, QStringLiteral("1")}});
@@ -1060,19 +1072,47 @@ void TCommonDiagram::ReplaceExistingPlan()
     K.DropPageCache();
 }
 
-void TCommonDiagram::FillTitlePage(int APage, const String& ATitle)
+void TCommonDiagram::NotePageTitle(int APage, const String& ATitle)
 {
-    // A new title page shows what it opens: the plan's title block and the plan's name in the
-    // middle of its drawing area. Neither is worth failing the plan for.
+    FPageTitles[APage] = ATitle;
+}
+
+void TCommonDiagram::FillTitlePage(int APage, const String& ATitle, const QVariantList& ABox,
+                                   const std::vector<TTitlePageEntry>& AContents)
+{
+    // The title page names the plan and lists its pages, in the drawing area inside the frame
+    // beside the title block. None of it is worth failing the plan for.
     TKvn& K = Kvn();
-    std::vector<TPlanCallSpec> Calls;
-    if (!FCommonConfig->PageHeader1.isEmpty())
-        Calls.push_back({"PlaceHeader", {APage, FCommonConfig->PageHeader1}});
-    Calls.push_back({"GetPageBox", {APage}});
-    const QVariantList Box = RunHostCalls(K, Calls).back();
-    const int32_t X = int32_t((qint64(Box.value(0).toInt()) + Box.value(2).toInt()) / 2);
-    const int32_t Y = int32_t((qint64(Box.value(1).toInt()) + Box.value(3).toInt()) / 2);
-    RunHostCalls(K, {{"PlaceText", {ATitle, APage, X, Y, 0, 0}}});
+    try {
+        int32_t Left = ABox.value(0).toInt(), Bottom = ABox.value(1).toInt();
+        int32_t Right = ABox.value(2).toInt(), Top = ABox.value(3).toInt();
+        // A page of the plan's paper and title block has the plan's frame; another's is read.
+        const bool PlansPaper =
+            CeilToSnap(Left) == FAbsPagebox.Left && FloorToSnap(Right) == FAbsPagebox.Right &&
+            CeilToSnap(Bottom) == FAbsPagebox.Bottom && FloorToSnap(Top) == FAbsPagebox.Top;
+        const TRect Frame = PlansPaper ? FAbsFramebox : PageFrame(APage, true);
+        if (Frame.Left < Frame.Right && Frame.Bottom < Frame.Top) {
+            Left = std::max(Left, Frame.Left);
+            Right = std::min(Right, Frame.Right);
+            Bottom = std::max(Bottom, Frame.Bottom);
+            Top = std::min(Top, Frame.Top);
+        }
+        const std::vector<TPlacedTitleText> Texts =
+            TitlePageTexts(ATitle, AContents, TRect{Left, Top, Right, Bottom});
+        std::vector<TPlanCallSpec> Calls;
+        for (const TPlacedTitleText& T : Texts)
+            Calls.push_back({"PlaceText", {T.Text, APage, T.X, T.Y, 0, 0}});
+        const std::vector<QVariantList> Placed = RunHostCalls(K, Calls);
+        Calls.clear();
+        // The title block's black, not the text bar's colour.
+        for (std::size_t I = 0; I < Texts.size(); ++I)
+            Calls.push_back({"SetTextData",
+                             {APage, Placed[I].value(0).toInt(), 0, Texts[I].Height,
+                              Texts[I].Origin, 0, 0, Texts[I].Bold ? 1 : 0, 1, 0}});
+        RunHostCalls(K, Calls);
+    } catch (const std::exception& E) {
+        ErrorLog(QStringLiteral("\u00a41") + QString::fromUtf8(E.what()));
+    }
     K.DropPageCache();
 }
 
@@ -1092,6 +1132,9 @@ void TCommonDiagram::AddPlanToProject()
     const auto Function = [&](int P) { return Parms[size_t(P)].value(2).toInt(); };
     int S = int(Parms.size());
     FJournal.Track(FOrigProjectHandle, FOrigProjectHandle, S);
+    int TitlePage = -1;
+    String PageTitleWord;
+    QVariantList TitleBox;
     if (S == 0 || Function(S - 1) != 13) {
         String Title;
         if (IsCableDiagram())
@@ -1100,6 +1143,7 @@ void TCommonDiagram::AddPlanToProject()
             Title = GetToolString(15115);
         if (IsPirrowDiagram())
             Title = GetToolString(53510);
+        PageTitleWord = Title;
         int E = S - 1;
         while (E >= 0 && Function(E) != 13)
             --E;
@@ -1118,26 +1162,44 @@ void TCommonDiagram::AddPlanToProject()
                      {"RemovePage", {0}},
                      {"SetOleProject", {FOrigProjectHandle}}};
         } else {
-            Calls = {{"NewPage", {S}}};
+            // An empty copy of the plan's first page, without the plan's settings: its paper
+            // and title block. A new page came in the program's default paper, under a title
+            // block made for another.
+            Calls = {{"CopyEmptyPage", {FDiagramsProjectHandle, FOrigProjectHandle, 0, S}}};
+            for (const String& Section : ConfigSections())
+                Calls.push_back({"ApplicationDataWriteSection", {S, Section, QVariant()}});
             Calls.push_back({"SetPageFunction", {S, 13}});
+            Calls.push_back({"SetReferenceID", {S, 0, String(), String(), String(), String()}});
         }
         Calls.push_back({"SetPageNumber", {S, Title}});
         Calls.push_back({"SetPageTitle", {S, Title}});
-        RunChecked(K, Calls, &FJournal);
-        if (E < 0)
-            FillTitlePage(S, Title);
+        Calls.push_back({"GetPageBox", {S}});
+        TitleBox = RunChecked(K, Calls, &FJournal).back();
+        TitlePage = S;
         ++S;
     }
     const int C = FPlanPageCount;
     std::vector<TPlanCallSpec> Calls;
     for (int I = 0; I < C; ++I) {
-        Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, S}});
-        ++S;
+        Calls.push_back({"CopyPage", {FDiagramsProjectHandle, FOrigProjectHandle, I, S + I}});
+        if (TitlePage >= 0)
+            Calls.push_back({"GetPageNumber", {S + I}});
     }
-    RunChecked(K, Calls, &FJournal);
+    const std::vector<QVariantList> Copied = RunChecked(K, Calls, &FJournal);
+    S += C;
     FJournal.Clear();
     // Every copy answered: the source has S pages.
     const int T = S;
+    if (TitlePage >= 0) {
+        // The plan's pages were drawn behind the generated project's first page, gone since.
+        std::vector<TTitlePageEntry> Entries;
+        for (int I = 0; I < C; ++I) {
+            const auto Noted = FPageTitles.find(FFirstPage + I);
+            Entries.push_back({Copied[std::size_t(2 * I + 1)].value(0).toString(),
+                               Noted == FPageTitles.end() ? String() : Noted->second});
+        }
+        FillTitlePage(TitlePage, PageTitleWord, TitleBox, Entries);
+    }
     SendUnawaited({{"NewPage", {T - 1}},
                    {"UpdateDrawing", {}},
                    {"NewPage", {T - C}},

@@ -100,6 +100,8 @@ public:
     // The configuration on that page of the old interface's current project.
     virtual void SaveConfig(int APage) = 0;
     virtual void RemoveConfigOnPage(int APage) = 0;
+    // The application-data sections a plan keeps its configuration in.
+    virtual QStringList ConfigSections() const = 0;
     virtual void SortKvnData() {}
     virtual void CreateTermFigureFixed();
     virtual String GetProgType() const;
@@ -157,6 +159,8 @@ public:
     void ExecFormCommand(TExecFormCommand ACommand);
     void Progress(const String& AText);
     void ErrorLog(const String& AText);
+    // The title a page of the generated project got, for the plan's title page.
+    void NotePageTitle(int APage, const String& ATitle);
 
 protected:
     void Execute() override;
@@ -178,8 +182,10 @@ private:
     void ApplySymbolTextsVisible(const TSymbolTextsVisible& AVisible);
     void CopyLeaveAsIsPages();
     void ReplaceExistingPlan();
-    // The plan's title block and name on a new title page of the plan.
-    void FillTitlePage(int APage, const String& ATitle);
+    // The plan's name and its pages on its title page (APage of the source project, whose
+    // drawing area ABox is).
+    void FillTitlePage(int APage, const String& ATitle, const QVariantList& ABox,
+                       const std::vector<TTitlePageEntry>& AContents);
     void AddPlanToProject();
     void MoveUndrawnSymbolsOntoPage();
     void BringWindowsToFront();
@@ -189,13 +195,15 @@ private:
     bool AskAddToProject();
     // The second header of page APage of the generated project: empty when it has fewer.
     String HeaderFile(int APage, int AIndex);
-    TRect PageFrame(int APage);
+    // The frame of that page of the generated project, or (ASource) of the source project.
+    TRect PageFrame(int APage, bool ASource = false);
     void SetHeader(int APage, int AIndex, const String& AFile);
     // A header's library type goes into the generated project once a run.
     void TransferHeader(const String& AFile);
 
     bool FDrawIt = true;
     int FFirstPage = 1;
+    std::map<int, String> FPageTitles;
     bool FMultiUpdate = false;
     std::unique_ptr<TKvnSymbolFigure> FTermFigureFixed;
     int FAddedPagesAfterUpdate = 0;

@@ -436,4 +436,53 @@ TRotationAndScale CalcRotationAndScale(TKvnSymbol& S, TRect ACounts, const TIntL
     return Result;
 }
 
+TSymbolTurn ChooseTurnTowardsTerminals(const std::vector<TPinLine>& ALines, int32_t ARotation,
+                                       TDirection AToward, TPoint ARowDir)
+{
+    const TPoint Toward = DirectionToVector(AToward);
+    const auto Mirror = [&ARowDir](TPoint P) {
+        return ARowDir.X != 0 ? TPoint{-P.X, P.Y} : TPoint{P.X, -P.Y};
+    };
+    struct TScore {
+        int Toward = 0;
+        int Crossings = 0;
+    };
+    const auto Score = [&](int32_t ARot, bool AMirrored) {
+        TScore Result;
+        std::vector<std::pair<qint64, int>> Along;
+        for (const TPinLine& L : ALines) {
+            TPoint P = RotateQuarter(L.Pos, ARot);
+            TPoint D = L.Dir == dirNoValue || L.Dir == dirUninitialized
+                           ? TPoint{0, 0}
+                           : RotateQuarter(DirectionToVector(L.Dir), ARot);
+            if (AMirrored) {
+                P = Mirror(P);
+                D = Mirror(D);
+            }
+            if (D == Toward)
+                ++Result.Toward;
+            Along.emplace_back(qint64(P.X) * ARowDir.X + qint64(P.Y) * ARowDir.Y, L.TerminalOrder);
+        }
+        for (std::size_t I = 0; I < Along.size(); ++I)
+            for (std::size_t J = I + 1; J < Along.size(); ++J)
+                if ((Along[I].first - Along[J].first) * qint64(Along[I].second - Along[J].second) <
+                    0)
+                    ++Result.Crossings;
+        return Result;
+    };
+    TSymbolTurn Best{ARotation, false};
+    TScore BestScore = Score(ARotation, false);
+    for (const TSymbolTurn Other :
+         {TSymbolTurn{ARotation, true}, TSymbolTurn{(ARotation + 1800) % 3600, false},
+          TSymbolTurn{(ARotation + 1800) % 3600, true}}) {
+        const TScore S = Score(Other.Rotation, Other.Mirrored);
+        if (S.Toward > BestScore.Toward ||
+            (S.Toward == BestScore.Toward && S.Crossings < BestScore.Crossings)) {
+            Best = Other;
+            BestScore = S;
+        }
+    }
+    return Best;
+}
+
 } // namespace plan

@@ -179,6 +179,28 @@ TRotationAndScale CalcRotationAndScale(TKvnSymbol& S, TRect ACounts, const TIntL
                                        const TRotationScaleOptions& AOptions,
                                        const std::function<void(const String&)>& AErrorLog);
 
+// A line of a symbol as the choice of its turn towards the terminals sees it: its pin's place
+// relative to the insertion point and the direction it leaves in, and the place of the
+// terminal it goes to in the terminals' order.
+struct TPinLine {
+    TPoint Pos;
+    TDirection Dir = dirNoValue;
+    int TerminalOrder = 0;
+};
+struct TSymbolTurn {
+    // Added to the symbol's rotation (tenths of a degree).
+    int32_t Rotation = 0;
+    // Then mirrored along the row: its coordinate along ARowDir negated.
+    bool Mirrored = false;
+};
+// Of the turn ARotation and the half turn beside it, each also mirrored along the row, the one
+// that sends the most lines towards the terminals (AToward) and then keeps them in the order of
+// their terminals along the row (ARowDir: where later terminals lie): a line that leaves away
+// from the terminals goes round the symbol, and lines in the other order cross on their way.
+// ARotation unmirrored wherever it does as well. The four share the footprint ARotation gives.
+TSymbolTurn ChooseTurnTowardsTerminals(const std::vector<TPinLine>& ALines, int32_t ARotation,
+                                       TDirection AToward, TPoint ARowDir);
+
 struct TRotationScaleCalc {
     int32_t OrigHandle = 0;
     int32_t OrigRowIndex = 0;

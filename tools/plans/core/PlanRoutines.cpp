@@ -1387,4 +1387,48 @@ String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage)
              AKvn.GetPageNumberAndChapter(ALastPage));
 }
 
+std::vector<TPlacedTitleText>
+TitlePageTexts(const String& AName, const std::vector<TTitlePageEntry>& APages, const TRect& AArea)
+{
+    // Heights and steps in drawing units: a 7 mm name, 3.5 mm lines 6 mm apart, a page's title
+    // 20 mm after its number, columns 100 mm wide with room for the title's characters.
+    constexpr int32_t NameHeight = 7000, LineHeight = 3500, LineStep = 6000, TitleOffset = 20000,
+                      ColumnWidth = 100000, Inset = 10000;
+    constexpr qsizetype TitleChars = 26;
+    std::vector<TPlacedTitleText> Texts;
+    const qint64 Left = AArea.Left + Inset, Right = AArea.Right - Inset;
+    const qint64 Top = AArea.Top - Inset, Bottom = AArea.Bottom + Inset;
+    if (Right <= Left || Top <= Bottom)
+        return Texts;
+    const qint64 Centre = (Left + Right) / 2;
+    const qint64 NameY = Top - (Top - Bottom) / 5;
+    Texts.push_back({AName, int32_t(Centre), int32_t(NameY), NameHeight, 4, true});
+    const qint64 FirstLine = NameY - NameHeight - 2 * LineStep;
+    const qint64 Rows = std::max<qint64>(0, (FirstLine - Bottom) / LineStep + 1);
+    const qint64 Columns = std::max<qint64>(1, (Right - Left) / ColumnWidth);
+    const qint64 Room = Rows * Columns;
+    if (Room == 0 || APages.empty())
+        return Texts;
+    const qint64 Count = std::min<qint64>(qint64(APages.size()), Room);
+    const bool Cut = qint64(APages.size()) > Room;
+    const qint64 Used = std::min(Columns, (Count + Rows - 1) / Rows);
+    const qint64 Start = std::max(Left, Centre - Used * ColumnWidth / 2);
+    for (qint64 K = 0; K < Count; ++K) {
+        const int32_t X = int32_t(Start + (K / Rows) * ColumnWidth);
+        const int32_t Y = int32_t(FirstLine - (K % Rows) * LineStep);
+        if (Cut && K == Count - 1) {
+            Texts.push_back({QStringLiteral("..."), X, Y, LineHeight, 3, false});
+            break;
+        }
+        const TTitlePageEntry& E = APages[std::size_t(K)];
+        String Title = E.Title.simplified();
+        if (Title.size() > TitleChars)
+            Title = Title.left(TitleChars - 3) + QStringLiteral("...");
+        Texts.push_back({E.Number, X, Y, LineHeight, 3, false});
+        if (!Title.isEmpty())
+            Texts.push_back({Title, X + TitleOffset, Y, LineHeight, 3, false});
+    }
+    return Texts;
+}
+
 } // namespace plan

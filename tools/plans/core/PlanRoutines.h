@@ -342,4 +342,25 @@ bool BecomesPlainSymbol(const TKvnSymbol& ASymbol);
 // "Page 1 - 5": tool text 15088, the first page's number, the last's with its chapter.
 String PageRangeText(TKvn& AKvn, int AFirstPage, int ALastPage);
 
+// A plan page as its title page lists it.
+struct TTitlePageEntry {
+    String Number;
+    String Title;
+};
+// A text of a plan's title page: where it goes (y upwards), its height and origin (the
+// program's text origin codes) and whether it is bold.
+struct TPlacedTitleText {
+    String Text;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Height = 0;
+    int Origin = 0;
+    bool Bold = false;
+};
+// The texts of a plan's title page inside AArea (y upwards, Top above Bottom): the plan's name
+// large and centred in the upper part, below it the plan's pages in columns of number and
+// title. Pages the area has no room for are left out after a last line "...".
+std::vector<TPlacedTitleText>
+TitlePageTexts(const String& AName, const std::vector<TTitlePageEntry>& APages, const TRect& AArea);
+
 } // namespace plan

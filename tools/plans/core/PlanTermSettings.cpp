@@ -41,7 +41,8 @@ std::unique_ptr<TConfigTerm> CreateDefaultTermConfig(bool ASystemDefault,
     auto C = std::make_unique<TConfigTerm>(AInifilename);
     C->Snap = 2500;
     C->DiagramType = dtTermDiagram;
-    C->ExtInt = eiExternal;
+    // Both sides of a strip: the field side alone left out what the cabinet wires to it.
+    C->ExtInt = eiBoth;
     C->ExternalOnLeft = false;
     C->TopToBottom = false;
     C->PlacementMethod = pmMinumumLineBreaks;

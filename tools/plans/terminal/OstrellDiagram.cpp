@@ -127,6 +127,7 @@ void TOstrell::ExecuteCalculation()
         Kvn(), [this](const String& AText) { ErrorLog(AText); },
         [this](int APage) { return plan::FormatPageRef(Kvn(), APage); });
     Drawer.SetTestBox(TestBoxOf(*this));
+    Drawer.SetTitleNote([this](int APage, const String& ATitle) { NotePageTitle(APage, ATitle); });
     Drawer.SetNameTexts(&Host().NameTexts());
     CalculateTerminalPlan(*FKvnTerminalPlanData, OstrellDrawingArea(RelPageboxInFrame(), C),
                           OrigProjectHandle(), *this, Drawer);

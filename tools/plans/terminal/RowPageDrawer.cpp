@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -306,6 +307,21 @@ private:
     std::vector<plan::TCallRounds::TAnswerPtr> FWireNoHandles;
 };
 
+// The row coordinate at which the place rect ends beyond the rows' far end (the way the row
+// coordinate grows), across column position AX: rows run up the page from top to bottom (AV),
+// else along its x axis either way.
+int64_t HeadlineFarEnd(const TSymbolRowPageLayout& ALayout, const TRect& APlace, int32_t AX,
+                       bool AV)
+{
+    const TPoint A = ALayout.ToPage(AX, 0), B = ALayout.ToPage(AX, 1);
+    const int64_t Base = AV ? A.Y : A.X;
+    const int Step = AV ? B.Y - A.Y : B.X - A.X;
+    const int64_t Edge =
+        AV ? (Step > 0 ? std::max(APlace.Top, APlace.Bottom) : std::min(APlace.Top, APlace.Bottom))
+           : (Step > 0 ? std::max(APlace.Left, APlace.Right) : std::min(APlace.Left, APlace.Right));
+    return Step == 0 ? std::numeric_limits<int32_t>::max() : (Edge - Base) / Step;
+}
+
 } // namespace
 
 std::vector<plan::TPlanCallSpec> CableSymbolTextCalls(int32_t AHandle, const TPoint& APos,
@@ -494,8 +510,10 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
 
     const TSymbolRowPageLayout Layout(APage, ASymbols, ALineOptions, AConfig, APlaceRectWCS,
                                       PageRef, FErrorLog);
-    std::vector<plan::TPlanCallSpec> TitleCalls{
-        {"SetPageTitle", {APageNumber, TerminalPageTitle(Columns)}}};
+    const String Title = TerminalPageTitle(Columns);
+    std::vector<plan::TPlanCallSpec> TitleCalls{{"SetPageTitle", {APageNumber, Title}}};
+    if (FTitleNote)
+        FTitleNote(APageNumber, Title);
     if (AConfig.SetPageRefDes) {
         // Symbol handle 0 addresses the page itself.
         const TRefDes D = PageRefDes(Columns, ASymbols);
@@ -710,15 +728,20 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
                  DrawJumpers(Rounds, APageNumber, P, Placed[std::size_t(C)], Layout))
                 JumperNumbers.push_back(std::move(A));
     }
-    // Every column with a headline gets it: the texts in one round, their look in the next.
+    // Every column with a headline gets it: the texts in one round, their look in the next. The
+    // text stands beyond the rows' far end, but a text's height inside the place rect: a snap
+    // and its own height further out it reached into the page's margin, at the page's edge.
     std::vector<plan::TPlanCallSpec> Texts;
     for (int C = 0; C < N; ++C) {
         const TDrawColumnParams P = Layout.ColumnParams(C);
         if (P.SymBoxList->Headline.isEmpty())
             continue;
-        const TPoint At = Layout.ToPage(
-            Narrow(int64_t(P.XStart) + P.ColumnWidth / 2),
-            Narrow(int64_t(P.Height) + AConfig.HeadlineHeight + 5000 + PlanGlobals().Snap()));
+        const int32_t X = Narrow(int64_t(P.XStart) + P.ColumnWidth / 2);
+        const int32_t H = AConfig.HeadlineHeight;
+        const int64_t Centre = std::min(int64_t(P.Height) + 5000 + H,
+                                        HeadlineFarEnd(Layout, APlaceRectWCS, X, V) - int64_t(H));
+        // Either way the text reaches its height from its point towards the far end.
+        const TPoint At = Layout.ToPage(X, Narrow(Centre - H / 2));
         Texts.push_back({"PlaceText", {P.SymBoxList->Headline, APageNumber, At.X, At.Y, 0, 1}});
     }
     const std::vector<plan::TCallRounds::TAnswerPtr> PlacedTexts = Rounds.Send(Texts);

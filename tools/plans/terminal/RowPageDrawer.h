@@ -43,6 +43,11 @@ public:
                        std::function<String(int)> APageRef);
     // Test messages (a cable wire the program did not place), shown only under "/TEST".
     void SetTestBox(std::function<void(const String&)> AProc) { FTestBox = std::move(AProc); }
+    // Told every page's title as it is set.
+    void SetTitleNote(std::function<void(int, const String&)> AProc)
+    {
+        FTitleNote = std::move(AProc);
+    }
 
     void DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APage,
                            const TCSymbolColumnsRec& ASymbols,
@@ -77,6 +82,7 @@ private:
 
     TKvn& FKvn;
     std::function<void(const String&)> FErrorLog;
+    std::function<void(int, const String&)> FTitleNote;
     std::function<String(int)> FPageRef;
     std::function<void(const String&)> FTestBox;
     bool FNoDraw;

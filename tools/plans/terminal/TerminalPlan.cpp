@@ -121,6 +121,33 @@ void TCalcTerminalPlan::ManipulateAllSymbolTexts(bool AAfterTurns)
         plan::SetSymbolNoReferences(K.GetActiveOleProject().Get(), All, FConfig.NoReferences);
 }
 
+plan::TSymbolTurn TCalcTerminalPlan::TurnTowardsTerminals(TKvnSymbol& S, int AIndex, bool AExternal,
+                                                          bool AColumnRight,
+                                                          const plan::TRotationAndScale& AFit)
+{
+    // A terminal keeps its turn, and a symbol drawn from a figure follows the figure's.
+    if (S.IsTerminalSymbol() || S.Figure() || !S.HasConnectionsPoints())
+        return {AFit.Rotation, false};
+    plan::TKvnSymbolConnPointList& Pins = S.ConnectionsPoints();
+    std::vector<plan::TPinLine> Lines;
+    const auto& Terminals = FOstrellData.TerminalList->Items;
+    for (std::size_t T = 0; T < Terminals.size(); ++T)
+        for (const auto& C :
+             AExternal ? Terminals[T]->ExternalConnections : Terminals[T]->InternalConnections)
+            if (C->ConnectedSymbolIndex == AIndex && C->SymbolPinIndex >= 0 &&
+                C->SymbolPinIndex < Pins.Count() && Pins[C->SymbolPinIndex].PosCalced()) {
+                const plan::TKvnSymConnPoint& P = Pins[C->SymbolPinIndex];
+                Lines.push_back({{P.Pos().X, P.Pos().Y}, P.LineDir, int(T)});
+            }
+    // On the page later terminals lie to the right, or below from top to bottom; the column
+    // lies above or right of the terminals when AColumnRight.
+    const TPoint RowDir = FConfig.TopToBottom ? TPoint{0, -1} : TPoint{1, 0};
+    const plan::TDirection Toward = FConfig.TopToBottom
+                                        ? (AColumnRight ? plan::dirLeft : plan::dirRight)
+                                        : (AColumnRight ? plan::dirDown : plan::dirUp);
+    return plan::ChooseTurnTowardsTerminals(Lines, AFit.Rotation, Toward, RowDir);
+}
+
 void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool AColumnRight,
                                               bool AExternal, int32_t AMaxWidth, int32_t AMaxHeight)
 {
@@ -148,8 +175,14 @@ void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool 
             plan::CalcRotationAndScale(S, FOstrellData.CalcLineDirectionCount(I, AExternal),
                                        FOstrellData.CreateConnectedPinsList(I, AExternal),
                                        QStringLiteral(" "), Options, FRun.Loop.ErrorLog);
-        if (Fit.Rotation != 0)
-            Calls.push_back({"RotateSymbol", {S.Page(), S.Handle(), Fit.Rotation}});
+        const plan::TSymbolTurn Turn = TurnTowardsTerminals(S, I, AExternal, AColumnRight, Fit);
+        if (Turn.Rotation != 0)
+            Calls.push_back({"RotateSymbol", {S.Page(), S.Handle(), Turn.Rotation}});
+        if (Turn.Mirrored) {
+            // Along the row in the page's axes: x without top to bottom, y with it.
+            Calls.push_back({"MirrorSymbol", {S.Page(), S.Handle(), !FConfig.TopToBottom, true}});
+            FMirrored.push_back(&S);
+        }
         if (Fit.Scale != 1.0) {
             Calls.push_back({"SetSymbolScale", {S.Page(), S.Handle(), Fit.Scale}});
             // The texts keep their size on the scaled symbol.
@@ -159,8 +192,8 @@ void TCalcTerminalPlan::RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool 
                 Calls.push_back({"SetSymbolConnPinNameData",
                                  {S.Page(), S.Handle(), P, 1200, 1800, -1, -1, -1, -1, -1, -1}});
         }
-        if (Fit.Rotation != 0 || Fit.Scale != 1.0) {
-            S.SetRotationAndScale((S.Rotation() + Fit.Rotation) % 3600, Fit.Scale);
+        if (Turn.Rotation != 0 || Fit.Scale != 1.0 || Turn.Mirrored) {
+            S.SetRotationAndScale((S.Rotation() + Turn.Rotation) % 3600, Fit.Scale);
             S.InvalidateConnectionPointsPos();
             S.InvalidateSymbolBox();
         }
@@ -189,7 +222,8 @@ int TCalcTerminalPlan::Calculate()
                     FCoordSystem, &FRun.Loop);
     FTurned.clear();
     for (std::size_t I = 0; I < All.size(); ++I) {
-        if (std::pair(All[I]->Rotation(), All[I]->Scale()) != Before[I])
+        if (std::pair(All[I]->Rotation(), All[I]->Scale()) != Before[I] ||
+            std::find(FMirrored.begin(), FMirrored.end(), All[I]) != FMirrored.end())
             FTurned.push_back(All[I]);
     }
     PrepareLineDirections();

@@ -6,6 +6,8 @@
 #include "tools/plans/terminal/DataCopy.h"
 #include "tools/plans/terminal/RowColumns.h"
 
+#include "tools/plans/core/PlanRotation.h"
+
 #include <vector>
 
 class TKvn;
@@ -47,6 +49,10 @@ private:
     void PrepareLineDirections();
     void RotateAndScaleSymbols(plan::TKvnSymbolList& AList, bool AColumnRight, bool AExternal,
                                int32_t AMaxWidth, int32_t AMaxHeight);
+    // The turn of S (symbol AIndex of its side) that sends its lines to the terminals without
+    // crossing, where the fitted one (AFit) does not.
+    plan::TSymbolTurn TurnTowardsTerminals(plan::TKvnSymbol& S, int AIndex, bool AExternal,
+                                           bool AColumnRight, const plan::TRotationAndScale& AFit);
     std::vector<plan::TKvnSymbol*> AllSymbols() const;
 
     TKvnTerminalPlanDataCopy& FOstrellData;
@@ -57,6 +63,8 @@ private:
     TTerminalPlanRun FRun;
     // The symbols whose turn or scale the calculation changed.
     std::vector<plan::TKvnSymbol*> FTurned;
+    // Mirrored by their turn towards the terminals.
+    std::vector<plan::TKvnSymbol*> FMirrored;
 };
 
 // The placement rectangle in row coordinates, Top >= Bottom.

@@ -8,6 +8,7 @@
 #include "foundation/CodePage.h"
 #include "foundation/DefsObject.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "lists/gui/DataFieldOptions.h"
 #include "main/lists/tests/ListPagesFixture.h"
 #include "platform/rtl/Classes.h"
@@ -136,6 +137,46 @@ TEST_F(ListFileDialogTest, ChosenColumnsAreWrittenAsTheFormatSays)
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('|').toStdString();
     // Written without a definition file: no question about keeping one under "*.tff".
     EXPECT_TRUE(Asked.empty()) << Asked.front().toStdString();
+}
+
+// Fields chosen without a definition file of their own are kept for the next opening of the
+// dialog for the same kind of list; closing asks nothing (there is no file to save to).
+TEST_F(ListFileDialogTest, ChoicesWithoutADefinitionFileAreKeptForTheNextOpening)
+{
+    struct THome {
+        String Old = HomeFolder();
+        explicit THome(const String& AFolder) { SetHomeFolder(AFolder); }
+        ~THome() { SetHomeFolder(Old); }
+    } Home(Dir.Path() + u'/');
+    String file = Dir.File(QStringLiteral("t.csv"));
+    String definition;
+    OnForm([&](TFileListDialog& D) {
+        Choose(D.SrcList, {1, 0});
+        D.IncludeBtn->click();
+        D.FormatItems[int(TListFileFormat::Spreadsheet)]->click();
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+    EXPECT_TRUE(Asked.empty()) << Asked.front().toStdString();
+    EXPECT_EQ(definition, "*.tff") << "still no definition file of the user's";
+    QStringList Kept;
+    OnForm([&](TFileListDialog& D) {
+        Kept = Names(D.Definition.Fields);
+        EXPECT_TRUE(D.FormatItems[int(TListFileFormat::Spreadsheet)]->isChecked());
+        EXPECT_EQ(D.ListFileBox->text(), Dir.File(QStringLiteral("t-TRM.XLSX")));
+        EXPECT_TRUE(D.Definition.IsNew());
+        EXPECT_EQ(D.FormatFileLbl->text(), GetLanguageText(122));
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Term, file, definition));
+    EXPECT_EQ(Kept.size(), 2);
+    EXPECT_TRUE(Asked.empty());
+    // Another kind of list has choices of its own.
+    OnForm([&](TFileListDialog& D) {
+        EXPECT_TRUE(D.Definition.Fields.empty());
+        D.CloseBtn->click();
+    });
+    EXPECT_FALSE(ShowFileListDialog(*Window, pf_Cable, file, definition));
 }
 
 TEST_F(ListFileDialogTest, ButtonsTabsAndTheUnsavedQuestion)
@@ -343,6 +384,8 @@ TEST_F(ListFileDialogTest, TheNetListOptionsGoIntoTheMaster)
         String file = Dir.File(QStringLiteral("n.csv"));
         String definition;
         OnForm([&](TFileListDialog& D) {
+            // A fresh definition: the last case's choices were kept for this opening.
+            D.NewBtn->click();
             D.SetupBtn->click();
             auto* master = dynamic_cast<TConnMaster*>(D.Definition.Master());
             ASSERT_NE(master, nullptr);

@@ -177,23 +177,20 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     QStringList told, failed;
     String fileAnswer;
     std::optional<bool> answer = true;
-    TPIDModuleForm::SetBoxes([&](const String& text) { told << text; },
-                             [&](const String&) { return answer; },
-                             [&](bool) { return fileAnswer; },
-                             [&](const String& text) { failed << text; });
+    TPIDModuleForm::SetBoxes(
+        [&](const String& text) { told << text; }, [&](const String&) { return answer; },
+        [&](bool) { return fileAnswer; }, [&](const String& text) { failed << text; });
     QStringList opened;
     TPIDModuleForm::SetFileOpener([&](const String& path) { opened << path; });
     {
-        TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
-                            [](int n) {
-                                const QString args =
-                                    n == 37 ? " %s %s"
-                                    : QList<int>{19, 21, 23, 24, 25, 40, 41, 42, 45, 58, 59}
-                                              .contains(n)
-                                        ? " %s"
-                                        : "";
-                                return QStringLiteral("T%1").arg(n) + args;
-                            });
+        TPIDModuleForm form(
+            nullptr, Application, {home.Path(), home.Path(), Symbols.Path()}, [](int n) {
+                const QString args =
+                    n == 37                                                              ? " %s %s"
+                    : QList<int>{19, 21, 23, 24, 25, 40, 41, 42, 45, 58, 59}.contains(n) ? " %s"
+                                                                                         : "";
+                return QStringLiteral("T%1").arg(n) + args;
+            });
         EXPECT_TRUE(QFile::exists(home.File("Velmora.ini")));
         form.ButtonSDFExecuteClick();
         ASSERT_EQ(form.Model().rowCount(), 1);

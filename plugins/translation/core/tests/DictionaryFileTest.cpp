@@ -146,7 +146,8 @@ TEST_F(DictionaryFileTest, RecognisesTheColumnsOfFilesMadeElsewhere)
         const char* Says;
     } Damaged[] = {
         {"text.MDB", "garbage\n", "is not a dictionary"},
-        {"cut.MDB", QByteArray("SQLite format 3\0", 16) + QByteArray(600, 'x'), "is not a database"},
+        {"cut.MDB", QByteArray("SQLite format 3\0", 16) + QByteArray(600, 'x'),
+         "is not a database"},
     };
     for (const auto& D : Damaged) {
         Dir.Write(QString::fromLatin1(D.Name), D.Bytes);

@@ -14,14 +14,14 @@
 #include "plugins/translation/gui/tests/ScreenshotSupport.h"
 
 #include <QAction>
-#include <QToolBar>
-#include <QHeaderView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QToolBar>
 
 namespace {
 
@@ -85,8 +85,8 @@ protected:
 // wide enough for its header.
 TEST_F(DictionaryWindowTest, ShownTheBarAndTheColumnsFit)
 {
-    TFormDictionary Window(nullptr, NewDictionary(QStringLiteral("shown.mdb"), English,
-                                                  {"Motor"}, {German, French}));
+    TFormDictionary Window(
+        nullptr, NewDictionary(QStringLiteral("shown.mdb"), English, {"Motor"}, {German, French}));
     Window.show();
     QApplication::processEvents();
     const QToolBar* Bar = Window.TranslationGridFrame->ToolBarDictionary;

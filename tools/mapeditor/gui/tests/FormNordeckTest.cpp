@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -327,7 +327,8 @@ TEST_F(FormNordeck, ReceiverNamesShowNoMenuMarks)
              Frame->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^TextLabel"))))
             EXPECT_FALSE(Label->text().contains(u'&') || Label->text().endsWith(u'.'))
                 << Label->objectName().toStdString() << ": " << Label->text().toStdString();
-    const auto* Page = Form->MapFrameAttDefs->findChild<QLabel*>(QStringLiteral("TextLabelPAGENUMBER"));
+    const auto* Page =
+        Form->MapFrameAttDefs->findChild<QLabel*>(QStringLiteral("TextLabelPAGENUMBER"));
     ASSERT_TRUE(Page);
     EXPECT_EQ(Page->text(), QStringLiteral("Page number"));
 }

@@ -304,7 +304,9 @@ TEST_F(CableDiagramInProgram, ATerminalPlanInCableNotationDrawsTheTerminalsWires
     TTermUIC::SetInifileName(Ini);
     TTermUIC::ResetConfig(false);
     std::unique_ptr<TConfigTerm> Term = CreateDefaultTermConfig(false, Ini);
+    // The cable notation shows one side, as its settings window lets it.
     Term->DiagramType = dtTermDiagramCableNotation;
+    Term->ExtInt = eiExternal;
     Term->PageHeader1.clear();
     Term->PageHeader2.clear();
     Term->NewProjectName = QStringLiteral("Plan");

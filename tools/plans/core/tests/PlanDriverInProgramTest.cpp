@@ -141,6 +141,27 @@ TEST_F(PlanDriverInProgram, ANewPlanAnsweredYesGoesBehindANewTitlePage)
         EXPECT_EQ(Pages[size_t(P)].Function, 11) << P;
         EXPECT_EQ(TextOn(P), QStringLiteral("Plan page %1").arg(P - 2));
     }
+    // The title page has the plan pages' paper, not their settings, and names the plan and
+    // each of its pages.
+    const auto Size = [this](int APage) {
+        int32_t PaperSize = -1, Type = 0, Function = 0;
+        double Scale = 0;
+        Kvn->GetPageParms(APage, PaperSize, Type, Function, Scale);
+        return PaperSize;
+    };
+    EXPECT_EQ(Size(2), Size(3));
+    std::unique_ptr<TStringList> OnTitle;
+    EXPECT_FALSE(Kvn->ApplicationDataReadSection(2, QStringLiteral("Ostrell"), OnTitle) &&
+                 OnTitle && OnTitle->Count() > 0);
+    QStringList Titled;
+    for (int T = 0; T < TextsOn(2); ++T) {
+        String Text;
+        Kvn->GetText(2, Kvn->GetTextHandle(2, T), Text);
+        Titled << Text;
+    }
+    EXPECT_EQ(Titled.value(0), QStringLiteral("terminalplan"));
+    for (int P = 3; P < 6; ++P)
+        EXPECT_TRUE(Titled.contains(Pages[size_t(P)].Number)) << Titled.join(u'|').toStdString();
     // The settings on the first plan page; the generated project is gone unsaved.
     std::unique_ptr<TStringList> Lines;
     ASSERT_TRUE(Kvn->ApplicationDataReadSection(3, QStringLiteral("Ostrell"), Lines));

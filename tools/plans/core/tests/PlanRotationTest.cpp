@@ -60,6 +60,69 @@ TEST(PlanRotation, TheSideMostLinesLeaveIsTurnedLeft)
     EXPECT_EQ(ChooseByFlag(1, 2, false), 2);
 }
 
+// Three lines to terminals 0, 1 and 2 from pins 10 mm apart; the terminals lie below (left to
+// right) or left of the symbol (top to bottom).
+TEST(PlanRotation, TheTurnTowardsTheTerminalsKeepsTheirOrder)
+{
+    const auto Lines = [](TDirection ADir, bool AAlongX, int AStep) {
+        std::vector<TPinLine> L;
+        for (int K = 0; K < 3; ++K) {
+            const int32_t At = (K - 1) * AStep;
+            L.push_back({AAlongX ? TPoint{At, 5000} : TPoint{5000, At}, ADir, K});
+        }
+        return L;
+    };
+    const TPoint LeftToRight{1, 0}, TopToBottom{0, -1};
+    const struct {
+        const char* What;
+        std::vector<TPinLine> Lines;
+        int32_t Fitted;
+        TDirection Toward;
+        TPoint Row;
+        TSymbolTurn Expected;
+    } Cases[] = {
+        {"facing away", Lines(dirUp, true, 10000), 0, dirDown, LeftToRight, {1800, true}},
+        {"half turned, reversed",
+         Lines(dirUp, true, 10000),
+         1800,
+         dirDown,
+         LeftToRight,
+         {1800, true}},
+        {"facing the terminals in order",
+         Lines(dirDown, true, 10000),
+         0,
+         dirDown,
+         LeftToRight,
+         {0, false}},
+        {"facing them reversed", Lines(dirDown, true, -10000), 0, dirDown, LeftToRight, {0, true}},
+        {"top to bottom, facing away",
+         Lines(dirRight, false, 10000),
+         0,
+         dirLeft,
+         TopToBottom,
+         {1800, false}},
+        {"top to bottom, in order",
+         Lines(dirLeft, false, -10000),
+         0,
+         dirLeft,
+         TopToBottom,
+         {0, false}},
+        {"no lines", {}, 900, dirDown, LeftToRight, {900, false}},
+    };
+    for (const auto& C : Cases) {
+        const TSymbolTurn T = ChooseTurnTowardsTerminals(C.Lines, C.Fitted, C.Toward, C.Row);
+        EXPECT_EQ(T.Rotation, C.Expected.Rotation) << C.What;
+        EXPECT_EQ(T.Mirrored, C.Expected.Mirrored) << C.What;
+    }
+    // A fourth line from the side (a motor's earth) does not outweigh three towards the
+    // terminals.
+    std::vector<TPinLine> Motor = Lines(dirUp, true, 10000);
+    Motor.push_back({{12000, -5000}, dirDown, 3});
+    const TSymbolTurn T = ChooseTurnTowardsTerminals(Motor, 0, dirDown, LeftToRight);
+    EXPECT_EQ(T.Rotation, 1800);
+    EXPECT_TRUE(T.Mirrored);
+}
+
 TEST(PlanRotation, ColumnBoxExchangesTheAxesAcrossTheRows)
 {
     TSymbolSizeData Across(false);

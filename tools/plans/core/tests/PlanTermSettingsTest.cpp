@@ -58,7 +58,7 @@ TEST_F(PlanTermSettings, AFileWithoutKeysLoadsTheBuiltInDefault)
     const TConfigTerm& C = TTermUIC::GetConfig();
     EXPECT_FALSE(C.SetPageRefDes);
     EXPECT_EQ(C.DiagramType, dtTermDiagram);
-    EXPECT_EQ(C.ExtInt, eiExternal);
+    EXPECT_EQ(C.ExtInt, eiBoth);
     EXPECT_EQ(C.SpaceBtwCablesTP, 25000);
     EXPECT_EQ(C.HeadlineExt, QStringLiteral("External"));
     EXPECT_EQ(C.NewProjectFilename, QStringLiteral("Ostrell"));

@@ -185,7 +185,10 @@ TEST_F(TermPlanWindow, SidesNotationAndTextChoicesExcludeEachOther)
 {
     TFormMain Form(Host);
     Form.show();
-    // The last side cannot be unchecked: the other one takes over.
+    // New settings show both sides; the last side cannot be unchecked: the other one takes
+    // over.
+    ASSERT_TRUE(Form.ChkExternal->isChecked() && Form.ChkInternal->isChecked());
+    Click(Form.ChkInternal);
     ASSERT_TRUE(Form.ChkExternal->isChecked() && !Form.ChkInternal->isChecked());
     Click(Form.ChkExternal);
     EXPECT_FALSE(Form.ChkExternal->isChecked());

@@ -170,17 +170,18 @@ TEST_F(UpdateWindowInProgram, TheProjectsTerminalsAreItsItems)
     const int32_t A = Place("IEC_X.SYM", 50000, 50000);
     Kvn->SetSymbolText(0, A, QStringLiteral("-X1"), String(), String(), String());
     const auto W = Window({});
-    // The plan of new settings draws the external side: its pages name a terminal by the
-    // output pin, and so does the project.
+    // The plan of new settings draws both sides: its pages name a terminal by its first pin,
+    // and so does the project; one side names it by that side's pin.
     const QStringList Items = W->GetItemsInProject();
-    EXPECT_EQ(Items, TerminalProjectItems(*Kvn, TCriteriasRec(), eiExternal));
+    EXPECT_EQ(Items, TerminalProjectItems(*Kvn, TCriteriasRec()));
     ASSERT_FALSE(Items.isEmpty());
-    EXPECT_EQ(Items[0], QStringLiteral("-X1:2")) << "the output pin";
+    EXPECT_EQ(Items[0], QStringLiteral("-X1:1")) << "connection 0 for both sides";
+    EXPECT_EQ(TerminalProjectItems(*Kvn, TCriteriasRec(), eiExternal).value(0),
+              QStringLiteral("-X1:2"))
+        << "the output pin";
     EXPECT_EQ(TerminalProjectItems(*Kvn, TCriteriasRec(), eiInternal).value(0),
               QStringLiteral("-X1:1"))
         << "the input pin";
-    EXPECT_EQ(TerminalProjectItems(*Kvn, TCriteriasRec()).value(0), QStringLiteral("-X1:1"))
-        << "connection 0 for both sides";
 }
 
 } // namespace

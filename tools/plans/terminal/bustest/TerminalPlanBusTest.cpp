@@ -19,9 +19,12 @@
 #include "tools/toolclient/Kvn.h"
 
 #include "foundation/UnicodeFile.h"
+#include "libraries/automation/abi/OleDrawingProxy.h"
 #include "libraries/automation/abi/OleLineProxy.h"
+#include "libraries/automation/abi/OlePageProxy.h"
 #include "libraries/automation/abi/OleProjectProxy.h"
 #include "libraries/automation/abi/OleStatusObjectProxy.h"
+#include "libraries/automation/abi/OleTextProxy.h"
 #include "libraries/automation/dbus/BusObject.h"
 #include "platform/rtl/Classes.h"
 #include "plugins/base/PlanGlobals.h"
@@ -819,6 +822,67 @@ void ExpectScreenLineFromCableToTerminal(TKvn& AKvn, const kvn::bus::IAppProxy& 
                 << "off the page: " << P.X << ", " << P.Y;
     }
     EXPECT_EQ(Screens, 1);
+}
+
+// Whether the segments a-b and c-d cross at a point inside both (touching ends and lines on
+// one track do not).
+bool SegmentsCross(TPoint A, TPoint B, TPoint C, TPoint D)
+{
+    const auto Side = [](TPoint P, TPoint Q, TPoint R) {
+        const qint64 V = qint64(Q.X - P.X) * (R.Y - P.Y) - qint64(Q.Y - P.Y) * (R.X - P.X);
+        return V > 0 ? 1 : V < 0 ? -1 : 0;
+    };
+    const int S1 = Side(A, B, C), S2 = Side(A, B, D), S3 = Side(C, D, A), S4 = Side(C, D, B);
+    return S1 * S2 < 0 && S3 * S4 < 0;
+}
+
+// The sample's strip with the settings a first run ships: both sides, every line straight from
+// its pin to its terminal without crossing another (the motor's phases went round it and the
+// breaker's crossed), and both headlines inside the page's frame less the plan's margins.
+TEST_F(TerminalPlanOverTheBus, TheSampleStripsLinesGoToTheirTerminalsWithoutCrossing)
+{
+    namespace bus = kvn::bus;
+    TDiagramRuns Runs(*Kvn);
+    const std::unique_ptr<TConfigTerm> Settings = Config();
+    ASSERT_EQ(Settings->ExtInt, eiBoth);
+    const int Plan = Runs.NewPlan(*Settings);
+    ASSERT_GE(Plan, 0);
+    const std::vector<TLineSeen> Lines = PageLines(*Kvn, App(), Plan);
+    ASSERT_GE(Lines.size(), 8u) << "both sides of the four terminals";
+    for (std::size_t A = 0; A < Lines.size(); ++A)
+        for (std::size_t B = A + 1; B < Lines.size(); ++B)
+            for (std::size_t I = 0; I + 1 < Lines[A].Points.size(); ++I)
+                for (std::size_t J = 0; J + 1 < Lines[B].Points.size(); ++J)
+                    EXPECT_FALSE(SegmentsCross(Lines[A].Points[I], Lines[A].Points[I + 1],
+                                               Lines[B].Points[J], Lines[B].Points[J + 1]))
+                        << "lines " << A << " and " << B;
+    const bus::IKvnDrawingProxy Drawing(
+        bus::IKvnDocumentProxy(Kvn->ApplicationBus()->Get_ActiveDocument()).Get_Drawing());
+    const bus::IKvnPageProxy Page(bus::IKvnPagesProxy(Drawing.Get_Pages()).Get_Item(Plan));
+    const auto [Handled, Frame] = Page.ExecuteByName(QStringLiteral("GetFrameRect"), QVariant());
+    ASSERT_TRUE(Handled);
+    const QVariantList F = Frame.toList();
+    const int32_t Left = F.value(0).toInt() + Settings->HorMarginTP,
+                  Bottom = F.value(1).toInt() + Settings->BottomMarginTP,
+                  Right = F.value(2).toInt() - Settings->HorMarginTP,
+                  Top = F.value(3).toInt() - Settings->TopMarginTP;
+    QStringList Heads;
+    const bus::IKvnTextsProxy Texts(Page.Get_Texts());
+    for (int K = 0, N = Texts.Get_Count(); K < N; ++K) {
+        const bus::IKvnTextProxy Text(Texts.Get_Item(K));
+        const QString Word = Text.Get_Text();
+        if (Word != Settings->HeadlineExt && Word != Settings->HeadlineInt)
+            continue;
+        Heads << Word;
+        kvn::TKvnRect R{};
+        Text.GetTextRect(1, R);
+        EXPECT_TRUE(std::min(R.Left, R.Right) >= Left && std::max(R.Left, R.Right) <= Right &&
+                    std::min(R.Top, R.Bottom) >= Bottom && std::max(R.Top, R.Bottom) <= Top)
+            << Word.toStdString() << " at " << R.Left << " " << R.Bottom << " " << R.Right << " "
+            << R.Top << ", the plan's room " << Left << " " << Bottom << " " << Right << " " << Top;
+    }
+    Heads.sort();
+    EXPECT_EQ(Heads, (QStringList{Settings->HeadlineExt, Settings->HeadlineInt}));
 }
 
 TEST_F(TerminalPlanOnTheFixture, TheFourOrientationsAndAPlanWithoutLines)

@@ -153,10 +153,13 @@ TEST_F(SymbolCollection, MissingFoldersOfALibraryText)
     EXPECT_EQ(MissingLibraryFolders(Gone, QString(), Defs), QStringList{Gone})
         << "a folder typed without its separator";
     EXPECT_EQ(MissingLibraryFolders(Gone + QStringLiteral("/*.SYM|") + Gone +
-                                        QStringLiteral("/x*.SYM;") + Lib.Path() + QStringLiteral("/*.*"),
+                                        QStringLiteral("/x*.SYM;") + Lib.Path() +
+                                        QStringLiteral("/*.*"),
                                     QString(), Defs),
               QStringList{Gone});
     EXPECT_TRUE(MissingLibraryFolders(Lib.Path(), QString(), Defs).isEmpty());
-    EXPECT_TRUE(MissingLibraryFolders(Lib.Path() + QStringLiteral("/Sub"), QString(), Defs).isEmpty());
-    EXPECT_TRUE(MissingLibraryFolders(Lib.Path() + QStringLiteral("/A.SYM"), QString(), Defs).isEmpty());
+    EXPECT_TRUE(
+        MissingLibraryFolders(Lib.Path() + QStringLiteral("/Sub"), QString(), Defs).isEmpty());
+    EXPECT_TRUE(
+        MissingLibraryFolders(Lib.Path() + QStringLiteral("/A.SYM"), QString(), Defs).isEmpty());
 }
