@@ -3,7 +3,7 @@
 # Installed-Size and lintian's verdict (an error fails); installs it with apt-get, starts the
 # installed program on a copy of the sample under Xvfb with a bus of its own (its window, and its
 # document over the bus), exports the sample to PDF through a command file, starts every installed
-# tool program with all its symbols bound and the database editor in its window; then purges the
+# tool program with all its symbols bound and the database editor in its window; then removes the
 # package again. As root or through sudo. It changes the machine's /usr while it runs, so it is no
 # test: tests/install installs into a prefix. OUT=<folder> keeps the screenshots.
 set -euo pipefail
@@ -32,12 +32,12 @@ if [ "${1:-}" = --inside ]; then
   trap 'kill -9 "$(cat "$work/pid" 2>/dev/null)" 2>/dev/null || true' EXIT
   shown() { # title: a visible window of the started program holds it
     w=$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -1 || true)
-    [ -n "$w" ] || { tail -20 "$work/log"; fail "no window \"$1\" of $(readlink -f /proc/$pid/exe)"; }
+    [ -n "$w" ] || { tail -20 "$work/log"; fail "no window \"$1\" of $(readlink -f /proc/"$pid"/exe)"; }
   }
 
   start_program "MotorStarter" 0 /usr/bin/mrlcad "$home/MotorStarter.PRO"
   shown "MotorStarter"
-  [ "$(readlink -f /proc/$pid/exe)" = /usr/lib/mrlcad/mrlcad ] || fail "the program started is $(readlink -f /proc/$pid/exe)"
+  [ "$(readlink -f /proc/"$pid"/exe)" = /usr/lib/mrlcad/mrlcad ] || fail "the program started is $(readlink -f /proc/"$pid"/exe)"
   # One connection for every call: the program keeps the objects it hands out for the caller.
   answer=$(/usr/bin/python3 - "org.mrlcad.Mrlcad.p$pid" <<'PY'
 import sys, time, dbus
@@ -97,7 +97,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/mrl-package-XXXXXX")
 chmod 755 "$work"
 installed=0
 cleanup() {
-  [ $installed = 1 ] && "${sudo[@]}" apt-get purge -y -qq mrlcad >/dev/null
+  [ $installed = 1 ] && "${sudo[@]}" apt-get remove -y -qq mrlcad >/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -117,8 +117,11 @@ echo "installed: $bytes bytes in files, $(du -sk /usr/lib/mrlcad | cut -f1) KiB 
   "$(du -sk /usr/share/mrlcad | cut -f1) KiB in /usr/share/mrlcad"
 xvfb-run -a -s "-screen 0 1600x1000x24" "$root/tests/private_session.sh" \
   "$root/scripts/package_check.sh" --inside "$work"
-"${sudo[@]}" apt-get purge -y -qq mrlcad >"$work/apt.log" 2>&1 ||
+"${sudo[@]}" apt-get remove -y -qq mrlcad >"$work/apt.log" 2>&1 ||
   { tail -20 "$work/apt.log"; fail "apt-get could not remove the package"; }
 installed=0
-[ ! -e /usr/lib/mrlcad/mrlcad ] || fail "the program is still there after apt-get purge"
-echo "ok   installed with apt-get, run, and purged again"
+[ ! -e /usr/lib/mrlcad/mrlcad ] || fail "the program is still there after apt-get remove"
+# With no configuration files and no scripts, a removed package leaves no entry to purge.
+left=$(dpkg-query -W -f='${Status}' mrlcad 2>/dev/null || true)
+[ -z "$left" ] || [ "$left" = "unknown ok not-installed" ] || fail "apt-get remove left mrlcad as \"$left\""
+echo "ok   installed with apt-get, run, and removed again, nothing of it left"

@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mrlcad.org")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The package's Installed-Size counted as dpkg counts it, and the package xz-compressed as
-# Debian's are (two fifths smaller than gzip's).
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/InstalledSize.cmake)
+# The package's Installed-Size counted as dpkg counts it, CPack's ldconfig scripts left out, and
+# the package xz-compressed as Debian's are (two fifths smaller than gzip's).
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/Repack.cmake)
 include(CPack)
