@@ -70,6 +70,23 @@ foreach(tool ${MRL_DESKTOP_TOOLS})
   install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad-${tool}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tools)
 endforeach()
+# A manual page for each program reached from bin/, made from its --help text.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(mrl_man ${CMAKE_BINARY_DIR}/man)
+file(MAKE_DIRECTORY ${mrl_man})
+foreach(program mrlcad ${MRL_DESKTOP_TOOLS})
+  add_custom_command(OUTPUT ${mrl_man}/${program}.1.gz
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make_manpage.py
+                             $<TARGET_FILE:${program}> ${program} ${PROJECT_VERSION}
+                             ${mrl_man}/${program}.1.gz
+                     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/scripts/make_manpage.py VERBATIM)
+  list(APPEND mrl_man_pages ${mrl_man}/${program}.1.gz)
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${mrl_man_pages})
+install(FILES ${mrl_man}/mrlcad.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(TRANSFORM MRL_DESKTOP_TOOLS PREPEND ${mrl_man}/ OUTPUT_VARIABLE mrl_tool_pages)
+list(TRANSFORM mrl_tool_pages APPEND .1.gz)
+install(FILES ${mrl_tool_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(mrl_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
