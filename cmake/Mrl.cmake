@@ -276,6 +276,27 @@ function(mrl_plugin_module name)
   endif()
 endfunction()
 
+# mrl_breeze_images(<names...> [TABLE <file>]): the breeze drawings of those names (and of every
+#   "breeze:" source of an image table) copied in both sizes into the program folder's
+#   Images/breeze, from where the program renders them itself.
+function(mrl_breeze_images)
+  cmake_parse_arguments(ARG "" "TABLE" "" ${ARGN})
+  set(names ${ARG_UNPARSED_ARGUMENTS})
+  if(ARG_TABLE)
+    file(STRINGS ${ARG_TABLE} lines REGEX "^[0-9]+\tbreeze:")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "breeze:([^\t]+)" unused "${line}")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endforeach()
+  endif()
+  foreach(name IN LISTS names)
+    foreach(size 16 22)
+      configure_file(/usr/share/icons/breeze/actions/${size}/${name}.svg
+                     ${MRL_PROGRAM_DIR}/Images/breeze/actions/${size}/${name}.svg COPYONLY)
+    endforeach()
+  endforeach()
+endfunction()
+
 # mrl_lazy_module(<name> LIBRARY <target> [GUI] [DEPS <targets...>])
 #   A program module <name>.so in the program folder, loaded the first time a feature needs it
 #   (platform/rtl/LazyModule.h): the .cpp/.h files of the current directory with the outside

@@ -491,6 +491,9 @@ protected:
     // A record name added to a project list (the page's symbols: signal, header and join
     // types); a page decoded on a worker keeps it for its turn.
     void ListName(TStringList* AList, const String& AName, const TStrings* ASettingsNames);
+    // The signal types of the placed signals added to the project's list as a reload lists
+    // them; the list to write.
+    TStringList* ListPlacedSignalTypes();
     // The page number being read.
     int ReadingPageIndex() const;
     // Readers of their own on this definition (the workers' of a save or a load), made up to

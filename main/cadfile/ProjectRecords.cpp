@@ -435,9 +435,9 @@ void TIoCadFile::SaveSignalTabel(TIODataType* ARecord)
 {
     if (!FDrawing || IoMainState() != io_SchematicData)
         return;
-    SaveTextLines(ARecord, ARecord->io_DataType() == io_SignalNameTabel
-                               ? FDrawing->SignalNames()
-                               : FDrawing->SignalSymbols());
+    // A reload adds the types of the placed signals to the list: they are written with it.
+    SaveTextLines(ARecord, ARecord->io_DataType() == io_SignalNameTabel ? FDrawing->SignalNames()
+                                                                        : ListPlacedSignalTypes());
 }
 
 // --- Paper scale and titles -------------------------------------------------------------------

@@ -103,6 +103,28 @@ void TIoCadFile::ListName(TStringList* AList, const String& AName, const TString
         AddListedName(AList, AName, ASettingsNames);
 }
 
+TStringList* TIoCadFile::ListPlacedSignalTypes()
+{
+    TStringList* list = FDrawing->SignalSymbols();
+    if (!list) {
+        auto made = std::make_unique<TStringList>();
+        list = made.get();
+        (void)FDrawing->SetSignalSymbols(std::move(made));
+    }
+    TDefsObject* defs = Defs();
+    const TDocPages* pages = FDrawing->Pages();
+    for (int p = 0; pages && p < pages->Count(); ++p) {
+        const TSymbols* symbols = pages->Page(p)->Symbols();
+        for (int i = 0; symbols && i < symbols->Count(); ++i) {
+            const TGdrSymbol* symbol = symbols->Symbol(i);
+            if (symbol && symbol->SymbolType1() == st_Signal && symbol->LibType())
+                AddListedName(list, symbol->LibType()->LibName(),
+                              defs ? defs->SigTypes() : nullptr);
+        }
+    }
+    return list;
+}
+
 // --- Reading symbols --------------------------------------------------------------------------
 
 bool TIoCadFile::CreateASymbol(TIODataType* ARecord, bool AReportMissing)

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -187,8 +188,11 @@ TFileNewDialog::TFileNewDialog(QWidget* AOwner, bool AProjectPage,
         return B;
     };
     LargeIconsToolBtn = Tool(0);
+    LargeIconsToolBtn->setObjectName(QStringLiteral("LargeIconsToolBtn"));
     ListToolBtn = Tool(1);
+    ListToolBtn->setObjectName(QStringLiteral("ListToolBtn"));
     DetailsToolBtn = Tool(2);
+    DetailsToolBtn->setObjectName(QStringLiteral("DetailsToolBtn"));
     Column->addWidget(Bar);
 
     TabControl = new QTabBar(this);
@@ -206,6 +210,17 @@ TFileNewDialog::TFileNewDialog(QWidget* AOwner, bool AProjectPage,
     DetailView->header()->setSortIndicatorShown(false);
     Views->addWidget(ListView);
     Views->addWidget(DetailView);
+    // A list always holds a chosen entry: a click beside the entries (where an icon stood before
+    // the view changed) chose nothing, and OK then made no page.
+    for (QAbstractItemView* View :
+         {static_cast<QAbstractItemView*>(ListView), static_cast<QAbstractItemView*>(DetailView)}) {
+        QItemSelectionModel* Selection = View->selectionModel();
+        connect(Selection, &QItemSelectionModel::selectionChanged, View, [View, Selection] {
+            if (!Selection->hasSelection() && View->currentIndex().isValid())
+                Selection->select(View->currentIndex(),
+                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        });
+    }
     Column->addWidget(Views, 1);
 
     auto* Bottom = new QHBoxLayout;
@@ -448,6 +463,8 @@ void TFileNewDialog::SetTemplateView(int AView)
         Views->setCurrentWidget(DetailView);
     }
     FCurView = AView;
+    // The arrows and Return work on the entries, not on the view buttons.
+    Views->currentWidget()->setFocus();
     // Only the large icons carry an image.
     for (int I = 0; I < ListView->count() && I < FEntries.size(); ++I)
         ListView->item(I)->setIcon(AView == 0 ? PageIcon(FEntries[I]) : QIcon());

@@ -97,13 +97,13 @@ void ZoomToFoundText(TDocWindow& W, TGdrText& T)
     const Integer Size = Integer(Defs() ? Defs()->GetInt(kk_FindZoomSize) : 50000);
     const Integer Half = Integer(std::lround(Size / 2.0 / (DC->Scale() ? DC->Scale() : 1.0)));
     const Integer CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
-    R.Left = std::min({R.Left, R.Right, CX - Half});
-    R.Right = std::max({R.Left, R.Right, CX + Half});
-    const Integer Low = std::min({R.Top, R.Bottom, CY - Half});
-    const Integer High = std::max({R.Top, R.Bottom, CY + Half});
-    R.Top = Low;
-    R.Bottom = High;
-    W.AdjustZoomToRect(R);
+    // Y grows upwards: the zoom's top is the higher value.
+    const TLongRect Zoom{
+        std::max({R.Top, R.Bottom, CY + Half}), std::min({R.Left, R.Right, CX - Half}),
+        std::min({R.Top, R.Bottom, CY - Half}), std::max({R.Left, R.Right, CX + Half})};
+    // The hit is shown at the size the dialog asks for, however the view stood.
+    W.SetZoom(Zoom);
+    W.CheckAndDoZoom();
     W.MoveCursorTo(T.Position());
 }
 
@@ -251,6 +251,7 @@ TFindDialog::TFindDialog(QWidget* AOwner, TDocWindow* AWindow, bool AReplace)
     Grid->addWidget(CaseChk, 4, 0);
     Grid->addWidget(WholeWordChk, 4, 1);
     ZoomSizeBox = new QLineEdit(this);
+    ZoomSizeBox->setObjectName(QStringLiteral("ZoomSizeBox"));
     ZoomSizeBox->setMaxLength(3);
     Grid->addWidget(new QLabel(Format(GetLanguageText(1360), {QStringLiteral("mm")}), this), 5, 0);
     Grid->addWidget(ZoomSizeBox, 5, 1);

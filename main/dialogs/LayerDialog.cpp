@@ -192,6 +192,7 @@ TLayDialog::TLayDialog(QWidget* AOwner, TDrawing* ADrawing, bool AShowingLayers,
     Row->addLayout(Left, 1);
     auto* ActiveLbl = new QLabel(GetLanguageText(IsShowingLayers ? 695 : 2889), this);
     ActiveLayName = new QLabel(this);
+    ActiveLayName->setObjectName(QStringLiteral("ActiveLayName"));
     ActiveLayName->setFrameShape(QFrame::Panel);
     ActiveLayName->setFrameShadow(QFrame::Sunken);
     Left->addWidget(ActiveLbl);
@@ -421,7 +422,10 @@ void TLayDialog::FillLayerList()
 
 void TLayDialog::ShowActive()
 {
-    ActiveLayName->setText(QStringLiteral("%1:%2").arg(FActiveLay).arg(GetStateTitle(FActiveLay)));
+    // A row renamed in this opening names the layer before the drawing takes the name on OK.
+    const int Row = RowOfLayer(FActiveLay);
+    const String Name = Row >= 0 ? Laybox->item(Row)->text() : GetStateTitle(FActiveLay);
+    ActiveLayName->setText(QStringLiteral("%1:%2").arg(FActiveLay).arg(Name));
 }
 
 void TLayDialog::RefreshRows()
@@ -470,13 +474,20 @@ void TLayDialog::SetVisible(bool AOn)
         if (QListWidgetItem* Current = Laybox->currentItem())
             Rows << Current;
     }
+    bool ActiveChosen = false;
     for (QListWidgetItem* R : Rows) {
-        Byte& M = ModeOf(FLaysModes, R->data(LayerRole).toInt());
+        const int Lay = R->data(LayerRole).toInt();
+        ActiveChosen = ActiveChosen || Lay == FActiveLay;
+        Byte& M = ModeOf(FLaysModes, Lay);
         M = AOn ? Byte(M | 0x02) : Byte(M & ~0x02);
     }
     if (AOn)
         ModeOf(FLaysModes, FActiveLay) &= Byte(~0x02);
     RefreshRows();
+    // The layer drawn on is always shown: the button changed nothing for it.
+    if (!AOn && ActiveChosen)
+        MessageDlgOk(windowTitle(), Format(GetLanguageText(65520), {int(FActiveLay)}),
+                     mtInformation);
 }
 
 void TLayDialog::VisibleBtnClick()

@@ -557,6 +557,12 @@ bool TDocWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
                                      Copy, Target)) {
             E->setDropAction(Copy ? Qt::CopyAction : Qt::MoveAction);
             E->accept();
+        } else if (Ours && Host && Host->SrcDragIndex() >= 0 &&
+                   AEvent->type() == QEvent::DragEnter) {
+            // The drag comes in between tabs or over its own: the strip takes it (a refused
+            // entry gets no moves, and a drag that starts on its tab always enters there), and
+            // each move then says whether the spot takes the page.
+            E->acceptProposedAction();
         } else {
             E->ignore();
         }

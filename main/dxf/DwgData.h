@@ -23,7 +23,7 @@ struct TTextData {
     uint8 generationflag = 0;
     uint8 justification = 0; // horizontal: 0 left, 1 centre, 2 right, 3 aligned, 4 middle, 5 fit
     uint8 vertalignment = 0; // 0 baseline, 1 bottom, 2 middle, 3 top
-    THandleStr shapefileobjhandle;
+    TDbHandle shapefileobjhandle;
     bool operator==(const TTextData&) const = default;
 };
 
@@ -162,6 +162,20 @@ struct TNamedRecordData {
     bool operator==(const TNamedRecordData&) const = default;
 };
 
+// A dimension style: its record and what draws a dimension of it (the file's DIMSCALE, DIMASZ,
+// DIMEXO, DIMEXE, DIMTXT, DIMGAP, DIMLFAC, DIMTIH, DIMZIN, DIMAZIN, DIMADEC, DIMDEC and DIMDSEP;
+// a group the record lacks has the default these give).
+struct TDimStyleData : TNamedRecordData {
+    double Scale = 1, ArrowSize = 0.18, ExtOffset = 0.0625, ExtExtension = 0.18, TextHeight = 0.18,
+           Gap = 0.09, LinearFactor = 1;
+    bool TextHorizontal = true;
+    int16 ZeroSuppress = 0, AngleZeroSuppress = 0, AngleDecimals = 0, Decimals = 4;
+    char16_t DecimalSeparator = u'.';
+    bool operator==(const TDimStyleData&) const = default;
+};
+// The style a metric drawing's dimensions are drawn with when it names none the file holds.
+TDimStyleData MetricDimStyle();
+
 // ---- objects ------------------------------------------------------------------------------
 
 struct TPlotSettingsData {
@@ -188,16 +202,15 @@ struct TLayoutData {
 
 // The small fields together: a drawing holds as many of these as it has entities.
 struct TEntityHeaderData {
-    std::array<double, 4> extrusion{0, 0, 1, 0};
+    std::array<double, 3> extrusion{0, 0, 1};
     double entltscale = 1;
     double entthickness = 0;
     int32 TrueColor = -1; // 0xRRGGBB of group 420, -1 none
-    int32 userdata = 0, NumReactors = 0, xdblob = 0, reactorblob = 0;
     int16 enttype = 0;
     int16 entcolor = 256; // 256 by layer, 0 by block
     int16 LineWeight = -1;
     uint8 entflags = 0; // 4: invisible
-    THandleStr enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
+    TDbHandle enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
     bool operator==(const TEntityHeaderData&) const = default;
 };
 
@@ -236,7 +249,7 @@ struct TMTextData {
     int16 linespacingstyle = 1;
     uint8 attachpt = 1, drawdir = 1;
     String FullTextStr;
-    THandleStr shapefileobjhandle;
+    TDbHandle shapefileobjhandle;
     bool operator==(const TMTextData&) const = default;
 };
 struct TAttribData {
@@ -260,7 +273,7 @@ struct TInsertData {
     TPoint3DDouble pt0;
     double xscale = 1, yscale = 1, zscale = 1, rotang = 0, rowdist = 0, coldist = 0;
     int16 attribsfollow = 0, numrows = 1, numcols = 1;
-    THandleStr blockheaderobjhandle;
+    TDbHandle blockheaderobjhandle;
     bool operator==(const TInsertData&) const = default;
 };
 struct TPLineData {

@@ -253,7 +253,7 @@ std::unique_ptr<TDWGHatchObj> TDWGEntityList::CreateHatchObj()
 {
     auto R = std::make_unique<TDWGHatchObj>(this);
     const TDbEntity* E = CurrentEntity();
-    const auto* D = E ? std::get_if<THatchDbData>(&E->Data) : nullptr;
+    const auto* D = E ? EntityData<THatchDbData>(*E) : nullptr;
     if (!D)
         return R;
     R->pt0 = D->pt0;
@@ -480,7 +480,7 @@ std::unique_ptr<TDWGLineTypeObj> TDWGEntityObj::LookUpLineTypeObj() const
 {
     TACADDrawing* D = FBlockHeader->Drawing();
     const TDbEntity* E = FEntityList ? FEntityList->CurrentEntity() : nullptr;
-    THandleStr H = E ? E->LineType : THandleStr();
+    THandleStr H = E ? E->LineType.Str() : THandleStr();
     if (H.isEmpty()) {
         const int I = D->Database().FindLineTypeByName(QStringLiteral("ByLayer"));
         H = I >= 0 ? D->Database().LineTypes[std::size_t(I)].ObjHandle : H;

@@ -356,7 +356,7 @@ void TDWGEntityList::AddAttDef(const TPoint3DDouble& pt0, const TTextData& TextD
     TAttDefData A;
     SetAttributeText(A, pt0, TextData, tag, Invisible);
     // Attribute definitions keep the standard style.
-    A.TextData.shapefileobjhandle.clear();
+    A.TextData.shapefileobjhandle = {};
     A.prompt = prompt;
     A.defaultval = defaultval;
     E.Data = A;

@@ -39,6 +39,32 @@ THandleValue HandleFromStr(const THandleStr& Handle);
 THandleStr NullHandle();
 bool IsNullHandle(const THandleStr& Handle); // null or empty
 
+// A handle an entity holds, kept as its number: a drawing holds hundreds of thousands, and each
+// as a string took 24 bytes and a block of its own. It stands for the THandleStr it converts to
+// and from: none (the empty string), the null handle or a handle. The highest value stands for
+// none: a file's handle of that value is refused.
+class TDbHandle {
+public:
+    TDbHandle() = default;
+    TDbHandle(const THandleStr& Handle) // implicit: assigned and read as the string it stands for
+        : FValue(Handle.isEmpty() ? None : HandleFromStr(Handle))
+    {}
+    static TDbHandle Of(THandleValue Value) { return TDbHandle(Value, 0); }
+    static constexpr THandleValue None = ~THandleValue(0);
+    operator THandleStr() const { return FValue == None ? THandleStr() : HandleToStr(FValue); }
+    THandleStr Str() const { return *this; }
+    bool isEmpty() const { return FValue == None; }
+    bool IsNull() const { return FValue == 0 || FValue == None; }
+    // 0 for none and the null handle.
+    THandleValue Value() const { return FValue == None ? 0 : FValue; }
+    bool operator==(const TDbHandle&) const = default;
+    friend bool operator==(const TDbHandle& A, const THandleStr& B) { return A == TDbHandle(B); }
+
+private:
+    TDbHandle(THandleValue Value, int) : FValue(Value) {}
+    THandleValue FValue = None;
+};
+
 // Error codes of the database operations. 0 is none; codes up to 1001 are errors, from 1002 on
 // warnings that raise nothing.
 enum TOdErrorCode : int {

@@ -1,6 +1,8 @@
 #include "dxf/DxfDatabase.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include <QSet>
 
@@ -51,6 +53,172 @@ template <class T> int FindHandle(const std::vector<T>& Rows, const THandleStr& 
 }
 
 } // namespace
+
+// ---- kind names -----------------------------------------------------------------------------
+
+namespace {
+
+// The kinds the reader models, then from POINT on those it keeps as proxies, in the order of
+// their proxy types.
+constexpr const char* KnownKindNames[] = {"LINE",
+                                          "CIRCLE",
+                                          "ARC",
+                                          "ELLIPSE",
+                                          "SOLID",
+                                          "TRACE",
+                                          "TEXT",
+                                          "ATTDEF",
+                                          "ATTRIB",
+                                          "INSERT",
+                                          "POLYLINE",
+                                          "VERTEX",
+                                          "SEQEND",
+                                          "LWPOLYLINE",
+                                          "SPLINE",
+                                          "HATCH",
+                                          "MTEXT",
+                                          "VIEWPORT",
+                                          "BLOCK",
+                                          "ENDBLK",
+                                          "POINT",
+                                          "3DFACE",
+                                          "DIMENSION",
+                                          "MLINE",
+                                          "LEADER",
+                                          "IMAGE",
+                                          "OLE2FRAME",
+                                          "SHAPE",
+                                          "REGION",
+                                          "3DSOLID",
+                                          "BODY",
+                                          "RAY",
+                                          "XLINE",
+                                          "TOLERANCE",
+                                          "MLEADER",
+                                          "WIPEOUT",
+                                          "ACAD_PROXY_ENTITY",
+                                          "ARC_DIMENSION",
+                                          "MULTILEADER",
+                                          "MESH",
+                                          "SURFACE",
+                                          "UNDERLAY",
+                                          "PDFUNDERLAY",
+                                          "DWFUNDERLAY",
+                                          "DGNUNDERLAY",
+                                          "SECTION",
+                                          "HELIX",
+                                          "LIGHT",
+                                          "TABLE",
+                                          "OLEFRAME",
+                                          "RTEXT",
+                                          "ARCALIGNEDTEXT"};
+constexpr int KnownKindCount = int(std::size(KnownKindNames));
+constexpr int FirstKnownProxy = 20;
+static_assert(std::string_view(KnownKindNames[FirstKnownProxy]) == "POINT");
+
+const std::array<String, KnownKindCount>& KnownKindStrings()
+{
+    static const std::array<String, KnownKindCount> Names = [] {
+        std::array<String, KnownKindCount> N;
+        for (int I = 0; I < KnownKindCount; ++I)
+            N[std::size_t(I)] = QString::fromLatin1(KnownKindNames[I]);
+        return N;
+    }();
+    return Names;
+}
+
+} // namespace
+
+const TProxyTags::TList& TProxyTags::Empty()
+{
+    static const TList None;
+    return None;
+}
+
+TKindName& TKindName::operator=(const TKindName& AOther)
+{
+    if (this != &AOther) {
+        Release();
+        if (AOther.FBits & 1)
+            FBits = AOther.FBits;
+        else if (AOther.FBits)
+            FBits = reinterpret_cast<std::uintptr_t>(new String(AOther.Str()));
+    }
+    return *this;
+}
+
+TKindName TKindName::Known(int AIndex)
+{
+    TKindName K;
+    K.FBits = std::uintptr_t(AIndex) * 2 + 1;
+    return K;
+}
+
+int TKindName::KnownIndex(QByteArrayView AName)
+{
+    for (int I = 0; I < KnownKindCount; ++I)
+        if (AName == QByteArrayView(KnownKindNames[I]))
+            return I;
+    return -1;
+}
+
+int TKindName::KnownProxy() const
+{
+    const int I = (FBits & 1) ? int(FBits >> 1) : -1;
+    return I >= FirstKnownProxy ? I - FirstKnownProxy : -1;
+}
+
+int TKindName::KnownCount()
+{
+    return KnownKindCount;
+}
+
+const String& TKindName::Str() const
+{
+    static const String None;
+    if (FBits & 1)
+        return KnownKindStrings()[FBits >> 1];
+    return FBits ? *reinterpret_cast<const String*>(FBits) : None;
+}
+
+void TKindName::Set(const String& AName)
+{
+    Release();
+    if (AName.isEmpty())
+        return;
+    const auto& Known = KnownKindStrings();
+    for (std::size_t I = 0; I < Known.size(); ++I)
+        if (Known[I] == AName) {
+            FBits = I * 2 + 1;
+            return;
+        }
+    FBits = reinterpret_cast<std::uintptr_t>(new String(AName));
+}
+
+void TKindName::Release()
+{
+    if (FBits && !(FBits & 1))
+        delete reinterpret_cast<String*>(FBits);
+    FBits = 0;
+}
+
+// ---- dimension styles -----------------------------------------------------------------------
+
+TDimStyleData MetricDimStyle()
+{
+    TDimStyleData D;
+    D.ArrowSize = 2.5;
+    D.ExtOffset = 0.625;
+    D.ExtExtension = 1.25;
+    D.TextHeight = 2.5;
+    D.Gap = 0.625;
+    D.TextHorizontal = false;
+    D.ZeroSuppress = 8;
+    D.AngleZeroSuppress = 2;
+    D.Decimals = 2;
+    D.DecimalSeparator = u',';
+    return D;
+}
 
 const QStringList& DwgCodePageList()
 {
@@ -121,7 +289,7 @@ TDxfDatabase::TDxfDatabase(int AcadVersion_) : AcadVersion(AcadVersion_)
     TNamedRecordData App;
     App.Name = QStringLiteral("ACAD");
     Add(AppIds, App, tbAppId);
-    TNamedRecordData Dim;
+    TDimStyleData Dim = MetricDimStyle();
     Dim.Name = QStringLiteral("Standard");
     Add(DimStyles, Dim, tbDimStyle);
     AddBlockRecord(QStringLiteral("*Model_Space"), {});
@@ -186,18 +354,24 @@ bool THandleSet::Insert(THandleValue Value)
 
 THandleStr TDxfDatabase::NewHandle()
 {
+    return HandleToStr(NewHandleValue());
+}
+
+THandleValue TDxfDatabase::NewHandleValue()
+{
     if (FDeferring)
-        return HandleToStr(DeferredHandleBase + FDeferred++);
+        return DeferredHandleBase + FDeferred++;
     while (FUsed.Contains(FNextHandle))
         ++FNextHandle;
     FUsed.Insert(FNextHandle);
-    return HandleToStr(FNextHandle++);
+    return FNextHandle++;
 }
 
 bool TDxfDatabase::ClaimHandle(THandleValue Value)
 {
     // A file's handle among the placeholders would stand for two objects.
-    if (Value == 0 || (FDeferring && Value >= DeferredHandleBase) || !FUsed.Insert(Value))
+    if (Value == 0 || Value == TDbHandle::None || (FDeferring && Value >= DeferredHandleBase) ||
+        !FUsed.Insert(Value))
         return false;
     if (Value >= FNextHandle)
         FNextHandle = Value + 1;

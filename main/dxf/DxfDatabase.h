@@ -8,8 +8,14 @@
 
 #include <QStringList>
 
+#include <QByteArrayView>
+
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -35,59 +41,171 @@ struct TDxfTag {
     bool operator==(const TDxfTag&) const = default;
 };
 
-// A viewport's data kept apart from its entity: as large as the other kinds together, it sized
-// every entity of a drawing. Copies and compares as the data it holds.
-class TViewportEntBox {
+// The data of a kind larger than the others, kept apart from its entity so that it does not
+// size every entity of a drawing (a drawing is mostly lines). Copies and compares as the data.
+template <class T> class TEntDataBox {
 public:
-    TViewportEntBox(TViewportEntData AData) // implicit: assigned as the data it boxes
-        : FData(std::make_unique<TViewportEntData>(std::move(AData)))
+    TEntDataBox(T AData) // implicit: assigned as the data it boxes
+        : FData(std::make_unique<T>(std::move(AData)))
     {}
-    TViewportEntBox(const TViewportEntBox& AOther)
-        : FData(AOther.FData ? std::make_unique<TViewportEntData>(*AOther.FData) : nullptr)
+    TEntDataBox(const TEntDataBox& AOther)
+        : FData(AOther.FData ? std::make_unique<T>(*AOther.FData) : nullptr)
     {}
-    TViewportEntBox(TViewportEntBox&&) noexcept = default;
-    TViewportEntBox& operator=(const TViewportEntBox& AOther)
+    TEntDataBox(TEntDataBox&&) noexcept = default;
+    TEntDataBox& operator=(const TEntDataBox& AOther)
     {
         if (this != &AOther)
-            FData = AOther.FData ? std::make_unique<TViewportEntData>(*AOther.FData) : nullptr;
+            FData = AOther.FData ? std::make_unique<T>(*AOther.FData) : nullptr;
         return *this;
     }
-    TViewportEntBox& operator=(TViewportEntBox&&) noexcept = default;
-    bool operator==(const TViewportEntBox& AOther) const
+    TEntDataBox& operator=(TEntDataBox&&) noexcept = default;
+    bool operator==(const TEntDataBox& AOther) const
     {
         return FData && AOther.FData ? *FData == *AOther.FData : FData == AOther.FData;
     }
-    const TViewportEntData* Get() const { return FData.get(); }
-    TViewportEntData* Get() { return FData.get(); }
+    const T* Get() const { return FData.get(); }
+    T* Get() { return FData.get(); }
 
 private:
-    std::unique_ptr<TViewportEntData> FData;
+    std::unique_ptr<T> FData;
+};
+
+// A proxy's tags, kept apart for the same reason: most entities have none. Reads as the list.
+class TProxyTags {
+public:
+    using TList = std::vector<TDxfTag>;
+    TProxyTags() = default;
+    TProxyTags(std::initializer_list<TDxfTag> ATags) { List() = ATags; }
+    TProxyTags(const TProxyTags& AOther)
+        : FTags(AOther.FTags && !AOther.FTags->empty() ? std::make_unique<TList>(*AOther.FTags)
+                                                       : nullptr)
+    {}
+    TProxyTags(TProxyTags&&) noexcept = default;
+    TProxyTags& operator=(const TProxyTags& AOther)
+    {
+        if (this != &AOther)
+            FTags = AOther.FTags && !AOther.FTags->empty() ? std::make_unique<TList>(*AOther.FTags)
+                                                           : nullptr;
+        return *this;
+    }
+    TProxyTags& operator=(TProxyTags&&) noexcept = default;
+    bool operator==(const TProxyTags& AOther) const { return Tags() == AOther.Tags(); }
+    operator const TList&() const { return Tags(); } // implicit: read as the list
+    const TList& Tags() const { return FTags ? *FTags : Empty(); }
+    TList& List()
+    {
+        if (!FTags)
+            FTags = std::make_unique<TList>();
+        return *FTags;
+    }
+    bool empty() const { return !FTags || FTags->empty(); }
+    std::size_t size() const { return FTags ? FTags->size() : 0; }
+    const TDxfTag& operator[](std::size_t I) const { return (*FTags)[I]; }
+    TList::const_iterator begin() const { return Tags().begin(); }
+    TList::const_iterator end() const { return Tags().end(); }
+    void push_back(TDxfTag ATag) { List().push_back(std::move(ATag)); }
+    void reserve(std::size_t N) { List().reserve(N); }
+
+private:
+    static const TList& Empty();
+    std::unique_ptr<TList> FTags;
+};
+
+// The file's name of an entity's kind. The names the database knows are one string each for
+// every entity; another is the entity's own. Reads as the string.
+class TKindName {
+public:
+    TKindName() = default;
+    TKindName(const String& AName) { Set(AName); } // implicit: assigned as the string
+    TKindName(QLatin1String AName) { Set(String(AName)); }
+    TKindName(const TKindName& AOther) { *this = AOther; }
+    TKindName(TKindName&& AOther) noexcept : FBits(AOther.FBits) { AOther.FBits = 0; }
+    TKindName& operator=(const TKindName& AOther);
+    TKindName& operator=(TKindName&& AOther) noexcept
+    {
+        std::swap(FBits, AOther.FBits);
+        return *this;
+    }
+    ~TKindName() { Release(); }
+    // The known name of the index (KnownCount of them), without looking it up.
+    static TKindName Known(int AIndex);
+    static int KnownIndex(QByteArrayView AName); // -1 for a name not known
+    static int KnownCount();
+    // The index among the kinds kept as proxies that have a type of their own; -1 for another.
+    int KnownProxy() const;
+    operator const String&() const { return Str(); } // implicit: read as the string
+    const String& Str() const;
+    bool isEmpty() const { return Str().isEmpty(); }
+    friend bool operator==(const TKindName& A, const TKindName& B) { return A.Str() == B.Str(); }
+    friend bool operator==(const TKindName& A, const String& B) { return A.Str() == B; }
+    friend bool operator==(const TKindName& A, QLatin1String B) { return A.Str() == B; }
+    friend bool operator==(const TKindName& A, const char16_t* B) { return A.Str() == B; }
+
+private:
+    void Set(const String& AName);
+    void Release();
+    // A known name's index * 2 + 1, or the own name's string; 0 none.
+    std::uintptr_t FBits = 0;
 };
 
 // One entity of a block's list. Kinds the database does not model keep their tags (proxies).
 struct TDbEntity {
     TEntityHeaderData Header;
-    THandleStr LineType; // empty: by layer
+    TDbHandle LineType; // none: by layer
     bool PaperSpace = false;
-    String KindName; // the file's name of the kind
+    TKindName KindName; // the file's name of the kind
     std::variant<std::monostate, TLineData, TArcData, TCircleData, TEllipseData, TSolidData,
-                 TTextRecData, TMTextData, TAttribData, TAttDefData, TInsertData, TPLineData,
-                 TVertexData, TLWPlineData, TSPLineData, THatchDbData, TViewportEntBox,
+                 TEntDataBox<TTextRecData>, TEntDataBox<TMTextData>, TEntDataBox<TAttribData>,
+                 TEntDataBox<TAttDefData>, TInsertData, TPLineData, TVertexData, TLWPlineData,
+                 TEntDataBox<TSPLineData>, TEntDataBox<THatchDbData>, TEntDataBox<TViewportEntData>,
                  TBlockBeginData>
         Data;
-    std::vector<TDxfTag> ProxyTags;
+    TProxyTags ProxyTags;
     bool operator==(const TDbEntity&) const = default;
 };
 
-// The entity's data of kind T, the viewport's out of its box; nil for another kind.
+namespace dxfdetail {
+template <class T, class TVariant> struct THolds;
+template <class T, class... TKinds>
+struct THolds<T, std::variant<TKinds...>> : std::bool_constant<(std::is_same_v<T, TKinds> || ...)> {
+};
+// The alternative the entity's data of kind T is held as: its box, where it has one.
+template <class T> struct TBoxedIn {
+    using Type = std::conditional_t<THolds<TEntDataBox<T>, decltype(TDbEntity::Data)>::value,
+                                    TEntDataBox<T>, T>;
+};
+} // namespace dxfdetail
+
+// The entity's data of kind T, out of its box where it has one; nil for another kind.
 template <class T> const T* EntityData(const TDbEntity& AEntity)
 {
-    return std::get_if<T>(&AEntity.Data);
+    using TIn = typename dxfdetail::TBoxedIn<T>::Type;
+    const TIn* D = std::get_if<TIn>(&AEntity.Data);
+    if constexpr (std::is_same_v<TIn, T>)
+        return D;
+    else
+        return D ? D->Get() : nullptr;
 }
-template <> inline const TViewportEntData* EntityData<TViewportEntData>(const TDbEntity& AEntity)
+template <class T> T* EntityData(TDbEntity& AEntity)
 {
-    const auto* B = std::get_if<TViewportEntBox>(&AEntity.Data);
-    return B ? B->Get() : nullptr;
+    return const_cast<T*>(EntityData<T>(std::as_const(AEntity)));
+}
+
+template <class T> struct TIsEntDataBox : std::false_type {};
+template <class T> struct TIsEntDataBox<TEntDataBox<T>> : std::true_type {};
+// As std::visit over the entity's data, with the data out of its box (std::monostate for an
+// entity without).
+template <class TFunction, class TEntity>
+decltype(auto) VisitEntityData(TFunction&& AFunction, TEntity& AEntity)
+{
+    return std::visit(
+        [&](auto& D) -> decltype(auto) {
+            if constexpr (TIsEntDataBox<std::decay_t<decltype(D)>>::value)
+                return AFunction(*D.Get());
+            else
+                return AFunction(D);
+        },
+        AEntity.Data);
 }
 
 struct TDbBlock {
@@ -179,7 +297,7 @@ public:
     std::vector<TUCSData> UCSs;
     std::vector<TVPortData> VPorts;
     std::vector<TNamedRecordData> AppIds;
-    std::vector<TNamedRecordData> DimStyles;
+    std::vector<TDimStyleData> DimStyles;
     std::vector<TDbBlock> Blocks;
     std::vector<TDbLayout> Layouts;
     // What a read file held that only goes back out as it came: its class definitions, its other
@@ -207,6 +325,7 @@ public:
         StandardMLineStyle;
 
     THandleStr NewHandle();
+    THandleValue NewHandleValue(); // the same as a number
     // Marks a handle read from a file as used; false when it is used already.
     bool ClaimHandle(THandleValue Value);
     THandleValue HandSeed() const { return FNextHandle; }

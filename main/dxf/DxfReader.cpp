@@ -331,15 +331,19 @@ private:
     void Finish();
 
     THandleStr HandleOf(std::span<const TRawTag* const> T, int Code = 5);
+    // The same as an entity holds it.
+    TDbHandle EntityHandleOf(std::span<const TRawTag* const> T);
     THandleStr LayerHandle(const String& Name);
     THandleStr LineTypeHandle(const String& Name);
     THandleStr StyleHandle(const String& Name);
     // The same for the tag that names it (none: the empty name), known names by their bytes.
-    using THandleCache = QHash<QByteArray, THandleStr>;
+    using THandleCache = QHash<QByteArray, TDbHandle>;
     template <class TLookup>
-    THandleStr CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup);
-    // A kind's name, one string for all entities of a kind.
-    String KindNameOf(const TRawTag& T);
+    TDbHandle CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup);
+    // A kind's name, found once for all entities of a kind.
+    TKindName KindNameOf(const TRawTag& T);
+    // The handle of a block as its entities hold it as their owner.
+    TDbHandle OwnerOf(int BlockIndex);
     void ReadStyleFace(std::span<const TRawTag* const> Tags, TShapeFileData& S) const;
     TDbEntity ParseEntity(const TTagList& T, int BlockIndex);
     template <class TAttr> TAttr ReadAttribute(const struct TTags& T);
@@ -382,7 +386,9 @@ private:
     QHash<String, THandleStr> FBlockRecordLayouts;
     std::optional<std::pair<String, THandleStr>> FLastLayer;
     THandleCache FLayerHandles, FLineTypeHandles, FStyleHandles;
-    std::vector<std::pair<QByteArray, String>> FKindNames;
+    std::vector<std::pair<QByteArray, TKindName>> FKindNames;
+    int FOwnerBlock = -1;
+    TDbHandle FOwner;
     TTagList FEntityTags;    // the tags of the entity being read
     TCodeIndex FEntityIndex; // over them
 };
@@ -664,7 +670,7 @@ void TReader::ScanTag(const TRawTag& T, TScanState& S)
         return;
     bool Ok = false;
     const THandleValue V = HexOf(T, &Ok);
-    if (!Ok || V == 0)
+    if (!Ok || V == 0 || V == TDbHandle::None)
         FHandleFault.emplace(WhereOf(T),
                              QStringLiteral("\"%1\" is no handle").arg(ValueOf(T).left(40)));
     else if (!FDb->ClaimHandle(V))
@@ -882,8 +888,14 @@ THandleStr TReader::HandleOf(std::span<const TRawTag* const> T, int Code)
     return R ? HandleToStr(HexOf(*R)) : FDb->NewHandle();
 }
 
+TDbHandle TReader::EntityHandleOf(std::span<const TRawTag* const> T)
+{
+    const TRawTag* R = TTags{T, *this, &FEntityIndex}.Find(5);
+    return TDbHandle::Of(R ? HexOf(*R) : FDb->NewHandleValue());
+}
+
 template <class TLookup>
-THandleStr TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup)
+TDbHandle TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup Lookup)
 {
     if (!R)
         return Lookup(String());
@@ -893,12 +905,12 @@ THandleStr TReader::CachedHandle(THandleCache& Cache, const TRawTag* R, TLookup 
     const auto It = Cache.constFind(QByteArray::fromRawData(B.data(), B.size()));
     if (It != Cache.cend())
         return *It;
-    const THandleStr H = Lookup(ValueOf(*R));
+    const TDbHandle H = Lookup(ValueOf(*R));
     Cache.insert(B.toByteArray(), H);
     return H;
 }
 
-String TReader::KindNameOf(const TRawTag& T)
+TKindName TReader::KindNameOf(const TRawTag& T)
 {
     if (!T.Plain)
         return ValueOf(T);
@@ -906,10 +918,20 @@ String TReader::KindNameOf(const TRawTag& T)
     for (const auto& [Raw, Name] : FKindNames)
         if (Raw == B)
             return Name;
-    String Name = ValueOf(T);
+    const int Known = TKindName::KnownIndex(B);
+    TKindName Name = Known >= 0 ? TKindName::Known(Known) : TKindName(ValueOf(T));
     if (FKindNames.size() < 64)
         FKindNames.emplace_back(B.toByteArray(), Name);
     return Name;
+}
+
+TDbHandle TReader::OwnerOf(int BlockIndex)
+{
+    if (BlockIndex != FOwnerBlock) {
+        FOwnerBlock = BlockIndex;
+        FOwner = FDb->Blocks[std::size_t(BlockIndex)].ObjHandle;
+    }
+    return FOwner;
 }
 
 THandleStr TReader::LayerHandle(const String& Name)
@@ -1156,14 +1178,33 @@ void TReader::Tables()
                 V.ObjHandle = HandleOf(Tags);
                 V.ownerobjhandle = FDb->TableHandles[DB::tbVPort];
                 FDb->VPorts.push_back(V);
-            } else if (Kind == QLatin1String("APPID") || Kind == QLatin1String("DIMSTYLE")) {
-                const bool App = Kind == QLatin1String("APPID");
+            } else if (Kind == QLatin1String("APPID")) {
                 TNamedRecordData R;
                 R.Name = Name;
                 R.Flag = uint8(T.Int(70));
-                R.ObjHandle = HandleOf(Tags, App ? 5 : 105);
-                R.ownerobjhandle = FDb->TableHandles[App ? DB::tbAppId : DB::tbDimStyle];
-                (App ? FDb->AppIds : FDb->DimStyles).push_back(R);
+                R.ObjHandle = HandleOf(Tags);
+                R.ownerobjhandle = FDb->TableHandles[DB::tbAppId];
+                FDb->AppIds.push_back(R);
+            } else if (Kind == QLatin1String("DIMSTYLE")) {
+                TDimStyleData R;
+                R.Name = Name;
+                R.Flag = uint8(T.Int(70));
+                R.ObjHandle = HandleOf(Tags, 105);
+                R.ownerobjhandle = FDb->TableHandles[DB::tbDimStyle];
+                R.Scale = T.Real(40, R.Scale);
+                R.ArrowSize = T.Real(41, R.ArrowSize);
+                R.ExtOffset = T.Real(42, R.ExtOffset);
+                R.ExtExtension = T.Real(44, R.ExtExtension);
+                R.TextHorizontal = T.Int(73, 1) != 0;
+                R.ZeroSuppress = int16(T.Int(78));
+                R.AngleZeroSuppress = int16(T.Int(79));
+                R.TextHeight = T.Real(140, R.TextHeight);
+                R.LinearFactor = T.Real(144, R.LinearFactor);
+                R.Gap = T.Real(147, R.Gap);
+                R.AngleDecimals = int16(T.Int(179));
+                R.Decimals = int16(T.Int(271, R.Decimals));
+                R.DecimalSeparator = char16_t(T.Int(278, '.'));
+                FDb->DimStyles.push_back(R);
             } else if (Kind == QLatin1String("BLOCK_RECORD")) {
                 const TRawTag* H = T.Find(5);
                 if (H)
@@ -1417,42 +1458,6 @@ void TReader::SkipSection()
 
 // ---- entities -----------------------------------------------------------------------------
 
-struct TKnownProxy {
-    const char* Name;
-};
-constexpr const char* KnownProxyNames[] = {"POINT",
-                                           "3DFACE",
-                                           "DIMENSION",
-                                           "MLINE",
-                                           "LEADER",
-                                           "IMAGE",
-                                           "OLE2FRAME",
-                                           "SHAPE",
-                                           "REGION",
-                                           "3DSOLID",
-                                           "BODY",
-                                           "RAY",
-                                           "XLINE",
-                                           "TOLERANCE",
-                                           "MLEADER",
-                                           "WIPEOUT",
-                                           "ACAD_PROXY_ENTITY",
-                                           "ARC_DIMENSION",
-                                           "MULTILEADER",
-                                           "MESH",
-                                           "SURFACE",
-                                           "UNDERLAY",
-                                           "PDFUNDERLAY",
-                                           "DWFUNDERLAY",
-                                           "DGNUNDERLAY",
-                                           "SECTION",
-                                           "HELIX",
-                                           "LIGHT",
-                                           "TABLE",
-                                           "OLEFRAME",
-                                           "RTEXT",
-                                           "ARCALIGNEDTEXT"};
-
 void ReadTextData(const TTags& T, TTextData& D, TPoint3DDouble& Pt, int VertCode)
 {
     Pt = T.Pt(10);
@@ -1492,8 +1497,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     TDbEntity Ent;
     TEntityHeaderData& H = Ent.Header;
     Ent.KindName = KindNameOf(*Tags[0]);
-    H.enthandle = HandleOf(Tags);
-    H.ownerobjhandle = FDb->Blocks[std::size_t(BlockIndex)].ObjHandle;
+    H.enthandle = EntityHandleOf(Tags);
+    H.ownerobjhandle = OwnerOf(BlockIndex);
     H.entlayerobjhandle =
         CachedHandle(FLayerHandles, T.Find(8), [this](const String& N) { return LayerHandle(N); });
     Ent.LineType = CachedHandle(FLineTypeHandles, T.Find(6),
@@ -1506,7 +1511,7 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     if (T.Int(60) == 1)
         H.entflags |= 4;
     const TPoint3DDouble Ex = T.Pt(210, {0, 0, 1});
-    H.extrusion = {Ex.X, Ex.Y, Ex.Z, 0};
+    H.extrusion = {Ex.X, Ex.Y, Ex.Z};
     const String& K = Ent.KindName;
     if (K == QLatin1String("LINE")) {
         H.enttype = AD_ENT_LINE;
@@ -1842,9 +1847,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
         Ent.Data = D;
     } else {
         H.enttype = AD_ENT_PROXY_GENERIC;
-        for (std::size_t I = 0; I < std::size(KnownProxyNames); ++I)
-            if (K == QLatin1String(KnownProxyNames[I]))
-                H.enttype = int16(AD_ENT_PROXY_KNOWN + int(I));
+        if (const int P = Ent.KindName.KnownProxy(); P >= 0)
+            H.enttype = int16(AD_ENT_PROXY_KNOWN + P);
         for (const TRawTag* R : All)
             Ent.ProxyTags.push_back({R->Code, ValueOf(*R)});
     }
@@ -1869,6 +1873,11 @@ void TReader::SettleHandles(bool InEntities)
         const THandleValue N = HandleFromStr(H) - TDxfDatabase::DeferredHandleBase;
         if (N < Settled.size())
             H = Settled[std::size_t(N)];
+    };
+    const auto FixValue = [&](TDbHandle& H) {
+        const THandleValue N = H.Value() - TDxfDatabase::DeferredHandleBase;
+        if (H.Value() >= TDxfDatabase::DeferredHandleBase && N < Settled.size())
+            H = TDbHandle::Of(HandleFromStr(Settled[std::size_t(N)]));
     };
     TDxfDatabase& Db = *FDb;
     for (THandleStr& H : Db.TableHandles)
@@ -1915,24 +1924,22 @@ void TReader::SettleHandles(bool InEntities)
         if (!InEntities)
             continue;
         for (TDbEntity& E : B.Entities) {
-            Fix(E.Header.enthandle);
-            Fix(E.Header.ownerobjhandle);
-            Fix(E.Header.entlayerobjhandle);
-            Fix(E.LineType);
-            std::visit(
-                [&](auto& D) {
-                    using T = std::decay_t<decltype(D)>;
-                    if constexpr (std::is_same_v<T, TTextRecData> ||
-                                  std::is_same_v<T, TAttribData> || std::is_same_v<T, TAttDefData>)
-                        Fix(D.TextData.shapefileobjhandle);
-                    else if constexpr (std::is_same_v<T, TMTextData>)
-                        Fix(D.shapefileobjhandle);
-                    else if constexpr (std::is_same_v<T, TInsertData>)
-                        Fix(D.blockheaderobjhandle);
-                    else if constexpr (std::is_same_v<T, TViewportEntBox>)
-                        Fix(D.Get()->ObjHandle);
-                },
-                E.Data);
+            FixValue(E.Header.enthandle);
+            FixValue(E.Header.ownerobjhandle);
+            FixValue(E.Header.entlayerobjhandle);
+            FixValue(E.LineType);
+            if (auto* D = EntityData<TTextRecData>(E))
+                FixValue(D->TextData.shapefileobjhandle);
+            else if (auto* A = EntityData<TAttribData>(E))
+                FixValue(A->TextData.shapefileobjhandle);
+            else if (auto* F = EntityData<TAttDefData>(E))
+                FixValue(F->TextData.shapefileobjhandle);
+            else if (auto* M = EntityData<TMTextData>(E))
+                FixValue(M->shapefileobjhandle);
+            else if (auto* I = EntityData<TInsertData>(E))
+                FixValue(I->blockheaderobjhandle);
+            else if (auto* V = EntityData<TViewportEntData>(E))
+                Fix(V->ObjHandle);
         }
     }
 }
@@ -1953,15 +1960,19 @@ void TReader::Finish()
         }
     if (Db.FindStyleByName(QStringLiteral("Standard")) < 0)
         StyleHandle(QStringLiteral("Standard"));
-    auto Named = [&](std::vector<TNamedRecordData>& Rows, const char* N,
-                     TDxfDatabase::TTableId Id) {
+    // A style made here has the look of the drawing's unit system.
+    TDimStyleData Standard = Db.Header.Measurement ? MetricDimStyle() : TDimStyleData{};
+    auto Named = [&](auto& Rows, const char* N, TDxfDatabase::TTableId Id, auto Row) {
         for (const TNamedRecordData& R : Rows)
             if (R.Name.compare(QLatin1String(N), Qt::CaseInsensitive) == 0)
                 return;
-        Rows.push_back({QString::fromLatin1(N), 0, Db.NewHandle(), Db.TableHandles[Id]});
+        Row.Name = QString::fromLatin1(N);
+        Row.ObjHandle = Db.NewHandle();
+        Row.ownerobjhandle = Db.TableHandles[Id];
+        Rows.push_back(Row);
     };
-    Named(Db.AppIds, "ACAD", TDxfDatabase::tbAppId);
-    Named(Db.DimStyles, "Standard", TDxfDatabase::tbDimStyle);
+    Named(Db.AppIds, "ACAD", TDxfDatabase::tbAppId, TNamedRecordData{});
+    Named(Db.DimStyles, "Standard", TDxfDatabase::tbDimStyle, Standard);
     if (Db.VPorts.empty()) {
         TVPortData V;
         V.Name = QStringLiteral("*ACTIVE");

@@ -21,6 +21,10 @@ String Hex(const THandleStr& H)
 {
     return QString::number(HandleFromStr(H), 16).toUpper();
 }
+String Hex(const TDbHandle& H)
+{
+    return QString::number(H.Value(), 16).toUpper();
+}
 
 // Writes tags straight into the output bytes: a file of many entities makes millions of them.
 class TEmitter {
@@ -91,11 +95,13 @@ public:
         Real(Code, P.X);
         Real(Code + 10, P.Y);
     }
-    void Handle(int Code, const THandleStr& H)
+    void Handle(int Code, const THandleStr& H) { Handle(Code, HandleFromStr(H)); }
+    void Handle(int Code, const TDbHandle& H) { Handle(Code, H.Value()); }
+    void Handle(int Code, THandleValue H)
     {
         CodeLine(Code);
         char B[24];
-        char* End = std::to_chars(B, B + sizeof B, HandleFromStr(H), 16).ptr;
+        char* End = std::to_chars(B, B + sizeof B, H, 16).ptr;
         for (char* C = B; C != End; ++C)
             if (*C >= 'a')
                 *C = char(*C - 'a' + 'A');
@@ -172,7 +178,7 @@ private:
         return FNames.Map(QString::fromLatin1(Table), N, FMessages);
     }
     // Most entities in a row share their layer.
-    String LayerName(const THandleStr& H)
+    String LayerName(const TDbHandle& H)
     {
         if (FLastLayer.has_value() && H == FLastLayer->first)
             return FLastLayer->second;
@@ -181,10 +187,14 @@ private:
             H, Name("Layer", I >= 0 ? FDb.Layers[std::size_t(I)].Name : QStringLiteral("0")));
         return FLastLayer->second;
     }
-    String LineTypeName(const THandleStr& H)
+    String LineTypeName(const TDbHandle& H)
     {
+        if (FLastLineType.has_value() && H == FLastLineType->first)
+            return FLastLineType->second;
         const int I = FDb.FindLineTypeByHandle(H);
-        return I >= 0 ? Name("Line type", FDb.LineTypes[std::size_t(I)].Name) : String();
+        FLastLineType.emplace(H, I >= 0 ? Name("Line type", FDb.LineTypes[std::size_t(I)].Name)
+                                        : String());
+        return FLastLineType->second;
     }
     String StyleName(const THandleStr& H)
     {
@@ -230,7 +240,7 @@ private:
     THandleStr FSequenceOwner; // the polyline or insert whose sequence runs
     int FLeftOut = 0;
     std::unordered_set<THandleValue> FWritten; // entities, for the owners of kept objects
-    std::optional<std::pair<THandleStr, String>> FLastLayer;
+    std::optional<std::pair<TDbHandle, String>> FLastLayer, FLastLineType;
 };
 
 // Kinds kept as read that each version carries; a kind the database does not know at all goes
@@ -432,9 +442,25 @@ void TWriter::Tables()
               E.Int(70, A.Flag);
           });
     Table("DIMSTYLE", DB::tbDimStyle, FDb.DimStyles, "AcDbDimStyleTableRecord",
-          [&](const TNamedRecordData& D) {
+          [&](const TDimStyleData& D) {
               E.Tag(2, FR12 ? Name("Dimension style", D.Name) : D.Name);
               E.Int(70, D.Flag);
+              E.Real(40, D.Scale);
+              E.Real(41, D.ArrowSize);
+              E.Real(42, D.ExtOffset);
+              E.Real(44, D.ExtExtension);
+              E.Int(73, D.TextHorizontal ? 1 : 0);
+              E.Int(78, D.ZeroSuppress);
+              if (!FR12)
+                  E.Int(79, D.AngleZeroSuppress);
+              E.Real(140, D.TextHeight);
+              E.Real(144, D.LinearFactor);
+              E.Real(147, D.Gap);
+              if (!FR12) {
+                  E.Int(179, D.AngleDecimals);
+                  E.Int(271, D.Decimals);
+                  E.Int(278, D.DecimalSeparator);
+              }
           });
     if (!FR12) {
         std::vector<TNamedRecordData> Records;
@@ -649,10 +675,11 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
     auto LeaveOut = [&] {
         ++FLeftOut;
         FMessages << QStringLiteral("%1 %2 left out: the version cannot carry it")
-                         .arg(Ent.KindName.isEmpty() ? QStringLiteral("Entity") : Ent.KindName)
+                         .arg(Ent.KindName.isEmpty() ? QStringLiteral("Entity")
+                                                     : Ent.KindName.Str())
                          .arg(Hex(H.enthandle));
     };
-    std::visit(
+    VisitEntityData(
         [&](const auto& D) {
             using T = std::decay_t<decltype(D)>;
             if constexpr (std::is_same_v<T, TLineData>) {
@@ -851,8 +878,8 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
                     return LeaveOut();
                 EntityHead("HATCH", Ent, Owner, "AcDbHatch");
                 Hatch(D);
-            } else if constexpr (std::is_same_v<T, TViewportEntBox>) {
-                const TViewportEntData& V = *D.Get();
+            } else if constexpr (std::is_same_v<T, TViewportEntData>) {
+                const TViewportEntData& V = D;
                 if (FR12) {
                     // R12 viewports live in paper space only.
                     if (!Ent.PaperSpace)
@@ -909,7 +936,7 @@ void TWriter::Entity(const TDbEntity& Ent, const THandleStr& Owner)
                 }
             }
         },
-        Ent.Data);
+        Ent);
 }
 
 bool TWriter::CarriesProxy(const TDbEntity& Ent) const

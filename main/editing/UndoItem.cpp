@@ -1189,8 +1189,11 @@ void TUndoActions::DoSRotate(bool DirSwitch)
         }
     }
     S->CopyParms(C);
-    if (C->Reference() && S->Reference())
+    // The reference's texts turned with the symbol: they go back with it.
+    if (C->Reference() && S->Reference()) {
         S->Reference()->SetMovedPosition(C->Reference()->MovedPosition());
+        S->Reference()->TakeTextPlacesOf(*C->Reference());
+    }
     for (int K = 0; K < N && K < NC; ++K) {
         TConnection* Pin = S->Connections()->GetItem(K);
         TConnection* Old = C->Connections()->GetItem(K);

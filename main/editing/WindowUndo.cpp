@@ -7,7 +7,10 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/DocWindowHost.h"
 #include "editing/MainUndoList.h"
+#include "editing/UndoItem.h"
+#include "editing/UndoList.h"
 #include "symbols/ContactRef.h"
+#include "symbols/Symbol.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,6 +21,22 @@ TBeforeUndoHook& BeforeUndo()
 {
     static TBeforeUndoHook Hook;
     return Hook;
+}
+
+// The symbol a step turned (its first turn, in its lists), nil for a step that turned none.
+TGdrSymbol* TurnedSymbol(const TUndoItem* AItem)
+{
+    if (!AItem)
+        return nullptr;
+    if (AItem->UndoFunction() == uf_SRotate || AItem->UndoFunction() == uf_SwitchDir)
+        return dynamic_cast<TGdrSymbol*>(AItem->UndoObject());
+    if (const auto* List = AItem->UndoFunction() == uf_List
+                               ? dynamic_cast<const TUndoList*>(AItem->UndoObject())
+                               : nullptr)
+        for (int I = 0; I < List->Count(); ++I)
+            if (TGdrSymbol* S = TurnedSymbol(List->Items(I)))
+                return S;
+    return nullptr;
 }
 
 // The wait cursor for one step, back to the default also when the step raises.
@@ -88,8 +107,16 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, int ACount, F&
         AWindow.HandleCommand(cf_ActivRouter, mbLeft);
     if (TerminalRowServices().Update)
         TerminalRowServices().Update(AWindow);
-    if (IDocWindowHost* Host = DocWindowHost())
+    if (IDocWindowHost* Host = DocWindowHost()) {
         Host->ViewWindowRepaint(AWindow);
+        // The symbol tool's angle box showed the turn: it shows the direction the symbol has
+        // after the step.
+        const TUndoList* Steps =
+            ARedo ? static_cast<const TUndoList*>(History) : History->RedoList();
+        if (TGdrSymbol* Turned = Steps ? TurnedSymbol(Steps->Last()) : nullptr;
+            Turned && AWindow.CurCommand() == c_Symbol)
+            Host->SetAngleBox(c_Symbol, Turned->Direction());
+    }
     AWindow.EventLaunchers().FireDrawingChanged(&AWindow);
 }
 

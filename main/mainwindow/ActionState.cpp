@@ -14,6 +14,7 @@
 #include "foundation/Language.h"
 #include "foundation/ProgramIdentity.h"
 #include "foundation/ProgramState.h"
+#include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/ObjectSpeedBars.h"
 #include "mainwindow/Plugins.h"
@@ -183,6 +184,10 @@ void TMainForm::Updatemenus(bool ChildUpd)
         {ci_FileExportAsDXF, "ActFileExportDXF"}, {ci_FileExportAsPDF, "ActFileExportPDF"}};
     for (const auto& [Id, Name] : Files)
         Offer(Id, Name, Open);
+    if (QAction* Find = Action("ActFileFind")) {
+        const auto& Present = FileCommandServices().ProjectSearchPresent;
+        Find->setVisible(Present && Present());
+    }
     if (QMenu* Export = FindMainMenu(this, QStringLiteral("FileExport")))
         Export->menuAction()->setVisible(CmdAvailable(ci_FileExportAsPDF) && Open);
     static const std::pair<int, const char*> Prints[] = {

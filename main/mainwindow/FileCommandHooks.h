@@ -64,6 +64,8 @@ struct TFileCommandServices {
     std::function<bool(TDocWindow& AWindow)> UpdateAutomaticLinks;
     // The outside project search of File Find: true with the chosen file.
     std::function<bool(const String& AStartFolder, String& AFound)> ProjectSearch;
+    // Whether its library lies in the program folder: File Find is offered only then.
+    std::function<bool()> ProjectSearchPresent;
     // The name of the current printer; empty when there is none.
     std::function<String()> CurrentPrinterName;
     // The text font number of the window's text link.

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -52,19 +53,24 @@ bool IsUserInput(QEvent::Type AType)
 // Input for the modal window in front (a plug-in's form that holds the lock from inside the
 // program, its menus and its dialogs): the modality already keeps the user out of the main
 // window, and eating this input would leave the form nobody can answer.
+// The widget an event goes to: a window's events reach the filter first at its QWindow.
+QWidget* WatchedWidget(QObject* AWatched)
+{
+    if (auto* W = qobject_cast<QWidget*>(AWatched))
+        return W;
+    if (auto* Window = qobject_cast<QWindow*>(AWatched))
+        for (QWidget* Top : QApplication::topLevelWidgets())
+            if (Top->windowHandle() == Window)
+                return Top;
+    return nullptr;
+}
+
 bool InputOfModalWindow(QObject* AWatched, const QWidget* AMain)
 {
     const QWidget* Modal = QApplication::activeModalWidget();
     if (!Modal || Modal == AMain)
         return false;
-    auto* W = qobject_cast<QWidget*>(AWatched);
-    if (!W)
-        if (auto* Window = qobject_cast<QWindow*>(AWatched))
-            for (QWidget* Top : QApplication::topLevelWidgets())
-                if (Top->windowHandle() == Window) {
-                    W = Top;
-                    break;
-                }
+    const QWidget* W = WatchedWidget(AWatched);
     // Menus and dialogs of the modal window hang below it through their parents; a pop-up (a
     // completer's list, say) can only have been opened from it, as the modality blocks the rest.
     const QWidget* Popup = QApplication::activePopupWidget();
@@ -72,6 +78,14 @@ bool InputOfModalWindow(QObject* AWatched, const QWidget* AMain)
         if (P == Modal || P == Popup)
             return true;
     return false;
+}
+
+// A key for a dialog that leaves the main window usable (the find window): its Esc closes it,
+// as a modal dialog's does, instead of cancelling the drawing tool behind it.
+bool InModelessDialog(QObject* AWatched)
+{
+    const QWidget* W = WatchedWidget(AWatched);
+    return W && !QApplication::activeModalWidget() && qobject_cast<const QDialog*>(W->window());
 }
 
 } // namespace
@@ -142,7 +156,7 @@ bool TMainForm::FilterKeyPress(QObject* AWatched, QKeyEvent* AKey, bool AOverrid
         // keyboard mode. The filter sees the key at the window before the bar holding the
         // focus does.
         if (AKey->key() == Qt::Key_Escape && !QApplication::activePopupWidget() &&
-            !qobject_cast<QMenuBar*>(AWatched) &&
+            !qobject_cast<QMenuBar*>(AWatched) && !InModelessDialog(AWatched) &&
             !qobject_cast<QMenuBar*>(QApplication::focusWidget()) && EscapePressed())
             return true;
     }

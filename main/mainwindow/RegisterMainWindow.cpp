@@ -36,6 +36,7 @@
 #include "mainwindow/FileDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/OptionsWiring.h"
+#include "mainwindow/RouterOutputCommand.h"
 #include "mainwindow/ToolApplications.h"
 #include "mainwindow/ToolWindows.h"
 #include "mainwindow/bars/Hints.h"
@@ -196,6 +197,8 @@ void RegisterMainWindow()
         AFound = FindProjectText(AStartFolder);
         return !AFound.isEmpty();
     };
+    Services.ProjectSearchPresent = [] { return ProjectSearchLibraryPresent(); };
+    RegisterRouterOutputCommand();
     Services.ShowWebUpdateNotice = [](TmrlWebUpdate& AUpdate) {
         if (TMainForm* Form = TheMainForm())
             Form->ShowWebUpdateNoticeDialog(AUpdate);

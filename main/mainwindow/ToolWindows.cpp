@@ -13,8 +13,6 @@
 #include "uikit/tree/TreeViewWindow.h"
 
 #include <QDockWidget>
-#include <QEvent>
-#include <QPointer>
 #include <QRect>
 
 #include <algorithm>
@@ -27,38 +25,6 @@ TViewWindowFactory& Factory()
     static TViewWindowFactory F;
     return F;
 }
-
-// Keeps a floating menu at the drawing area's top left while the bars above it still grow (the
-// first start lays them out after the menu opened), until the menu is moved away from there.
-class TDrawingCornerFollower : public QObject {
-public:
-    TDrawingCornerFollower(QDockWidget* ADock, QWidget* ADrawing, QWidget* AWindow)
-        : QObject(ADock), FDock(ADock), FDrawing(ADrawing), FPlaced(ADock->pos())
-    {
-        ADrawing->installEventFilter(this);
-        AWindow->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        const QEvent::Type Type = AEvent->type();
-        if (Type != QEvent::Move && Type != QEvent::Resize && Type != QEvent::Show)
-            return false;
-        if (!FDrawing || !FDock->isFloating() || FDock->pos() != FPlaced) {
-            deleteLater();
-            return false;
-        }
-        FPlaced = FDrawing->mapToGlobal(QPoint(0, 0));
-        FDock->move(FPlaced);
-        return false;
-    }
-
-private:
-    QDockWidget* FDock;
-    QPointer<QWidget> FDrawing;
-    QPoint FPlaced;
-};
 
 } // namespace
 
@@ -187,30 +153,32 @@ void TMainForm::AttachPickMenu(IPickMenuWindow* AMenu)
     FPickMenuPlace = -1;
     QDockWidget* Dock = FPickDock;
     const TPickMenuAlignment Align = Defs() ? Defs()->PickMenuAlign() : pa_Horizontal;
-    const Qt::DockWidgetArea Area = Align == pa_DockLeft    ? Qt::LeftDockWidgetArea
-                                    : Align == pa_DockRight ? Qt::RightDockWidgetArea
-                                    : Align == pa_DockTop || Align == pa_DockBottom
-                                        ? Qt::TopDockWidgetArea
-                                        : Qt::NoDockWidgetArea;
     const Qt::DockWidgetArea Tree = DockedArea(*this, FTreeDock);
-    if (Area != Qt::NoDockWidgetArea && Area != Tree) {
+    Qt::DockWidgetArea Area = Align == pa_DockLeft    ? Qt::LeftDockWidgetArea
+                              : Align == pa_DockRight ? Qt::RightDockWidgetArea
+                              : Align == pa_DockTop || Align == pa_DockBottom
+                                  ? Qt::TopDockWidgetArea
+                                  : Qt::NoDockWidgetArea;
+    if (Area == Tree)
+        Area = Qt::NoDockWidgetArea;
+    const bool Stored = ReadIniInteger(FormsIniFileName(), FloatingPickMenuSection,
+                                       QStringLiteral("Left"), NoStoredPlace) != NoStoredPlace;
+    // A menu without a floating place of its own docks beside the drawing, along its length:
+    // floating, it lay over the drawing's top and the project tree.
+    if (Area == Qt::NoDockWidgetArea && !Stored)
+        Area = Align != pa_Vertical             ? Qt::TopDockWidgetArea
+               : Tree == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea
+                                                : Qt::LeftDockWidgetArea;
+    if (Area != Qt::NoDockWidgetArea) {
         addDockWidget(Area, Dock);
         PickMenuPlaced();
     } else {
         addDockWidget(Qt::TopDockWidgetArea, Dock);
         Dock->setFloating(true);
-        // A floating menu opens where it was when last removed; the first time at the drawing
-        // area's top left, along its length, instead of at the screen's corner over the menu bar.
-        const QWidget* Drawing = centralWidget() ? centralWidget() : this;
+        // A floating menu opens where it was when last removed.
+        TFormPos Pos;
+        LoadFormPos(Dock, Pos, FloatingPickMenuSection);
         const int Length = CalcPickMenuWidth(Align);
-        Dock->move(Drawing->mapToGlobal(QPoint(0, 0)));
-        if (ReadIniInteger(FormsIniFileName(), FloatingPickMenuSection, QStringLiteral("Left"),
-                           NoStoredPlace) != NoStoredPlace) {
-            TFormPos Pos;
-            LoadFormPos(Dock, Pos, FloatingPickMenuSection);
-        } else if (centralWidget()) {
-            new TDrawingCornerFollower(Dock, centralWidget(), this);
-        }
         if (Align == pa_Vertical)
             Dock->resize(Dock->width(), std::max(Dock->height(), Length));
         else

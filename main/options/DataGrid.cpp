@@ -21,6 +21,7 @@
 #include "uikit/DialogBase.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QToolButton>
@@ -71,6 +73,33 @@ public:
 
 private:
     TDataGrid& FGrid;
+};
+
+// Tab and Shift+Tab leave the grid for the page's next or previous control, also from a cell
+// being edited (which keeps what was typed): the grid is one stop of the page's tab order.
+class TTabLeavesDelegate : public QStyledItemDelegate {
+public:
+    explicit TTabLeavesDelegate(QAbstractItemView* AView) : QStyledItemDelegate(AView), FView(AView)
+    {}
+    bool eventFilter(QObject* AEditor, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress) {
+            const auto* Key = static_cast<QKeyEvent*>(AEvent);
+            const bool Tab = Key->key() == Qt::Key_Tab || Key->key() == Qt::Key_Backtab;
+            if (Tab && !(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                auto* Editor = static_cast<QWidget*>(AEditor);
+                emit commitData(Editor);
+                emit closeEditor(Editor, QAbstractItemDelegate::NoHint);
+                QKeyEvent Leave(QEvent::KeyPress, Key->key(), Key->modifiers());
+                QCoreApplication::sendEvent(FView, &Leave);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(AEditor, AEvent);
+    }
+
+private:
+    QAbstractItemView* FView;
 };
 
 String FindFileNoCase(const String& AFolder, const String& AName)
@@ -178,6 +207,8 @@ TDataGrid::TDataGrid(QWidget* AParent, TOptionsDialog& ADialog, bool AProject, c
     Grid->setColumnWidth(0, 143);
     Grid->setColumnWidth(1, 468);
     Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setTabKeyNavigation(false);
+    Grid->setItemDelegate(new TTabLeavesDelegate(Grid));
     FieldBox = new QComboBox(Grid->viewport());
     FieldBox->setEditable(true);
     FieldBox->hide();

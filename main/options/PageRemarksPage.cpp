@@ -72,10 +72,12 @@ QWidget* TPageRemarksPage::Create(TOptionsDialog& ADialog)
     PageCommentsLabel = new QLabel(Sheet);
     PageCommentsLabel->setObjectName(QStringLiteral("PageCommentsLabel"));
     PageCommentsList = new QPlainTextEdit(Sheet);
+    PageCommentsList->setTabChangesFocus(true);
     PageCommentsList->setObjectName(QStringLiteral("PageCommentsList"));
     PageApplicationLabel = new QLabel(QStringLiteral("Application data:"), Sheet);
     PageApplicationLabel->setObjectName(QStringLiteral("PageApplicationLabel"));
     PageApplicationList = new QPlainTextEdit(Sheet);
+    PageApplicationList->setTabChangesFocus(true);
     PageApplicationList->setObjectName(QStringLiteral("PageApplicationList"));
     LastChangedLabel = new QLabel(Sheet);
     PageNoOnComments = new QLabel(Sheet);

@@ -163,10 +163,12 @@ QWidget* TProjectDataPage::Create(TOptionsDialog& ADialog)
     CommentsLabel = new QLabel(Sheet);
     CommentsLabel->setObjectName(QStringLiteral("CommentsLabel"));
     CommentsList = new QPlainTextEdit(Sheet);
+    CommentsList->setTabChangesFocus(true);
     CommentsList->setObjectName(QStringLiteral("CommentsList"));
     ApplicationLabel = new QLabel(QStringLiteral("Application data:"), Sheet);
     ApplicationLabel->setObjectName(QStringLiteral("ApplicationLabel"));
     ApplicationList = new QPlainTextEdit(Sheet);
+    ApplicationList->setTabChangesFocus(true);
     ApplicationList->setObjectName(QStringLiteral("ApplicationList"));
     ApplicationLabel->hide();
     ApplicationList->hide();

@@ -606,6 +606,17 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
     const String ExportError =
         GetLanguageText(2746).isEmpty() ? QStringLiteral("%s (%s)") : GetLanguageText(2746);
 
+    // A never-saved project proposes a file in a folder that need not exist yet.
+    const QFileInfo TargetInfo(Target);
+    if (!QDir().mkpath(TargetInfo.absolutePath())) {
+        const String Text = GetLanguageText(2569);
+        MessageDlgOk(Caption,
+                     (Text.isEmpty() ? Text : Text + QStringLiteral(": ")) +
+                         TargetInfo.absolutePath(),
+                     mtError);
+        return false;
+    }
+
     // The project keeps its own name; auto-save waits until the export is done.
     TRestore<String> KeepName(ADrawing.FileName);
     const int OldPage = ADrawing.PageIndex();
@@ -628,7 +639,9 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
         AWindow->SetCanAutoSave(false);
     if (Target != ADrawing.FileName)
         ADrawing.FileName = Target;
+    // Screen aids (pin diamonds, insertion stars, open-end boxes, text crosses) stay on screen.
     TSwitchSaver<bool> NoMarkers(TextMarkersEnabled, false);
+    TSwitchSaver<bool> NoScreenMarkers(ShowMarkers, false);
     // The pages draw with this project's text settings, not those of the window painted last
     // (a command file exports before its window ever painted).
     SetDrawingTextOptions(&ADrawing);
@@ -649,7 +662,6 @@ bool TPDFExport::Run(const String& AFileName, TDrawing& ADrawing, TDocWindow* AW
                              : std::max(MinRunPages, (Count + MaxRuns - 1) / MaxRuns);
     TBandPool* Pool = DrawOnPool ? &TBandPool::Shared() : nullptr;
 
-    const QFileInfo TargetInfo(Target);
     const String Template = TargetInfo.absolutePath() + QStringLiteral("/.") +
                             TargetInfo.fileName() + QStringLiteral(".XXXXXX");
     QTemporaryFile Final(Template);

@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "foundation/PenColors.h"
 #include "model/DrawControl.h"
+#include "model/DrawSwitches.h"
 #include "platform/graphics/Canvas.h"
 #include "printing/PrinterSheets.h"
 
@@ -61,6 +62,8 @@ void TPrintPreview::DrawNow()
         QImage Sheet(Paper.size(), QImage::Format_RGB32);
         Sheet.fill(Qt::white);
         {
+            // The sheet as it prints: without the screen aids.
+            const TSwitchSaver<bool> NoScreenMarkers(ShowMarkers, false);
             TCanvas C(&Sheet);
             TDrawControl DC(&C, &C);
             DC.SetBackColor(TColor(0xFFFFFF));

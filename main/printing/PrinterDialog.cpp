@@ -7,11 +7,13 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/PageNames.h"
 #include "foundation/Units.h"
 #include "links/LinkSettings.h"
 #include "model/ApplicationData.h"
 #include "platform/print/PrinterUtils.h"
 #include "platform/rtl/Classes.h"
+#include "printing/PageListDelegate.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterSheets.h"
 #include "printing/PrintingServices.h"
@@ -153,6 +155,7 @@ void TPrinterDialog::Build()
     PageList = new QListWidget;
     PageList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     PageList->setObjectName(QStringLiteral("PageList"));
+    PageList->setItemDelegate(new TPageListDelegate(PageList));
     PageList->setMinimumWidth(260);
     ListLayout->addWidget(PageList);
     PagesLayout->addWidget(PageListLabel, 3);
@@ -503,13 +506,15 @@ void TPrinterDialog::InitPageList()
             Text += QStringLiteral(" (") + States.join(u'+') + u')';
         // Change marker, then the folder of a chapter page or the page's kind, then the text.
         const bool Chapter = P->PageFunction() == pf_Divider;
-        const String Kind =
-            Chapter ? String()
-                    : PageTypeFunctionCode(P->MasterPage(), P->PageType(), P->PageFunction());
-        auto* Item = new QListWidgetItem(Marker(*P, FDrawing).leftJustified(3) +
-                                         Kind.leftJustified(4) + Text);
+        auto* Item = new QListWidgetItem(Text);
+        Item->setData(TPageListDelegate::MarkerRole, Marker(*P, FDrawing));
         if (Chapter)
             Item->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+        else
+            Item->setData(TPageListDelegate::KindRole,
+                          PageTypeFunctionCode(P->MasterPage(), P->PageType(), P->PageFunction()));
+        // The kind's code in words for one who does not know the codes.
+        Item->setToolTip(PageTypeCaption(P->PageFunction()));
         PageList->addItem(Item);
     }
     FLoading = false;

@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "docwindow/DocWindow.h"
 #include "foundation/Language.h"
+#include "model/DrawSwitches.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/print/PrinterUtils.h"
 #include "printing/InvisibleText.h"
@@ -154,6 +155,8 @@ void TPrinterSheets::PrintSheet(int APageIndex, int AX, int AY, bool AEndJob)
     const double PpmX = 25.4 / std::max(1, Turned ? G.PpiY : G.PpiX);
     const double PpmY = 25.4 / std::max(1, Turned ? G.PpiX : G.PpiY);
 
+    // Screen aids stay on screen.
+    const TSwitchSaver<bool> NoScreenMarkers(ShowMarkers, false);
     TDrawControl DC(FCanvas.get(), FCanvas.get());
     DC.SetBackColor(TColor(0xFFFFFF));
     DC.ArcResHigh();

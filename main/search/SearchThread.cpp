@@ -47,6 +47,13 @@ template <class L> TObject* EntryOf(const L& AList)
     return static_cast<TObject*>(AList.List()[0]);
 }
 
+// The set of the one kind a command searches; empty for the commands that search no kind of
+// their own (areas, the origin icon).
+TSearchSet KindOf(TKvnCommand ACommand)
+{
+    return ACommand >= c_Symbol && ACommand <= c_DataField ? TSearchSet{ACommand} : TSearchSet{};
+}
+
 template <class L> void ReleaseOneEntry(std::unique_ptr<L>& AList)
 {
     if (AList)
@@ -273,7 +280,7 @@ void TSearchThread::UseSearchParams()
     FCommand = B.FCommand;
     FSymbolMode = B.FSymbolMode;
     FTextType = B.FTextType;
-    FSearchAll = !(B.FSearchset == TSearchSet{B.FCommand});
+    FSearchAll = !(B.FSearchset == KindOf(B.FCommand));
     FSearchSet = B.FSearchset;
     FInSymbols = B.FInSymbols;
     FAllLays = B.FAllLays;
@@ -906,7 +913,7 @@ void TSearchThread::SearchCycle()
     if (!FIsOn || Found || !FSearchAll || FRestart)
         return;
     TSearchSet Rest = FSearchSet;
-    Rest -= TSearchSet{FCommand};
+    Rest -= KindOf(FCommand);
     FCommand = c_Text;
     if (ManyLines || ManySymbols || ManyArcs || ManyTexts || ManyFields)
         return;

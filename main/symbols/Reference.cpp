@@ -779,6 +779,22 @@ void TReference::OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const 
         L->OffsetRotate(Orientation, DeltaDir, AOffs);
 }
 
+void TReference::TakeTextPlacesOf(const TReference& AFrom)
+{
+    const auto Take = [](TRefText* AMine, const TRefText* ATheirs) {
+        if (!AMine || !ATheirs)
+            return;
+        AMine->SetPosition(ATheirs->Position());
+        AMine->SetDirection(ATheirs->Direction());
+        AMine->SetOrigin(ATheirs->Origin());
+    };
+    if (TRefText* T = RefTextObject())
+        Take(T, AFrom.RefTextObject());
+    else if (TRefTextList* L = RefTextListObject(); L && AFrom.RefTextListObject())
+        for (Integer I = 1; I <= 3; ++I)
+            Take(L->GetAIORefText(I), AFrom.RefTextListObject()->GetAIORefText(I));
+}
+
 void TReference::Scale(double AScale, const T3DLongPoint& ARef, bool ScaleSize)
 {
     TRefText* T = RefTextObject();

@@ -251,6 +251,9 @@ public:
     // A fixed kind's offset loses its part across the frame line.
     void OffsetText(const T3DLongPoint& AOffs);
     void OffsetRotate(TXYDirection Orientation, Integer DeltaDir, const T3DLongPoint& AOffs);
+    // The places and looks of AFrom's texts (a copy of this reference taken before a turn or a
+    // move): the text objects stay, with their contents.
+    void TakeTextPlacesOf(const TReference& AFrom);
     // The single text's position about ARef and, with ScaleSize, its size (ERangeError when a
     // size leaves 0..65535, nothing changed).
     void Scale(double AScale, const T3DLongPoint& ARef, bool ScaleSize);

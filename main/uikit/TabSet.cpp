@@ -530,6 +530,9 @@ void TKvnTabSet::resizeEvent(QResizeEvent* AEvent)
 void TKvnTabSet::mousePressEvent(QMouseEvent* AEvent)
 {
     QWidget::mousePressEvent(AEvent);
+    // A press on the strip is the strip's: passed on, the window that holds it took it for a
+    // press of its own (a page tab's click placed the symbol the drawing carried).
+    AEvent->accept();
     if (AEvent->button() != Qt::LeftButton)
         return;
     const QPoint Pos = AEvent->position().toPoint();
@@ -540,6 +543,11 @@ void TKvnTabSet::mousePressEvent(QMouseEvent* AEvent)
     SetTabIndex(Index);
     if (OnTabClick)
         OnTabClick(Index);
+}
+
+void TKvnTabSet::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    AEvent->accept();
 }
 
 void TKvnTabSet::mouseDoubleClickEvent(QMouseEvent* AEvent)

@@ -2,26 +2,24 @@
 
 #include "platform/pdf/PdfExtras.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 bool PdfDeflate(const unsigned char* AData, std::size_t ASize, std::string& AOut)
 {
-    z_stream Z{};
-    // deflateInit's own parameters, past the writer's scope.
-    if (deflateInit2(&Z, PdfCompressionLevel, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // A compressor per thread: its tables are made once, and threads deflate at once.
+    thread_local const std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)>
+        Compressor(libdeflate_alloc_compressor(PdfCompressionLevel), &libdeflate_free_compressor);
+    if (!Compressor)
         return false;
-    AOut.resize(deflateBound(&Z, uLong(ASize)));
-    Z.next_in = const_cast<unsigned char*>(AData);
-    Z.avail_in = uInt(ASize);
-    Z.next_out = reinterpret_cast<unsigned char*>(AOut.data());
-    Z.avail_out = uInt(AOut.size());
-    const int R = deflate(&Z, Z_FINISH);
-    AOut.resize(Z.total_out);
-    deflateEnd(&Z);
-    return R == Z_STREAM_END;
+    AOut.resize(libdeflate_zlib_compress_bound(Compressor.get(), ASize));
+    const std::size_t Size =
+        libdeflate_zlib_compress(Compressor.get(), AData, ASize, AOut.data(), AOut.size());
+    AOut.resize(Size);
+    return Size > 0;
 }
 
 std::size_t PdfDeflateThreads()

@@ -275,22 +275,6 @@ const TPdfPassRoutines& PassRoutines()
     return Module.Routines<TPdfPassRoutines>();
 }
 
-// The packed streams of several packers: each stream is looked up in all of them.
-class TPackedOfAll : public TPdfPackedStreams {
-public:
-    explicit TPackedOfAll(const std::vector<TPdfStreamPacker*>& APackers) : FPackers(APackers) {}
-    const std::string* Packed(const unsigned char* ARaw, std::size_t ASize) override
-    {
-        for (TPdfStreamPacker* P : FPackers)
-            if (const std::string* Found = P ? P->Packed(ARaw, ASize) : nullptr)
-                return Found;
-        return nullptr;
-    }
-
-private:
-    const std::vector<TPdfStreamPacker*>& FPackers;
-};
-
 } // namespace
 
 void WritePdfExtras(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
@@ -305,9 +289,8 @@ void WritePdfExtras(const std::vector<String>& AInputs, const String& AOutput,
                     const TPdfExtras& AExtras, const std::vector<TPdfStreamPacker*>& APacked,
                     bool ALeadIns)
 {
-    TPackedOfAll Packed(APacked);
+    const std::vector<TPdfPackedStreams*> Packed(APacked.begin(), APacked.end());
     String Error;
-    if (!PassRoutines().WriteJoined(AInputs, AOutput, AExtras, APacked.empty() ? nullptr : &Packed,
-                                    ALeadIns, Error))
+    if (!PassRoutines().WriteJoined(AInputs, AOutput, AExtras, Packed, ALeadIns, Error))
         throw Exception(Error);
 }

@@ -70,9 +70,11 @@ struct TPdfExtras {
     std::vector<TPdfPageExtras> Pages; // by page index; fewer entries than pages is fine
 };
 
-// The zlib level of the pass's streams. Level 5 deflates with half the CPU of level 9 for files
-// 1.6 % larger; a command file's 100 exports of 50 pages took 46.6 s against 55.8 s.
-constexpr int PdfCompressionLevel = 5;
+// The level (libdeflate's, 1 to 12) at which the pass and the packer deflate the streams. On the
+// 500 generated pages' 205 MB of plain streams zlib's level 5 gave 45.0 MB for 3.1 s of CPU,
+// libdeflate's 6 43.4 MB for 2.5 s, 7 42.8 MB for 4.4 s, 8 41.1 MB for 8.9 s (the export on
+// the band pool 1.9 s against 1.1 s at 6), 10 37.2 MB for 17 s.
+constexpr int PdfCompressionLevel = 8;
 
 // While it lives, the zlib streams begun on this thread (a PDF writer's page streams) deflate at
 // ALevel instead of the level their code asks for. The pass deflates every flate stream anew, so

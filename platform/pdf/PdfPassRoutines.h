@@ -9,7 +9,7 @@
 
 inline constexpr const char* PdfPassModuleFile = "MrlPdf.so";
 inline constexpr const char* PdfPassEntry = "MrlPdfPassRoutines";
-inline constexpr int PdfPassVersion = 2;
+inline constexpr int PdfPassVersion = 3;
 
 struct TPdfPassRoutines {
     int Version;
@@ -17,8 +17,9 @@ struct TPdfPassRoutines {
     bool (*WriteExtras)(const String& AInput, const String& AOutput, const TPdfExtras& AExtras,
                         TPdfPackedStreams* APacked, String& AError) noexcept;
     // The same over several inputs, the pages of each after those of the inputs before it
-    // (with ALeadIns without the first page of every input after the first).
+    // (with ALeadIns without the first page of every input after the first); APacked holds the
+    // packed streams of each input (or fewer entries, or null ones).
     bool (*WriteJoined)(const std::vector<String>& AInputs, const String& AOutput,
-                        const TPdfExtras& AExtras, TPdfPackedStreams* APacked, bool ALeadIns,
-                        String& AError) noexcept;
+                        const TPdfExtras& AExtras, const std::vector<TPdfPackedStreams*>& APacked,
+                        bool ALeadIns, String& AError) noexcept;
 };

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +48,10 @@ TShellTree::TShellTree(QWidget* AParent) : QTreeView(AParent), FModel(new TFolde
     setModel(FModel);
     setItemDelegate(new TRenameDelegate(this));
     setHeaderHidden(true);
+    // Names are shown whole, the tree scrolling sideways: a column as wide as the view cut the
+    // names of deep folders to nothing.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setMouseTracking(true);
@@ -129,7 +138,30 @@ bool TShellTree::SetSelectedFolder(const String& APath)
         expand(P);
     setCurrentIndex(Index);
     scrollTo(Index);
+    // The view lays the opened folders out later: the name is brought into sight then.
+    QTimer::singleShot(0, this, [this, Shown = QPersistentModelIndex(Index)] {
+        if (Shown.isValid() && Shown == currentIndex())
+            ShowName(Shown);
+    });
     return true;
+}
+
+void TShellTree::ShowName(const QModelIndex& AIndex)
+{
+    // Once more now that a scroll bar may have come below the rows.
+    scrollTo(AIndex);
+    const QRect Cell = visualRect(AIndex);
+    const QRect Text = TextRect(AIndex);
+    if (!Cell.isValid() || !Text.isValid())
+        return;
+    // The name's end in sight, never its start out of it; the picture too where both fit.
+    const int Width = viewport()->width();
+    int Shift = 0;
+    if (Text.right() >= Width)
+        Shift = std::min(Text.right() + 1 - Width, Text.left());
+    else if (Cell.left() < 0)
+        Shift = std::max(Cell.left(), Text.right() + 1 - Width);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + Shift);
 }
 
 String TShellTree::FullPath(const QModelIndex& AIndex) const

@@ -28,8 +28,11 @@ public:
     void FullRefresh();
     // The path of the selected item; empty when none.
     String SelectedFolder() const;
-    // Selects the item with the path (expanding its parents); false when it is not in the tree.
+    // Selects the item with the path (expanding its parents, its name scrolled into sight once
+    // the view is laid out); false when it is not in the tree.
     bool SetSelectedFolder(const String& APath);
+    // Scrolls the tree sideways so that the node's name shows, and its picture where both fit.
+    void ShowName(const QModelIndex& AIndex);
     String FullPath(const QModelIndex& AIndex) const;
     bool IsFolder(const QModelIndex& AIndex) const;
     QModelIndex NodeAt(QPoint AAt) const { return indexAt(AAt); }

@@ -183,11 +183,11 @@ public:
             return Arc(A->pt0, A->radius, Tenths(Degrees(A->stang)), Tenths(Degrees(A->endang)));
         if (const auto* C = std::get_if<TCircleData>(&E.Data))
             return Arc(C->pt0, C->radius, 0, 3600);
-        if (const auto* T = std::get_if<TTextRecData>(&E.Data))
+        if (const auto* T = EntityData<TTextRecData>(E))
             return Text(E, T->textstr, T->pt0, T->TextData.rotang, T->TextData.height);
-        if (const auto* T = std::get_if<TAttribData>(&E.Data))
+        if (const auto* T = EntityData<TAttribData>(E))
             return Attribute(E, *T);
-        if (const auto* T = std::get_if<TMTextData>(&E.Data))
+        if (const auto* T = EntityData<TMTextData>(E))
             return Text(E, PlainMText(T->FullTextStr), T->pt0, std::atan2(T->xdir.Y, T->xdir.X),
                         T->ht);
         if (const auto* P = std::get_if<TLWPlineData>(&E.Data)) {
@@ -325,7 +325,7 @@ void WriteDrawing(const TDxfDatabase& ADb, const KvnPtr<IKvnDrawing>& ADrawing,
         if (Converted.isEmpty()) {
             TFigureWriter Writer(ADb, Type.Query<IKvnFigure>(), Block.Base, nullptr);
             for (size_t I = 0; I < Block.Entities.size(); ++I)
-                if (!std::holds_alternative<TAttDefData>(Block.Entities[I].Data))
+                if (!EntityData<TAttDefData>(Block.Entities[I]))
                     Writer.Entity(Block.Entities, I);
         }
         ByBlock[Block.ObjHandle] = Type;
@@ -358,7 +358,7 @@ void WriteDrawing(const TDxfDatabase& ADb, const KvnPtr<IKvnDrawing>& ADrawing,
         if (const int32_t Direction = Tenths(Degrees(Insert->rotang)))
             Symbol.Set_Direction(Direction);
         for (; I + 1 < List.size(); ++I) {
-            const auto* A = std::get_if<TAttribData>(&List[I + 1].Data);
+            const auto* A = EntityData<TAttribData>(List[I + 1]);
             if (!A)
                 break;
             const String Tag = A->tag.toUpper();

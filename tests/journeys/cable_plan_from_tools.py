@@ -6,9 +6,10 @@ with the sample's motor cable -W1 and the symbols at both its ends, every symbol
 drawing area the program gives its page; each plan page has its title block, and so has the
 title page "cableplan" in front of them, which shows the plan's name. The title blocks name the
 project and their page as on a page the user adds: the title page as "cableplan", the plan page
-by its cable. The first plan page is shown whole at the end. Exported to PDF, the title page and
-the plan pages ink nothing outside their frames and no two of their texts lie over each
-other."""
+by its cable. The first plan page is shown whole at the end. Exported by File > Export > PDF,
+the title page and the plan pages ink nothing outside their frames, show more than their title
+blocks and no two of their texts lie over each other, and every page's title block reads that
+page's own fields."""
 
 import journey
 import pdf_pages
@@ -40,10 +41,9 @@ def steps(j):
     j.screenshot("cable_plan_from_tools_title.png")
     # The first plan page shown whole: its plan inside the frame, above the title block.
     j.go_to_page(str(j.call(pages[built[0]], "IKvnPage", "Get_PageNumber")))
-    # Its title block names the project and the page by the cable it draws.
+    # The page is titled by the cable it draws; its title block says so in the PDF below.
     plan_title = str(j.call(pages[built[0]], "IKvnFigure", "Get_Title"))
     j.check("-W1" in plan_title, "the plan page titled by its cable: %r" % plan_title)
-    j.check_title_block(plan_title)
     j.glide(*j.drawing_spot(0.5, 0.5))
     zoom = j.system_variable("CurrentZoom")
     j.key("ctrl+Home")
@@ -53,4 +53,4 @@ def steps(j):
     pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
 
 
-journey.run(steps)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

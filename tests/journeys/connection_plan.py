@@ -107,4 +107,4 @@ def steps(j):
     j.check(plan_pages(j) == built, "the silently updated plan: %r" % plan_pages(j))
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -4,9 +4,10 @@ starts pirrow, whose window offers a new plan; Create (Return) builds it with th
 ships (the library's terminal symbol and title block): pages of function 14 end the project
 with the components, the strip's terminals and their wires, every symbol inside the drawing
 area the program gives its page, each page with the shipped title block, which names the project
-and the page by its first component. The first plan page is shown at the end. Exported to PDF,
-the title page and the plan pages ink nothing outside their frames and no two of their texts lie
-over each other."""
+and the page by its first component. The first plan page is shown at the end. Exported by File >
+Export > PDF, the title page and the plan pages ink nothing outside their frames, show more than
+their title blocks and no two of their texts lie over each other, and every page's title block
+reads that page's own fields."""
 
 import os
 
@@ -30,13 +31,12 @@ def steps(j):
     first = j.pages()[built[0]]
     j.check(len(j.lines(first)) > 0, "the wires drawn on the first plan page")
     j.go_to_page(str(j.call(first, "IKvnPage", "Get_PageNumber")))
-    # Its title block names the project and the page by the component it draws first.
+    # The page is titled by the component it draws first; its title block says so in the PDF.
     plan_title = str(j.call(first, "IKvnFigure", "Get_Title"))
     j.check(plan_title in drawn, "the plan page titled by a component of it: %r" % plan_title)
-    j.check_title_block(plan_title)
     # Read as its reader reads it: the title page and the plan pages in the PDF, inside their
     # frames, their texts apart.
     pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
 
 
-journey.run(steps)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -71,11 +71,13 @@ def steps(j):
     j.select_area(left, bottom, right, top)
     j.key("ctrl+c")
     j.key("ctrl+v")
-    # The copy goes right of the circuit and up, so that the upper pins of -Q1's copy (on the top
-    # edge of its box) land on the bus wire L3: the paste splits that wire.
+    # The copy goes right of the circuit, its box ending a centimetre before the end of the bus
+    # wire L3, and up, so that the upper pins of -Q1's copy (on the top edge of its box) land on
+    # that wire: the paste splits it. (Half the view's width to the right, as before, depends on
+    # the window's shape and can pass the wire's end.)
     bus = bus_y(j, "L3")
-    zleft, ztop, zbottom, zright = (int(v) for v in j.system_variable("CurrentZoom"))
-    target = (left + (zright - zleft) // 2, bottom + bus - (top - MARGIN))
+    rail_end = max(x for line in on_height(before[1], bus) for x, _ in line)
+    target = (rail_end - (right - left) - 10000, bottom + bus - (top - MARGIN))
     j.glide(*j.screen_point(*target))
     j.check(len(j.symbols()) == len(before[0]), "a copy was placed before the click")
     j.click()

@@ -151,4 +151,4 @@ def saved_order(j):
 
 
 # The program's defined data fields, which the second tab lists for renaming.
-journey.run(steps, settings="[SymbolDataFields]\nAsk0=%s\nAsk1=Length\n" % FIELD)
+journey.run(steps, settings="[SymbolDataFields]\nAsk0=%s\nAsk1=Length\n" % FIELD, first_start=True)

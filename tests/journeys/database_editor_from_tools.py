@@ -57,4 +57,4 @@ def steps(j):
     j.answer("^MrlCAD - ")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

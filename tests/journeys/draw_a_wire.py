@@ -40,30 +40,6 @@ def park_wire_end(j):
     journey.wait_for(lambda: not j.system_variable("InputHeld"), "the click's handler to end")
 
 
-def net_pins(j, symbol, pin):
-    """The pins ("name:pin", sorted) of the current page in the net through the pin, as the
-    program's old application interface builds the net (CreateNet, GetNetList)."""
-    app = j.obj("/App")
-
-    def ask(member, *args):
-        return j.call(app, "IApp", member, *args)
-
-    page = int(ask("GetCurrentPageIndex"))
-    names = {}
-    for k in range(int(ask("GetSymbolCount", page))):
-        handle = int(ask("GetSymbolHandle", page, k))
-        name = str(ask("GetSymbolText", page, handle)[0])
-        for c in range(int(ask("GetSymbolConnectionCount", page, handle))):
-            pin_name = str(ask("GetSymbolConnectionText", page, handle, c)[0])
-            names[(handle, c)] = name + ":" + pin_name
-    start = [key for key, name in names.items() if name == symbol + ":" + pin]
-    j.check(len(start) == 1, "the pins %s:%s of the page are %r" % (symbol, pin, start))
-    ask("CreateNet", page, *start[0])
-    values = [int(v) for v in ask("GetNetList", 0)] if int(ask("GetNetListCount")) else []
-    ask("FreeNetList")
-    return sorted(names[key] for key in zip(values[0::2], values[1::2]) if key in names)
-
-
 def steps(j):
     j.go_to_page("2")
     j.glide(*j.drawing_spot(0.65, 0.62))
@@ -115,7 +91,7 @@ def steps(j):
     before = j.lines()
     undo = j.undo_steps()[0]
     start, end = j.pin_position("-X1.PE", "2"), j.pin_position("-G1", "-")
-    j.check("-G1:-" not in net_pins(j, "-X1.PE", "2"), way + ": the two pins share a net already")
+    j.check("-G1:-" not in j.net_pins("-X1.PE", "2"), way + ": the two pins share a net already")
     j.click(*j.screen_point(*start))
     j.click(*j.screen_point(*end))
     line = new_line(j, before, way)
@@ -123,9 +99,9 @@ def steps(j):
             "%s: the wire %r does not run from %r to %r" % (way, line, start, end))
     j.expect(lambda: j.undo_steps()[0], undo + 1, way + ": one undo step")
     j.check(not j.windows("^Signal$"), way + ": the Signal dialog opened at a pin")
-    joined = net_pins(j, "-X1.PE", "2")
-    j.check(joined == net_pins(j, "-G1", "-") and {"-X1.PE:2", "-G1:-"} <= set(joined),
-            "%s: the nets of the pins are %r and %r" % (way, joined, net_pins(j, "-G1", "-")))
+    joined = j.net_pins("-X1.PE", "2")
+    j.check(joined == j.net_pins("-G1", "-") and {"-X1.PE:2", "-G1:-"} <= set(joined),
+            "%s: the nets of the pins are %r and %r" % (way, joined, j.net_pins("-G1", "-")))
 
     # The key again turns drawing off and keeps the line tool: a click on free paper draws
     # nothing then.

@@ -164,4 +164,4 @@ def steps(j):
     j.screenshot("command_file.png")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -138,4 +138,4 @@ def steps(j):
     j.screenshot("imported_view.png")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

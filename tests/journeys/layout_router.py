@@ -119,4 +119,4 @@ def steps(j):
     j.expect(whole_page, True, "the whole page in the view")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

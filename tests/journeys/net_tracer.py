@@ -122,4 +122,4 @@ def steps(j):
     j.check(highlighted(j) > 0, "the highlights stay after closing")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -33,14 +33,7 @@ def steps(j):
     for item in [len(KINDS) - 1] + list(range(len(KINDS) - 1)):
         kind = KINDS[item]
         before = functions(j)
-        # Insert > Page... is the second item of the Insert menu on a diagram page.
-        j.go_to_page("1", key="Prior")
-        j.open_menu("alt+i")
-        j.key("Down", "Return")
-        j.answer("^New page$")
-        j.key(*["Down"] * item)
-        j.key("Return")
-        j.wait_window_gone("^New page$")
+        j.insert_page(item)
         if kind in (UNIT, STANDARD):
             j.answer("^Open a unit$" if kind == UNIT else "^Open a standard project$")
             j.type_file_name(sample)

@@ -43,4 +43,4 @@ def steps(j):
             "the settings' [Tools]: %r" % stored)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

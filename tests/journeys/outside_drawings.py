@@ -28,7 +28,6 @@ DRAWINGS = (
 ATTRIBUTE_BLOCKS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "main",
                                 "dwg", "import", "tests", "attribute_blocks.py")
 SHEETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "ISOA.PDT")
-DIALOG = "^Import DWG/DXF$"
 SCALE = "^Import scale$"
 PROGRESS = "^DWG/DXF import$"
 WARNINGS = "^Warnings while importing$"
@@ -124,23 +123,12 @@ def symbols_with_fields(j):
     return sorted(found)
 
 
-def open_drawing(j, path):
-    """File > Open of a drawing, the import dialog taken as offered."""
-    j.menu_item("alt+f", "File", "Open")
-    j.answer("^Open")
-    j.type_file_name(path)
-    j.key("Return")
-    j.answer(DIALOG)
-    j.key("Return")
-    j.wait_window_gone(DIALOG)
-
-
 def steps(j):
     for name, drawing, asks_scale, sheet in DRAWINGS:
         path = os.path.join(LIBRARY, drawing)
         want = held(path)
         before = active_file(j)
-        open_drawing(j, path)
+        j.import_drawing(path)
         warns = warned_of(path)
         if asks_scale:
             # The proposal kept.
@@ -169,7 +157,7 @@ def steps(j):
     coils = j.path("coils.dxf")
     subprocess.run(["/usr/bin/python3", ATTRIBUTE_BLOCKS, coils], check=True)
     before = active_file(j)
-    open_drawing(j, coils)
+    j.import_drawing(coils)
     journey.wait_for(lambda: active_file(j) != before and not j.windows(PROGRESS),
                      "the import of coils.dxf to end")
     j.expect(lambda: symbols_with_fields(j),

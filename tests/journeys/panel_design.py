@@ -16,7 +16,7 @@ closes the form; the saved file holds the fuse insert's key and no bare labels o
 import os
 
 import journey
-import page_checks
+import pdf_pages
 import panel_form
 
 # A tab of the form's pages: Components, Panel, Layout, SLD, Power dissipation, Technical data,
@@ -58,10 +58,7 @@ def drop_on_supply(j, picture):
 def inside_frame(j, page):
     """The page's objects with their texts inside its frame (the paper norm's margins of its A
     sizes: 25 mm on the left, 10 mm elsewhere), and its title block."""
-    setup = j.obj(j.call(page, "IKvnPage", "Get_PageSetup"))
-    a, b = (int(j.call(setup, "IKvnPageSetup", m)) for m in ("Get_Width", "Get_Height"))
-    portrait = int(j.call(setup, "IKvnPageSetup", "Get_Orientation")) == 1
-    w, h = (min(a, b), max(a, b)) if portrait else (max(a, b), min(a, b))
+    w, h = pdf_pages.sheet(j, page)
     scale = float(j.call(page, "IKvnPage", "Get_Scale")) or 1.0
     n = 1.0 / scale
     left, top, right, bottom = (int(v) for v in j.call(page, "IKvnPage", "PageRect", 16))
@@ -160,10 +157,10 @@ def steps(j):
             "the enclosure and the modules drawn: %r" % names)
     for wanted in ("Panel drawing", "Component function list", "Power dissipation"):
         inside_frame(j, pages[titles.index(wanted)])
-    boxes = page_checks.page_texts(j, layout)
+    boxes = pdf_pages.shown_texts(j, layout)
     j.check(len(boxes) >= 10, "the drawing's module texts: %r" % boxes)
-    j.check(not page_checks.overlapping(boxes), "texts of the panel drawing overprint: %r in %r"
-            % (page_checks.overlapping(boxes), boxes))
+    j.check(not pdf_pages.overlapping(boxes), "texts of the panel drawing overprint: %r in %r"
+            % (pdf_pages.overlapping(boxes), boxes))
     # The single-line diagram of the panel: its modules on a page of its own, inside the frame
     # with the title block, and no empty page beside it.
     diagrams = [p for p, t in zip(pages, titles) if t in ("SLD", "Singleline diagram")]
@@ -178,11 +175,11 @@ def steps(j):
         j.check(all(kinds.get(name, "").startswith("SLD_") for name in ("-F1", "-F2")),
                 "the modules' single-line symbols: %r" % kinds)
         j.check("SLDDUMMY.SYM" not in kinds.values(), "no placeholder drawn: %r" % kinds)
-        boxes = page_checks.page_texts(j, page)
+        boxes = pdf_pages.shown_texts(j, page)
         j.check(any(shown == "-F1" for _, shown, _ in boxes), "the diagram's texts: %r" % boxes)
-        j.check(not page_checks.overlapping(boxes),
+        j.check(not pdf_pages.overlapping(boxes),
                 "texts of the single-line page overprint: %r in %r"
-                % (page_checks.overlapping(boxes), boxes))
+                % (pdf_pages.overlapping(boxes), boxes))
         inside_frame(j, page)
     with open(project, "rb") as f:
         saved = f.read().decode("utf-8-sig")
@@ -201,4 +198,4 @@ def steps(j):
     j.call(j.document(), "IKvnDocument", "ZoomAll")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -116,4 +116,4 @@ def steps(j):
     j.go_to_page("2")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

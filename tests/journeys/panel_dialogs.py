@@ -203,4 +203,4 @@ def steps(j):
             "the device moved after its sibling: %r" % names)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

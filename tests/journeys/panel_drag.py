@@ -77,4 +77,4 @@ def steps(j):
             "the new module fed from the supply: %r" % added)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -4,19 +4,19 @@ last tab shows the Export page, and its "Generate project" button opens the kit'
 template as a new project of the program, draws the enclosure, its modules and the supply on the
 layout page, renumbers the pages and names the project after the panel project (looked at in the
 screenshots). Escape closes the form; the generated project is the active one, showing its layout
-page; the diagram and every generated page between them are shown whole (looked at), and each
-page's title block names the project and the page. Exported by File > Export > PDF, every page,
-rendered, has its ink inside its frame (with its column ruler) and above its title block: the
-cover says what the project is, the panel drawing is on the sheet that takes it at the least
-reduction, the component-function list on the sheet that takes it on one page, the
-single-line diagram's title block in its corner; and no text of a page lies over another (the
-enclosure's article and function)."""
+page; the diagram and every generated page between them are shown whole (looked at). Exported
+by File > Export > PDF, every page, rendered, has its ink inside its frame (with its column
+ruler) and more than its title block: the cover says what the project is, the panel drawing is
+on the sheet that takes it at the least reduction, the component-function list on the sheet that
+takes it on one page, the single-line diagram's title block in its corner; no text of a page
+lies over another (the enclosure's article and function), and each page's title block reads that
+page's own fields: the project, the page's number and title."""
 
 import os
 import shutil
 
 import journey
-import page_checks
+import pdf_pages
 
 TITLE = "^Tessaro$"
 
@@ -84,23 +84,18 @@ def steps(j):
         j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
                journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
         j.screenshot("panel_generate_page%d.png" % number)
-    # Every generated page's title block names the project and the page by its title, the
-    # diagram made in a project of its own and copied in too.
-    for page in j.pages():
-        j.call(j.document(), "IKvnDocument", "Set_ActivePage", page)
-        j.check_title_block(str(j.call(page, "IKvnFigure", "Get_Title")))
     # The sample's enclosure needs 1:2 on either ground plane: it goes on the A3 one, which it
     # fills, not into a quarter of the A2 one.
     layout = j.pages()[1]
-    j.check(page_checks.sheet(j, layout) == (420000, 297000)
+    j.check(pdf_pages.sheet(j, layout) == (420000, 297000)
             and abs(float(j.call(layout, "IKvnPage", "Get_Scale")) - 0.5) < 1e-6,
-            "the panel drawing on A3 at 1:2: %r, %r" % (page_checks.sheet(j, layout),
+            "the panel drawing on A3 at 1:2: %r, %r" % (pdf_pages.sheet(j, layout),
                                                         j.call(layout, "IKvnPage", "Get_Scale")))
     # The list's six rows on an A3 sheet, its title whole.
     listing = j.pages()[2]
-    j.check(page_checks.sheet(j, listing) == (420000, 297000),
-            "the component-function list on A3: %r" % (page_checks.sheet(j, listing),))
-    shown = [t for _, t, _ in page_checks.page_texts(j, listing)]
+    j.check(pdf_pages.sheet(j, listing) == (420000, 297000),
+            "the component-function list on A3: %r" % (pdf_pages.sheet(j, listing),))
+    shown = [t for _, t, _ in pdf_pages.shown_texts(j, listing)]
     j.check("Component function list" in shown, "the list's title whole: %r" % shown)
     # The cover's CE label shows the panel's values or nothing (with the project data off), not
     # the system's user, date and time.
@@ -123,10 +118,11 @@ def steps(j):
     j.check(min(y1, y2) > at[1] and min(x1, x2) > at[0],
             "the supply's phases above its line, right of its mark at %r: %r" %
             (at, (x1, y1, x2, y2)))
-    # Every page as its reader gets it, exported to PDF with the layout page shown.
+    # Every page as its reader gets it, exported to PDF with the layout page shown; each title
+    # block names the project and its page by its title, the diagram's too, which was made in a
+    # project of its own and copied in.
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[1])
-    pdf = page_checks.export_pdf(j)
-    page_checks.check_pages(j, pdf, 0, len(j.pages()) - 1, active=1)
+    pdf_pages.check_pages(j, pdf_pages.export(j), range(len(j.pages())))
 
 
-journey.run(steps, settings=page_checks.PDF_SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -114,4 +114,4 @@ def steps(j):
     j.wait_window_gone(TITLE)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

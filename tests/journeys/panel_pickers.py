@@ -86,4 +86,4 @@ def steps(j):
     j.check(last.get("Panel") == "4011028", "the panel kept: %r" % last)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -15,8 +15,9 @@ import openpyxl
 import part_rows
 
 TITLE = "^Parts list to file$"
-# The columns of the parts list's fields in the order the dialog offers them.
-NAME, ARTICLE, TITLE_COLUMN = 0, 2, 7
+# The fields whose columns are read, by the names the dialog lists them with (the database's
+# fields, when there is one, come before them).
+NAME, ARTICLE, TITLE_COLUMN = "Name", "Article", "Symbol title"
 
 
 def click(j, control):
@@ -33,13 +34,17 @@ def trimmed(row):
 
 def write_list(j, format_button, name):
     """Part to file with every field, the format of that button and the typed file name; back
-    when the dialog has closed (a question in its place fails)."""
+    when the dialog has closed (a question in its place fails): the proposed file and the
+    column of each field by its name (the last of a name, the program's own after the
+    database's)."""
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.menu_item("alt+l", "Lists", "Part to file...")
     j.answer(TITLE)
     proposed = j.dialog_text("ListFileBox")
     click(j, "IncAllBtn")
+    chosen = journey.wait_for(lambda: j.dialog_text("DstList"), "the fields chosen").split("|")
+    columns = {field.rstrip(":"): k for k, field in enumerate(chosen)}
     click(j, format_button)
     click(j, "ListFileBox")
     j.key("ctrl+a")
@@ -50,14 +55,15 @@ def write_list(j, format_button, name):
     j.check(not j.windows("^MrlCAD$"), "a question after OK: %s" % j.xdotool(
         "search", "--name", "^MrlCAD$", "getwindowname").strip())
     j.wait_window_gone(TITLE)
-    return proposed
+    return proposed, columns
 
 
 def steps(j):
     expected = part_rows.components(j)
     j.check(len(expected) >= 12, "the sample's articles: %r" % expected)
 
-    proposed = write_list(j, "FormatGrp2", "parts.xlsx")
+    proposed, columns = write_list(j, "FormatGrp2", "parts.xlsx")
+    name, article, title = (columns[f] for f in (NAME, ARTICLE, TITLE_COLUMN))
     j.check(proposed == j.path("work", "MotorStarter-PRT.CSV"),
             "the dialog proposed %r, not the project's folder and name" % proposed)
     files = os.listdir(j.path("work"))
@@ -66,16 +72,16 @@ def steps(j):
     sheet = openpyxl.load_workbook(j.path("work", "parts.xlsx")).active
     rows = [trimmed(["" if v is None else str(v) for v in row])
             for row in sheet.iter_rows(values_only=True)]
-    articles = [row[ARTICLE] for row in rows]
+    articles = [row[article] for row in rows]
     j.check(sorted(articles) == sorted(expected),
             "the rows' articles %r, the sample's %r" % (articles, sorted(expected)))
     for row in rows:
-        names = expected[row[ARTICLE]]
-        j.check(part_rows.designates(row[NAME], names),
+        names = expected[row[article]]
+        j.check(part_rows.designates(row[name], names),
                 "row %r: not the designation of %r" % (row, names))
-        j.check(row[TITLE_COLUMN], "row %r has no description" % row)
-    q1 = [row for row in rows if row[NAME] == "-Q1"]
-    j.check(len(q1) == 1 and q1[0][TITLE_COLUMN].startswith("Motor protective"),
+        j.check(row[title], "row %r has no description" % row)
+    q1 = [row for row in rows if row[name] == "-Q1"]
+    j.check(len(q1) == 1 and q1[0][title].startswith("Motor protective"),
             "-Q1's rows: %r" % q1)
 
     # The same list as separated text.
@@ -86,4 +92,4 @@ def steps(j):
             (text_rows, rows))
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

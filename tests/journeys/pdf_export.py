@@ -3,23 +3,21 @@
 project's own name; a file name typed over it and OK write the PDF. pdftotext finds every
 designation and text of each page on that page, each whole; pdffonts names the standard font of the
 text layer; qpdf --check finds nothing wrong; the outline holds the pages and the page its
-reference links. The same project exported by a command file (FILESAVEAS .PDF) gives the same
-texts."""
+reference links; every page's title block reads that page's own fields. The same project
+exported by a command file (FILESAVEAS .PDF) gives the same texts. A new project's PDF,
+proposed in the documents folder that is not there yet, is written there."""
 
 import json
+import os
 import subprocess
 
 import journey
+import pdf_pages
 
 
 def tool(*argv):
     run = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     return run.returncode, run.stdout
-
-
-def page_text(path, number):
-    _, text = tool("pdftotext", "-f", str(number), "-l", str(number), path, "-")
-    return " ".join(text.split())
 
 
 def page_contents(j):
@@ -46,7 +44,7 @@ def pdf_objects(path):
 def check_pdf(j, path, contents):
     found = []
     for number, wanted in enumerate(contents, 1):
-        text = page_text(path, number)
+        text = pdf_pages.page_text(path, number)
         for item in wanted:
             # A designation shows without the plant and location its page states.
             tag = item[item.find("-"):] if item[:1] in "=+" and "-" in item else item
@@ -67,18 +65,26 @@ def check_pdf(j, path, contents):
             "the outline %r names pages of the project %r" % (titles, pages))
     links = [o for o in objects if o.get("/Subtype") == "/Link"]
     j.check(links, "the PDF has its reference links")
+    pdf_pages.check_title_blocks(j, path)
     return found
 
 
 def steps(j):
     contents = page_contents(j)
     target = j.path("work", "Typed Name.pdf")
-    j.export_pdf(target, proposed="motorstarter.pdf")
+    pdf_pages.export(j, target, proposed="motorstarter.pdf")
     by_menu = check_pdf(j, target, contents)
 
     # A command file makes the same PDF beside the project.
-    beside = j.export_pdf_by_command_file()
+    beside = pdf_pages.export_by_command_file(j)
     j.check(check_pdf(j, beside, contents) == by_menu, "the same texts from the command file")
 
+    # A new project's PDF is proposed in the home's documents folder, which is not made yet.
+    j.new_project()
+    documents = j.path("home", "Documents")
+    j.check(not os.path.exists(documents), "no documents folder before the export")
+    proposed = pdf_pages.export(j)
+    j.check(os.path.dirname(proposed) == documents, "proposed in %s: %r" % (documents, proposed))
 
-journey.run(steps, settings="[PDFExport]\nOpenPDFFile=No\n")
+
+journey.run(steps, settings=pdf_pages.SETTINGS)

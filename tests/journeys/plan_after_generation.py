@@ -270,4 +270,4 @@ def steps(j):
                                                                      cables_made))
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

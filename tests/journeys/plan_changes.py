@@ -217,4 +217,4 @@ def steps(j):
         j.check(now[k] == before[k], "page %d before the plan as it was" % k)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

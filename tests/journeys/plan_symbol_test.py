@@ -145,4 +145,4 @@ def steps(j):
             "an end message reported unanswered: %r" % program_log[-300:])
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

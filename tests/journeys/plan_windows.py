@@ -300,4 +300,4 @@ def steps(j):
     journey.wait_for(lambda: p.poll() is not None, "ostrell's end with the program's")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

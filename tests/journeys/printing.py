@@ -14,6 +14,7 @@ import tempfile
 import time
 
 import journey
+import pdf_pages
 
 QUEUE = "mrljourney%d" % os.getpid()
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
@@ -92,19 +93,6 @@ class PrivateCups:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def ink_box(pgm):
-    """The box (left, top, right, bottom) of the dark pixels of a page pdftoppm rendered as a
-    binary grey map, and the page's size."""
-    with open(pgm, "rb") as f:
-        data = f.read()
-    fields = data.split(None, 4)
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[-width * height:]
-    rows = [y for y in range(height) if min(pixels[y * width:(y + 1) * width]) < 128]
-    columns = [x for x in range(width) if min(pixels[x::width]) < 128]
-    return (columns[0], rows[0], columns[-1] + 1, rows[-1] + 1), (width, height)
-
-
 def check_all_pages(j, pdf, titles, blocks, shown):
     """Each sheet of the job is the queue's upright A4 paper with its A3 landscape page turned
     onto it and fitted (its ink taller than wide, most of the sheet's height), and it
@@ -113,18 +101,17 @@ def check_all_pages(j, pdf, titles, blocks, shown):
     boxes = subprocess.run(["pdfinfo", "-box", "-f", "1", "-l", str(len(titles)), pdf],
                            stdout=subprocess.PIPE, text=True).stdout
     j.check(("Pages:           %d" % len(titles)) in boxes, "every page printed: %s" % boxes)
-    subprocess.run(["pdftoppm", "-r", "20", "-gray", pdf, j.path("sheet")], check=True)
     for k, title in enumerate(titles, 1):
         media = re.search(r"Page\s+%d MediaBox:\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)" % k,
                           boxes)
         j.check(media and [round(float(v)) for v in media.groups()] == [0, 0, 595, 842],
                 "sheet %d on the upright A4 paper: %s" % (k, boxes))
-        (left, top, right, bottom), (width, height) = ink_box(j.path("sheet-%d.pgm" % k))
-        j.check(bottom - top > right - left and bottom - top > height * 3 // 4,
+        sheet = pdf_pages.Rendering(pdf, k, j.path())
+        left, top, right, bottom = sheet.ink_box()
+        j.check(bottom - top > right - left and bottom - top > sheet.height * 3 // 4,
                 "sheet %d: the page turned and fitted: ink %r on %dx%d" %
-                (k, (left, top, right, bottom), width, height))
-        text = " ".join(subprocess.run(["pdftotext", "-f", str(k), "-l", str(k), pdf, "-"],
-                                       stdout=subprocess.PIPE, text=True).stdout.split())
+                (k, (left, top, right, bottom), sheet.width, sheet.height))
+        text = pdf_pages.page_text(pdf, k)
         for other, t in enumerate(titles, 1):
             j.check((t in text) == (other == k), "sheet %d (page %s shown) and the title %r of "
                     "page %d: %r" % (k, shown, t, other, text))
@@ -149,8 +136,7 @@ def steps(j, cups):
             "one job, named after the project: %r" % files)
     # Kept in the journey's folder for the one who reads the run.
     pdf = shutil.copy(cups.path("out", files[0]), j.path("printed.pdf"))
-    run = subprocess.run(["pdftotext", pdf, "-"], stdout=subprocess.PIPE, text=True)
-    found = " ".join(run.stdout.split())
+    found = pdf_pages.page_text(pdf)
     for text in names + texts:
         j.check(text in found, "%r (page %s) is not found in the printed %r" %
                 (text, shown, found))
@@ -190,4 +176,5 @@ def main():
         cups.stop()
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -195,4 +195,4 @@ def steps(j):
     switch_in_tree(j, 2, "PROJECT1")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

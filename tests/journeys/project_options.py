@@ -188,4 +188,4 @@ def steps(j):
     j.check(str(j.call(j.document(), "IKvnDocument", "Get_FileName")) == copy,
             "the second Apply keeps the name")
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -413,7 +413,7 @@ class Session:
     def said_not_saved(self, offset):
         """The program's word since offset of its log that the save command cannot run now."""
         if self.not_saved is None:
-            self.not_saved = re.compile(re.escape(program_text(self.j, NOT_SAVED)).replace(
+            self.not_saved = re.compile(re.escape(self.j.program_text(NOT_SAVED)).replace(
                 "%s", ".*"))
         with open(self.j.path("program.log"), "rb") as f:
             f.seek(offset)
@@ -433,17 +433,6 @@ def file_state(path):
     """What tells a write of the file: its time and its bytes."""
     with open(path, "rb") as f:
         return os.stat(path).st_mtime_ns, f.read()
-
-
-def program_text(j, number):
-    """Text number of the program's English text table."""
-    with open(j.program_file("Language", "mrlcad_uk.rc"), encoding="utf-8",
-              errors="replace") as f:
-        for line in f:
-            found = re.match(r'\s*S_%d, "(.*)"\s*$' % number, line)
-            if found:
-                return found.group(1).replace('""', '"')
-    raise journey.JourneyFailure("the text table has no text %d" % number)
 
 
 def records(path):

@@ -1,35 +1,24 @@
 #!/usr/bin/python3
-"""Journey: the sample with the shipped component database. A feeder is drawn on a new page of
-the sample (the signal INPUT, a breaker, two contacts and a consumer under each) with articles
-of the database, whose single-line symbol column names their diagram symbols. The single-line
-diagram tool, opened from its Tools entry, finds INPUT as its start; its three tabs are looked
-at; "Create diagram" pressed with the mouse adds the diagram as the project's last pages, drawn
-with the database's single-line symbols. The tabs and a diagram page are kept as screenshots."""
+"""Journey: the sample with the component database a first start installs. A feeder is drawn on
+a new page of the sample (the signal INPUT, a breaker, two contacts and a consumer under each)
+with articles of the database, whose single-line symbol column names their diagram symbols.
+The single-line diagram tool, opened from its Tools entry, finds INPUT as its start; its three
+tabs are looked at; "Create diagram" pressed with the mouse adds the diagram as the project's
+last pages, drawn with the database's single-line symbols. The tabs and a diagram page are kept
+as screenshots."""
 
 import os
-import shutil
 import sqlite3
-import sys
-import tempfile
 
 import journey
 
 TITLE = "^Kelsing$"
-DATABASE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(sys.argv[2]))),
-                        "Database")
-# A copy: the program may keep its own files beside the database.
-COPY = tempfile.mkdtemp(prefix="sld-journey-")
-for name in ("Components.sqlite", "Components_Parts.IDB", "Components_Menu.IDB"):
-    shutil.copy(os.path.join(DATABASE, name), COPY)
-SETTINGS = (journey.LIBRARY_SETTINGS +
-            "[Database]\nDatabaseOn=Yes\nDatabaseFile=%s\nDBTable=Parts\nArticleField=ARTNO\n"
-            "TypeField=TYP\nSymbolField=SYMBOL\nSLDSymbolField=SLDSYMBOL\n"
-            % os.path.join(COPY, "Components.sqlite"))
 
 
-def article_of(single_line):
-    """An article of the database whose single-line symbol is that file."""
-    with sqlite3.connect(os.path.join(COPY, "Components.sqlite")) as db:
+def article_of(j, single_line):
+    """An article of the database a first start installed whose single-line symbol is that
+    file."""
+    with sqlite3.connect(j.path("settings", "Database", "Components.sqlite")) as db:
         row = db.execute("SELECT ARTNO FROM Parts WHERE SLDSYMBOL = ? ORDER BY ARTNO LIMIT 1",
                          (single_line,)).fetchone()
     if not row:
@@ -65,7 +54,7 @@ def draw_feeder(j):
     """INPUT -> -Q91 -> -K91, -K92 -> -K93, -K94 on a new last page, which becomes the current."""
     program = os.path.dirname(j.program)
     symbols = os.path.join(program, "Symbols")
-    breaker, contactor = article_of("SLD_QF.SYM"), article_of("SLD_CONTACTOR.SYM")
+    breaker, contactor = article_of(j, "SLD_QF.SYM"), article_of(j, "SLD_CONTACTOR.SYM")
     pages = j.obj(j.call(j.drawing(), "IKvnDrawing", "Get_Pages"))
     page = j.obj(j.call(pages, "IKvnPages", "Add", 0, ""))
     signal = place(j, page, program, "SGSIGNAL.SYM", 100000, 250000, "INPUT", "")
@@ -125,7 +114,4 @@ def steps(j):
     j.check(code == 0, "the program ended with %d" % code)
 
 
-try:
-    journey.run(steps, settings=SETTINGS)
-finally:
-    shutil.rmtree(COPY, ignore_errors=True)
+journey.run(steps, settings=journey.LIBRARY_SETTINGS, first_start=True)

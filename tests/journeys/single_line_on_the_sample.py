@@ -13,15 +13,15 @@ project. The divider page in front carries the diagram's sheet and title block a
 chapter across its middle; the title blocks name the project and their page's title (the
 diagram's page "Cabinet", the word once), and the window is back in the command it had before
 the tool. Exported by File > Export > PDF, each of the diagram's pages, rendered, has its ink
-inside its frame and above its title block, and no text over another. The diagram page is
-shown at the end."""
+inside its frame and more than its title block, and no text over another, and every page's title
+block reads that page's own fields. The diagram page is shown at the end."""
 
 import os
 
 import dbus
 
 import journey
-import page_checks
+import pdf_pages
 
 TITLE = "^Kelsing$"
 # Those the shipped database gives no single-line symbol: the start potential, the power supply,
@@ -116,7 +116,6 @@ def steps(j):
             "the divider's frame is the diagram's")
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[before])
     j.call(j.document(), "IKvnDocument", "ZoomAll")
-    j.check_title_block(str(j.call(j.pages()[before], "IKvnFigure", "Get_Title")))
     j.screenshot("divider.png")
     drawn, dummies, outside = [], [], []
     for k in range(before, len(j.pages())):
@@ -154,12 +153,10 @@ def steps(j):
     # The sample's one cabinet is the walk's root, named "Cabinet": the page says the word once.
     title = str(j.call(last, "IKvnFigure", "Get_Title"))
     j.check(title == "Cabinet", "the diagram page's title: %r" % title)
-    # The diagram's title block names the project and the diagram's page by that title.
-    j.check_title_block("Cabinet")
-    # The diagram's pages as the PDF shows them, the diagram page the one shown.
-    pdf = page_checks.export_pdf(j)
-    page_checks.check_pages(j, pdf, before, len(j.pages()) - 1, active=len(j.pages()) - 1)
+    # The diagram's pages as the PDF shows them, the diagram page the one shown; every page's
+    # title block names the project and its page's title.
+    pdf_pages.check_pages(j, pdf_pages.export(j), range(before, len(j.pages())))
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", last)
 
 
-journey.run(steps, settings=page_checks.PDF_SETTINGS, first_start=True)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

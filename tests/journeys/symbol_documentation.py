@@ -3,15 +3,15 @@
 the four tabs and the live count of the library its settings name (the IEC symbols of the
 shipped library), its page header the documentation's own from the program's header list;
 Return runs the documentation, the program ends, and the running program shows the new
-documentation project: pages of the documentation's page function, every IEC symbol once. The
-tabs, the count and a generated page are kept as screenshots."""
+documentation project: pages of the documentation's page function, every IEC symbol once.
+Exported by File > Export > PDF, each page holds its texts. The tabs, the count and a generated
+page are kept as screenshots."""
 
 import glob
 import os
-import subprocess
-import time
 
 import journey
+import pdf_pages
 
 TITLE = "^Symbol documentation$"
 DOCUMENTATION_PAGE = 15
@@ -49,22 +49,6 @@ def page_texts(j):
                                      .split()) for t in texts))
     j.release_objects()
     return pages
-
-
-def export_pdf(j, target):
-    """File > Export > PDF by the menu's keys, the file name typed over the proposed one."""
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.menu_item("alt+f", "File", "Export")
-    time.sleep(0.2)
-    j.key("p")
-    j.answer("^PDF export$")
-    j.key("ctrl+a")
-    j.type(target)
-    j.expect(lambda: j.dialog_text("FilenameEdit"), target, "the typed file name")
-    j.key("Return")
-    j.wait_window_gone("^PDF export$")
-    journey.wait_for(lambda: os.path.exists(target), "the PDF written")
 
 
 def steps(j):
@@ -108,12 +92,11 @@ def steps(j):
 
     wanted = page_texts(j)
     j.check(sum(map(len, wanted)) >= 2 * len(relays), "a name and a title for each symbol")
-    target = j.path("work", "Symbols.pdf")
-    export_pdf(j, target)
+    # The documentation's own header is a frame without fields: its pages' title blocks are
+    # read in symbol_documentation_fresh, which takes the proposed one.
+    target = pdf_pages.export(j, j.path("work", "Symbols.pdf"))
     for number, texts in enumerate(wanted, 1):
-        out = subprocess.run(["pdftotext", "-f", str(number), "-l", str(number), target, "-"],
-                             stdout=subprocess.PIPE, text=True).stdout
-        found = " ".join(out.split())
+        found = pdf_pages.page_text(target, number)
         for text in texts:
             j.check(text in found, "%r on page %d of the PDF: %r" % (text, number, found))
 
@@ -145,4 +128,5 @@ def steps(j):
 HEADERS = ("[PageHeaders]\nPageHeader0=%PROGRAM%/Symbols/TITLE_A3.SYM\n"
            "PageHeader1=%PROGRAM%/Symbols/A3GLIMMAR.SYM\n")
 
-journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS + "[PDFExport]\nOpenPDFFile=No\n")
+journey.run(steps, settings=journey.LIBRARY_SETTINGS + HEADERS + pdf_pages.SETTINGS,
+            first_start=True)

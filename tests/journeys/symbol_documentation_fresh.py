@@ -7,15 +7,15 @@ program shows the documentation project: every page a documentation page titled 
 documentation", every symbol inside its page's drawing area (the columns follow the page's
 size, the first page holds more than one), each page with the proposed title block, and each
 symbol of the library documented once, its page headers (the frames and title blocks) left out.
-Exported by File > Export > PDF, every page, rendered, has its ink inside its frame and above
-its title block, and no text over another. The Overview shows the documentation's page, not the sample's. The first
+Exported by File > Export > PDF, every page, rendered, has its ink inside its frame and more
+than its title block, no text over another, and its title block reads that page's own fields. The Overview shows the documentation's page, not the sample's. The first
 page is shown at the end."""
 
 import glob
 import os
 
 import journey
-import page_checks
+import pdf_pages
 
 TITLE = "^Symbol documentation$"
 DOCUMENTATION_PAGE = 15
@@ -105,12 +105,11 @@ def steps(j):
     j.check(len(columns) > 1, "the first page's symbols in columns: %r" % sorted(columns))
     first = j.pages()[0]
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", first)
-    pdf = page_checks.export_pdf(j)
-    page_checks.check_pages(j, pdf, 0, len(j.pages()) - 1, active=0)
+    pdf_pages.check_pages(j, pdf_pages.export(j), range(len(j.pages())))
     j.release_objects()
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", first)
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.key("ctrl+End")
 
 
-journey.run(steps, settings=page_checks.PDF_SETTINGS)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

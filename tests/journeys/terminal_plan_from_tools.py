@@ -10,8 +10,10 @@ once though the sample's terminal diagram page draws them again, the motor they 
 cabinet's breaker and earth rail on the other side, every
 symbol inside the page's drawing area beside the title block, which names the project and the
 page by its strip. Zoom all shows the whole page
-with its title block. The plan page is shown at the end. Exported to PDF, the title page and the
-plan page ink nothing outside their frames and no two of their texts lie over each other."""
+with its title block. The plan page is shown at the end. Exported by File > Export > PDF, the
+title page and the plan page ink nothing outside their frames, show more than their title blocks
+and no two of their texts lie over each other, and every page's title block reads that page's
+own fields."""
 
 import os
 
@@ -66,10 +68,9 @@ def steps(j):
     # Both sides of the strip: the cabinet's breaker and earth rail beside the field's motor.
     j.check({"-F2", "PE"} <= names, "the cabinet side of the strip: %r" % sorted(names))
     j.go_to_page(number)
-    # Its title block names the project and the page by its strip.
+    # The page is titled by its strip; its title block says so in the PDF below.
     plan_title = str(j.call(plan, "IKvnFigure", "Get_Title"))
     j.check(plan_title == "-X1", "the plan page titled by its strip: %r" % plan_title)
-    j.check_title_block(plan_title)
     out, box = j.outside_page_area(k, j.symbols(plan))
     j.check(not out, "every symbol inside the page's area %r: %r" % (box, out))
     # The columns' headlines lie inside the page's frame, not over its margin line.
@@ -94,4 +95,4 @@ def steps(j):
     pdf_pages.check_pages(j, pdf_pages.export(j), [k - 1, k])
 
 
-journey.run(steps)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -39,4 +39,4 @@ def steps(j):
     j.screenshot("terminal_plan_strip.png")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

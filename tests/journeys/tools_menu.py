@@ -24,4 +24,4 @@ def steps(j):
              "the same Tools menu at the next start")
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

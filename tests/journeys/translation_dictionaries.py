@@ -67,4 +67,4 @@ def steps(j):
     j.check("Translate" in items, "the Translate entry in the Tools menu: %r" % items)
     j.key("Escape")
 
-journey.run(steps)
+journey.run(steps, first_start=True)

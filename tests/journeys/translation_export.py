@@ -77,4 +77,4 @@ def steps(j):
     j.wait_window_gone(EDITOR)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -88,4 +88,4 @@ def steps(j):
             "the pair stored: %r" % pair)
 
 
-journey.run(steps)
+journey.run(steps, first_start=True)

@@ -13,11 +13,10 @@ same pages, objects and texts."""
 
 import csv
 import os
-import subprocess
-import time
 
 import journey
 import openpyxl
+import pdf_pages
 
 NORMAL, PART = 0, 4  # page functions
 ST_RELAY, WIRE_NUMBER = 3, 18  # symbol types
@@ -41,11 +40,6 @@ LAYOUT = [
 # their order from the left (layout indexes).
 WIRED = [(0, 1), (1, 2), (3, 4), (4, 5), (6, 7)]
 DEVICES = ["-H1", "-K1", "-M1", "-Q1", "-S1", "-S2"]
-
-
-def tool(*argv):
-    run = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    return run.returncode, run.stdout
 
 
 def origin(j, symbol):
@@ -338,26 +332,14 @@ def check_connection_list(j, pairs):
 
 # ---- 8. PDF
 
-def export_pdf(j, references_shown):
-    target = j.path("work", "WholeJob.pdf")
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.menu_item("alt+f", "File", "Export")
-    time.sleep(0.2)
-    j.key("p")
-    j.answer("^PDF export$")
-    j.key("ctrl+a")
-    j.type(target)
-    j.expect(lambda: j.dialog_text("FilenameEdit"), target, "the typed PDF name")
-    j.key("Return")
-    j.wait_window_gone("^PDF export$")
-    journey.wait_for(lambda: os.path.exists(target), "the PDF written")
-    code, text = tool("pdftotext", "-f", "1", "-l", "1", target, "-")
-    j.check(code == 0, "pdftotext: %s" % text)
-    words = set(text.split())
+def check_pdf(j, references_shown):
+    """The PDF by File > Export > PDF: its first page holds every name and reference (the new
+    project's pages have no title block: the settings name no page header)."""
+    target = pdf_pages.export(j, j.path("work", "WholeJob.pdf"))
+    words = set(pdf_pages.page_text(target, 1).split())
     coil, contacts = references_shown
     wanted = set(DEVICES) | set(contacts) | set(coil.split("^"))
-    j.check(wanted <= words, "the PDF's first page lacks %r: %r" % (wanted - words, text))
+    j.check(wanted <= words, "the PDF's first page lacks %r: %r" % (wanted - words, words))
 
 
 # ---- 10. Undo and redo
@@ -401,7 +383,7 @@ def steps(j):
     check_parts_workbook(j)
     check_connection_list(j, pairs)
     j.go_to_page("1", key="Prior")
-    export_pdf(j, shown)
+    check_pdf(j, shown)
 
     made = project_state(j)
     target = j.path("work", "WholeJob.PRO")
@@ -420,4 +402,4 @@ def steps(j):
 
 
 journey.run(steps, settings=journey.LIBRARY_SETTINGS +
-            "[TreeViewWindow]\nTreeViewOn=No\n[PDFExport]\nOpenPDFFile=No\n")
+            "[TreeViewWindow]\nTreeViewOn=No\n" + pdf_pages.SETTINGS)

@@ -172,6 +172,9 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     const auto railEnd = MakeRailEndSymbol(*project->DefTexts());
     if (!save(*railEnd, railEnd->LibName()))
         return result;
+    if (const auto branch = MakeBranchSymbol(*project->DefTexts());
+        !save(*branch, branch->LibName()))
+        return result;
     if (const auto cable = MakeCableSymbol(*project->DefTexts());
         !save(*cable, SampleSymbolFolder() + u'/' + cable->LibName()))
         return result;

@@ -579,6 +579,22 @@ std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& D)
     return b.Done();
 }
 
+// The branch of the mounting mode: three wires meet at a dot, the open side up; pin 1 left, pin 2
+// below (the leg that runs through), pin 3 right, as the branch commands join the wires to them.
+std::unique_ptr<TGdrLibType> MakeBranchSymbol(const TDefTexts& D)
+{
+    constexpr Integer Leg = 1000;
+    TTypeBuilder b(D, "BranchFig.sym", st_Branch, "Wire branch", "", {0, 1500}, to_CB);
+    b.Line({{-Leg, 0}, {Leg, 0}});
+    b.Line({{0, 0}, {0, -Leg}});
+    b.Ring({0, 0}, 300);
+    b.Pin({-Leg, 0}, "1");
+    b.Pin({0, -Leg}, "2");
+    b.Pin({Leg, 0}, "3");
+    b.HidePinNames();
+    return b.Done();
+}
+
 // Single-line symbols: one vertical line through the component, a pin at each end (a motor has
 // only the upper one), so the diagram's rows join them.
 std::vector<std::unique_ptr<TGdrLibType>> MakeSingleLineLibrarySymbols(const TDefTexts& D)

@@ -21,6 +21,9 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
 // The end symbol of a potential's rail, "SGSIGNAL.SYM": a file of the program folder (the symbol
 // folder of a first start), where the potentials command's default finds it.
 std::unique_ptr<TGdrLibType> MakeRailEndSymbol(const TDefTexts& ADefaults);
+// The mounting mode's wire branch, "BranchFig.sym" (`st_Branch`, three pins): a file of the
+// program folder, where the branch commands load it.
+std::unique_ptr<TGdrLibType> MakeBranchSymbol(const TDefTexts& ADefaults);
 // A cable ("IEC_W.SYM", `st_Cable`), a file of the library that the sample project does not use.
 std::unique_ptr<TGdrLibType> MakeCableSymbol(const TDefTexts& ADefaults);
 // The component wizard's pictures of a jumper (a state per number of links), a wire and a wire

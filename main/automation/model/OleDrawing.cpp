@@ -31,6 +31,7 @@
 #include "model/Texts.h"
 #include "platform/automation/LateBinding.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/ui/ShownCellText.h"
 #include "symbols/Connection.h"
 #include "symbols/Connections.h"
 #include "symbols/DataFields.h"
@@ -40,6 +41,7 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 #include "uicore/Dialogs.h"
+#include "uikit/TabSet.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -841,12 +843,13 @@ QString TKvnSubDrawing::S_Get_FileName()
 
 namespace {
 
-constexpr std::array<const char*, 20> SysVarNames = {
-    "CurrentZoom", "DiaNormalSnap",     "DiaFineSnap",    "GrpNormalSnap",
-    "GrpFineSnap", "CurrentSnap",       "ProgramType",    "SysCmd",
-    "SysFunc",     "UndoSteps",         "ScreenPoint",    "DesignCheckResult",
-    "MenuItems",   "WidgetText",        "ControlRect",    "ControlText",
-    "WidgetRect",  "UserInterfaceLock", "ActiveMenuItem", "InputHeld"};
+constexpr std::array<const char*, 21> SysVarNames = {
+    "CurrentZoom",   "DiaNormalSnap",     "DiaFineSnap",    "GrpNormalSnap",
+    "GrpFineSnap",   "CurrentSnap",       "ProgramType",    "SysCmd",
+    "SysFunc",       "UndoSteps",         "ScreenPoint",    "DesignCheckResult",
+    "MenuItems",     "WidgetText",        "ControlRect",    "ControlText",
+    "WidgetRect",    "UserInterfaceLock", "ActiveMenuItem", "InputHeld",
+    "FocusedControl"};
 
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
 constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
@@ -870,6 +873,13 @@ bool ShownText(const QWidget* AControl, String& AText)
             if (!Header->isSectionHidden(Col))
                 Titles << Table->model()->headerData(Col, Qt::Horizontal).toString();
         AText = Titles.join(u'|');
+    } else if (const auto* List = qobject_cast<const QListView*>(AControl)) {
+        // A list shows its rows, joined by "|", so a script finds an entry by its text.
+        QStringList Rows;
+        for (int Row = 0; List->model() && Row < List->model()->rowCount(); ++Row)
+            if (!List->isRowHidden(Row))
+                Rows << List->model()->index(Row, List->modelColumn()).data().toString();
+        AText = Rows.join(u'|');
     } else
         return false;
     return true;
@@ -962,6 +972,12 @@ void TKvnOleSysVar::GetSetOleSysVar(bool ASet, TKvnDrawing& ADrawing, QVariant& 
         if (ASet)
             RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
         AValue = Window(ADrawing, "InputHeld").InputHeld();
+        return;
+    case 20:
+        // Which control holds the keys: a script checks where Tab or an arrow key took them.
+        if (ASet)
+            RaiseOleError(QStringLiteral("Property is read-only"), nullptr, E_INVALIDARG);
+        AValue = FocusedControl();
         return;
     case 255:
         RaiseOleError(QStringLiteral("Unknown system variable"), &ADrawing, E_INVALIDARG);
@@ -1062,6 +1078,17 @@ String TKvnOleSysVar::ActiveMenuItem()
     return Item ? StripHotkey(Item->text().section(u'\t', 0, 0)) : String();
 }
 
+// The object name of the control that holds the keys, or of its nearest parent named by us
+// (a grid's cell editor names its grid, not Qt's viewport); empty when no window of the program
+// has them.
+String TKvnOleSysVar::FocusedControl()
+{
+    for (const QWidget* W = QApplication::focusWidget(); W; W = W->parentWidget())
+        if (!W->objectName().isEmpty() && !W->objectName().startsWith(QLatin1String("qt_")))
+            return W->objectName();
+    return String();
+}
+
 // "MenuItems Title": the items of the main window's menu of that title that the arrow keys
 // reach, in order and without their hot keys, so that a script driving the program by real keys
 // finds an item without a letter of its own by its text.
@@ -1128,8 +1155,14 @@ QRect CellRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String& ARo
     const auto* View = qobject_cast<const QAbstractItemView*>(&AControl);
     const QAbstractItemModel* Model = View ? View->model() : nullptr;
     const auto* Tabs = qobject_cast<const QTabWidget*>(&AControl);
+    const auto* TabSet = qobject_cast<const TKvnTabSet*>(&AControl);
     QRect Cell;
-    if (Tabs && RowOk && ColumnOk && Row == -1 && Column >= 0 && Column < Tabs->count()) {
+    if (TabSet && RowOk && ColumnOk && Row == -1 && Column >= TabSet->FirstIndex() &&
+        Column < TabSet->Tabs().count()) {
+        // The program's own tab strip (the page tabs): its tabs from the first one shown.
+        const TRect Tab = TabSet->ItemRect(Column - TabSet->FirstIndex());
+        Cell = QRect(Tab.Left, Tab.Top, Tab.Right - Tab.Left, Tab.Bottom - Tab.Top);
+    } else if (Tabs && RowOk && ColumnOk && Row == -1 && Column >= 0 && Column < Tabs->count()) {
         const QTabBar* Bar = Tabs->tabBar();
         const QRect Tab = Bar->tabRect(Column);
         // A tab scrolled out of the bar has a place but no one sees it.
@@ -1179,16 +1212,51 @@ QRect MenuItemRect(TKvnDrawing& ADrawing, const QWidget& AControl, const String&
     return Inside;
 }
 
+// What the view shows of its current item's text, and whether all of it is in sight: the lines
+// a delegate drawing its own captions gives, else the text, which needs the delegate's room for
+// the item (picture and text) inside the viewport.
+void ShownCurrentItem(const QAbstractItemView& AView, String& AText, bool& AFits)
+{
+    const QModelIndex Index = AView.currentIndex();
+    AText = Index.data(Qt::DisplayRole).toString();
+    const QRect Cell = AView.visualRect(Index);
+    AFits = Index.isValid() && Cell.isValid();
+    if (!AFits)
+        return;
+    QStyleOptionViewItem Option;
+    Option.initFrom(AView.viewport());
+    Option.rect = Cell;
+    Option.font = AView.font();
+    Option.fontMetrics = AView.fontMetrics();
+    Option.decorationSize =
+        AView.iconSize().isValid()
+            ? AView.iconSize()
+            : QSize(1, 1) * AView.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &AView);
+    QAbstractItemDelegate* Delegate = AView.itemDelegateForIndex(Index);
+    const QRect Room = AView.viewport()->rect();
+    if (const auto* Own = dynamic_cast<const IShownCellText*>(Delegate)) {
+        const QStringList Lines = Own->ShownCellText(Option, Index);
+        if (!Lines.isEmpty()) {
+            AFits = Lines.join(String()) == Own->WholeCellText(Index).join(String()) &&
+                    Room.contains(Cell);
+            AText = Lines.join(u'\n');
+            return;
+        }
+    }
+    const QSize Needed = Delegate ? Delegate->sizeHint(Option, Index) : Cell.size();
+    AFits = Room.contains(QRect(Cell.topLeft(), QSize(Needed.width(), Cell.height())));
+}
+
 } // namespace
 
 // "ControlRect Name" and "ControlText Name": where a control of the main window that the user
 // sees shows on the screen (x, y, width, height), and the text it shows with whether the whole
 // text fits inside it, so that a script can aim at a box or a button and read a status panel.
 // "ControlRect Name Row Column" of a grid or list is where that cell shows, row -1 being the
-// column's header, and "ControlRect Name -1 Index" of a tab set where that tab shows, so that a
-// script can drag a column or an item and pick a page where the user sees them. "ControlRect
-// Name Item" of the menu bar or an open menu is where the item of that object name shows, so
-// that a script opens a menu and picks its item with the mouse.
+// column's header, and "ControlRect Name -1 Index" of a tab set (the page tabs too) where that
+// tab shows, so that a script can drag a column or an item and pick a page where the user sees
+// them. "ControlRect Name Item" of the menu bar or an open menu is where the item of that object
+// name shows, so that a script opens a menu and picks its item with the mouse.
 void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                                QVariant& AValue)
 {
@@ -1228,7 +1296,9 @@ void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, b
     String Text;
     bool Fits = true;
     ShownText(Control, Text);
-    if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
+    if (const auto* View = qobject_cast<const QAbstractItemView*>(Control)) {
+        ShownCurrentItem(*View, Text, Fits);
+    } else if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
         const QRect Room = Label->contentsRect();
         const QRect Needed = Label->fontMetrics().boundingRect(
             Room, int(Label->alignment()) | (Label->wordWrap() ? Qt::TextWordWrap : 0), Text);

@@ -200,6 +200,7 @@ private:
     static void GetDesignCheckResult(TKvnDrawing& ADrawing, QVariant& AValue);
     static void GetMenuItems(TKvnDrawing& ADrawing, const String& AVariable, QVariant& AValue);
     static String ActiveMenuItem();
+    static String FocusedControl();
     static void GetWidgetText(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,
                               QVariant& AValue);
     static void GetControl(TKvnDrawing& ADrawing, const String& AVariable, bool ARect,

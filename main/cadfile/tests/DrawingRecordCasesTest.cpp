@@ -1112,6 +1112,29 @@ TEST_F(DrawingRecordCasesTest, OldSignalNamesLoseTheVariantCharacter)
     SetMemoWindowProc(nullptr);
 }
 
+TEST_F(DrawingRecordCasesTest, APlacedSignalsTypeIsSavedWithTheSignalTypes)
+{
+    // A signal placed without the signal dialog leaves the project's list as it was; what the
+    // save writes is what a reload gives back, so the next save writes the same.
+    modeltest::TTestSettings settings;
+    auto drawing = PageProject();
+    TGdrLibType* signal = AddType(*drawing);
+    signal->SetSymbolType1(st_Signal);
+    auto* placed = new TGdrSymbol(signal, true, true);
+    placed->SymbolTexts()->SetName(QStringLiteral("L1"));
+    Page(*drawing)->InsertSymbol(placed);
+    drawing->SignalSymbols()->Add(QStringLiteral("LISTED.SYM"));
+    const QByteArray first = Save(*drawing, QStringLiteral("signal.pro"));
+    EXPECT_EQ(CountLines(first, ".SigType"), 2) << first.toStdString();
+    EXPECT_TRUE(first.contains(".SigType LISTED.SYM")) << first.toStdString();
+    EXPECT_TRUE(first.contains(".SigType K.SYM")) << first.toStdString();
+
+    auto loaded = NewDrawing();
+    Load(*loaded, QStringLiteral("signal.pro"));
+    EXPECT_EQ(loaded->SignalSymbols()->Text(), drawing->SignalSymbols()->Text());
+    EXPECT_EQ(Save(*loaded, QStringLiteral("signal.pro")).toStdString(), first.toStdString());
+}
+
 TEST_F(DrawingRecordCasesTest, ListPageSetupRoundTrip)
 {
     auto drawing = PageProject();

@@ -61,8 +61,9 @@ bool LoadProjectSearchLibrary()
     if (Path.isEmpty() || !L.Load(Path) || !L.HasOrdinals(4)) {
         L.Free();
         MessageDlgOk(ProgramTitle(),
-                     QStringLiteral("Can't find GASKEL.DLL. Please Make sure the file is in the "
-                                    "application directory and try again!"),
+                     QStringLiteral("Can't find %1. Please Make sure the file is in the "
+                                    "application directory and try again!")
+                         .arg(LibraryName),
                      mtError);
         return false;
     }

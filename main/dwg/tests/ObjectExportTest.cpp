@@ -110,7 +110,7 @@ TEST_F(ObjectExport, LineKindsBecomeTheirEntities)
     const auto& S = std::get<TSolidData>(All[3].Data);
     EXPECT_EQ(S.pt2, (TPoint3DDouble{0, 1, 0}));
     EXPECT_EQ(S.pt3, (TPoint3DDouble{1, 1, 0}));
-    const auto& Sp = std::get<TSPLineData>(All[2].Data);
+    const auto& Sp = *EntityData<TSPLineData>(All[2]);
     EXPECT_EQ(Sp.FitPoints.size(), 3U);
     EXPECT_EQ(Sp.FitPoints[1], (TPoint3DDouble{5, 5, 0}));
     // The band strips overlap at their joint: the first ends beyond the corner.

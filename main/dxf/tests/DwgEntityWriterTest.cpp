@@ -488,10 +488,9 @@ TEST_F(EntityWriter, R12FallsBackToKindsItCanCarry)
     EXPECT_EQ(Second["text"].toString(), QStringLiteral("Second {x}"));
     EXPECT_EQ(Second["insert"].toArray()[1].toDouble(), 95);
     const auto& T =
-        std::get<TTextRecData>(Drawing->Database()
-                                   .Blocks[std::size_t(Drawing->Database().ModelSpaceIndex())]
-                                   .Entities.back()
-                                   .Data);
+        *EntityData<TTextRecData>(Drawing->Database()
+                                      .Blocks[std::size_t(Drawing->Database().ModelSpaceIndex())]
+                                      .Entities.back());
     EXPECT_DOUBLE_EQ(T.TextData.widthfactor, 0.66);
     EXPECT_EQ(T.TextData.vertalignment, 3);
 }

@@ -329,7 +329,7 @@ TEST(ForeignFile, KeptNumbersGoOutAsTheyRead)
              for (const TDbBlock& B : Db.Blocks)
                  for (const TDbEntity& E : B.Entities)
                      if (E.KindName == QLatin1String("IMAGE"))
-                         return &E.ProxyTags;
+                         return &E.ProxyTags.Tags();
              return nullptr;
          }},
         {"class int", "\n 90\n1153\n", Literal("\n 90\n1153\0\n"),

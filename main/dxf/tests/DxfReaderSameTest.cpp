@@ -58,8 +58,8 @@ std::string Difference(TDxfDatabase& A, TDxfDatabase& B)
         Same("entity count", X.Entities.size(), Y.Entities.size());
         for (std::size_t E = 0; Diff.empty() && E < X.Entities.size(); ++E)
             if (!(X.Entities[E] == Y.Entities[E]))
-                Diff = "entity " + std::to_string(E) + " (" + X.Entities[E].KindName.toStdString() +
-                       ")";
+                Diff = "entity " + std::to_string(E) + " (" +
+                       X.Entities[E].KindName.Str().toStdString() + ")";
         Same("block", X, Y);
         if (!Diff.empty())
             Diff += " of block " + X.Name.toStdString();
@@ -281,12 +281,21 @@ TEST(ReaderAgainstReference, HandlesMadeBeforeTheFilesLastHandle)
         {"a handle used twice behind EOF", Tables + Owned("4F0") + Objects + Owned("4F0")},
         {"a section inside another behind them",
          Tables + Loose + "0\nSECTION\n2\nOBJECTS\n0\nSECTION\n2\nX\n0\nENDSEC\n0\nEOF\n"},
+        {"the highest handle", Tables + Loose + Owned("FFFFFFFFFFFFFFFF") + Objects},
     };
     for (const auto& C : Cases)
         EXPECT_EQ(ReadDifference(C.Bytes, QStringLiteral("handles.dxf")), "") << C.Name;
     const auto Db = ReadDxf(Cases[0].Bytes, QStringLiteral("handles.dxf"));
     const TDbBlock& Model = Db->Blocks[std::size_t(Db->ModelSpaceIndex())];
     EXPECT_GT(HandleFromStr(Model.Entities.front().Header.enthandle), 0x4F0u);
+    // The highest value stands for an entity's missing handle: the file's is refused, not lost.
+    try {
+        ReadDxf(Cases[std::size(Cases) - 1].Bytes, QStringLiteral("handles.dxf"));
+        ADD_FAILURE() << "read";
+    } catch (const Exception& E) {
+        EXPECT_TRUE(E.Message().contains(QStringLiteral("\"FFFFFFFFFFFFFFFF\" is no handle")))
+            << E.Message().toStdString();
+    }
 }
 
 // Short decimals take a quicker way than the standard parser and give its very bits: digits at

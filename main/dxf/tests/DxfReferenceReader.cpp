@@ -376,7 +376,7 @@ void TReader::ClaimHandles()
             continue;
         bool Ok = false;
         const THandleValue V = T.Value.toULongLong(&Ok, 16);
-        if (!Ok || V == 0)
+        if (!Ok || V == 0 || V == TDbHandle::None)
             Fail(T.Where, QStringLiteral("\"%1\" is no handle").arg(T.Value.left(40)));
         if (!FDb->ClaimHandle(V))
             Fail(T.Where, QStringLiteral("the handle %1 is used twice").arg(T.Value));
@@ -698,14 +698,33 @@ void TReader::Tables()
                 V.ObjHandle = HandleOf(Tags);
                 V.ownerobjhandle = FDb->TableHandles[DB::tbVPort];
                 FDb->VPorts.push_back(V);
-            } else if (Kind == QLatin1String("APPID") || Kind == QLatin1String("DIMSTYLE")) {
-                const bool App = Kind == QLatin1String("APPID");
+            } else if (Kind == QLatin1String("APPID")) {
                 TNamedRecordData R;
                 R.Name = Name;
                 R.Flag = uint8(T.Int(70));
-                R.ObjHandle = HandleOf(Tags, App ? 5 : 105);
-                R.ownerobjhandle = FDb->TableHandles[App ? DB::tbAppId : DB::tbDimStyle];
-                (App ? FDb->AppIds : FDb->DimStyles).push_back(R);
+                R.ObjHandle = HandleOf(Tags);
+                R.ownerobjhandle = FDb->TableHandles[DB::tbAppId];
+                FDb->AppIds.push_back(R);
+            } else if (Kind == QLatin1String("DIMSTYLE")) {
+                TDimStyleData R;
+                R.Name = Name;
+                R.Flag = uint8(T.Int(70));
+                R.ObjHandle = HandleOf(Tags, 105);
+                R.ownerobjhandle = FDb->TableHandles[DB::tbDimStyle];
+                R.Scale = T.Real(40, R.Scale);
+                R.ArrowSize = T.Real(41, R.ArrowSize);
+                R.ExtOffset = T.Real(42, R.ExtOffset);
+                R.ExtExtension = T.Real(44, R.ExtExtension);
+                R.TextHorizontal = T.Int(73, 1) != 0;
+                R.ZeroSuppress = int16(T.Int(78));
+                R.AngleZeroSuppress = int16(T.Int(79));
+                R.TextHeight = T.Real(140, R.TextHeight);
+                R.LinearFactor = T.Real(144, R.LinearFactor);
+                R.Gap = T.Real(147, R.Gap);
+                R.AngleDecimals = int16(T.Int(179));
+                R.Decimals = int16(T.Int(271, R.Decimals));
+                R.DecimalSeparator = char16_t(T.Int(278, '.'));
+                FDb->DimStyles.push_back(R);
             } else if (Kind == QLatin1String("BLOCK_RECORD")) {
                 const TRawTag* H = T.Find(5);
                 if (H)
@@ -1029,7 +1048,7 @@ TDbEntity TReader::ParseEntity(const std::vector<const TRawTag*>& All, int Block
     if (T.Int(60) == 1)
         H.entflags |= 4;
     const TPoint3DDouble Ex = T.Pt(210, {0, 0, 1});
-    H.extrusion = {Ex.X, Ex.Y, Ex.Z, 0};
+    H.extrusion = {Ex.X, Ex.Y, Ex.Z};
     const String& K = Ent.KindName;
     if (K == QLatin1String("LINE")) {
         H.enttype = AD_ENT_LINE;
@@ -1390,15 +1409,19 @@ void TReader::Finish()
         }
     if (Db.FindStyleByName(QStringLiteral("Standard")) < 0)
         StyleHandle(QStringLiteral("Standard"));
-    auto Named = [&](std::vector<TNamedRecordData>& Rows, const char* N,
-                     TDxfDatabase::TTableId Id) {
+    // A style made here has the look of the drawing's unit system.
+    TDimStyleData Standard = Db.Header.Measurement ? MetricDimStyle() : TDimStyleData{};
+    auto Named = [&](auto& Rows, const char* N, TDxfDatabase::TTableId Id, auto Row) {
         for (const TNamedRecordData& R : Rows)
             if (R.Name.compare(QLatin1String(N), Qt::CaseInsensitive) == 0)
                 return;
-        Rows.push_back({QString::fromLatin1(N), 0, Db.NewHandle(), Db.TableHandles[Id]});
+        Row.Name = QString::fromLatin1(N);
+        Row.ObjHandle = Db.NewHandle();
+        Row.ownerobjhandle = Db.TableHandles[Id];
+        Rows.push_back(Row);
     };
-    Named(Db.AppIds, "ACAD", TDxfDatabase::tbAppId);
-    Named(Db.DimStyles, "Standard", TDxfDatabase::tbDimStyle);
+    Named(Db.AppIds, "ACAD", TDxfDatabase::tbAppId, TNamedRecordData{});
+    Named(Db.DimStyles, "Standard", TDxfDatabase::tbDimStyle, Standard);
     if (Db.VPorts.empty()) {
         TVPortData V;
         V.Name = QStringLiteral("*ACTIVE");

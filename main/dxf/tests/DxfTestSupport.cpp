@@ -315,7 +315,7 @@ QJsonObject OwnSummary(TACADDrawing& D)
             continue;
         QStringList Tags;
         for (const TDbEntity& E : B.Entities)
-            if (const auto* A = std::get_if<TAttDefData>(&E.Data))
+            if (const auto* A = EntityData<TAttDefData>(E))
                 Tags << A->tag;
         Tags.sort();
         Blocks[B.Name] = QJsonArray::fromStringList(Tags);

@@ -201,23 +201,133 @@ TRect KeptOnScreen(const QWidget* form, const TRect& rect)
     return IsRectOnAnyMonitor(rect, margin) ? rect : FitRectToMonitor(rect, margin);
 }
 
+// Sizes the window so that its frame has the size of rect.
+void ResizeFrame(QWidget* form, const TRect& rect)
+{
+    const int extraW = form->frameGeometry().width() - form->width();
+    const int extraH = form->frameGeometry().height() - form->height();
+    form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
+}
+
+// A window not framed yet has no frame the window system knows of: its place and size went to
+// its client area, and the window manager adds its frame around that, so that the frame stood a
+// title bar higher and grew by the frame at each opening. Once the frame is known, the frame is
+// put where it belongs, again while the window system reports it elsewhere (the first report
+// may come from before the window manager placed it); the fit goes when the window system
+// shows the frame in place, after a few tries, or when the window hides. It lives as a child of
+// its form.
+class TFrameFit : public QObject {
+public:
+    TFrameFit(QWidget* form, const TRect& rect, bool resize)
+        : QObject(form), FForm(form), FRect(rect), FResize(resize)
+    {
+        // A fit of an earlier opening that never saw its frame gives way (the class has no
+        // meta-object of its own, so it is told apart by its type, not by findChildren).
+        for (QObject* child : form->children())
+            if (auto* fit = dynamic_cast<TFrameFit*>(child); fit && fit != this)
+                fit->Finish();
+        // Watching from the next turn of the event loop: a filter installed while the form's
+        // filters run (the place restored when it is shown) goes before them, and they would
+        // run again. The frame may have come by then, with no event after it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (FDone)
+                    return;
+                FForm->installEventFilter(this);
+                if (FForm->isVisible())
+                    Fit(false);
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != FForm || FDone)
+            return false;
+        switch (event->type()) {
+        case QEvent::Hide:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::KeyPress:
+            // Hidden, or the user has it now.
+            Finish();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            Fit(event->spontaneous());
+            break;
+        case QEvent::Show:
+        case QEvent::Expose:
+        case QEvent::ActivationChange:
+        case QEvent::WindowActivate:
+            Fit(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool InPlace() const
+    {
+        const QRect frame = FForm->frameGeometry();
+        return frame.topLeft() == QPoint(FRect.Left, FRect.Top) &&
+               (!FResize || (frame.width() == FRect.Width() && frame.height() == FRect.Height()));
+    }
+
+    // AReported: the window system has just told where the window is.
+    void Fit(bool AReported)
+    {
+        if (FForm->frameGeometry() == FForm->geometry())
+            return;
+        // The state restored after the place (maximised) keeps its own size.
+        if (FForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            Finish();
+            return;
+        }
+        if (InPlace()) {
+            if (AReported)
+                Finish();
+            return;
+        }
+        if (++FTries > 3) {
+            Finish();
+            return;
+        }
+        if (FResize)
+            ResizeFrame(FForm, FRect);
+        FForm->move(FRect.Left, FRect.Top);
+    }
+
+    void Finish()
+    {
+        FDone = true;
+        deleteLater();
+    }
+
+    QWidget* FForm;
+    TRect FRect;
+    bool FResize;
+    bool FDone = false;
+    int FTries = 0;
+};
+
 // Moves and sizes the window by its frame rectangle.
 void Apply(QWidget* form, const TRect& rect, bool resize)
 {
-    if (resize) {
-        const int extraW = form->frameGeometry().width() - form->width();
-        const int extraH = form->frameGeometry().height() - form->height();
-        form->resize(std::max(1, rect.Width() - extraW), std::max(1, rect.Height() - extraH));
-    }
+    if (resize)
+        ResizeFrame(form, rect);
     const QPoint place(rect.Left, rect.Top);
     QWindow* window = form->isWindow() ? form->windowHandle() : nullptr;
     const bool framed = form->frameGeometry() != form->geometry();
     form->move(place);
-    // Not framed yet (a new window before it is mapped): the move put the client area at the
-    // place and the window manager would add its title bar above it, so that each opening moved
-    // the window up by that bar. The window system is told the place is the frame's.
-    if (window && !framed)
-        window->setFramePosition(place);
+    if (form->isWindow() && !framed) {
+        if (window)
+            window->setFramePosition(place);
+        new TFrameFit(form, rect, resize);
+    }
 }
 
 void ApplyState(QWidget* form, Integer state)

@@ -25,6 +25,7 @@
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/ui/ShellTree.h"
+#include "platform/ui/ShownCellText.h"
 #include "symbols/LibType.h"
 #include "uicore/Dialogs.h"
 
@@ -90,6 +91,22 @@ int MenuSize()
     return size >= 16 && size <= 512 ? size : 64;
 }
 
+// The symbol library the browser opens in while none was chosen before: the settings' folder,
+// unless that is the program folder itself (the default), whose few symbols are the drawing
+// tools' own: then the library shipped beside them, its folder "Symbols".
+String StartLibraryFolder()
+{
+    const String Folder =
+        Defs() ? Defs()->GetLibraries(lt_Symbol).section(u';', 0, 0).trimmed() : String();
+    const String Shipped = QDir(ProgramFolder()).filePath(QStringLiteral("Symbols"));
+    const QFileInfo Info(Folder);
+    if ((Folder.isEmpty() ||
+         Info.canonicalFilePath() == QFileInfo(ProgramFolder()).canonicalFilePath()) &&
+        QFileInfo(Shipped).isDir())
+        return IncludeTrailingBackslashIfNotBlank(Shipped);
+    return IncludeTrailingBackslashIfNotBlank(Folder);
+}
+
 bool IsFolderPage(TLibPage APage)
 {
     return APage == lp_Folder || APage == lp_Alias;
@@ -109,8 +126,32 @@ protected:
     }
 };
 
+// A cell of the icon view: the picture and two lines of caption under it.
+QSize IconCellSize(const QFontMetrics& AFont)
+{
+    const int size = MenuSize();
+    return QSize(size + 24, size + 2 * AFont.height() + 10);
+}
+
+// A caption in at most two lines of AWidth: the first line as full as it goes (broken after a
+// "_", "-", "." or blank in its second half where there is one), the rest elided in its middle.
+QStringList CaptionLines(const QFontMetrics& AFont, const String& AText, int AWidth)
+{
+    if (AFont.horizontalAdvance(AText) <= AWidth)
+        return {AText};
+    qsizetype cut = AText.size();
+    while (cut > 1 && AFont.horizontalAdvance(AText.left(cut)) > AWidth)
+        --cut;
+    for (qsizetype at = cut - 1; at >= cut / 2; --at)
+        if (QStringLiteral("_-. ").contains(AText[at])) {
+            cut = at + 1;
+            break;
+        }
+    return {AText.left(cut), AFont.elidedText(AText.mid(cut), Qt::ElideMiddle, AWidth)};
+}
+
 // Previews in icon view: the cached or rendered picture, the caption under it.
-class TLibIconDelegate : public TLibTipDelegate {
+class TLibIconDelegate : public TLibTipDelegate, public IShownCellText {
 public:
     TLibIconDelegate(TSymbolLibraryMenu* AMenu, QListView* AView)
         : TLibTipDelegate(AView, [AMenu](int ARow) { return AMenu->RowTip(ARow); }), FMenu(AMenu),
@@ -143,16 +184,25 @@ public:
         APainter->setPen(selected ? AOption.palette.highlightedText().color()
                                   : AOption.palette.text().color());
         APainter->drawText(text, Qt::AlignHCenter | Qt::AlignTop,
-                           AOption.fontMetrics.elidedText(model->Row(AIndex.row()).Caption,
-                                                          Qt::ElideMiddle, r.width() - 2));
+                           ShownCellText(AOption, AIndex).join(u'\n'));
+    }
+
+    QStringList ShownCellText(const QStyleOptionViewItem& AOption,
+                              const QModelIndex& AIndex) const override
+    {
+        const TLibraryListModel* model = FMenu->Model();
+        const String caption =
+            AIndex.row() < model->Count() ? model->Row(AIndex.row()).Caption : String();
+        if (FView->viewMode() != QListView::IconMode)
+            return {};
+        return CaptionLines(AOption.fontMetrics, caption, AOption.rect.width() - 2);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
     {
         if (FView->viewMode() != QListView::IconMode)
             return QStyledItemDelegate::sizeHint(AOption, AIndex);
-        const int size = MenuSize();
-        return QSize(size + 24, size + AOption.fontMetrics.height() + 8);
+        return IconCellSize(AOption.fontMetrics) - QSize(0, 2);
     }
 
 private:
@@ -613,9 +663,8 @@ int TSymbolLibraryMenu::RunSteps(String& AFileName, TAlias* AAliasList, TLibType
     if (FLastLanguageUsed.isEmpty()) {
         LoadAliasList(AAliasList);
         LoadResourceStrings();
-        if (folder.isEmpty() && Defs())
-            folder = IncludeTrailingBackslashIfNotBlank(
-                Defs()->GetLibraries(lt_Symbol).section(u';', 0, 0));
+        if (folder.isEmpty())
+            folder = StartLibraryFolder();
         SetViewKind(ProcessViewKind);
         FDirViewChanged = false;
     }
@@ -2073,11 +2122,10 @@ void TSymbolLibraryMenu::SetViewKind(TLibViewKind AKind)
     FViewKind = AKind;
     ProcessViewKind = AKind;
     FViewActions[AKind]->setChecked(true);
-    const int size = MenuSize();
     switch (AKind) {
     case vk_Icon:
         FIconView->setViewMode(QListView::IconMode);
-        FIconView->setGridSize(QSize(size + 24, size + FIconView->fontMetrics().height() + 10));
+        FIconView->setGridSize(IconCellSize(FIconView->fontMetrics()));
         FIconView->setWrapping(true);
         FIconView->setFlow(QListView::LeftToRight);
         FViews->setCurrentWidget(FIconView);
@@ -2368,9 +2416,8 @@ bool ExecuteSymbolMenuFor(TDocWindow& AWindow, String& AFileName, bool& AFromDat
 {
     AFromDatabase = false;
     const String folder = GetFileNamePart(4, AFileName);
-    String start = !folder.trimmed().isEmpty() && QFileInfo(folder).isDir()
-                       ? AFileName
-                       : (Defs() ? Defs()->GetLibraries(lt_Symbol) : String());
+    String start =
+        !folder.trimmed().isEmpty() && QFileInfo(folder).isDir() ? AFileName : StartLibraryFolder();
     TSymbolLibraryMenu* menu = TSymbolLibraryMenu::Instance();
     TLibTypes* types = AWindow.Drawing() ? AWindow.Drawing()->LibTypes() : nullptr;
     const int result = menu->ExecuteSymbolLibraryMenu(start, Aliases(), types, 0, AWindow.CurPage(),

@@ -7,10 +7,12 @@
 #include "docwindow/DocWindowHost.h"
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
+#include "foundation/IniHelpers.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
 #include "foundation/PageNames.h"
 #include "foundation/ProgramState.h"
+#include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "mainwindow/FileCommandHooks.h"
 #include "mainwindow/MainForm.h"
@@ -860,8 +862,9 @@ TEST_F(ToolWindowsTest, ThePickMenuDocksAsStoredAndSharesNoAreaWithTheTreeWindow
     EXPECT_TRUE(Tree->isAreaAllowed(Qt::LeftDockWidgetArea));
 }
 
-// A stored dock place the tree window holds leaves the menu floating.
-TEST_F(ToolWindowsTest, APickMenuStoredWhereTheTreeWindowDocksFloats)
+// A stored dock place the tree window holds is not taken: the menu floats at its own floating
+// place, or docks at the top without one.
+TEST_F(ToolWindowsTest, APickMenuStoredWhereTheTreeWindowDocksGoesElsewhere)
 {
     Defs()->SetTreeViewWindowAlign(ta_Undocked);
     TTreeViewWindow* Tree = ShowTree();
@@ -869,6 +872,16 @@ TEST_F(ToolWindowsTest, APickMenuStoredWhereTheTreeWindowDocksFloats)
     Tree->setFloating(false);
     Defs()->SetPickMenuAlign(pa_DockLeft);
     auto* Menu = new TTestPickMenu(Form.get());
+    Form->AttachPickMenu(Menu);
+    EXPECT_FALSE(Menu->isFloating());
+    EXPECT_EQ(Form->dockWidgetArea(Menu), Qt::TopDockWidgetArea);
+    EXPECT_TRUE(Menu->Horizontal);
+    delete Menu;
+
+    WriteIniInteger(FormsIniFileName(), FloatingPickMenuSection, QStringLiteral("Left"), 40);
+    WriteIniInteger(FormsIniFileName(), FloatingPickMenuSection, QStringLiteral("Top"), 50);
+    Defs()->SetPickMenuAlign(pa_DockLeft);
+    Menu = new TTestPickMenu(Form.get());
     Form->AttachPickMenu(Menu);
     EXPECT_TRUE(Menu->isFloating());
     EXPECT_TRUE(Menu->Horizontal);

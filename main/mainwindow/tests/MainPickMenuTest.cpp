@@ -25,7 +25,6 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QToolBar>
 
 using namespace controltest;
 
@@ -56,11 +55,11 @@ struct MainPickMenuTest : ::testing::Test {
         FreeCmdCtrl();
     }
     QComboBox* Box(const char* AName) { return Form->Bars()->Control<QComboBox>(AName); }
-    // The window shown at 1200 x 800 with a horizontal pick menu, which floats.
-    void ShowWithFloatingPickMenu()
+    // The window shown at 1200 x 800 with a pick menu of that alignment.
+    void ShowWithPickMenu(TPickMenuAlignment AAlign)
     {
         SettingsProcessState().PickMenuIsOn = true;
-        Defs()->SetPickMenuAlign(pa_Horizontal);
+        Defs()->SetPickMenuAlign(AAlign);
         Form->resize(1200, 800);
         Form->show();
         Form->InsertPickMenu();
@@ -89,49 +88,34 @@ TEST_F(MainPickMenuTest, InsertingTwiceMakesOnePickMenuAndRemovingFreesIt)
     SettingsProcessState().PickMenuIsOn = true;
 }
 
-TEST_F(MainPickMenuTest, AFloatingMenuOpensOverTheDrawingAreaNotTheMenuBar)
+TEST_F(MainPickMenuTest, AMenuWithoutAFloatingPlaceDocksBesideTheDrawing)
 {
-    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
-    QDockWidget* dock = Form->PickMenu()->Window();
-    EXPECT_TRUE(dock->isFloating());
-    const QPoint drawing = Form->centralWidget()->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(dock->pos(), drawing);
-    EXPECT_GE(dock->width(), Form->CalcPickMenuWidth(pa_Horizontal));
-    Form->RemovePickMenu();
-}
-
-TEST_F(MainPickMenuTest, AFloatingMenuFollowsTheDrawingAreaDownUntilItIsMoved)
-{
-    // At the first start the bars reach their height after the menu opened: the drawing area
-    // moves down, and the menu goes with it rather than covering the bars.
-    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
-    QDockWidget* dock = Form->PickMenu()->Window();
-    QWidget* drawing = Form->centralWidget();
-    const int first = drawing->mapToGlobal(QPoint(0, 0)).y();
-    auto* bar = new QToolBar(Form.get());
-    bar->setMinimumHeight(90);
-    Form->addToolBar(Qt::TopToolBarArea, bar);
-    Form->addToolBarBreak();
-    ASSERT_TRUE(SettlesTo([&] { return drawing->mapToGlobal(QPoint(0, 0)).y() > first; }));
-    EXPECT_EQ(dock->pos(), drawing->mapToGlobal(QPoint(0, 0)))
-        << "the menu covers the bars above the drawing area";
-
-    // Moved by the user, it stays where it was put.
-    const QPoint moved = dock->pos() + QPoint(40, 120);
-    dock->move(moved);
-    const int top = drawing->mapToGlobal(QPoint(0, 0)).y();
-    auto* other = new QToolBar(Form.get());
-    other->setMinimumHeight(60);
-    Form->addToolBar(Qt::TopToolBarArea, other);
-    ASSERT_TRUE(SettlesTo([&] { return drawing->mapToGlobal(QPoint(0, 0)).y() > top; }));
-    EXPECT_EQ(dock->pos(), moved);
-    Form->RemovePickMenu();
+    // Floating at the drawing's top left it covered the drawing and the tree.
+    const struct {
+        TPickMenuAlignment Align;
+        Qt::DockWidgetArea Area;
+        TPickMenuAlignment Stored;
+    } cases[] = {{pa_Horizontal, Qt::TopDockWidgetArea, pa_DockTop},
+                 {pa_Vertical, Qt::LeftDockWidgetArea, pa_DockLeft}};
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(ShowWithPickMenu(c.Align));
+        QDockWidget* dock = Form->PickMenu()->Window();
+        EXPECT_FALSE(dock->isFloating()) << c.Align;
+        EXPECT_EQ(Form->dockWidgetArea(dock), c.Area) << c.Align;
+        EXPECT_EQ(Defs()->PickMenuAlign(), c.Stored) << c.Align;
+        ASSERT_TRUE(SettlesTo([&] {
+            return !dock->geometry().intersects(Form->centralWidget()->geometry());
+        })) << c.Align;
+        Form->RemovePickMenu();
+    }
 }
 
 TEST_F(MainPickMenuTest, AFloatingMenuOpensWhereItWasWhenRemoved)
 {
-    ASSERT_NO_FATAL_FAILURE(ShowWithFloatingPickMenu());
+    ASSERT_NO_FATAL_FAILURE(ShowWithPickMenu(pa_Horizontal));
     QDockWidget* dock = Form->PickMenu()->Window();
+    dock->setFloating(true);
+    EXPECT_EQ(Defs()->PickMenuAlign(), pa_Horizontal);
     // A place on the screen: a stored place is kept on the monitors.
     const QPoint moved =
         QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(300, 240);
@@ -141,6 +125,7 @@ TEST_F(MainPickMenuTest, AFloatingMenuOpensWhereItWasWhenRemoved)
               NoStoredPlace);
     Form->InsertPickMenu();
     ASSERT_TRUE(Form->PickMenu());
+    EXPECT_TRUE(Form->PickMenu()->Window()->isFloating());
     EXPECT_EQ(Form->PickMenu()->Window()->pos(), moved);
     Form->RemovePickMenu();
 }

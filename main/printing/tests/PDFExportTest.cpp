@@ -344,12 +344,28 @@ TEST_F(PDFExportTest, AFailedExportLeavesTheOldFile)
     EXPECT_EQ(QDir(FDir.Path()).entryList(QDir::Files | QDir::Hidden).size(),
               2); // no temporary left
     EXPECT_EQ(D->FileName, FDir.File(QStringLiteral("MotorStarter.PRO")));
+}
 
-    // A folder that does not exist: the file-create error.
-    Boxes.clear();
-    EXPECT_FALSE(E.ExecuteDrawing(FDir.File(QStringLiteral("no/such/out.pdf")), *D, AllLayers()));
+// A never-saved project proposes a file in a folder that may not exist yet: the export makes
+// it; a folder that cannot be made is named in the one error.
+TEST_F(PDFExportTest, TheTargetFolderIsMade)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.OpenPDFFile = false;
+    const QString Made = FDir.File(QStringLiteral("no/such/out.pdf"));
+    EXPECT_TRUE(E.ExecuteDrawing(Made, *D, AllLayers())) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Info(Made).contains("Pages:")) << Info(Made).toStdString();
+
+    // Under a plain file no folder can be made: nothing is written beside it.
+    FDir.Write(QStringLiteral("plain"), "a file");
+    const QString Folder = FDir.File(QStringLiteral("plain/sub"));
+    EXPECT_FALSE(E.ExecuteDrawing(Folder + QStringLiteral("/out.pdf"), *D, AllLayers()));
     ASSERT_EQ(Boxes.size(), 1);
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("no/such/out.pdf"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(Folder)) << Boxes[0].toStdString();
+    EXPECT_FALSE(Boxes[0].contains(QStringLiteral("out.pdf"))) << Boxes[0].toStdString();
+    EXPECT_EQ(FDir.Read(QStringLiteral("plain")), QByteArray("a file"));
 }
 
 TEST_F(PDFExportTest, TargetPaths)
@@ -412,6 +428,33 @@ TEST_F(PDFExportTest, APageDrawsWithItsProjectsTextSettings)
                                    QStringLiteral("1"), Path, QStringLiteral("-")}));
     EXPECT_TRUE(Text.simplified().startsWith(QStringLiteral("1 2 3 4 5 6 7 8 9 10")))
         << Text.toStdString();
+}
+
+// The window's screen markers (a diamond at every pin, a star at every insertion point, a box at
+// every open end) are screen aids: installed as the program installs them, every page of the
+// PDF renders as it does without them, with none of their red. At the export's 300 pixels per
+// inch a sheet is fine enough for the markers' automatic hiding to show them.
+TEST_F(PDFExportTest, ScreenMarkersStayOffThePages)
+{
+    auto D = Sample();
+    TPDFExport E;
+    E.SetPaperSizeName(QStringLiteral("Automatic"));
+    E.SetInputRes(300);
+    const std::vector<QImage> Plain = printtest::RenderedPages(
+        Export(*D, E, QStringLiteral("plain.pdf")), FDir.File(QStringLiteral("plain")), 50);
+    std::vector<QImage> Marked;
+    {
+        const printtest::TScreenMarkersScope Markers;
+        Marked = printtest::RenderedPages(Export(*D, E, QStringLiteral("marked.pdf")),
+                                          FDir.File(QStringLiteral("marked")), 50);
+    }
+    ASSERT_EQ(Plain.size(), 5u);
+    ASSERT_EQ(Marked.size(), Plain.size());
+    for (std::size_t i = 0; i < Plain.size(); ++i) {
+        EXPECT_EQ(printtest::MarkerRedPixels(Marked[i]), printtest::MarkerRedPixels(Plain[i]))
+            << "page " << i + 1;
+        EXPECT_TRUE(Marked[i] == Plain[i]) << "page " << i + 1;
+    }
 }
 
 // A page of the PDF rendered at 150 pixels per inch is the screen drawing of that page at the

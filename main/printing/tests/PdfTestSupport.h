@@ -5,11 +5,15 @@
 #include "cadfile/tests/CadFileTestSupport.h"
 #include "document/DocPage.h"
 #include "model/DrawControl.h"
+#include "model/Markers.h"
 #include "model/tests/ModelTestSupport.h"
 #include "platform/graphics/Canvas.h"
 #include "uicore/Dialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -76,6 +80,44 @@ inline void ExpectTextsFound(const QString& APdf, int APage, const QStringList& 
         EXPECT_TRUE(Found.contains(T))
             << "\"" << T.toStdString() << "\" in " << Found.toStdString();
 }
+
+// Every page of APdf rendered unsmoothed at AResolution pixels per inch, into files beginning
+// with APrefix.
+inline std::vector<QImage> RenderedPages(const QString& APdf, const QString& APrefix,
+                                         int AResolution)
+{
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(AResolution), QStringLiteral("-aa"),
+             QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+             QStringLiteral("-png"), APdf, APrefix});
+    const QFileInfo Prefix(APrefix);
+    std::vector<QImage> Pages;
+    for (const QString& F :
+         QDir(Prefix.path())
+             .entryList({Prefix.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        Pages.push_back(QImage(Prefix.path() + u'/' + F).convertToFormat(QImage::Format_RGB32));
+    return Pages;
+}
+
+// The pixels in the red of the screen markers (pure red, as the pins' diamonds are drawn).
+inline int MarkerRedPixels(const QImage& AImage)
+{
+    int N = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QRgb P = AImage.pixel(x, y);
+            N += qRed(P) > 200 && qGreen(P) < 60 && qBlue(P) < 60 ? 1 : 0;
+        }
+    return N;
+}
+
+// The screen markers as the main window's start-up installs them, for the life of the scope.
+struct TScreenMarkersScope {
+    TScreenMarkersScope() { SetMarkers(std::make_unique<TMarkers>()); }
+    ~TScreenMarkersScope() { SetMarkers(nullptr); }
+    TScreenMarkersScope(const TScreenMarkersScope&) = delete;
+    TScreenMarkersScope& operator=(const TScreenMarkersScope&) = delete;
+};
 
 class SampleTest : public cadtest::ProjectFileTest {
 protected:

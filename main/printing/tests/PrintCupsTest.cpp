@@ -65,6 +65,31 @@ TEST_F(PrintCupsTest, TwoPagesOneOfThemLandscape)
     }
 }
 
+// Paper carries no screen aid: with the window's screen markers installed, the coloured print of
+// a page shows none of their red.
+TEST_F(PrintCupsTest, ScreenMarkersStayOffThePaper)
+{
+    printtest::TPrivateCups Cups;
+    if (!Cups.SkipReason().isEmpty())
+        GTEST_SKIP() << Cups.SkipReason().toStdString();
+    ASSERT_TRUE(Cups.MakeCurrent()) << PrinterNames().join(u',').toStdString();
+    auto D = Sample();
+    TLayControl L;
+    L.LaysModes.fill(3);
+    TPrinterSection S;
+    S.ColoredDrawing = true;
+    {
+        const printtest::TScreenMarkersScope Markers;
+        ASSERT_TRUE(PrintPages(*D, {2}, S, L));
+    }
+    const QString Pdf = Cups.WaitForPdf();
+    ASSERT_FALSE(Pdf.isEmpty()) << Cups.FailReason.toStdString();
+    const std::vector<QImage> Sheets =
+        printtest::RenderedPages(Pdf, FDir.File(QStringLiteral("sheet")), 50);
+    ASSERT_EQ(Sheets.size(), 1u);
+    EXPECT_EQ(printtest::MarkerRedPixels(Sheets[0]), 0);
+}
+
 // The job carries the project's name (cups-pdf names its file after the job's title) and the
 // printed texts stay text.
 TEST_F(PrintCupsTest, TheJobIsNamedAfterTheProjectAndItsTextsAreText)

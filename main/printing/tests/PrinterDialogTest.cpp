@@ -9,6 +9,7 @@
 #include "model/ApplicationData.h"
 #include "model/Line.h"
 #include "platform/print/PrinterUtils.h"
+#include "printing/PageListDelegate.h"
 #include "printing/PrintPreview.h"
 #include "printing/PrinterSheets.h"
 #include "printing/PrintingServices.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -109,6 +111,24 @@ TEST_F(PrinterDialogTest, ThePreviewRedrawsOncePerTurn)
     EXPECT_EQ(B.pixelColor(B.width() / 2, 10).lightness() > 200 ||
                   B.pixelColor(10, B.height() / 2).lightness() > 200,
               true);
+}
+
+// The preview shows the sheet as it prints: the window's screen markers stay off it, also where
+// the user keeps them shown at every zoom.
+TEST_F(PrinterDialogTest, ThePreviewLeavesTheScreenMarkersOff)
+{
+    FSettings->SetMarkerAutoZoom(false);
+    auto D = Sample();
+    D->SetPageIndex(3);
+    TPrinterDialog Dialog(nullptr, *D, false);
+    Dialog.BWorColorColour->click();
+    Dialog.PagePreview->resize(400, 400);
+    Dialog.PagePreview->DrawNow();
+    const QImage Plain = Dialog.PagePreview->Buffer().copy();
+    ASSERT_GT(Ink(Plain), 100);
+    const printtest::TScreenMarkersScope Markers;
+    Dialog.PagePreview->DrawNow();
+    EXPECT_TRUE(Dialog.PagePreview->Buffer() == Plain);
 }
 
 // Printing all pages without the dialog: every page in one job, and the dialog's general
@@ -273,8 +293,38 @@ TEST_F(PrinterDialogTest, TheStateMenuAndThePageKinds)
     EXPECT_TRUE(Dialog.StateSelect->isChecked());
     EXPECT_EQ(Dialog.StateSelect->text(), GetLanguageText(2145) + QStringLiteral(" Draft"));
     EXPECT_EQ(Dialog.PageList->selectedItems().size(), 1);
-    EXPECT_TRUE(Dialog.PageList->item(1)->text().contains(QStringLiteral("DIA")))
-        << Dialog.PageList->item(1)->text().toStdString();
+    EXPECT_EQ(Dialog.PageList->item(1)->data(TPageListDelegate::KindRole).toString(),
+              QStringLiteral("DIA"));
+}
+
+// The marker and kind columns hold the widest marker and every kind's code whole at small and
+// large fonts, so the text column starts at the same place in every row.
+TEST(PageListColumns, HoldTheWidestMarkerAndKind)
+{
+    QStandardItemModel Model;
+    auto* Item = new QStandardItem(QStringLiteral("  12: Main circuit"));
+    Model.appendRow(Item);
+    TPageListDelegate Delegate;
+    for (const int Pixels : {9, 13, 18, 26}) {
+        QFont Font = QApplication::font();
+        Font.setPixelSize(Pixels);
+        QStyleOptionViewItem Option;
+        Option.font = Font;
+        Option.fontMetrics = QFontMetrics(Font);
+        Option.rect = QRect(0, 0, 40 * Pixels, Pixels + 4);
+        const TPageListDelegate::TColumns C = TPageListDelegate::Columns(Option.fontMetrics);
+        EXPECT_GE(C.Kind, 25);
+        EXPECT_GE(C.Text - C.Kind, 27);
+        for (int F = pf_Normal; F <= pf_Conns; ++F)
+            for (int T = pt_Schematic; T <= pt_Ignore; ++T) {
+                Item->setData(QStringLiteral("R+!"), TPageListDelegate::MarkerRole);
+                Item->setData(PageTypeFunctionCode(true, TDocPageType(T), TPageFunction(F)),
+                              TPageListDelegate::KindRole);
+                const QModelIndex Index = Model.index(0, 0);
+                EXPECT_EQ(Delegate.ShownCellText(Option, Index), Delegate.WholeCellText(Index))
+                    << Pixels << " px, function " << F << ", type " << T;
+            }
+    }
 }
 
 // On a real queue: two copies of several pages offer collation with its caption; a page that

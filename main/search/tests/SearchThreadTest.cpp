@@ -128,6 +128,27 @@ TEST_F(SearchThreadTest, ASignalFoundAtItsPinReportsNoConnection)
     EXPECT_EQ(Calls[0].Connection, nullptr);
 }
 
+TEST_F(SearchThreadTest, ACommandWithoutAKindOfItsOwnSearchesTheWholeSet)
+{
+    // The area tool and the origin icon search what the set holds, as any other command does.
+    TGdrSymbol* S = AddTwoPin(*P1, {100000, 100000, 0});
+    Start();
+    const TSearchSet Kinds{c_Symbol, c_Line, c_Arc};
+    for (TKvnCommand Command : {c_Area, c_XYico}) {
+        Calls.clear();
+        Search->SetSearchParms(Command, sm_Normal, tt_None, Kinds, false, false, false, P1,
+                               {300000, 250000, 0}, 0, 1000);
+        Search->RunScheduled();
+        Search->SetSearchParms(Command, sm_Normal, tt_None, Kinds, false, false, false, P1,
+                               {100000, 100000, 0}, 0, 1000);
+        Search->RunScheduled();
+        EXPECT_EQ(Errors, std::vector<String>{}) << Command;
+        ASSERT_FALSE(Calls.empty()) << Command;
+        EXPECT_EQ(Calls.back().Symbol, S) << Command;
+        EXPECT_EQ(Calls.back().DrawState, ds_Draw) << Command;
+    }
+}
+
 TEST(SearchSnap, PolylineSnapTakesTheVertexOrTheMiddleOfTheNearerSegment)
 {
     std::unique_ptr<TGdrLine> L(symtest::WireLine({{0, 0, 0}, {10000, 0, 0}, {10000, 10000, 0}}));

@@ -5,6 +5,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/LogMessages.h"
+#include "foundation/ProgramState.h"
 #include "foundation/SymbolTypeNames.h"
 #include "foundation/gui/Gui.h"
 #include "platform/rtl/SysUtils.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRubberBand>
 #include <QScreen>
@@ -180,6 +182,7 @@ TTreeViewWindow::TTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHost& 
     TreeView->setFrameShape(QFrame::NoFrame);
     TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     TreeView->installEventFilter(this);
+    TreeView->viewport()->installEventFilter(this);
     PageLayout->addWidget(TreeView, 1);
     SubDrawPage = new QWidget;
     auto* SubDrawLayout = new QVBoxLayout(SubDrawPage);
@@ -982,6 +985,34 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
                 }
             },
             Qt::QueuedConnection);
+    }
+    if (TreeView && AObject == TreeView->viewport()) {
+        switch (AEvent->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* E = static_cast<QMouseEvent*>(AEvent);
+            const TTreeNode* N = Node(TreeView->itemAt(E->position().toPoint()));
+            FPageDragArmed = E->button() == Qt::LeftButton && N &&
+                             (N->DataType == dt_Page || N->DataType == dt_Divider);
+            FPageDragStart = E->position().toPoint();
+            break;
+        }
+        case QEvent::MouseMove: {
+            const auto* E = static_cast<QMouseEvent*>(AEvent);
+            if (FPageDragArmed && (E->buttons() & Qt::LeftButton) &&
+                (E->position().toPoint() - FPageDragStart).manhattanLength() >=
+                    QApplication::startDragDistance()) {
+                FPageDragArmed = false;
+                MessageDlgOk(ProgramTitle(), GetLanguageText(65473), mtInformation);
+                return true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            FPageDragArmed = false;
+            break;
+        default:
+            break;
+        }
     }
     if (AObject == TreeView && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();

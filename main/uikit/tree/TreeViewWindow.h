@@ -173,6 +173,10 @@ private:
     Qt::DockWidgetArea FDropPanel = Qt::NoDockWidgetArea;
     QPointer<QDockWidget> FOverview;
     QPointer<QWidget> FMapAfter;
+    // A page node pressed with the left button: a drag from it is refused with a word (pages
+    // are moved on the page tabs).
+    QPoint FPageDragStart;
+    bool FPageDragArmed = false;
 };
 
 // The single window, created by the main window; null when none exists.

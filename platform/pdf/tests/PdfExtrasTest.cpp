@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfExtras.h"
 
+#include "platform/pdf/PdfDeflate.h"
 #include "platform/rtl/Exceptions.h"
 #include "tests/testmain/TestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,9 +18,9 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace {
@@ -152,6 +154,97 @@ TEST(PdfExtras, OutlineLinksAndAuthorReadBack)
     EXPECT_TRUE(Info.contains("Pages:           2")) << Info.toStdString();
 }
 
+// Two pages drawn at 100 pixels per inch with what a drawing names as objects of its own: an
+// embedded font subset, a translucent pen (a graphics state) and an image.
+void WriteTwoRichPages(const QString& AFile, const QString& AWord)
+{
+    QPdfWriter W(AFile);
+    W.setResolution(100);
+    W.setPageSize(QPageSize(QPageSize::A4));
+    W.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter P(&W);
+    QImage Image(8, 8, QImage::Format_RGB32);
+    Image.fill(QColor(30, 120, 200));
+    for (int Page = 0; Page < 2; ++Page) {
+        if (Page > 0)
+            W.newPage();
+        P.setFont(QFont(QStringLiteral("DejaVu Sans"), 20));
+        P.drawText(100, 100 + Page * 50, AWord + QString::number(Page));
+        P.setPen(QPen(QColor(200, 0, 0, 128), 8));
+        P.drawLine(50, 300, 700, 400 + Page * 100);
+        P.drawImage(QRect(300, 500, 160, 160), Image);
+    }
+}
+
+// Every page rendered unsmoothed at 50 pixels per inch; what the renderer said beside it.
+std::vector<QImage> Rendered(const QString& APdf, const QString& APrefix, QByteArray& ASaid)
+{
+    ASaid = RunTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-aa"),
+                     QStringLiteral("no"), QStringLiteral("-aaVector"), QStringLiteral("no"),
+                     QStringLiteral("-png"), APdf, APrefix});
+    std::vector<QImage> Pages;
+    for (int Page = 1; QFileInfo::exists(APrefix + QStringLiteral("-%1.png").arg(Page)); ++Page)
+        Pages.push_back(QImage(APrefix + QStringLiteral("-%1.png").arg(Page))
+                            .convertToFormat(QImage::Format_RGB32));
+    return Pages;
+}
+
+// Joined (the first page of the second file left out as a lead-in), the pages read as they were
+// drawn: each renders as its page of the input, the fonts are the inputs' and the readers meet
+// nothing wrong, with a text layer on one page and links on another.
+TEST(PdfExtras, JoinedPagesReadAsTheirInputs)
+{
+    mrltest::TempDir Dir;
+    const QString A = Dir.File(QStringLiteral("a.pdf")), B = Dir.File(QStringLiteral("b.pdf")),
+                  Out = Dir.File(QStringLiteral("out.pdf"));
+    WriteTwoRichPages(A, QStringLiteral("alpha"));
+    WriteTwoRichPages(B, QStringLiteral("beta"));
+    TPdfExtras E;
+    E.Outline = {{QStringLiteral("Last"), 2, {}}};
+    E.Pages.resize(3);
+    for (TPdfPageExtras& P : E.Pages)
+        P.PixelsPerInch = 100;
+    TPdfText T;
+    ASSERT_TRUE(PdfWinAnsi(QStringLiteral("-K1"), T.WinAnsi));
+    T.StartX = 100, T.StartY = 800, T.EndX = 200, T.EndY = 800, T.TopX = 100, T.TopY = 780;
+    E.Pages[1].Texts = {T};
+    TPdfLink Jump;
+    Jump.Rect = {10, 10, 60, 60};
+    Jump.DestPage = 0;
+    E.Pages[2].Links = {Jump};
+    WritePdfExtras({A, B}, Out, E, {}, true);
+
+    int Code = -1;
+    const QByteArray Check =
+        RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), Out}, &Code);
+    EXPECT_EQ(Code, 0) << Check.toStdString();
+    QByteArray Said;
+    const std::vector<QImage> Joined = Rendered(Out, Dir.File(QStringLiteral("out")), Said);
+    EXPECT_TRUE(Said.isEmpty()) << Said.toStdString();
+    const std::vector<QImage> FromA = Rendered(A, Dir.File(QStringLiteral("a")), Said);
+    const std::vector<QImage> FromB = Rendered(B, Dir.File(QStringLiteral("b")), Said);
+    ASSERT_EQ(Joined.size(), 3u);
+    ASSERT_EQ(FromA.size(), 2u);
+    ASSERT_EQ(FromB.size(), 2u);
+    EXPECT_TRUE(Joined[0] == FromA[0]);
+    EXPECT_TRUE(Joined[1] == FromA[1]);
+    EXPECT_TRUE(Joined[2] == FromB[1]);
+
+    const QString Text =
+        QString::fromUtf8(RunTool(QStringLiteral("pdftotext"), {Out, QStringLiteral("-")}));
+    EXPECT_EQ(Text.simplified(), QStringLiteral("alpha0 alpha1 -K1 beta1")) << Text.toStdString();
+    const QByteArray Fonts = RunTool(QStringLiteral("pdffonts"), {Out});
+    EXPECT_EQ(Fonts.count("DejaVu"), 2) << Fonts.toStdString();
+    EXPECT_TRUE(Fonts.contains("Helvetica")) << Fonts.toStdString();
+    EXPECT_FALSE(Fonts.contains("rror")) << Fonts.toStdString();
+
+    const QJsonObject All = Objects(Out);
+    const auto Links = ObjectsOf(All, QStringLiteral("/Subtype"), QStringLiteral("/Link"));
+    ASSERT_EQ(Links.size(), 1u);
+    EXPECT_EQ(ObjectsOf(All, QStringLiteral("/Type"), QStringLiteral("/Page")).size(), 3u);
+}
+
 TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
 {
     mrltest::TempDir Dir;
@@ -161,6 +254,24 @@ TEST(PdfExtras, AFileThatIsNoPdfRaisesWithItsName)
         FAIL() << "no error";
     } catch (const Exception& E) {
         EXPECT_TRUE(E.Message().contains(QStringLiteral("bad.pdf"))) << E.Message().toStdString();
+    }
+}
+
+// An output that cannot take the file raises with its name; one that cannot be made too.
+TEST(PdfExtras, AnOutputThatCannotBeWrittenRaisesWithItsName)
+{
+    mrltest::TempDir Dir;
+    const QString In = Dir.File(QStringLiteral("in.pdf"));
+    WriteTwoPages(In);
+    for (const QString& Out :
+         {QStringLiteral("/dev/full"), Dir.File(QStringLiteral("no/out.pdf"))}) {
+        try {
+            WritePdfExtras(In, Out, {});
+            ADD_FAILURE() << "no error for " << Out.toStdString();
+        } catch (const Exception& E) {
+            EXPECT_TRUE(E.Message().startsWith(Out + QStringLiteral(": ")))
+                << E.Message().toStdString();
+        }
     }
 }
 
@@ -291,31 +402,41 @@ void DrawTwelvePages(QPdfWriter& W)
     }
 }
 
-// The streams of a file as qpdf gives them undecoded, by object, but those that carry the time
-// (cross references) or only packed objects.
-std::map<QString, QJsonObject> RawStreams(const QString& AFile)
+// The streams of a file as qpdf gives them, but those that carry the positions (cross
+// references) or only packed objects, in an order of their own (whatever their objects'
+// numbers): undecoded, dictionary and data; or decoded, their data alone.
+std::vector<QByteArray> Streams(const QString& AFile, bool ADecoded, qint64* ABytes = nullptr)
 {
     const QJsonDocument Doc = QJsonDocument::fromJson(RunTool(
         QStringLiteral("qpdf"), {QStringLiteral("--json=2"), QStringLiteral("--json-key=qpdf"),
                                  QStringLiteral("--json-stream-data=inline"),
-                                 QStringLiteral("--decode-level=none"), AFile}));
-    std::map<QString, QJsonObject> S;
+                                 ADecoded ? QStringLiteral("--decode-level=generalized")
+                                          : QStringLiteral("--decode-level=none"),
+                                 AFile}));
+    std::vector<QByteArray> S;
+    if (ABytes)
+        *ABytes = 0;
     const QJsonObject All = Doc.object().value(QStringLiteral("qpdf")).toArray().at(1).toObject();
     for (auto It = All.begin(); It != All.end(); ++It) {
         const QJsonObject O = It.value().toObject().value(QStringLiteral("stream")).toObject();
         const QJsonObject D = O.value(QStringLiteral("dict")).toObject();
-        if (!O.isEmpty() &&
-            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/XRef") &&
-            D.value(QStringLiteral("/Type")).toString() != QStringLiteral("/ObjStm"))
-            S[It.key()] = O;
+        if (O.isEmpty() || D.value(QStringLiteral("/Type")).toString() == QStringLiteral("/XRef") ||
+            D.value(QStringLiteral("/Type")).toString() == QStringLiteral("/ObjStm"))
+            continue;
+        const QByteArray Data = O.value(QStringLiteral("data")).toString().toLatin1();
+        S.push_back(ADecoded ? Data : QJsonDocument(O).toJson(QJsonDocument::Compact));
+        if (ABytes)
+            *ABytes += QByteArray::fromBase64(Data).size();
     }
+    std::sort(S.begin(), S.end());
     return S;
 }
 
-// The streams come out as qpdf's own recompression at the pass's level writes them, byte for byte,
-// whether the pass packs them itself or takes them from the packer the writer wrote through, at
-// the writer's level or its quick one.
-TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
+// The streams come out the same, byte for byte, whether the pass packs them itself or takes them
+// from the packer the writer wrote through, at the writer's level or its quick one; decoded they
+// are the writer's, and packed at the pass's level they are smaller than qpdf's own
+// recompression at zlib's level 5 makes them.
+TEST(PdfExtras, StreamsAreTheSameWhoeverPacksThem)
 {
     mrltest::TempDir Dir;
     const QString In = Dir.File(QStringLiteral("in.pdf")),
@@ -326,12 +447,13 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
     }
     int Code = -1;
     RunTool(QStringLiteral("qpdf"),
-            {QStringLiteral("--recompress-flate"),
-             QStringLiteral("--compression-level=%1").arg(PdfCompressionLevel),
+            {QStringLiteral("--recompress-flate"), QStringLiteral("--compression-level=5"),
              QStringLiteral("--object-streams=generate"), In, Ref},
             &Code);
     ASSERT_EQ(Code, 0);
-    const auto Theirs = RawStreams(Ref);
+    qint64 TheirBytes = 0;
+    Streams(Ref, false, &TheirBytes);
+    const auto Decoded = Streams(Ref, true);
 
     const QString Out = Dir.File(QStringLiteral("out.pdf"));
     WritePdfExtras(In, Out, TPdfExtras());
@@ -356,16 +478,16 @@ TEST(PdfExtras, StreamsAsTheToolRecompressesThem)
     const qint64 DefaultRaw = ThroughPacker(QStringLiteral("packed.pdf"), false);
     EXPECT_GT(QuickRaw, DefaultRaw) << "the writer's level was not taken";
 
+    qint64 OurBytes = 0;
+    const auto Packed = Streams(Out, false, &OurBytes);
+    ASSERT_GE(Packed.size(), 12u);
+    EXPECT_EQ(Packed.size(), Decoded.size());
+    EXPECT_LT(OurBytes, TheirBytes);
     for (const QString& File :
          {Out, Dir.File(QStringLiteral("packed.pdf")), Dir.File(QStringLiteral("quick.pdf"))}) {
         SCOPED_TRACE(File.toStdString());
-        const auto Ours = RawStreams(File);
-        ASSERT_GE(Ours.size(), 12u);
-        EXPECT_EQ(Ours.size(), Theirs.size());
-        for (const auto& [Key, Stream] : Theirs) {
-            ASSERT_TRUE(Ours.count(Key)) << Key.toStdString();
-            EXPECT_EQ(Ours.at(Key), Stream) << Key.toStdString();
-        }
+        EXPECT_TRUE(Streams(File, false) == Packed);
+        EXPECT_TRUE(Streams(File, true) == Decoded);
         RunTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), File}, &Code);
         EXPECT_EQ(Code, 0);
     }
@@ -400,8 +522,14 @@ TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
             Packer.Packed(reinterpret_cast<const unsigned char*>(Deflated.constData()),
                           std::size_t(Deflated.size()));
         ASSERT_NE(Packed, nullptr);
-        // Deflated at the pass's level (qCompress puts the size in front).
-        EXPECT_EQ(QByteArray::fromStdString(*Packed), qCompress(Plain, PdfCompressionLevel).mid(4));
+        // Deflated as the pass deflates (qUncompress wants the plain size in front).
+        std::string Expected;
+        ASSERT_TRUE(PdfDeflate(reinterpret_cast<const unsigned char*>(Plain.constData()),
+                               std::size_t(Plain.size()), Expected));
+        EXPECT_EQ(*Packed, Expected);
+        QByteArray Sized(4, '\0');
+        qToBigEndian(quint32(Plain.size()), Sized.data());
+        EXPECT_EQ(qUncompress(Sized + QByteArray::fromStdString(*Packed)), Plain);
         const QByteArray Text = "not deflated";
         EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Text.constData()),
                                 std::size_t(Text.size())),

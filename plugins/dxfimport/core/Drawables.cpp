@@ -717,7 +717,7 @@ void TAcadTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 String TAcadTextDrw::GetInfoString() const
 {
-    const auto* D = std::get_if<TTextRecData>(&FEntity.Db().Data);
+    const auto* D = EntityData<TTextRecData>(FEntity.Db());
     return TAcadEntityDrw::GetInfoString() + QStringLiteral(" \"") + (D ? D->textstr : String()) +
            u'"';
 }
@@ -744,7 +744,7 @@ void TAcadMTextDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 String TAcadMTextDrw::GetInfoString() const
 {
-    const auto* D = std::get_if<TMTextData>(&FEntity.Db().Data);
+    const auto* D = EntityData<TMTextData>(FEntity.Db());
     return TAcadEntityDrw::GetInfoString() + QStringLiteral(" \"") +
            (D ? D->FullTextStr : String()) + u'"';
 }
@@ -904,12 +904,12 @@ void TAcadBlockReferenceDrw::DrawAttributeReferences(TKvnGiViewportDraw& AV)
     const std::vector<TDxfSourceEntity> Attributes = FEntity.Attributes();
     QStringList Tags;
     for (const TDxfSourceEntity& A : Attributes)
-        if (const auto* D = std::get_if<TAttribData>(&A.Db().Data))
+        if (const auto* D = EntityData<TAttribData>(A.Db()))
             Tags << D->tag.toUpper();
     TGiView* View = Ctx.Device ? Ctx.Device->View() : nullptr;
     for (int I = 0; I < int(Attributes.size()); ++I) {
         const TDxfSourceEntity& A = Attributes[std::size_t(I)];
-        const auto* D = std::get_if<TAttribData>(&A.Db().Data);
+        const auto* D = EntityData<TAttribData>(A.Db());
         if (!D) {
             Ctx.WarningMsgFmt(QStringLiteral("Entity (%s) inside attributereference block"),
                               {TVarRec(A.Handle())}, wkErrorInDWG);
@@ -997,7 +997,7 @@ void TAcadAttributeDrw::ViewportDraw(TOdGiViewportDraw& AV)
 
 String TAcadAttributeDrw::GetInfoString() const
 {
-    const auto* D = std::get_if<TAttDefData>(&FEntity.Db().Data);
+    const auto* D = EntityData<TAttDefData>(FEntity.Db());
     if (!D)
         return TAcadEntityDrw::GetInfoString();
     return TAcadEntityDrw::GetInfoString() + QStringLiteral("   ") + D->tag + u'=' + D->defaultval +

@@ -33,14 +33,14 @@ bool ReadTextEntityValues(TDxfSourceDocument& ADocument, const TDxfSourceEntity&
         AValues.Alignment = TextAlignmentOf(T);
         return true;
     };
-    const auto& Data = AEntity.Db().Data;
-    if (const auto* T = std::get_if<TTextRecData>(&Data))
+    const TDbEntity& Data = AEntity.Db();
+    if (const auto* T = EntityData<TTextRecData>(Data))
         return FromText(T->TextData);
-    if (const auto* A = std::get_if<TAttribData>(&Data))
+    if (const auto* A = EntityData<TAttribData>(Data))
         return FromText(A->TextData);
-    if (const auto* D = std::get_if<TAttDefData>(&Data))
+    if (const auto* D = EntityData<TAttDefData>(Data))
         return FromText(D->TextData);
-    if (const auto* M = std::get_if<TMTextData>(&Data)) {
+    if (const auto* M = EntityData<TMTextData>(Data)) {
         AValues = {};
         AValues.StyleName = StyleName(M->shapefileobjhandle);
         AValues.Height = M->ht;

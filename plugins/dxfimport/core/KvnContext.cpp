@@ -262,12 +262,12 @@ void TGiContext::AddClippingWarning(const TDxfSourceEntity& AEntity)
 
 bool TGiContext::IsBlankTextEntity(const TDxfSourceEntity& AEntity)
 {
-    const auto& Data = AEntity.Db().Data;
-    if (const auto* T = std::get_if<TTextRecData>(&Data))
+    const TDbEntity& Data = AEntity.Db();
+    if (const auto* T = EntityData<TTextRecData>(Data))
         return T->textstr.trimmed().isEmpty();
-    if (const auto* A = std::get_if<TAttribData>(&Data))
+    if (const auto* A = EntityData<TAttribData>(Data))
         return A->attval.trimmed().isEmpty();
-    if (const auto* M = std::get_if<TMTextData>(&Data))
+    if (const auto* M = EntityData<TMTextData>(Data))
         return M->FullTextStr.trimmed().isEmpty();
     return false;
 }

@@ -105,7 +105,7 @@ String TNestedBlocks::PostponedAttRefsCommatext() const
 {
     QStringList Parts;
     for (const auto& P : FPostponed) {
-        const auto* A = std::get_if<TAttribData>(&P->AttRef.Db().Data);
+        const auto* A = EntityData<TAttribData>(P->AttRef.Db());
         Parts << (A ? A->tag : String()) + u'/' + P->BlockName;
     }
     return Parts.join(u',');

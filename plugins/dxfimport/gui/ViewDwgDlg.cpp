@@ -99,8 +99,7 @@ void AddEntity(TDxfSourceDocument& ADoc, const TDxfSourceEntity& AEntity, TPrevi
     const TDbEntity& E = AEntity.Db();
     if (AddPlain(E, AOut))
         return;
-    if (std::holds_alternative<TTextRecData>(E.Data) ||
-        std::holds_alternative<TMTextData>(E.Data) || std::holds_alternative<TAttribData>(E.Data)) {
+    if (EntityData<TTextRecData>(E) || EntityData<TMTextData>(E) || EntityData<TAttribData>(E)) {
         AddBox(AOut.Strokes, AEntity.BoundingBox());
         return;
     }

@@ -405,14 +405,14 @@ TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
         const TDxfTransform O = TDxfTransform::Ocs(N);
         for (const TPoint3DDouble& P : {S->pt0, S->pt1, S->pt2, S->pt3})
             Box.Add(O.Apply(P));
-    } else if (const auto* T = std::get_if<TTextRecData>(&E.Data)) {
+    } else if (const auto* T = EntityData<TTextRecData>(E)) {
         Box = TextBox(E, *T, T->textstr);
-    } else if (const auto* At = std::get_if<TAttribData>(&E.Data)) {
+    } else if (const auto* At = EntityData<TAttribData>(E)) {
         if (!(At->attflag & 1))
             Box = TextBox(E, *At, At->attval);
-    } else if (const auto* Ad = std::get_if<TAttDefData>(&E.Data)) {
+    } else if (const auto* Ad = EntityData<TAttDefData>(E)) {
         Box = TextBox(E, *Ad, Ad->tag);
-    } else if (const auto* M = std::get_if<TMTextData>(&E.Data)) {
+    } else if (const auto* M = EntityData<TMTextData>(E)) {
         Box = MTextBox(*M);
     } else if (const auto* I = std::get_if<TInsertData>(&E.Data)) {
         Box = InsertBox(ADoc, E, *I);
@@ -420,13 +420,13 @@ TDxfBox EntityBox(TDxfSourceDocument& ADoc, const TDbEntity& E,
         Box = PolylineBox(E, *P, AVertices);
     } else if (const auto* Lw = std::get_if<TLWPlineData>(&E.Data)) {
         Box = LwPolylineBox(E, *Lw);
-    } else if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+    } else if (const auto* Sp = EntityData<TSPLineData>(E)) {
         // The curve lies inside the hull of its control points.
         for (const TControlPoint& Cp : Sp->ControlPoints)
             Box.Add(Cp.Pt);
         for (const TPoint3DDouble& F : Sp->FitPoints)
             Box.Add(F);
-    } else if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+    } else if (const auto* H = EntityData<THatchDbData>(E)) {
         const TDxfTransform O = TDxfTransform::Ocs(N);
         for (const THatchBoundaryData& Path : H->Paths) {
             for (const TLWPLinePoint& V : Path.Vertices)
@@ -498,7 +498,7 @@ void PlaceArc(TDxfSourceDocument& Doc, const TDbEntity& E, const TPlacement& P,
     if (P.Uniform()) {
         const double R = Radius * std::abs(P.Sx);
         TDbEntity N = Derived(Doc, E, Full ? "CIRCLE" : "ARC", Full ? AD_ENT_CIRCLE : AD_ENT_ARC);
-        N.Header.extrusion = {0, 0, 1, 0};
+        N.Header.extrusion = {0, 0, 1};
         if (Full)
             N.Data = TCircleData{C, R};
         else {
@@ -530,7 +530,7 @@ void PlaceArc(TDxfSourceDocument& Doc, const TDbEntity& E, const TPlacement& P,
             std::swap(D.startparam, D.endparam);
     }
     TDbEntity N = Derived(Doc, E, "ELLIPSE", AD_ENT_ELLIPSE);
-    N.Header.extrusion = {0, 0, 1, 0};
+    N.Header.extrusion = {0, 0, 1};
     N.Data = D;
     Out.push_back(std::move(N));
 }
@@ -563,7 +563,7 @@ void PlaceEntity(TDxfSourceDocument& Doc, const TDbBlock& B, std::size_t I, cons
     TDbEntity N = E;
     N.Header.enthandle = Doc.NewHandle();
     auto Pt = [&](TPoint3DDouble& X) { X = P.T.Apply(X); };
-    std::visit(
+    VisitEntityData(
         [&](auto& D) {
             using T = std::decay_t<decltype(D)>;
             if constexpr (std::is_same_v<T, TLineData>) {
@@ -616,10 +616,10 @@ void PlaceEntity(TDxfSourceDocument& Doc, const TDbBlock& B, std::size_t I, cons
                     D.Bulge = -D.Bulge;
             }
         },
-        N.Data);
+        N);
     if (IsProxyEntityType(N.Header.enttype)) {
         // Points of the kept tags (groups 10 to 18 with their Y and Z) go with the placement.
-        auto& Tags = N.ProxyTags;
+        auto& Tags = N.ProxyTags.List();
         for (std::size_t K = 0; K + 1 < Tags.size(); ++K) {
             const int Code = Tags[K].Code;
             if (Code < 10 || Code > 18 || Tags[K + 1].Code != Code + 10)
@@ -649,7 +649,7 @@ void ExplodeSegments(TDxfSourceDocument& Doc, const TDbEntity& E,
         const TLWPLinePoint& B = V[(I + 1) % V.size()];
         if (A.Bulge == 0) {
             TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-            L.Header.extrusion = {0, 0, 1, 0};
+            L.Header.extrusion = {0, 0, 1};
             L.Data = TLineData{O.Apply({A.X, A.Y, Elevation}), O.Apply({B.X, B.Y, Elevation})};
             Out.push_back(std::move(L));
             continue;
@@ -673,7 +673,7 @@ void AddLines(TDxfSourceDocument& Doc, const TDbEntity& E, const std::vector<TPo
 {
     for (std::size_t I = 1; I < Pts.size(); ++I) {
         TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-        L.Header.extrusion = {0, 0, 1, 0};
+        L.Header.extrusion = {0, 0, 1};
         L.Data = TLineData{Pts[I - 1], Pts[I]};
         Out.push_back(std::move(L));
     }
@@ -853,7 +853,7 @@ void AddHatchLine(TDxfSourceDocument& Doc, const TDbEntity& E, const TDxfTransfo
                   const TPointDouble& A, const TPointDouble& B, std::vector<TDbEntity>& Out)
 {
     TDbEntity L = Derived(Doc, E, "LINE", AD_ENT_LINE);
-    L.Header.extrusion = {0, 0, 1, 0};
+    L.Header.extrusion = {0, 0, 1};
     L.Data = TLineData{O.Apply({A.X, A.Y, Z}), O.Apply({B.X, B.Y, Z})};
     Out.push_back(std::move(L));
 }
@@ -877,7 +877,7 @@ void ExplodeHatch(TDxfSourceDocument& Doc, const TDbEntity& E, const THatchDbDat
                 const TPoint3DDouble A = O.Apply({Poly[0].X, Poly[0].Y, Z});
                 const TPoint3DDouble B = O.Apply({Poly[I].X, Poly[I].Y, Z});
                 const TPoint3DDouble C = O.Apply({Poly[I + 1].X, Poly[I + 1].Y, Z});
-                S.Header.extrusion = {0, 0, 1, 0};
+                S.Header.extrusion = {0, 0, 1};
                 S.Data = TSolidData{A, B, C, C};
                 Out.push_back(std::move(S));
             }
@@ -991,6 +991,361 @@ void AddPolyfaceLines(TDxfSourceDocument& Doc, const TDbEntity& E,
     }
 }
 
+// ---- a dimension without its block -----------------------------------------------------------
+
+// What a dimension is drawn from: the style it names (its values when the file lacks it those of
+// the drawing's unit system), its definition points in the plane of its extrusion, its parts.
+class TDimensionDrawing {
+public:
+    TDimensionDrawing(TDxfSourceDocument& ADoc, const TDxfSourceEntity& AEntity,
+                      std::vector<TDbEntity>& AOut)
+        : FDoc(ADoc), FEntity(AEntity), FOut(AOut), FOcs(TDxfTransform::Ocs(Normal(AEntity.Db())))
+    {
+        const TDxfDatabase& Db = ADoc.Database();
+        const String Name = AEntity.ProxyString(3);
+        FStyle = Db.Header.Measurement ? MetricDimStyle() : TDimStyleData{};
+        for (const TDimStyleData& D : Db.DimStyles)
+            if (D.Name.compare(Name, Qt::CaseInsensitive) == 0)
+                FStyle = D;
+        const double Scale = FStyle.Scale > 0 ? FStyle.Scale : 1;
+        FArrow = FStyle.ArrowSize * Scale;
+        FExo = FStyle.ExtOffset * Scale;
+        FExe = FStyle.ExtExtension * Scale;
+        FHeight = FStyle.TextHeight * Scale;
+        FGap = FStyle.Gap * Scale;
+        const int S = Db.FindStyleByName(QStringLiteral("Standard"));
+        if (S >= 0)
+            FTextStyle = Db.Styles[std::size_t(S)].ObjHandle;
+        const TPoint3DDouble D10 = AEntity.ProxyPoint(10);
+        FElevation = Along(D10, FOcs.ApplyVector({0, 0, 1}));
+    }
+
+    void Draw()
+    {
+        const int Kind = FEntity.ProxyInt(70) & 7;
+        // The world's definition points in the plane's own coordinates (the text's point is
+        // given in them).
+        const TPoint3DDouble X = FOcs.ApplyVector({1, 0, 0}), Y = FOcs.ApplyVector({0, 1, 0});
+        const auto P = [&](int Code) {
+            const TPoint3DDouble W = FEntity.ProxyPoint(Code);
+            return TPoint2{Along(W, X), Along(W, Y)};
+        };
+        switch (Kind) {
+        case 0:
+        case 1:
+            Linear(P(13), P(14), P(10), Kind == 1);
+            break;
+        case 2: // two lines: the first through 13 and 14, the second through 10 and 15
+            TwoLineAngle(P(13), P(14), P(10), P(15), P(16));
+            break;
+        case 3:
+            Diameter(P(15), P(10));
+            break;
+        case 4:
+            Radius(P(10), P(15));
+            break;
+        case 5:
+            ThreePointAngle(P(15), P(13), P(14), P(10));
+            break;
+        case 6:
+            Ordinate(P(10), P(13), P(14), (FEntity.ProxyInt(70) & 64) != 0);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    struct TPoint2 {
+        double X = 0, Y = 0;
+    };
+    static double Along(const TPoint3DDouble& P, const TPoint3DDouble& Axis)
+    {
+        return P.X * Axis.X + P.Y * Axis.Y + P.Z * Axis.Z;
+    }
+    static TPoint2 Add(TPoint2 A, TPoint2 B) { return {A.X + B.X, A.Y + B.Y}; }
+    static TPoint2 Sub(TPoint2 A, TPoint2 B) { return {A.X - B.X, A.Y - B.Y}; }
+    static TPoint2 Scaled(TPoint2 A, double K) { return {A.X * K, A.Y * K}; }
+    static double Dot(TPoint2 A, TPoint2 B) { return A.X * B.X + A.Y * B.Y; }
+    static double Len(TPoint2 A) { return std::hypot(A.X, A.Y); }
+    static TPoint2 Dir(double A) { return {std::cos(A), std::sin(A)}; }
+    static TPoint2 UnitOf(TPoint2 A)
+    {
+        const double L = Len(A);
+        return L == 0 ? TPoint2{} : Scaled(A, 1 / L);
+    }
+    // An angle turned so that a text along it reads from the left or from below.
+    static double Readable(double A)
+    {
+        A = std::remainder(A, TwoPi);
+        if (A > Pi / 2 + 1e-9)
+            A -= Pi;
+        else if (A <= -Pi / 2 + 1e-9)
+            A += Pi;
+        return A;
+    }
+
+    TPoint3DDouble World(TPoint2 P) const { return FOcs.Apply({P.X, P.Y, FElevation}); }
+    TDbEntity Part(const char* AKind, int AType) const
+    {
+        TDbEntity N = Derived(FDoc, FEntity.Db(), AKind, AType);
+        N.Header.extrusion = {0, 0, 1};
+        return N;
+    }
+    void Line(TPoint2 A, TPoint2 B)
+    {
+        TDbEntity N = Part("LINE", AD_ENT_LINE);
+        N.Data = TLineData{World(A), World(B)};
+        FOut.push_back(std::move(N));
+    }
+    // A closed filled arrow whose tip is at T, pointing along D.
+    void Arrow(TPoint2 T, TPoint2 D)
+    {
+        D = UnitOf(D);
+        if (FArrow <= 0 || Len(D) == 0)
+            return;
+        const TPoint2 Back = Sub(T, Scaled(D, FArrow));
+        const TPoint2 Side = Scaled({-D.Y, D.X}, FArrow / 6);
+        TDbEntity N = Part("SOLID", AD_ENT_SOLID);
+        const TPoint3DDouble B1 = World(Add(Back, Side)), B2 = World(Sub(Back, Side));
+        N.Data = TSolidData{World(T), B1, B2, B2};
+        FOut.push_back(std::move(N));
+    }
+    // An extension line along the unit direction D from the defining point at distance From of
+    // the origin's side to where the dimension line meets it at To.
+    void Extension(TPoint2 Origin, TPoint2 D, double From, double To)
+    {
+        const double Sign = To >= From ? 1 : -1;
+        const double A = From + Sign * FExo, B = To + Sign * FExe;
+        if ((B - A) * Sign > 0)
+            Line(Add(Origin, Scaled(D, A)), Add(Origin, Scaled(D, B)));
+    }
+    void Arc(TPoint2 C, double R, double Start, double End)
+    {
+        TDbEntity N = Part("ARC", AD_ENT_ARC);
+        const TPoint3DDouble W = World(C);
+        // The arc's angles in the world's plane: the plane turned by the extrusion.
+        const TPoint3DDouble S = FOcs.ApplyVector({std::cos(Start), std::sin(Start), 0});
+        const TPoint3DDouble E = FOcs.ApplyVector({std::cos(End), std::sin(End), 0});
+        // A plane seen from below turns the sweep round.
+        if (FOcs.ApplyVector({0, 0, 1}).Z < 0)
+            N.Data = TArcData{W, R, std::atan2(E.Y, E.X), std::atan2(S.Y, S.X)};
+        else
+            N.Data = TArcData{W, R, std::atan2(S.Y, S.X), std::atan2(E.Y, E.X)};
+        FOut.push_back(std::move(N));
+    }
+
+    // The measurement as the style writes it: rounded to its decimals, zeros it suppresses
+    // left out, its decimal separator.
+    static String Number(double V, int Decimals, int Suppress, char16_t Separator, int Trailing,
+                         int Leading)
+    {
+        String T = String::number(V, 'f', std::clamp(Decimals, 0, 8));
+        if (T.contains(u'.') && (Suppress & Trailing)) {
+            while (T.endsWith(u'0'))
+                T.chop(1);
+            if (T.endsWith(u'.'))
+                T.chop(1);
+        }
+        if (Suppress & Leading) {
+            if (T.startsWith(QLatin1String("0.")))
+                T.remove(0, 1);
+            else if (T.startsWith(QLatin1String("-0.")))
+                T.remove(1, 1);
+        }
+        if (T == QLatin1String("-0"))
+            T = QStringLiteral("0");
+        T.replace(u'.', Separator);
+        return T;
+    }
+    String Length(double V) const
+    {
+        return Number(V * FStyle.LinearFactor, FStyle.Decimals, FStyle.ZeroSuppress,
+                      FStyle.DecimalSeparator, 8, 4);
+    }
+    String Angle(double Radians) const
+    {
+        return Number(Radians / DegToRad, FStyle.AngleDecimals, FStyle.AngleZeroSuppress,
+                      FStyle.DecimalSeparator, 2, 1) +
+               QChar(0xB0);
+    }
+
+    // The dimension's text: its own, the measurement in place of "<>", none for a blank, at its
+    // text point (else at Where) along the angle Along unless the style keeps texts level.
+    void Text(const String& Measured, TPoint2 Where, double Along)
+    {
+        String T = FEntity.ProxyString(1);
+        if (T.isEmpty())
+            T = Measured;
+        else if (T == QLatin1String(" "))
+            return;
+        else
+            T.replace(QLatin1String("<>"), Measured);
+        const TPoint3DDouble Own = FEntity.ProxyPoint(11, {NAN, NAN, NAN});
+        const TPoint2 At = std::isnan(Own.X) ? Where : TPoint2{Own.X, Own.Y};
+        const TPoint3DDouble Turn = FEntity.ProxyPoint(53, {NAN, 0, 0});
+        const double Rotation = !std::isnan(Turn.X)     ? Turn.X * DegToRad
+                                : FStyle.TextHorizontal ? 0
+                                                        : Readable(Along);
+        TMTextData M;
+        M.pt0 = FOcs.Apply({At.X, At.Y, FElevation});
+        M.xdir = FOcs.ApplyVector({std::cos(Rotation), std::sin(Rotation), 0});
+        M.ht = FHeight;
+        M.attachpt = uint8(std::clamp(FEntity.ProxyInt(71, 5), 1, 9));
+        M.FullTextStr = T;
+        M.shapefileobjhandle = FTextStyle;
+        TDbEntity N = Part("MTEXT", AD_ENT_MTEXT);
+        N.Data = std::move(M);
+        FOut.push_back(std::move(N));
+    }
+    // Where a text goes that has no point of its own: beside the middle of the line A to B.
+    TPoint2 Beside(TPoint2 A, TPoint2 B) const
+    {
+        const TPoint2 D = UnitOf(Sub(B, A));
+        return Add(Scaled(Add(A, B), 0.5), Scaled({-D.Y, D.X}, FGap + FHeight / 2));
+    }
+
+    // Between the points 13 and 14, its line through 10: rotated by group 50, or aligned with
+    // the points.
+    void Linear(TPoint2 P1, TPoint2 P2, TPoint2 OnLine, bool Aligned)
+    {
+        const double Theta =
+            Aligned ? std::atan2(P2.Y - P1.Y, P2.X - P1.X) : FEntity.ProxyPoint(50).X * DegToRad;
+        const TPoint2 U = Dir(Theta);
+        const TPoint2 A = Add(OnLine, Scaled(U, Dot(Sub(P1, OnLine), U)));
+        const TPoint2 B = Add(OnLine, Scaled(U, Dot(Sub(P2, OnLine), U)));
+        for (const auto& [From, To] : {std::pair{P1, A}, std::pair{P2, B}}) {
+            const double L = Len(Sub(To, From));
+            if (L > 0)
+                Extension(From, UnitOf(Sub(To, From)), 0, L);
+        }
+        if (Len(Sub(B, A)) > 0) {
+            Line(A, B);
+            Arrow(A, Sub(A, B));
+            Arrow(B, Sub(B, A));
+        }
+        Text(Length(std::abs(Dot(Sub(P2, P1), U))), Beside(A, B), Theta);
+    }
+    // From the centre 10 to the point 15 on the curve.
+    void Radius(TPoint2 C, TPoint2 P)
+    {
+        const double R = Len(Sub(P, C));
+        const TPoint2 D = UnitOf(Sub(P, C));
+        const TPoint3DDouble Own = FEntity.ProxyPoint(11, {NAN, NAN, NAN});
+        const double ToText = std::isnan(Own.X) ? R : Len(Sub({Own.X, Own.Y}, C));
+        if (ToText <= R) {
+            Line(C, P);
+            Arrow(P, D);
+        } else {
+            Line(P, Add(C, Scaled(D, ToText)));
+            Arrow(P, Scaled(D, -1));
+        }
+        Text(QStringLiteral("R") + Length(R), Add(C, Scaled(D, R / 2)), std::atan2(D.Y, D.X));
+    }
+    // Across the curve from 15 to 10.
+    void Diameter(TPoint2 P, TPoint2 Q)
+    {
+        const TPoint2 D = UnitOf(Sub(P, Q));
+        const TPoint2 C = Scaled(Add(P, Q), 0.5);
+        const double R = Len(Sub(P, Q)) / 2;
+        Line(Q, P);
+        Arrow(P, D);
+        Arrow(Q, Scaled(D, -1));
+        const TPoint3DDouble Own = FEntity.ProxyPoint(11, {NAN, NAN, NAN});
+        if (!std::isnan(Own.X)) {
+            // A text outside the curve is reached by the line drawn on to it.
+            const TPoint2 T = Sub({Own.X, Own.Y}, C);
+            const double ToText = Len(T);
+            if (ToText > R && R > 0)
+                Line(Dot(T, D) >= 0 ? P : Q, Add(C, Scaled(D, Dot(T, D) >= 0 ? ToText : -ToText)));
+        }
+        Text(QChar(0xD8) + Length(2 * R), C, std::atan2(D.Y, D.X));
+    }
+    // The arc about V between the rays along R1 and R2, through Location; extension lines out
+    // to it from the points that define each ray (their nearest and farthest distance from V).
+    void AngleArc(TPoint2 V, TPoint2 R1, TPoint2 R2, TPoint2 Location, bool Short,
+                  std::pair<double, double> Span1, std::pair<double, double> Span2)
+    {
+        const double Radius = Len(Sub(Location, V));
+        double A1 = std::atan2(R1.Y, R1.X), A2 = std::atan2(R2.Y, R2.X);
+        double Sweep = std::remainder(A2 - A1, TwoPi);
+        if (Sweep < 0)
+            Sweep += TwoPi;
+        const TPoint2 L = Sub(Location, V);
+        double At = std::atan2(L.Y, L.X) - A1;
+        At = std::remainder(At, TwoPi);
+        if (At < 0)
+            At += TwoPi;
+        // The sweep from the first ray that holds the location; two lines measure below 180.
+        if (Short ? Sweep > Pi : At > Sweep) {
+            std::swap(A1, A2);
+            std::swap(Span1, Span2);
+            Sweep = TwoPi - Sweep;
+        }
+        for (const auto& [A, Span] : {std::pair{A1, Span1}, std::pair{A2, Span2}}) {
+            if (Radius > Span.second)
+                Extension(V, Dir(A), Span.second, Radius);
+            else if (Radius < Span.first)
+                Extension(V, Dir(A), Span.first, Radius);
+        }
+        if (Radius > 0) {
+            Arc(V, Radius, A1, A1 + Sweep);
+            Arrow(Add(V, Scaled(Dir(A1), Radius)), {std::sin(A1), -std::cos(A1)});
+            Arrow(Add(V, Scaled(Dir(A1 + Sweep), Radius)),
+                  {-std::sin(A1 + Sweep), std::cos(A1 + Sweep)});
+        }
+        const double Middle = A1 + Sweep / 2;
+        Text(Angle(Sweep), Add(V, Scaled(Dir(Middle), Radius + FGap + FHeight / 2)),
+             Middle - Pi / 2);
+    }
+    // The nearest and farthest distance from V of two points along the unit ray R.
+    static std::pair<double, double> Span(TPoint2 V, TPoint2 R, TPoint2 A, TPoint2 B)
+    {
+        const double Da = Dot(Sub(A, V), R), Db = Dot(Sub(B, V), R);
+        return {std::min(Da, Db), std::max(Da, Db)};
+    }
+    void TwoLineAngle(TPoint2 A1, TPoint2 A2, TPoint2 B1, TPoint2 B2, TPoint2 Location)
+    {
+        const TPoint2 D1 = UnitOf(Sub(A2, A1)), D2 = UnitOf(Sub(B2, B1));
+        const double Cross = D1.X * D2.Y - D1.Y * D2.X;
+        if (std::abs(Cross) < 1e-12)
+            return;
+        // Where the lines meet, and on which side of each the location lies.
+        const TPoint2 W = Sub(B1, A1);
+        const TPoint2 V = Add(A1, Scaled(D1, (W.X * D2.Y - W.Y * D2.X) / Cross));
+        const TPoint2 L = Sub(Location, V);
+        const double U1 = (L.X * D2.Y - L.Y * D2.X) / Cross, U2 = (D1.X * L.Y - D1.Y * L.X) / Cross;
+        const TPoint2 R1 = Scaled(D1, U1 < 0 ? -1 : 1), R2 = Scaled(D2, U2 < 0 ? -1 : 1);
+        AngleArc(V, R1, R2, Location, true, Span(V, R1, A1, A2), Span(V, R2, B1, B2));
+    }
+    void ThreePointAngle(TPoint2 V, TPoint2 P1, TPoint2 P2, TPoint2 Location)
+    {
+        const double L1 = Len(Sub(P1, V)), L2 = Len(Sub(P2, V));
+        if (L1 == 0 || L2 == 0)
+            return;
+        AngleArc(V, UnitOf(Sub(P1, V)), UnitOf(Sub(P2, V)), Location, false, {L1, L1}, {L2, L2});
+    }
+    // The feature at 13 measured along X (or Y) from the origin 10, its leader to 14.
+    void Ordinate(TPoint2 Origin, TPoint2 Feature, TPoint2 End, bool AlongX)
+    {
+        const TPoint2 D = Sub(End, Feature);
+        const double L = Len(D);
+        if (L > 0)
+            Extension(Feature, UnitOf(D), 0, L - FExe);
+        const double V = AlongX ? Feature.X - Origin.X : Feature.Y - Origin.Y;
+        Text(Length(std::abs(V)), End, std::atan2(D.Y, D.X));
+    }
+
+    TDxfSourceDocument& FDoc;
+    const TDxfSourceEntity& FEntity;
+    std::vector<TDbEntity>& FOut;
+    TDxfTransform FOcs;
+    double FElevation = 0;
+    TDimStyleData FStyle;
+    double FArrow = 0, FExo = 0, FExe = 0, FHeight = 0, FGap = 0;
+    THandleStr FTextStyle;
+};
+
 } // namespace
 
 bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
@@ -1048,7 +1403,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         ExplodeSegments(*FDoc, E, V, P->z1, (P->polyflag & 1) != 0, AOut);
         return true;
     }
-    if (const auto* Sp = std::get_if<TSPLineData>(&E.Data)) {
+    if (const auto* Sp = EntityData<TSPLineData>(E)) {
         const std::vector<TPoint3DDouble> Pts = SplinePoints(*Sp);
         if (Pts.size() < 2)
             return false;
@@ -1056,7 +1411,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         if (std::all_of(Pts.begin(), Pts.end(),
                         [&](const TPoint3DDouble& Q) { return Q.Z == Pts.front().Z; })) {
             TDbEntity L = Derived(*FDoc, E, "LWPOLYLINE", AD_ENT_LWPLINE_NO);
-            L.Header.extrusion = {0, 0, 1, 0};
+            L.Header.extrusion = {0, 0, 1};
             TLWPlineData D;
             D.elevation = Pts.front().Z;
             for (const TPoint3DDouble& Q : Pts)
@@ -1069,7 +1424,7 @@ bool TDxfSourceEntity::Explode(std::vector<TDbEntity>& AOut) const
         AddLines(*FDoc, E, Pts, AOut);
         return true;
     }
-    if (const auto* H = std::get_if<THatchDbData>(&E.Data)) {
+    if (const auto* H = EntityData<THatchDbData>(E)) {
         ExplodeHatch(*FDoc, E, *H, AOut);
         return !AOut.empty();
     }
@@ -1081,10 +1436,14 @@ bool TDxfSourceEntity::ExplodeProxy(std::vector<TDbEntity>& AOut) const
     const TDbEntity& E = *FEntity;
     switch (ProxyKind()) {
     case TDxfProxyKind::Dimension: {
-        // The drawing of a dimension is its block, already in world coordinates.
-        const int B = FDoc->Database().FindBlockByName(DimensionBlock());
-        if (B < 0)
-            return false;
+        // The drawing of a dimension is its block, already in world coordinates; one written
+        // without its block is drawn from its definition points.
+        const int B =
+            DimensionBlock().isEmpty() ? -1 : FDoc->Database().FindBlockByName(DimensionBlock());
+        if (B < 0) {
+            TDimensionDrawing(*FDoc, *this, AOut).Draw();
+            return !AOut.empty();
+        }
         const TDbBlock& Block = FDoc->Database().Blocks[std::size_t(B)];
         for (std::size_t J = 0; J < Block.Entities.size(); ++J)
             if (Block.Entities[J].Header.enttype != AD_ENT_BLOCK &&
@@ -1112,7 +1471,7 @@ bool TDxfSourceEntity::ExplodeProxy(std::vector<TDbEntity>& AOut) const
         T.TextData.height = Metric ? 2.5 : 0.18;
         T.textstr = Text;
         TDbEntity N = Derived(*FDoc, E, "TEXT", AD_ENT_TEXT);
-        N.Header.extrusion = {0, 0, 1, 0};
+        N.Header.extrusion = {0, 0, 1};
         N.Data = std::move(T);
         AOut.push_back(std::move(N));
         return true;

@@ -415,6 +415,16 @@ class Journey:
         """A file of the program's folder: a tool program, the symbol library, the samples."""
         return os.path.join(os.path.dirname(self.program), *parts)
 
+    def program_text(self, number):
+        """Text number of the program's English text table."""
+        with open(self.program_file("Language", "mrlcad_uk.rc"), encoding="utf-8",
+                  errors="replace") as f:
+            for line in f:
+                found = re.match(r'\s*S_%d, "(.*)"\s*$' % number, line)
+                if found:
+                    return found.group(1).replace('""', '"')
+        raise JourneyFailure("the text table has no text %d" % number)
+
     def write_settings(self, name, text):
         """A tool's settings file in the home's configuration folder, as the tools write them
         (UTF-16)."""
@@ -434,16 +444,21 @@ class Journey:
         return data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8",
                            errors="replace")
 
-    def settings_section(self, section):
-        """A section of the program's settings file (KvnCad.INI of the settings folder) as a
-        dict, read as Python's INI reader reads it: the program writes the file as UTF-16 once
-        it has written it. Empty while the section is missing."""
-        with open(self.path("settings", "KvnCad.INI"), "rb") as f:
+    def settings_file(self, name="KvnCad.INI"):
+        """A settings file of the settings folder as Python's INI reader reads it (keys as they
+        stand): the program writes its files as UTF-16 once it has written them."""
+        with open(self.path("settings", name), "rb") as f:
             data = f.read()
         text = data.decode("utf-16" if data[:2] in (b"\xff\xfe", b"\xfe\xff") else "utf-8-sig")
         ini = configparser.ConfigParser(strict=False, interpolation=None)
         ini.optionxform = str
         ini.read_string(text)
+        return ini
+
+    def settings_section(self, section):
+        """A section of the program's settings file (KvnCad.INI of the settings folder) as a
+        dict. Empty while the section is missing."""
+        ini = self.settings_file()
         return dict(ini[section]) if ini.has_section(section) else {}
 
     def tools_menu_items(self, shot=None):
@@ -543,17 +558,25 @@ class Journey:
     def wait_window_gone(self, title):
         wait_for(lambda: not self.windows(title), 'the window "%s" gone' % title)
 
-    def geometry(self, window):
+    def geometry(self, window, frame=False):
         """(x, y, width, height) of the window's inside on the screen (without the frame the
-        window manager adds)."""
+        window manager adds; with it, as the window manager's frame extents give it, when frame
+        is true)."""
         info = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, check=True,
                               stdout=subprocess.PIPE, text=True).stdout
         values = {}
         for line in info.splitlines():
             key, _, value = line.strip().partition(":")
             values[key] = value.strip()
-        return tuple(int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                              "Width", "Height"))
+        x, y, w, h = (int(values[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                               "Width", "Height"))
+        if not frame:
+            return x, y, w, h
+        extents = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"],
+                                 env=self.env, check=True, stdout=subprocess.PIPE,
+                                 text=True).stdout
+        left, right, top, bottom = (int(v) for v in re.findall(r"\d+", extents.split("=")[-1]))
+        return x - left, y - top, w + left + right, h + top + bottom
 
     def active_window(self):
         return int(self.xdotool("getactivewindow").strip())
@@ -826,6 +849,18 @@ class Journey:
             wait_for(lambda: self.page_number() != seen, "another page")
         raise JourneyFailure("no page " + number)
 
+    def insert_page(self, item):
+        """Insert > Page... by the menu's keys on page 1 (the second item of the Insert menu on a
+        diagram page), the kind at that position of the New page dialog chosen with the arrow
+        keys and Return."""
+        self.go_to_page("1", key="Prior")
+        self.open_menu("alt+i")
+        self.key("Down", "Return")
+        self.answer("^New page$")
+        self.key(*["Down"] * item)
+        self.key("Return")
+        self.wait_window_gone("^New page$")
+
     def open_menu(self, opener):
         """A menu opened by its key (alt and its letter): its window."""
         shown = set(self.windows(""))
@@ -870,6 +905,14 @@ class Journey:
         self.key("r")
         self.click(*self.screen_point(left, bottom))
         self.click(*self.screen_point(right, top))
+
+    def modal(self):
+        """Whether a modal window of the program (a dialog or a message) is open."""
+        try:
+            self.system_variable("WidgetText -")
+        except dbus.DBusException as error:
+            return "needs an open dialog" not in (error.get_dbus_message() or "")
+        return True
 
     def widget_centre(self, control):
         """The screen point at the centre of the open dialog's control of that object name
@@ -988,6 +1031,29 @@ class Journey:
                     return tuple(int(v) for v in self.call(c, "IKvnStatusPoint", "GetXYZ"))[:2]
         raise JourneyFailure("no pin %s:%s on the page" % (symbol, pin))
 
+    def net_pins(self, symbol, pin):
+        """The pins ("name:pin", sorted) of the current page in the net through the pin, as the
+        program's old application interface builds the net (CreateNet, GetNetList)."""
+        app = self.obj("/App")
+
+        def ask(member, *args):
+            return self.call(app, "IApp", member, *args)
+
+        page = int(ask("GetCurrentPageIndex"))
+        names = {}
+        for k in range(int(ask("GetSymbolCount", page))):
+            handle = int(ask("GetSymbolHandle", page, k))
+            name = str(ask("GetSymbolText", page, handle)[0])
+            for c in range(int(ask("GetSymbolConnectionCount", page, handle))):
+                pin_name = str(ask("GetSymbolConnectionText", page, handle, c)[0])
+                names[(handle, c)] = name + ":" + pin_name
+        start = [key for key, name in names.items() if name == symbol + ":" + pin]
+        self.check(len(start) == 1, "the pins %s:%s of the page are %r" % (symbol, pin, start))
+        ask("CreateNet", page, *start[0])
+        values = [int(v) for v in ask("GetNetList", 0)] if int(ask("GetNetListCount")) else []
+        ask("FreeNetList")
+        return sorted(names[key] for key in zip(values[0::2], values[1::2]) if key in names)
+
     def symbol_rect(self, symbol):
         """The symbol's box in drawing units: left, top, right, bottom."""
         return tuple(int(v) for v in self.call(symbol, "IKvnSymbol", "GetRect", 0))
@@ -1028,6 +1094,15 @@ class Journey:
         """Where the middle of the symbol's box shows on the screen."""
         left, top, right, bottom = self.symbol_rect(symbol)
         return self.screen_point((left + right) // 2, (top + bottom) // 2)
+
+    def select_symbol(self, name):
+        """The symbol of that name chosen with the symbol tool (its key s) by a click on it."""
+        x, y = self.symbol_centre(self.symbol(name))
+        self.release_objects()
+        self.glide(*self.drawing_spot(0.8, 0.6))
+        self.key("s")
+        self.click(x, y)
+        self.expect(self.selected_symbol, name, name + " selected")
 
     def open_data_dialog(self, symbol):
         """The symbol's data dialog opened by the symbol tool and a double click on the symbol
@@ -1092,6 +1167,16 @@ class Journey:
     def page_number(self):
         return str(self.call(self.page(), "IKvnPage", "Get_PageNumber"))
 
+    def import_drawing(self, path):
+        """File > Open of a drawing, the import dialog taken as offered."""
+        self.menu_item("alt+f", "File", "Open")
+        self.answer("^Open")
+        self.type_file_name(path)
+        self.key("Return")
+        self.answer("^Import DWG/DXF$")
+        self.key("Return")
+        self.wait_window_gone("^Import DWG/DXF$")
+
     def symbol_names(self, page=None):
         return [str(self.call(s, "IKvnSymbol", "Get_Name")) for s in self.symbols(page)]
 
@@ -1112,39 +1197,6 @@ class Journey:
             shapes.append([tuple(int(v) for v in self.call(p, "IKvnStatusPoint", "GetXYZ"))[:2]
                            for p in self.items(points)])
         return shapes
-
-    def export_pdf(self, target, proposed=None):
-        """File > Export > PDF by the menu's keys, the file name typed over the one proposed
-        (which ends with proposed, when given), OK; back when the PDF is written."""
-        self.glide(*self.drawing_spot(0.5, 0.5))
-        self.click()
-        # Return on Export opens its menu; P is the hot key of its PDF item.
-        self.menu_item("alt+f", "File", "Export")
-        time.sleep(0.2)
-        self.key("p")
-        self.answer("^PDF export$")
-        if proposed:
-            shown = self.dialog_text("FilenameEdit")
-            self.check(shown.lower().endswith(proposed), "%r proposed: %r" % (proposed, shown))
-        self.key("ctrl+a")
-        self.type(target)
-        self.expect(lambda: self.dialog_text("FilenameEdit"), target, "the typed file name")
-        self.key("Return")
-        self.wait_window_gone("^PDF export$")
-        wait_for(lambda: os.path.exists(target), "the PDF written")
-
-    def export_pdf_by_command_file(self):
-        """The program ended and started again on the project with a command file that saves
-        it as PDF (FILESAVEAS .PDF); back when the PDF is written beside the project: its path."""
-        code = self.stop_program()
-        self.check(code == 0, "the program ended with %d" % code)
-        command = self.path("work", "export.cmd")
-        with open(command, "w") as f:
-            f.write("FILESAVEAS .PDF\n")
-        beside = os.path.splitext(self.project)[0] + ".pdf"
-        self.start_program([self.project, command])
-        wait_for(lambda: os.path.exists(beside), "the command file's PDF")
-        return beside
 
     def title_block_symbol(self, page=None):
         """The first header of the page (the shown page without one): its title block."""
@@ -1168,17 +1220,16 @@ class Journey:
         """title_block_fields by data number (of several fields of one number, the last)."""
         return dict(self.title_block_fields(page))
 
-    def check_title_block(self, title):
-        """The shown page's title block names the project by its title, and the page by its
-        title (title), as on a page the user adds."""
-        shown = self.title_block()
+    def check_title_block(self, title, page=None):
+        """The title block of the page (the shown page without one) names the project by its
+        title, and the page by its title (title), as on a page the user adds."""
+        shown = self.title_block(page)
         project = str(self.call(self.drawing(), "IKvnDrawing", "Get_Title"))
+        number = self.call(page or self.page(), "IKvnPage", "Get_PageNumber")
         self.check(project and shown.get(11) == project,
-                   "the project %r in the title block of page %s: %r" %
-                   (project, self.page_number(), shown))
+                   "the project %r in the title block of page %s: %r" % (project, number, shown))
         self.check(title and shown.get(23) == title,
-                   "the page title %r in the title block of page %s: %r" %
-                   (title, self.page_number(), shown))
+                   "the page title %r in the title block of page %s: %r" % (title, number, shown))
 
     def texts(self):
         texts = self.obj(self.call(self.page(), "IKvnFigure", "Get_Texts"))

@@ -55,7 +55,7 @@ void AddAttributeTags(const std::vector<TDbEntity>& AList, std::size_t AInsert, 
                       TContained& AHeld)
 {
     for (std::size_t J = AInsert + 1; J < AList.size(); ++J) {
-        const auto* A = std::get_if<TAttribData>(&AList[J].Data);
+        const auto* A = EntityData<TAttribData>(AList[J]);
         if (!A)
             break;
         AHeld.Add(AOut, A->tag);
@@ -121,7 +121,7 @@ TBlockDefs TACadFetch::GetBlockDefs(bool AAttributes) const
         TBlockDef Def{B.Name, {}};
         if (AAttributes)
             for (const TDbEntity& E : B.Entities)
-                if (const auto* A = std::get_if<TAttDefData>(&E.Data))
+                if (const auto* A = EntityData<TAttDefData>(E))
                     Def.second << AttDefEntry(*A);
         Out.push_back(std::move(Def));
     }
@@ -149,10 +149,10 @@ QStringList TACadFetch::GetAttributes() const
             const TDbEntity& E = B.Entities[I];
             if (IsInsert(E)) {
                 AddAttributeTags(B.Entities, I, Out, Held);
-            } else if (const auto* D = std::get_if<TAttDefData>(&E.Data)) {
+            } else if (const auto* D = EntityData<TAttDefData>(E)) {
                 if (!D->tag.isEmpty())
                     Held.Add(Out, AttDefEntry(*D));
-            } else if (const auto* A = std::get_if<TAttribData>(&E.Data)) {
+            } else if (const auto* A = EntityData<TAttribData>(E)) {
                 Held.Add(Out, A->tag);
             }
         }
@@ -165,7 +165,7 @@ QStringList TACadFetch::GetAttDefs() const
     TContained Held;
     for (const TDbBlock& B : FDocument->Database().Blocks)
         for (const TDbEntity& E : B.Entities)
-            if (const auto* D = std::get_if<TAttDefData>(&E.Data))
+            if (const auto* D = EntityData<TAttDefData>(E))
                 Held.Add(Out, AttDefEntry(*D));
     return Out;
 }
@@ -183,11 +183,11 @@ QStringList TACadFetch::GetAttrOfBlockDef(const String& AName) const
         const TDbEntity& E = It->Entities[I];
         if (IsInsert(E))
             AddAttributeTags(It->Entities, I, Out, Held);
-        else if (const auto* A = std::get_if<TAttribData>(&E.Data))
+        else if (const auto* A = EntityData<TAttribData>(E))
             Held.Add(Out, A->tag);
     }
     for (const TDbEntity& E : It->Entities)
-        if (const auto* D = std::get_if<TAttDefData>(&E.Data))
+        if (const auto* D = EntityData<TAttDefData>(E))
             Held.Replace(Out, AttDefEntry(*D));
     return Out;
 }
@@ -199,11 +199,11 @@ QStringList TACadFetch::GetTheTexts() const
     for (const TDbBlock& B : FDocument->Database().Blocks)
         for (const TDbEntity& E : B.Entities) {
             const String* Text = nullptr;
-            if (const auto* D = std::get_if<TAttDefData>(&E.Data))
+            if (const auto* D = EntityData<TAttDefData>(E))
                 Text = &D->defaultval;
-            else if (const auto* T = std::get_if<TTextRecData>(&E.Data))
+            else if (const auto* T = EntityData<TTextRecData>(E))
                 Text = &T->textstr;
-            else if (const auto* M = std::get_if<TMTextData>(&E.Data))
+            else if (const auto* M = EntityData<TMTextData>(E))
                 Text = &M->FullTextStr;
             const qsizetype At = Text ? Text->indexOf(QLatin1String("%%")) : -1;
             if (At < 0)

@@ -37,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -866,13 +867,19 @@ TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
     Box->addItems({QStringLiteral("one"), QStringLiteral("two")});
     Box->setCurrentIndex(1);
     Control(Box, "Numbering");
+    // A list's rows in their order, the hidden ones left out: a script finds a field by name.
+    auto* Fields = new QListWidget;
+    Fields->addItems({QStringLiteral("ARTNO"), QStringLiteral("Hidden"), QStringLiteral("Name")});
+    Fields->setRowHidden(1, true);
+    Control(Fields, "DstList");
+    Control(new QListWidget, "EmptyList");
     Control(new QWidget, "Plain");
     Dialog.setWindowModality(Qt::ApplicationModal);
     Dialog.show();
-    const std::pair<const char*, const char*> Shown[] = {{"WidgetText Info", "Last used: 12"},
-                                                         {"widgettext Prefix", "W"},
-                                                         {"WidgetText AllBtn", "&All pages"},
-                                                         {"WidgetText Numbering", "two"}};
+    const std::pair<const char*, const char*> Shown[] = {
+        {"WidgetText Info", "Last used: 12"}, {"widgettext Prefix", "W"},
+        {"WidgetText AllBtn", "&All pages"},  {"WidgetText Numbering", "two"},
+        {"WidgetText DstList", "ARTNO|Name"}, {"WidgetText EmptyList", ""}};
     for (const auto& [Name, Text] : Shown) {
         const TAnswer A = Read(Name);
         ASSERT_EQ(A.Code, S_OK) << Name << A;

@@ -15,6 +15,7 @@
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Connection.h"
+#include "symbols/Connections.h"
 #include "symbols/DataField.h"
 #include "symbols/DataFields.h"
 #include "symbols/LibType.h"
@@ -273,6 +274,29 @@ TEST_F(SymbolCommandsTest, AMissingBranchSymbolSwitchesMountingModeOffWithItsFil
     EXPECT_FALSE(Window->Drawing()->MountingMode());
     ASSERT_FALSE(Messages.isEmpty());
     EXPECT_EQ(Messages.last(), Format(GetLanguageText(192), {ProgramFolder() + "BranchFig.sym"}));
+}
+
+TEST_F(SymbolCommandsTest, TheShippedBranchSymbolLoadsWithItsThreePins)
+{
+    const String Kept = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    Window->Drawing()->SetMountingMode(true);
+    const bool Loaded = Window->LoadBranchSymbol();
+    SetProgramFolder(Kept);
+    ASSERT_TRUE(Loaded) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(Window->Drawing()->MountingMode());
+    TGdrSymbol* B = Window->Drawing()->BranchSymbol();
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->SymbolType1(), st_Branch);
+    ASSERT_EQ(B->Connections()->Count(), 3);
+    // Open side up: the wires join on the left, below and on the right.
+    const T3DLongPoint At = B->Position();
+    const T3DLongPoint Left = B->Connections()->GetItem(0)->Position();
+    const T3DLongPoint Below = B->Connections()->GetItem(1)->Position();
+    const T3DLongPoint Right = B->Connections()->GetItem(2)->Position();
+    EXPECT_TRUE(Left.X < At.X && Left.Y == At.Y);
+    EXPECT_TRUE(Below.X == At.X && Below.Y < At.Y);
+    EXPECT_TRUE(Right.X > At.X && Right.Y == At.Y);
 }
 
 // Potentials: the end symbols are "#SIG" figures; the rows are searched on the current page.

@@ -259,23 +259,28 @@ TEST_F(FormPositionsTest, NoSettingsFolderNothingWritten)
 TEST_F(FormPositionsTest, DialogReopensWhereItWas)
 {
     // Each opening is a new dialog, as the program makes them; the frame comes back to the same
-    // place however high the window manager's title bar is.
-    static TFormPos pos;
-    QPoint first;
-    for (int opening = 0; opening < 4; ++opening) {
-        QDialog dialog;
-        dialog.setObjectName(QStringLiteral("ReopenedDialog"));
-        dialog.resize(200, 100);
-        RememberFormPos(&dialog, pos);
-        dialog.show();
-        while (!dialog.windowHandle()->isExposed())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (opening == 0)
-            first = dialog.frameGeometry().topLeft();
-        EXPECT_EQ(dialog.frameGeometry().topLeft(), first) << "opening " << opening;
-        dialog.hide();
+    // place however high the window manager's title bar is. A window shown without a frame yet
+    // (here one that never gets one) is shown once and placed as well.
+    for (const Qt::WindowFlags flags :
+         {Qt::WindowFlags(Qt::Dialog), Qt::WindowFlags(Qt::Dialog | Qt::FramelessWindowHint)}) {
+        TFormPos pos;
+        QPoint first;
+        for (int opening = 0; opening < 4; ++opening) {
+            QDialog dialog(nullptr, flags);
+            dialog.setObjectName(QStringLiteral("ReopenedDialog"));
+            dialog.resize(200, 100);
+            RememberFormPos(&dialog, pos);
+            dialog.show();
+            while (!dialog.windowHandle()->isExposed())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (opening == 0)
+                first = dialog.frameGeometry().topLeft();
+            EXPECT_EQ(dialog.frameGeometry().topLeft(), first)
+                << "opening " << opening << ", flags " << flags;
+            dialog.hide();
+        }
+        EXPECT_EQ(QPoint(pos.Left, pos.Top), first);
     }
-    EXPECT_EQ(QPoint(pos.Left, pos.Top), first);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "document/RefIDDialogs.h"
 #include "docwindow/DocCommandServices.h"
 #include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "platform/rtl/Classes.h"
 #include "selection/SelectStatus.h"
 #include "symbols/ComponentIdentity.h"
@@ -139,6 +140,38 @@ TEST(ObjectListerWindow, NothingSelectedListsAllSymbolsSortedByName)
     EXPECT_EQ(Again, F);
     EXPECT_EQ(F->Provider()->View(), lc_Terminals);
     delete F;
+}
+
+TEST(ObjectListerWindow, EveryToolBarPictureIsDrawn)
+{
+    // A picture whose file the program folder lacks draws as a blank square.
+    auto Drawn = [](const QIcon& AIcon) {
+        const QImage Image = AIcon.pixmap(22, 22).toImage();
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X)
+                if (qAlpha(Image.pixel(X, Y)) > 0)
+                    return true;
+        return false;
+    };
+    TListerProject P;
+    // The pictures of the program folder the build fills.
+    const String Kept = ProgramFolder();
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    TObjectListerForm* F = P.Open();
+    int Pictures = 0;
+    for (QAction* A : F->findChildren<QAction*>()) {
+        if (A->icon().isNull())
+            continue;
+        ++Pictures;
+        EXPECT_TRUE(Drawn(A->icon())) << (A->objectName() + u' ' + A->toolTip()).toStdString();
+    }
+    EXPECT_GT(Pictures, 0);
+    // The search mode's picture follows its state.
+    for (bool Contains : {false, true}) {
+        F->ActionSearchModeContains->setChecked(Contains);
+        EXPECT_TRUE(Drawn(F->ActionSearchModeContains->icon())) << "contains " << Contains;
+    }
+    SetProgramFolder(Kept);
 }
 
 TEST(ObjectListerWindow, OneSelectedTerminalOpensTheSelectionMode)

@@ -183,7 +183,7 @@ TEST(DxfSource, CyrillicTextReadsAlikeFromCodePageAndUnicodeFiles)
     auto Text = [](TDxfSourceDocument& D) {
         const auto All = ModelEntities(D);
         EXPECT_EQ(All.size(), 1u);
-        const auto* T = All.empty() ? nullptr : std::get_if<TTextRecData>(&All[0].Db().Data);
+        const auto* T = All.empty() ? nullptr : EntityData<TTextRecData>(All[0].Db());
         return T ? T->textstr : String();
     };
     EXPECT_EQ(Text(*Old), QStringLiteral("Двигатель М1"));
@@ -232,7 +232,7 @@ TEST(DxfSource, ScaledInsertExplodesItsCircleIntoAnEllipse)
     ASSERT_EQ(Parts.size(), 3u);
     // Block base (1, 1), insert at (50, 60) scaled (2, 1).
     const auto* Ellipse = std::get_if<TEllipseData>(&Parts[0].Data);
-    ASSERT_TRUE(Ellipse) << Parts[0].KindName.toStdString();
+    ASSERT_TRUE(Ellipse) << Parts[0].KindName.Str().toStdString();
     EXPECT_EQ(Parts[0].KindName, QLatin1String("ELLIPSE"));
     EXPECT_NEAR(Ellipse->minortomajorration, 0.5, 1e-9);
     EXPECT_NEAR(Ellipse->pt0.X, 60, 1e-9);
@@ -461,7 +461,7 @@ TEST(DxfSource, DimensionLeaderToleranceAndMeshesExplode)
 
     Parts = PartsOf(*Doc, "TOLERANCE");
     ASSERT_EQ(KindsOf(Parts), QStringList{"TEXT"});
-    const auto& Text = std::get<TTextRecData>(Parts[0].Data);
+    const auto& Text = *EntityData<TTextRecData>(Parts[0]);
     EXPECT_EQ(Text.textstr, QStringLiteral("{\\Fgdt;j}%%v0.1"));
     EXPECT_EQ(Text.pt0.X, 80);
     EXPECT_NEAR(Text.TextData.rotang, std::numbers::pi / 2, 1e-12);
@@ -473,6 +473,110 @@ TEST(DxfSource, DimensionLeaderToleranceAndMeshesExplode)
     Parts = PartsOf(*Doc, "POLYLINE", 1);
     ASSERT_EQ(KindsOf(Parts), (QStringList{"LINE", "LINE", "LINE", "LINE"}));
     EXPECT_EQ(std::get<TLineData>(Parts[3].Data).pt1.Y, 50);
+}
+
+// ezdxf's dimensions of every kind, written once with their blocks and once without (as some
+// programs write them): without its block a dimension is drawn from its definition points, its
+// text at the file's text point, an arrow wherever ezdxf's drawing of it has one, an angle's arc
+// about the same centre with the same radius, the measurement as its style writes it.
+TEST(DxfSource, DimensionWithoutItsBlockIsDrawnFromItsDefinitionPoints)
+{
+    auto With = TDxfSourceDocument::Open(Fixture("dimensions_R2000.dxf"));
+    auto Without = TDxfSourceDocument::Open(Fixture("dimensions_without_blocks_R2000.dxf"));
+    // The Standard style: two decimals, trailing zeros left out, a decimal comma.
+    const char* const Texts[] = {"40",       "30",       "44,64",    "50", "R15",
+                                 "\u00d825", "45\u00b0", "90\u00b0", "20"};
+    std::vector<TDxfSourceEntity> Drawn, Own;
+    for (const auto& E : ModelEntities(*With))
+        if (E.KindName() == QLatin1String("DIMENSION"))
+            Drawn.push_back(E);
+    for (const auto& E : ModelEntities(*Without))
+        if (E.KindName() == QLatin1String("DIMENSION"))
+            Own.push_back(E);
+    ASSERT_EQ(Drawn.size(), std::size(Texts));
+    ASSERT_EQ(Own.size(), Drawn.size());
+    auto Near = [](const TPoint3DDouble& A, const TPoint3DDouble& B) {
+        return std::hypot(A.X - B.X, A.Y - B.Y) < 1e-6;
+    };
+    for (std::size_t I = 0; I < Own.size(); ++I) {
+        SCOPED_TRACE(Texts[I]);
+        EXPECT_TRUE(Own[I].DimensionBlock().isEmpty());
+        std::vector<TDbEntity> Parts;
+        ASSERT_TRUE(Own[I].Explode(Parts));
+        const TDxfSourceBlock* Block = With->FindBlock(Drawn[I].DimensionBlock());
+        ASSERT_TRUE(Block);
+        std::vector<const TMTextData*> Labels;
+        for (const TDbEntity& P : Parts)
+            if (const auto* M = EntityData<TMTextData>(P))
+                Labels.push_back(M);
+        ASSERT_EQ(Labels.size(), 1u);
+        EXPECT_EQ(Labels[0]->FullTextStr, QString::fromUtf8(Texts[I]));
+        for (int J = 0; J < Block->Count(); ++J) {
+            const TDbEntity& Theirs = Block->Item(J).Db();
+            if (const auto* M = EntityData<TMTextData>(Theirs)) {
+                EXPECT_TRUE(Near(Labels[0]->pt0, M->pt0)) << "the text point";
+            } else if (const auto* A = std::get_if<TInsertData>(&Theirs.Data)) {
+                EXPECT_TRUE(std::any_of(Parts.begin(), Parts.end(),
+                                        [&](const TDbEntity& P) {
+                                            const auto* S = std::get_if<TSolidData>(&P.Data);
+                                            return S && Near(S->pt0, A->pt0);
+                                        }))
+                    << "an arrow at (" << A->pt0.X << ", " << A->pt0.Y << ")";
+            } else if (const auto* C = std::get_if<TArcData>(&Theirs.Data)) {
+                EXPECT_TRUE(std::any_of(Parts.begin(), Parts.end(), [&](const TDbEntity& P) {
+                    const auto* Ours = std::get_if<TArcData>(&P.Data);
+                    return Ours && Near(Ours->pt0, C->pt0) &&
+                           std::abs(Ours->radius - C->radius) < 1e-6;
+                })) << "the arc";
+            }
+        }
+    }
+    // The dimension lines and extension lines of the first, with the style's offsets.
+    std::vector<TDbEntity> Parts;
+    ASSERT_TRUE(Own[0].Explode(Parts));
+    std::vector<std::pair<TPoint3DDouble, TPoint3DDouble>> Lines;
+    for (const TDbEntity& P : Parts)
+        if (const auto* L = std::get_if<TLineData>(&P.Data))
+            Lines.emplace_back(L->pt0, L->pt1);
+    const std::vector<std::pair<TPoint3DDouble, TPoint3DDouble>> Want{
+        {{0, 0.625, 0}, {0, 21.25, 0}},
+        {{40, 0.625, 0}, {40, 21.25, 0}},
+        {{0, 20, 0}, {40, 20, 0}}};
+    ASSERT_EQ(Lines.size(), Want.size());
+    for (std::size_t I = 0; I < Want.size(); ++I) {
+        EXPECT_TRUE(Near(Lines[I].first, Want[I].first)) << I;
+        EXPECT_TRUE(Near(Lines[I].second, Want[I].second)) << I;
+    }
+    // The angle's arc is the sector the arc's point lies in: 0 to 45 degrees.
+    Parts.clear();
+    ASSERT_TRUE(Own[6].Explode(Parts));
+    const auto Arc = std::find_if(Parts.begin(), Parts.end(), [](const TDbEntity& P) {
+        return std::holds_alternative<TArcData>(P.Data);
+    });
+    ASSERT_NE(Arc, Parts.end());
+    EXPECT_NEAR(std::get<TArcData>(Arc->Data).stang, 0, 1e-9);
+    EXPECT_NEAR(std::get<TArcData>(Arc->Data).endang, std::numbers::pi / 4, 1e-9);
+
+    // Saved, the drawing keeps its styles: the dimensions measure alike read again.
+    mrltest::TempDir Dir;
+    Without->SaveAs(Dir.File(QStringLiteral("again.dxf")), 25);
+    auto Again = TDxfSourceDocument::Open(Dir.File(QStringLiteral("again.dxf")));
+    std::size_t I = 0;
+    for (const auto& E : ModelEntities(*Again)) {
+        if (E.KindName() != QLatin1String("DIMENSION"))
+            continue;
+        Parts.clear();
+        ASSERT_TRUE(E.Explode(Parts));
+        ASSERT_LT(I, std::size(Texts));
+        EXPECT_EQ(KindsOf(Parts).count(QStringLiteral("MTEXT")), 1);
+        for (const TDbEntity& P : Parts) {
+            if (const auto* M = EntityData<TMTextData>(P)) {
+                EXPECT_EQ(M->FullTextStr, QString::fromUtf8(Texts[I]));
+            }
+        }
+        ++I;
+    }
+    EXPECT_EQ(I, std::size(Texts));
 }
 
 TEST(DxfSource, HatchExplodesIntoPatternLinesInsideItsBoundaryOrSolids)

@@ -1,7 +1,8 @@
 """Writes the drawing-source fixtures with ezdxf (run by hand; the files are committed): one
 drawing of every modelled kind in R12, R2000, R2010 and R2018 and as binary R2000, a Cyrillic
 text in R12 (ANSI_1251) and R2010, a paper-space viewport with a standard scale, and the kinds
-drawn only by taking them apart (dimension, leader, tolerance, meshes, hatches)."""
+drawn only by taking them apart (dimension, leader, tolerance, meshes, hatches), and dimensions
+written with their blocks and without."""
 import os
 import sys
 
@@ -89,6 +90,35 @@ def explode(version):
     return doc
 
 
+def dimensions(with_blocks):
+    """A dimension of every kind (linear four times) rendered by ezdxf; as
+    some programs write them, without their blocks (no group 2), or with them."""
+    doc = ezdxf.new("R2000", setup=True)
+    msp = doc.modelspace()
+    style = {"dimstyle": "Standard"}
+    dims = [
+        msp.add_linear_dim(base=(0, 20), p1=(0, 0), p2=(40, 0), **style),
+        msp.add_linear_dim(base=(60, 0), p1=(50, 0), p2=(50, 30), angle=90, **style),
+        msp.add_linear_dim(base=(100, 30), p1=(80, 0), p2=(120, 20), angle=30, **style),
+        msp.add_aligned_dim(p1=(140, 0), p2=(170, 40), distance=10, **style),
+        msp.add_radius_dim(center=(200, 20), radius=15, angle=45, **style),
+        msp.add_diameter_dim(center=(250, 20), radius=12.5, angle=30, **style),
+        msp.add_angular_dim_2l(base=(320, 10), line1=((290, 0), (330, 0)),
+                               line2=((290, 0), (320, 30)), **style),
+        msp.add_angular_dim_3p(base=(370, 25), center=(350, 0), p1=(390, 0), p2=(350, 40),
+                               **style),
+        msp.add_ordinate_x_dim(feature_location=(420, 15), offset=(0, 20), origin=(400, 0),
+                               **style),
+    ]
+    for dim in dims:
+        dim.render()
+        if not with_blocks:
+            name = dim.dimension.dxf.geometry
+            dim.dimension.dxf.discard("geometry")
+            doc.blocks.delete_block(name, safe=False)
+    return doc
+
+
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "fixtures")
     for version in ("R12", "R2000", "R2010", "R2018"):
@@ -97,3 +127,5 @@ if __name__ == "__main__":
     cyrillic("R12").saveas(os.path.join(folder, "cyrillic_R12.dxf"))
     cyrillic("R2010").saveas(os.path.join(folder, "cyrillic_R2010.dxf"))
     explode("R2000").saveas(os.path.join(folder, "explode_R2000.dxf"))
+    dimensions(True).saveas(os.path.join(folder, "dimensions_R2000.dxf"))
+    dimensions(False).saveas(os.path.join(folder, "dimensions_without_blocks_R2000.dxf"))
