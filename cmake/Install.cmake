@@ -35,7 +35,7 @@ set(MRL_INSTALL_PLUGINS Moskel dxfimport_brask Verlanto Kelsing Quillan Travine 
 install(TARGETS mrlcad RUNTIME DESTINATION ${mrl_lib_dir} COMPONENT program)
 install(TARGETS ${MRL_INSTALL_LIBRARIES} LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT program)
 install(TARGETS ${MRL_INSTALL_TOOLS} RUNTIME DESTINATION ${mrl_lib_dir} COMPONENT tools)
-install(TARGETS ${MRL_INSTALL_PLUGINS} LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT tools)
+install(TARGETS ${MRL_INSTALL_PLUGINS} MrlTools LIBRARY DESTINATION ${mrl_lib_dir} COMPONENT tools)
 # The version data the program reads of a plug-in, beside it (mrl_plugin_module VERSION).
 foreach(plugin Kelsing Quillan Travine Velmora Tessaro Harbek)
   install(FILES ${MRL_PROGRAM_DIR}/${plugin}.so.ver DESTINATION ${mrl_lib_dir} COMPONENT tools)
@@ -70,6 +70,23 @@ foreach(tool ${MRL_DESKTOP_TOOLS})
   install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad-${tool}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tools)
 endforeach()
+# A manual page for each program reached from bin/, made from its --help text.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(mrl_man ${CMAKE_BINARY_DIR}/man)
+file(MAKE_DIRECTORY ${mrl_man})
+foreach(program mrlcad ${MRL_DESKTOP_TOOLS})
+  add_custom_command(OUTPUT ${mrl_man}/${program}.1.gz
+                     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/scripts/make_manpage.py
+                             $<TARGET_FILE:${program}> ${program} ${PROJECT_VERSION}
+                             ${mrl_man}/${program}.1.gz
+                     DEPENDS ${program} ${CMAKE_SOURCE_DIR}/scripts/make_manpage.py VERBATIM)
+  list(APPEND mrl_man_pages ${mrl_man}/${program}.1.gz)
+endforeach()
+add_custom_target(manpages ALL DEPENDS ${mrl_man_pages})
+install(FILES ${mrl_man}/mrlcad.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(TRANSFORM MRL_DESKTOP_TOOLS PREPEND ${mrl_man}/ OUTPUT_VARIABLE mrl_tool_pages)
+list(TRANSFORM mrl_tool_pages APPEND .1.gz)
+install(FILES ${mrl_tool_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${mrl_desktop}/org.mrlcad.Mrlcad.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 set(mrl_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
@@ -148,28 +165,10 @@ if(MRL_TESTS)
   set_tests_properties(install.prefix PROPERTIES
     TIMEOUT 600 RESOURCE_LOCK install
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  # The package's settings on a small tree, read back by dpkg-deb.
+  add_test(NAME install.package_size
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_size_test.sh ${CMAKE_SOURCE_DIR})
 endif()
 
-# The Debian package: the run-time dependencies from the shared libraries (dpkg-shlibdeps), the
-# desktop tools the file types need, and the files installed under /usr.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME mrlcad)
-set(CPACK_PACKAGE_VENDOR "mrlcad")
-set(CPACK_PACKAGE_CONTACT "mrlcad developers <mrlcad@mrlcad.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "CAD for electrical and automation documentation")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Projects of ordered diagram pages drawn from library symbols, wires, texts\nand data fields, with the electrical meaning kept: components, reference\ndesignations, pins, nets, wire numbers, terminals, cables, PLC points and\ncross-references. Generated lists, design checks, printing, PDF and DXF\nexport, plug-ins and an automation interface.")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_INSTALL_PREFIX /usr)
-# The install code sees DESTDIR and leaves the caches to the package system.
-set(CPACK_SET_DESTDIR ON)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://mrlcad.org")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, shared-mime-info, desktop-file-utils")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-include(CPack)
+# The Debian package of the same files (cpack -G DEB).
+include(${CMAKE_CURRENT_LIST_DIR}/debian/Package.cmake)

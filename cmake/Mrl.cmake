@@ -158,22 +158,93 @@ function(mrl_test_suites name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
-# The shared library of every declared library for the test programs (see mrl_tests). Each static
-# library goes in whole, once; the libraries also stay on its link line for their own
-# dependencies (Qt, zlib, ...), where they add nothing more.
+# mrl_link_whole(<shared library> <static libraries...>): each static library goes into the shared
+# library in whole, once; the libraries also stay on its link line for their own dependencies
+# (Qt, zlib, ...), where they add nothing more.
+function(mrl_link_whole target)
+  set(whole "LINKER:--whole-archive")
+  foreach(lib IN LISTS ARGN)
+    list(APPEND whole "$<TARGET_FILE:${lib}>")
+  endforeach()
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(${target} PRIVATE ${whole})
+  target_link_libraries(${target} PRIVATE ${ARGN})
+endfunction()
+
+# The shared library of every declared library for the test programs (see mrl_tests).
 function(mrl_test_libraries)
   get_property(libs GLOBAL PROPERTY MRL_LIBRARIES)
   get_property(modules GLOBAL PROPERTY MRL_MODULE_LIBRARIES)
   list(APPEND libs ${modules})
   add_library(mrl_testlibs SHARED ${CMAKE_SOURCE_DIR}/tests/testlibs/TestLibs.cpp)
-  set(whole "LINKER:--whole-archive")
-  foreach(lib IN LISTS libs)
-    list(APPEND whole "$<TARGET_FILE:${lib}>")
-  endforeach()
-  list(APPEND whole "LINKER:--no-whole-archive")
-  target_link_options(mrl_testlibs PRIVATE ${whole})
-  target_link_libraries(mrl_testlibs PRIVATE ${libs})
+  mrl_link_whole(mrl_testlibs ${libs})
   set_target_properties(mrl_testlibs PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
+# mrl_tool_program(<target>): a tool program of the program folder (a process of its own, beside
+#   the program) whose libraries that other tool programs link too come from one shared library
+#   in the program folder, MrlTools.so (mrl_tool_code(), called once all libraries are declared).
+#   Called right after add_executable, for the same reason as mrl_test_program: the shared library
+#   first on the link line keeps those static libraries out of the program. Linked statically,
+#   each tool program carried its own copy of them (the plan programs alone 3.8 and 3.9 MB of
+#   stripped code, mostly the same).
+function(mrl_tool_program name)
+  target_link_libraries(${name} PRIVATE MrlTools)
+  # The program folder, built or installed, holds the library beside the program.
+  set_target_properties(${name} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN")
+  set_property(GLOBAL APPEND PROPERTY MRL_TOOL_PROGRAMS ${name})
+endfunction()
+
+# mrl_static_closure(<target> <out>): the static libraries of this tree that <target> links,
+# directly or through others.
+function(mrl_static_closure target out)
+  set(found)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo current)
+    get_target_property(deps ${current} LINK_LIBRARIES)
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep IN LISTS deps)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(NOT TARGET ${dep} OR dep IN_LIST found)
+        continue()
+      endif()
+      get_target_property(type ${dep} TYPE)
+      get_target_property(imported ${dep} IMPORTED)
+      if(type STREQUAL "STATIC_LIBRARY" AND NOT imported)
+        list(APPEND found ${dep})
+        list(APPEND todo ${dep})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# MrlTools.so: every static library that two or more tool programs link, each whole and once
+# (a library two programs need, its dependencies are needed by both too, so the set is closed).
+# A library of one program alone stays in that program. The tool programs are processes of their
+# own: each still has its own copy of the libraries' globals. The plug-ins and the deliverable
+# libraries, which the program loads into its own process, keep their static copies.
+function(mrl_tool_code)
+  get_property(programs GLOBAL PROPERTY MRL_TOOL_PROGRAMS)
+  set(seen)
+  set(shared)
+  foreach(program IN LISTS programs)
+    mrl_static_closure(${program} libs)
+    foreach(lib IN LISTS libs)
+      if(lib IN_LIST seen AND NOT lib IN_LIST shared)
+        list(APPEND shared ${lib})
+      endif()
+    endforeach()
+    list(APPEND seen ${libs})
+  endforeach()
+  set(source ${CMAKE_BINARY_DIR}/MrlTools.cpp)
+  file(GENERATE OUTPUT ${source} CONTENT "// The libraries the tool programs share; no code of its own.\n")
+  add_library(MrlTools SHARED ${source})
+  mrl_link_whole(MrlTools ${shared})
+  set_target_properties(MrlTools PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${MRL_PROGRAM_DIR})
 endfunction()
 
 # mrl_plugin_module(<name> SOURCES <files...> DEPS <targets...> [VERSION a.b.c.d] [MIF <file>]

@@ -36,7 +36,7 @@ shot() {
 # (an edited project would ask to be saved) killed at once. Back when it is gone.
 stop_program() {
   pid=$(cat "$work/pid")
-  if [ "$1" != KILL ]; then
+  if [ "${1:-}" != KILL ]; then
     kill "$pid" 2>/dev/null || true
     for i in $(seq 1 20); do
       kill -0 "$pid" 2>/dev/null || break

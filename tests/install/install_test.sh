@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # install_test.sh <build folder>: the build installed into a prefix of its own, made read-only as
 # a system folder is, and the installed program run from <prefix>/bin with nothing of the build
-# tree: its version, and a command file that exports the sample as PDF. The desktop files are
-# read back by desktop-file-validate, appstreamcli and xdg-mime on a desktop that knows only the
-# prefix.
+# tree: its version, its manual page, and a command file that exports the sample as PDF. The
+# desktop files are read back by desktop-file-validate, appstreamcli and xdg-mime on a desktop
+# that knows only the prefix.
 set -euo pipefail
 build=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/mrl-install-XXXXXX")
@@ -56,6 +56,16 @@ run() {
 cd "$home/work"
 version=$(run "$prefix/bin/mrlcad" --version) || fail "mrlcad --version ended with $?"
 echo "$version" | grep -q "17\.0" || fail "mrlcad --version printed: $version"
+# Its manual page, as man reads it: without a warning, and every switch --help lists.
+page=$prefix/share/man/man1/mrlcad.1.gz
+warnings=$(LC_ALL=C man --warnings -l "$page" 2>&1 >/dev/null) || fail "man cannot read $page"
+[ -z "$warnings" ] || fail "man warns about $page: $warnings"
+shown=$(LC_ALL=C MANWIDTH=200 man -l "$page" 2>/dev/null)
+switches=$(run "$prefix/bin/mrlcad" --help | awk '/^  [^ ]/ {print $1}')
+[ -n "$switches" ] || fail "mrlcad --help lists no switch"
+for switch in $switches; do
+  echo "$shown" | grep -q -F -e "$switch" || fail "the manual page lacks the switch $switch: $shown"
+done
 
 cp "$prefix/share/mrlcad/Samples/MotorStarter.PRO" "$home/work/"
 chmod u+w "$home/work/MotorStarter.PRO"
