@@ -8,6 +8,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -21,6 +23,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+
+#include <xcb/xproto.h>
 
 namespace {
 
@@ -211,21 +216,26 @@ void ResizeFrame(QWidget* form, const TRect& rect)
 
 // A window not framed yet has no frame the window system knows of: its place and size went to
 // its client area, and the window manager adds its frame around that, so that the frame stood a
-// title bar higher and grew by the frame at each opening. Once the frame is known, the frame is
-// put where it belongs, again while the window system reports it elsewhere (the first report
-// may come from before the window manager placed it); the fit goes when the window system
-// shows the frame in place, after a few tries, or when the window hides. It lives as a child of
-// its form.
-class TFrameFit : public QObject {
+// title bar higher and grew by the frame at each opening. The fit puts the frame where it belongs
+// once the window is framed, and looks again at every report of the window system (on X11 its
+// configure, reparent and property events, which can come in any order under load and need not
+// be followed by a Qt event) until a report shows the frame in place. It asks again only for a
+// place not asked from before, so that a window manager that keeps the window elsewhere is not
+// asked forever. It goes when the frame is in place, when the window hides or is maximised, or
+// when the user has it; it lives as a child of its form.
+class TFrameFit : public QObject, public QAbstractNativeEventFilter {
 public:
     TFrameFit(QWidget* form, const TRect& rect, bool resize)
-        : QObject(form), FForm(form), FRect(rect), FResize(resize)
+        : QObject(form), FForm(form), FRect(rect), FResize(resize),
+          FNative(QGuiApplication::platformName() == QLatin1String("xcb"))
     {
         // A fit of an earlier opening that never saw its frame gives way (the class has no
         // meta-object of its own, so it is told apart by its type, not by findChildren).
         for (QObject* child : form->children())
             if (auto* fit = dynamic_cast<TFrameFit*>(child); fit && fit != this)
                 fit->Finish();
+        if (FNative)
+            QCoreApplication::instance()->installNativeEventFilter(this);
         // Watching from the next turn of the event loop: a filter installed while the form's
         // filters run (the place restored when it is shown) goes before them, and they would
         // run again. The frame may have come by then, with no event after it.
@@ -235,11 +245,17 @@ public:
                 if (FDone)
                     return;
                 FForm->installEventFilter(this);
-                if (FForm->isVisible())
-                    Fit(false);
+                Check(true);
             },
             Qt::QueuedConnection);
     }
+    ~TFrameFit() override
+    {
+        if (FNative && QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+    }
+    TFrameFit(const TFrameFit&) = delete;
+    TFrameFit& operator=(const TFrameFit&) = delete;
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -255,13 +271,42 @@ public:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            Fit(event->spontaneous());
+            // Without native reports these are the window system's word.
+            CheckLater(event->spontaneous() && !FNative);
             break;
         case QEvent::Show:
-        case QEvent::Expose:
+        case QEvent::WindowStateChange:
         case QEvent::ActivationChange:
-        case QEvent::WindowActivate:
-            Fit(false);
+            CheckLater(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (FDone || eventType != "xcb_generic_event_t")
+            return false;
+        const QWindow* window = FForm->windowHandle();
+        if (!window || !window->handle())
+            return false;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        switch (event->response_type & 0x7f) {
+        case XCB_CONFIGURE_NOTIFY:
+            if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window == id)
+                CheckLater(true);
+            break;
+        case XCB_REPARENT_NOTIFY:
+            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == id)
+                CheckLater(false);
+            break;
+        case XCB_PROPERTY_NOTIFY:
+            // The frame's extents among them.
+            if (reinterpret_cast<const xcb_property_notify_event_t*>(event)->window == id)
+                CheckLater(false);
             break;
         default:
             break;
@@ -270,35 +315,63 @@ public:
     }
 
 private:
-    bool InPlace() const
+    // After the window system's event is handled: Qt takes in the report after the filters.
+    void CheckLater(bool AReported)
     {
-        const QRect frame = FForm->frameGeometry();
+        FReported = FReported || AReported;
+        if (FCheckQueued)
+            return;
+        FCheckQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                FCheckQueued = false;
+                Check(std::exchange(FReported, false));
+            },
+            Qt::QueuedConnection);
+    }
+
+    bool InPlace(const QRect& frame) const
+    {
         return frame.topLeft() == QPoint(FRect.Left, FRect.Top) &&
                (!FResize || (frame.width() == FRect.Width() && frame.height() == FRect.Height()));
     }
 
-    // AReported: the window system has just told where the window is.
-    void Fit(bool AReported)
+    // AReported: the window system has told where the window is since the last look.
+    void Check(bool AReported)
     {
-        if (FForm->frameGeometry() == FForm->geometry())
+        if (FDone)
+            return;
+        if (AReported)
+            FAsked = false;
+        QWindow* window = FForm->windowHandle();
+        // Until the window system answers what was asked, the window reads as asked, not as
+        // shown.
+        if (FAsked || !window || !window->handle() || !FForm->isVisible())
             return;
         // The state restored after the place (maximised) keeps its own size.
         if (FForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
             Finish();
             return;
         }
-        if (InPlace()) {
-            if (AReported)
-                Finish();
-            return;
-        }
-        if (++FTries > 3) {
+        const QMargins margins = window->frameMargins();
+        if (margins.isNull())
+            return; // not framed yet
+        const QRect frame = window->frameGeometry();
+        if (InPlace(frame)) {
             Finish();
             return;
         }
+        if (frame == FAskedFrom)
+            return;
+        FAskedFrom = frame;
+        FAsked = true;
         if (FResize)
-            ResizeFrame(FForm, FRect);
-        FForm->move(FRect.Left, FRect.Top);
+            FForm->resize(std::max(1, FRect.Width() - margins.left() - margins.right()),
+                          std::max(1, FRect.Height() - margins.top() - margins.bottom()));
+        // By the window's own margins, not the form's, which follow only its move events; the
+        // client's place, which every window manager takes as asked.
+        window->setPosition(QPoint(FRect.Left + margins.left(), FRect.Top + margins.top()));
     }
 
     void Finish()
@@ -310,8 +383,12 @@ private:
     QWidget* FForm;
     TRect FRect;
     bool FResize;
+    bool FNative;
     bool FDone = false;
-    int FTries = 0;
+    bool FCheckQueued = false;
+    bool FReported = false;
+    bool FAsked = false;
+    QRect FAskedFrom;
 };
 
 // Moves and sizes the window by its frame rectangle.
