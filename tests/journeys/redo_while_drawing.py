@@ -59,8 +59,8 @@ def steps(j):
     j.expect(lambda: j.undo_steps(), (undo + 1, 0), "the wire's step redone")
     j.expect(lambda: sorted(j.lines()), placed, "the wire back, the new one given up")
 
-    click(j, 0.6, 0.75)
-    click(j, 0.75, 0.75)
+    click(j, 0.52, 0.75)
+    click(j, 0.64, 0.75)
     j.expect(lambda: j.undo_steps()[0], undo + 2, "a step for the second point")
     j.key("ctrl+z")
     j.expect(lambda: j.undo_steps(), (undo + 1, 1), "the second point undone")
