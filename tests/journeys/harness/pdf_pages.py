@@ -6,7 +6,6 @@ read in the PDF against that page's own fields over the bus."""
 import os
 import re
 import subprocess
-import time
 
 import journey
 
@@ -34,9 +33,10 @@ def export(j, target=None, proposed=None):
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
+    shown = set(j.windows(""))
     j.menu_item("alt+f", "File", "Export")
-    # The submenu takes the keys once it is open; P is its PDF item's key.
-    time.sleep(0.2)
+    # The submenu takes the keys once it is open beside the File menu; P is its PDF item's key.
+    journey.wait_for(lambda: len(set(j.windows("")) - shown) >= 2, "the Export submenu")
     j.key("p")
     j.answer(TITLE)
     shown = journey.wait_for(lambda: j.dialog_text("FilenameEdit").strip(), "a proposed PDF name")
