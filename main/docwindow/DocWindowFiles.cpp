@@ -28,7 +28,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <map>
 
@@ -108,9 +107,7 @@ String RecoveredProjectName(const String& ACopy, const String& ARecorded)
 {
     if (IsProjectFileName(ARecorded, false))
         return ARecorded;
-    String Name = GetFileNamePart(0, ACopy);
-    Name.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
-    return Name;
+    return RecoveryCopyProjectName(ACopy);
 }
 
 constexpr Word txEmptyProjectFile = 65452;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryFile>
@@ -273,6 +274,14 @@ String GetRecoveryFileName(const String& AProjectFile)
         base.truncate(dot);
     return RecoveryFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
            (IsStandardFile(AProjectFile) ? QStringLiteral(".$ST") : QStringLiteral(".$PR"));
+}
+
+String RecoveryCopyProjectName(const String& ACopy)
+{
+    String Name = GetFileNamePart(0, ACopy);
+    static const QRegularExpression Mark(QStringLiteral("~[0-9a-f]{8}$"));
+    Name.remove(Mark);
+    return Name;
 }
 
 QStringList FindRecoveryFiles()

@@ -58,6 +58,8 @@ String ReadLockFileContent(const String& AProjectFile);
 // extensions, a short hash of the full path (projects of one name in two folders, or a project and
 // a standard of one name, keep apart), ".$ST" for standards and ".$PR" otherwise.
 String GetRecoveryFileName(const String& AProjectFile);
+// The project name a recovery copy's name is made of: without the folder's mark after "~".
+String RecoveryCopyProjectName(const String& ACopy);
 // The first "*.$PR" of the settings folder, else the first "*.$ST", else empty.
 String FindRecoveryFile();
 // Every recovery copy, in the order FindRecoveryFile takes them.

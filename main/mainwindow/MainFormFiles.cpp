@@ -49,7 +49,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -1452,8 +1451,7 @@ bool TMainForm::OfferRecoveryFiles()
     for (const String& File : FindRecoveryFiles()) {
         // The copy's name carries a mark of the project's folder after "~": the question names
         // the project.
-        String Project = GetFileNamePart(0, File);
-        Project.remove(QRegularExpression(QStringLiteral("~[0-9a-f]{8}$")));
+        const String Project = RecoveryCopyProjectName(File);
         if (AskTwoButtons(ProgramTitle(), Format(Text(757), {Project}), Text(2677), Text(2678),
                           mtInformation, true) == 1 &&
             OpenFile(File, ls_Recover, false, false, false)) {

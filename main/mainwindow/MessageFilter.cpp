@@ -50,9 +50,6 @@ bool IsUserInput(QEvent::Type AType)
            AType == QEvent::MouseButtonPress || AType == QEvent::MouseButtonDblClick;
 }
 
-// Input for the modal window in front (a plug-in's form that holds the lock from inside the
-// program, its menus and its dialogs): the modality already keeps the user out of the main
-// window, and eating this input would leave the form nobody can answer.
 // The widget an event goes to: a window's events reach the filter first at its QWindow.
 QWidget* WatchedWidget(QObject* AWatched)
 {
@@ -65,6 +62,9 @@ QWidget* WatchedWidget(QObject* AWatched)
     return nullptr;
 }
 
+// Input for the modal window in front (a plug-in's form that holds the lock from inside the
+// program, its menus and its dialogs): the modality already keeps the user out of the main
+// window, and eating this input would leave the form nobody can answer.
 bool InputOfModalWindow(QObject* AWatched, const QWidget* AMain)
 {
     const QWidget* Modal = QApplication::activeModalWidget();

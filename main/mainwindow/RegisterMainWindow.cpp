@@ -197,7 +197,11 @@ void RegisterMainWindow()
         AFound = FindProjectText(AStartFolder);
         return !AFound.isEmpty();
     };
-    Services.ProjectSearchPresent = [] { return ProjectSearchLibraryPresent(); };
+    // The library lies in the program folder: looked for once, not at every menu update.
+    Services.ProjectSearchPresent = [] {
+        static const bool Present = ProjectSearchLibraryPresent();
+        return Present;
+    };
     RegisterRouterOutputCommand();
     Services.ShowWebUpdateNotice = [](TmrlWebUpdate& AUpdate) {
         if (TMainForm* Form = TheMainForm())

@@ -1295,14 +1295,16 @@ void TKvnOleSysVar::GetControl(TKvnDrawing& ADrawing, const String& AVariable, b
     }
     String Text;
     bool Fits = true;
-    ShownText(Control, Text);
     if (const auto* View = qobject_cast<const QAbstractItemView*>(Control)) {
         ShownCurrentItem(*View, Text, Fits);
-    } else if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
-        const QRect Room = Label->contentsRect();
-        const QRect Needed = Label->fontMetrics().boundingRect(
-            Room, int(Label->alignment()) | (Label->wordWrap() ? Qt::TextWordWrap : 0), Text);
-        Fits = Needed.width() <= Room.width() && Needed.height() <= Room.height();
+    } else {
+        ShownText(Control, Text);
+        if (const auto* Label = qobject_cast<const QLabel*>(Control)) {
+            const QRect Room = Label->contentsRect();
+            const QRect Needed = Label->fontMetrics().boundingRect(
+                Room, int(Label->alignment()) | (Label->wordWrap() ? Qt::TextWordWrap : 0), Text);
+            Fits = Needed.width() <= Room.width() && Needed.height() <= Room.height();
+        }
     }
     AValue = QVariantList{Text, Fits};
 }
