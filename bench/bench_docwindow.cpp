@@ -2,7 +2,8 @@
 // page of 10,000 objects (1,500 symbols with pins and texts, 6,500 wires, 1,500 texts, 500 arcs),
 // zoom and scroll steps, changing between two such pages, and the page tabs of 1,000 pages. The
 // drawing figures run twice: tiles:0 draws the page whole on one thread, tiles:1 in 2 x 8 tiles
-// on the band pool (the counter "threads" tells its threads); the pixels must be the same.
+// on the band pool (the counter "threads" tells its threads); the pixels must be the same. The
+// scroll, zoom-out and repaint steps run once more on the pool with every core busy.
 #include "BenchDenseWindow.h"
 
 #include "platform/graphics/BandPool.h"
@@ -15,7 +16,14 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -214,6 +222,71 @@ void BM_CrossHairMove(benchmark::State& State)
     State.counters["pixels"] = PixelsDigest(D);
 }
 BENCHMARK(BM_CrossHairMove)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Every core taken by other work, as on a loaded machine: one process per core spinning at the
+// same priority as this one, for as long as the guard lives (the children do nothing but loop;
+// they are killed and reaped at its end).
+class TAllCoresBusy {
+public:
+    TAllCoresBusy()
+    {
+        const long Cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long I = 0; I < Cores; ++I) {
+            const pid_t Child = fork();
+            if (Child == 0)
+                for (;;)
+                    asm volatile("" ::: "memory");
+            if (Child > 0)
+                FChildren.push_back(Child);
+        }
+    }
+    ~TAllCoresBusy()
+    {
+        for (const pid_t Child : FChildren)
+            kill(Child, SIGKILL);
+        for (const pid_t Child : FChildren)
+            waitpid(Child, nullptr, 0);
+    }
+    TAllCoresBusy(const TAllCoresBusy&) = delete;
+    TAllCoresBusy& operator=(const TAllCoresBusy&) = delete;
+    int Count() const { return int(FChildren.size()); }
+
+private:
+    std::vector<pid_t> FChildren;
+};
+
+// Scroll, zoom-out and repaint on the band pool while every core is busy: how the pool's
+// threads wait for work decides here what the drawing costs. "main" gives the drawing thread's
+// CPU per picture, "process" all of this process's threads' (also without the busy cores; the
+// drawing thread's alone there is the plain benchmark's).
+void RegisterAllCoresBusy()
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> Steps[] = {
+        {"BM_ScrollStep", BM_ScrollStep},
+        {"BM_ZoomOutStep", BM_ZoomOutStep},
+        {"BM_FullRepaint", BM_FullRepaint}};
+    for (const auto& [Name, Step] : Steps)
+        for (const bool Busy : {false, true})
+            for (const bool Process : {false, true}) {
+                if (!Busy && !Process)
+                    continue;
+                auto* B = benchmark::RegisterBenchmark(
+                    (std::string(Name) + (Busy ? "AllCoresBusy/" : "/") +
+                     (Process ? "process" : "main"))
+                        .c_str(),
+                    [Step, Busy](benchmark::State& State) {
+                        std::optional<TAllCoresBusy> Burn;
+                        if (Busy)
+                            Burn.emplace();
+                        Step(State);
+                        State.counters["busy_processes"] = Burn ? Burn->Count() : 0;
+                    });
+                B->ArgName("tiles")->Arg(1)->Unit(benchmark::kMillisecond);
+                if (Process)
+                    B->MeasureProcessCPUTime();
+            }
+}
+[[maybe_unused]] const bool AllCoresBusyRegistered = (RegisterAllCoresBusy(), true);
 
 void BM_UpdatePageTabset1000(benchmark::State& State)
 {

@@ -35,7 +35,9 @@ families = [
     ("B", "Sensor", "0401", "BI", "BN,BU,BK", "Inductive sensor M{m}, range {r} mm"),
     ("BO", "Sensor", "0402", "BO", "BN,BU,BK,WH", "Optical sensor, range {r} m"),
     ("A", "PLC module", "05", "PLC16", "{{1,2}}#8", "Digital module, {n} channels 24 V"),
-    ("W", "Cable", "06", "W", "1,2,3,PE", "Control cable {n}x{s} mm²"),
+    # A cable's symbol is the library's cable, whose cores its pin list names: placing the
+    # article attaches it, and the database update matches a placed cable by it.
+    ("W", "Cable", "06", "IEC_W", "1,2,3,PE", "Control cable {n}x{s} mm²"),
 ]
 # The single-line symbol of each family (the library's SLD_*.SYM); sensors and PLC modules have
 # none, so a diagram through them shows the placeholder.

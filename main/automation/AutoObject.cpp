@@ -151,6 +151,17 @@ bool IsShownActiveChild(TDocWindow* AWindow)
     return Form && Form->MdiArea() && Form->ActiveTDocWindow() == AWindow;
 }
 
+// The object shows in the window: the window shows it and, for an object on a page, that page.
+// An object of another page was drawn over the page shown and stayed there (a tool that writes
+// to its pages one after the other left their texts on the last page and beside it).
+bool ShowsObject(TDocWindow* AWindow, TMainObject* AObject)
+{
+    if (!IsShownActiveChild(AWindow) || !AWindow->DrawControl())
+        return false;
+    const TDocPage* Page = PageOfObject(dynamic_cast<TStatusObject*>(AObject));
+    return !Page || Page == AWindow->CurPage();
+}
+
 } // namespace
 
 void TKvnAutoObject::BeginChange(std::uint8_t AFlags)
@@ -167,8 +178,7 @@ void TKvnAutoObject::BeginChange(std::uint8_t AFlags)
     try {
         TDocWindow* Window = OwnerDocumentRef();
         TMainObject* Object = KvnObject();
-        if (IsShownActiveChild(Window) && !dynamic_cast<TDrawing*>(Object) &&
-            Window->DrawControl()) {
+        if (!dynamic_cast<TDrawing*>(Object) && ShowsObject(Window, Object)) {
             Object->Draw(Window->DrawControl());
             if (!(AFlags & bc_NoUndraw))
                 FMustUndraw = true;
@@ -185,7 +195,7 @@ void TKvnAutoObject::EndChange()
     try {
         TDocWindow* Window = OwnerDocumentRef();
         TMainObject* Object = KvnObject();
-        if (!Object || !OwnerDrawingRef() || !IsShownActiveChild(Window) || !Window->DrawControl())
+        if (!Object || !OwnerDrawingRef() || !ShowsObject(Window, Object))
             return;
         TDrawControl* DCt = Window->DrawControl();
         if (auto* Line = dynamic_cast<TGdrLine*>(Object))

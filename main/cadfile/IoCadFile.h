@@ -279,8 +279,10 @@ public:
     // The save proper: true when the file was written without error.
     bool SaveADataFile(String& AFileName, TDrawing* ADrawing, bool AProjectFile, bool ASaveAsSymbol,
                        TFigurObject* ALibType, TDocPage* ACurPage);
-    // The project written as AFileName names it, or with AChangeName to its recovery file.
-    bool SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName);
+    // The project written as AFileName names it, or with AChangeName to its recovery file
+    // (ACopy when given: the name the window's own copy has).
+    bool SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName,
+                         const String& ACopy = String());
     // Writes a whole file from the root record kind; false when anything failed, the previous
     // file and its backup then as they were.
     bool EncodeAndSaveData(const String& AFileName, TIo_DataType ARoot);

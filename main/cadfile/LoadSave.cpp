@@ -1064,7 +1064,8 @@ bool TIoCadFile::SaveDataFile(String& AFileName, bool AProjectFile, bool ASaveAs
 
 // --- The recovery copy ------------------------------------------------------------------------
 
-bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName)
+bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bool AChangeName,
+                                 const String& ACopy)
 {
     Active = true;
     struct TSaveRun {
@@ -1082,7 +1083,9 @@ bool TIoCadFile::SaveRecoverFile(const String& AFileName, TDrawing* ADrawing, bo
             FXYZTempCode = 0;
             SetXYZCodes(0, true);
             SetSaveFileName(AFileName);
-            const String target = AChangeName ? GetRecoveryFileName(AFileName) : AFileName;
+            const String target = !AChangeName      ? AFileName
+                                  : ACopy.isEmpty() ? GetRecoveryFileName(AFileName)
+                                                    : ACopy;
             SetWithBackUp(false);
             FCurPage = nullptr;
             FDrawing = ADrawing;

@@ -171,10 +171,11 @@ bool SaveProjectFile(String& AFileName, TDrawing& ADrawing, TDocPage* ACurPage, 
     return io.SaveDataFile(AFileName, true, false, nullptr, ACurPage, &ADrawing);
 }
 
-bool SaveRecoveryCopy(const String& AFileName, TDrawing& ADrawing, bool AChangeName)
+bool SaveRecoveryCopy(const String& AFileName, TDrawing& ADrawing, bool AChangeName,
+                      const String& ACopy)
 {
     // An automatic copy never waits for a command that is running.
     if (ProjectFileBusy())
         return false;
-    return FreeReader().SaveRecoverFile(AFileName, &ADrawing, AChangeName);
+    return FreeReader().SaveRecoverFile(AFileName, &ADrawing, AChangeName, ACopy);
 }

@@ -47,5 +47,7 @@ String LastLoadedProjectName();
 // gives the answer.
 bool SaveProjectFile(String& AFileName, TDrawing& ADrawing, TDocPage* ACurPage, bool ASilent);
 // The recovery copy (SaveRecoverFile): the project written under AFileName, or with
-// AChangeName under the recovery name of AFileName, without backup. True when written.
-bool SaveRecoveryCopy(const String& AFileName, TDrawing& ADrawing, bool AChangeName);
+// AChangeName under ACopy (the recovery name of AFileName when empty), without backup. True
+// when written.
+bool SaveRecoveryCopy(const String& AFileName, TDrawing& ADrawing, bool AChangeName,
+                      const String& ACopy = String());

@@ -10,7 +10,9 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
+#include "foundation/Paths.h"
 #include "foundation/ProgramState.h"
+#include "foundation/SymbolLibraryFile.h"
 #include "foundation/gui/FormPositions.h"
 #include "foundation/gui/UiHelpers.h"
 #include "model/SymbolTexts.h"
@@ -57,6 +59,14 @@ QChar ShortcutLetter(int AIndex, QChar ADefault)
 String ShownName(const String& AFile)
 {
     return QFileInfo(QString(AFile).replace(u'\\', u'/')).completeBaseName();
+}
+
+QStringList ListStrings(const TStringList* AList)
+{
+    QStringList Strings;
+    for (int I = 0; AList && I < AList->Count(); ++I)
+        Strings << AList->Strings(I);
+    return Strings;
 }
 
 // The name without folder change and without extension, as the project's types carry it.
@@ -140,6 +150,7 @@ TSignalDialog::TSignalDialog(QWidget* AParent) : TMrlDialog(AParent)
     auto* SymbolGrp = new QGroupBox(GetLanguageText(663), this);
     auto* SymbolCol = new QGridLayout(SymbolGrp);
     SymbolNameBox = new QComboBox(SymbolGrp);
+    SymbolNameBox->setObjectName(QStringLiteral("SymbolNameBox"));
     SymbolUpBtn = Tool(SymbolGrp, QStringLiteral("\u25B2"));
     SymbolDownBtn = Tool(SymbolGrp, QStringLiteral("\u25BC"));
     SignalPanel = new TPreviewPanel(SymbolGrp, ViewSymbol);
@@ -301,13 +312,27 @@ int TSignalDialog::FindSymbolItem(const String& AFile) const
     return -1;
 }
 
+QStringList ProgramSignalSymbols()
+{
+    QStringList Found;
+    for (const char* File : {"IEC_POT.SYM", "IEC_POT_V.SYM"}) {
+        String Path;
+        if (FindFileNoCase(SymbolLibraryFile(QString::fromLatin1(File)), Path))
+            Found << QString::fromLatin1(File);
+    }
+    return Found;
+}
+
 void TSignalDialog::FillSymbolBox(const TStringList* AList, const String& ACurrent,
-                                  const TStringList* AStandard)
+                                  const QStringList& AStandard)
 {
     SymbolNameBox->clear();
-    for (const TStringList* L : {AList, AStandard})
-        for (int I = 0; L && I < L->Count(); ++I)
-            SymbolNameBox->addItem(ShownName(L->Strings(I)), L->Strings(I));
+    for (int I = 0; AList && I < AList->Count(); ++I)
+        SymbolNameBox->addItem(ShownName(AList->Strings(I)), AList->Strings(I));
+    // A project lists the standard files it uses too: each is offered once.
+    for (const String& File : AStandard)
+        if (FindSymbolItem(File) < 0)
+            SymbolNameBox->addItem(ShownName(File), File);
     if (ACurrent.trimmed().isEmpty()) {
         SymbolNameBox->setCurrentIndex(SymbolNameBox->count() > 0 ? 0 : -1);
         return;
@@ -378,7 +403,6 @@ void TSignalDialog::Fill()
     AlongLineChk->setVisible(References);
     OnLineChk->setVisible(References);
     RefIDGrp->setVisible(RefIDs && Electrical);
-    TStringList* Standards = nullptr;
     if (JoinMode) {
         if (SeveralJoins) {
             CountGrp->setTitle(GetLanguageText(849));
@@ -398,17 +422,20 @@ void TSignalDialog::Fill()
             if (S.CountMode != cm_Up && S.CountMode != cm_Down)
                 S.CountMode = cm_None;
         }
-        Standards = Defs() ? Defs()->JoinTypes() : nullptr;
         TStringList* Own = S.JoinSymbols ? S.JoinSymbols
                            : Drawing     ? Drawing->JoinSymbols()
                                          : nullptr;
-        FillSymbolBox(Own, S.JoinSymbol, Standards);
+        FillSymbolBox(Own, S.JoinSymbol, ListStrings(Defs() ? Defs()->JoinTypes() : nullptr));
         PointPosCheck->setChecked(S.PointPos);
     } else {
-        Standards = Defs() ? Defs()->SigTypes() : nullptr;
         TStringList* Own = S.SignalSymbols ? S.SignalSymbols
                            : Drawing       ? Drawing->SignalSymbols()
                                            : nullptr;
+        // Settings that name no signal symbols (a first start) offer the program's own: a new
+        // project lists none of its own yet.
+        QStringList Standards = ListStrings(Defs() ? Defs()->SigTypes() : nullptr);
+        if (Standards.isEmpty())
+            Standards = ProgramSignalSymbols();
         FillSymbolBox(Own, S.SignalSymbol, Standards);
         ShowNameMode();
     }
@@ -442,6 +469,13 @@ void TSignalDialog::accept()
         SignalNameBox->Text().section(VariantSeparator(), 0, 0).trimmed().isEmpty()) {
         MessageDlgOk(ProgramTitle(), GetLanguageText(65455), mtWarning);
         SignalNameBox->AnEdit->setFocus();
+        return;
+    }
+    // Without a symbol file the placing would place nothing and say nothing.
+    if (!JoinMode && SignalBtn->isChecked() &&
+        SymbolNameBox->currentData().toString().trimmed().isEmpty()) {
+        MessageDlgOk(ProgramTitle(), GetLanguageText(65456), mtWarning);
+        SymbolNameBox->setFocus();
         return;
     }
     TMrlDialog::accept();

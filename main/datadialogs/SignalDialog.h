@@ -48,6 +48,10 @@ using TSignalPreviewPainter =
     std::function<void(QPainter& APainter, const QRect& ARect, const TSignalPreview& APreview)>;
 void SetSignalPreviewPainter(TSignalPreviewPainter APainter);
 
+// The program's own signal symbols that its library holds, offered while the settings name
+// none.
+QStringList ProgramSignalSymbols();
+
 class TSignalDialog : public TMrlDialog {
     Q_OBJECT
 public:
@@ -98,7 +102,7 @@ public:
     // The result byte: 1 signal, 2 park, 3 join; writes the record.
     int Transfer();
     void FillSymbolBox(const TStringList* AList, const String& ACurrent,
-                       const TStringList* AStandard);
+                       const QStringList& AStandard);
     // The item of the file; -1 when absent.
     int FindSymbolItem(const String& AFile) const;
     // The typed name: the preview at once, the symbol choice once typing settles.

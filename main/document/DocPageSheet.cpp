@@ -316,7 +316,10 @@ bool TDocPage::FitPageToSymbol(TGdrLibType* ASymbol, bool IsHeader)
             Box = TLongRect{Integer(std::lround(Box.Top * F)), Integer(std::lround(Box.Left * F)),
                             Integer(std::lround(Box.Bottom * F)),
                             Integer(std::lround(Box.Right * F))};
-        Size = PageDimensionsTables().FitToPage(FSizeName, Box, false);
+        // A header asks with the tables' header rule: a title block smaller than half the
+        // paper fits no size, so the page keeps its paper (without the rule it took the
+        // smallest paper that holds the block: an A3 page turned A4).
+        Size = PageDimensionsTables().FitToPage(FSizeName, Box, IsHeader);
         if (!Size.isEmpty() || IsHeader) {
             Factor = F;
             break;

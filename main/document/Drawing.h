@@ -95,6 +95,7 @@ enum TNetOptAction {
 TColor OldPaletteColor(int AIndex);
 
 class TGdrText;
+class TGdrSymbol;
 class IPageDataLink;
 class TConnection;
 class TConnections;
@@ -591,6 +592,14 @@ public:
     // AText's look onto the texts of its text type on the diagrams (the current page only).
     int ChangeTextData(const TGdrText* AText, const TObjectTypeSet& AObjectTypes,
                        TObject* AUndoList, bool CurrentPageOnly);
+    // A symbol's type, article or function text written for the first time (blank before):
+    // the library's empty text has a look chosen for no project (5 mm where the library gave
+    // the symbol none of its own), so the text takes the project's standard of its type (font,
+    // size, style, visibility). Standing at the symbol's insertion point, where the library
+    // leaves a text it gave no place, it goes under the symbol (and under the texts that went
+    // there before it), upright, from the name's left: at the insertion point it ran from the
+    // symbol's middle across its wire and its neighbours.
+    void TakeFirstTextStandard(TGdrSymbol& ASymbol, TGdrText& AText) const;
     // AAction: 0 the frames' names, 1 to 3 their function, location and product descriptions,
     // 4 the clouds' function texts, 5 the measures' names; sizes divided by each page's scale
     // (ERangeError before any change when one leaves 0..65535).

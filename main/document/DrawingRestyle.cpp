@@ -5,6 +5,7 @@
 #include "document/Drawing.h"
 #include "document/ProjectUndo.h"
 #include "document/RefFrame.h"
+#include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -219,6 +220,53 @@ int TDrawing::ChangeLineData(int AAction, TObject* AUndoList, Integer AColor, In
     });
     Undo.Finish();
     return Changed;
+}
+
+void TDrawing::TakeFirstTextStandard(TGdrSymbol& ASymbol, TGdrText& AText) const
+{
+    const TMainTextType Type = AText.TextType();
+    const T3DLongPoint At = ASymbol.Position();
+    // A text the library placed was sized for its place (a panel module's turned texts along
+    // its side): only the project's choice to show it applies.
+    const bool Placed = AText.Position() != At;
+    if (const TGdrText* Def = FDefTexts ? FDefTexts->GetText(Type) : nullptr) {
+        TTextLook Look = Placed ? LookOf(AText) : LookOf(*Def);
+        if (!Placed) {
+            // The text keeps its colour; the standard's size applies only where it names one.
+            Look.Pen = AText.PenIndex();
+            if (Look.Height == 0)
+                Look.Height = AText.Height();
+            if (Look.FontNo != 0)
+                Look.Width = 0;
+        }
+        Look.Visible = Def->Visible() && (Type < 0 || Type >= Integer(VisibleTexts.size()) ||
+                                          VisibleTexts[std::size_t(Type)]);
+        SetLook(AText, Look);
+    }
+    const TSymbolTexts* Texts = ASymbol.SymbolTexts();
+    if (!Texts || Placed)
+        return;
+    ASymbol.UpdateSymbolBox();
+    const TLongRect& Box = ASymbol.SymbolBox();
+    const Integer Gap = AText.Height() * 20; // a fifth of its height (0.1 mm to 1/1000 mm)
+    const TGdrText* Name = Texts->NameText();
+    const bool Named = Name && Name->Visible() && !Name->TheText().trimmed().isEmpty();
+    Integer Top = At.Y + std::min(Box.Bottom, Box.Top) - Gap;
+    // Under the symbol, and under the texts that went there before it.
+    for (Integer T = tt_SymbolType; T <= tt_SymbolFunction; ++T) {
+        const TGdrText* Other = Texts->GetSymbText(T);
+        if (!Other || Other == &AText || !Other->Visible() ||
+            Other->TheText().trimmed().isEmpty() ||
+            Other->Position().Y >= At.Y + std::min(Box.Bottom, Box.Top))
+            continue;
+        // The share of its height below its origin: base line, centre, top row of origins.
+        const double Under = (int(Other->Origin()) / 3) * 0.5;
+        Top = std::min(Top, Integer(Other->Position().Y - Under * Other->Height() * 100) - Gap);
+    }
+    AText.SetDirection(0);
+    AText.SetOrigin(to_LT);
+    AText.SetPosition(
+        {Named ? Name->Position().X : At.X + std::min(Box.Left, Box.Right), Top, At.Z});
 }
 
 int TDrawing::ChangeTextData(const TGdrText* AText, const TObjectTypeSet& AObjectTypes,

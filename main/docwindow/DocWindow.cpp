@@ -271,6 +271,7 @@ void TDocWindow::FormDestroy()
         FSearchData.reset();
     });
     DestroyStep(100, [this] {
+        ReleaseRecoveryFiles();
         // Recovered work never saved goes to the trash, as the copy went before it was opened.
         if (!FRecoveredCopy.isEmpty() && QFileInfo::exists(FRecoveredCopy)) {
             HandleRecoveryFile(FRecoveredCopy, true);

@@ -536,6 +536,9 @@ public:
     void FormPaint();
     // Remembers the page's zoom and repaints now.
     void Redraw();
+    // The picture drawn anew, whole, at the window's next paint: the changes of a run of calls
+    // are drawn once.
+    void DrawAnewAtNextPaint();
     void FullScreenRedraw();
     void ZoomRedraw();
     // Shows every page once, then the current page again.
@@ -736,6 +739,11 @@ public:
     // The recovery copy of a changed project from the fatal-signal handler: no message, no
     // gauge of the window, whatever the error state.
     void RescueRecoveryCopy();
+    // Unsaved work without a recovery copy of its present state.
+    bool ChangedSinceRecoveryCopy() const;
+    // The recovery copy this window writes: the copy its work came from, else the first copy of
+    // its project's name that no other open window holds; kept while the project keeps its name.
+    String OwnRecoveryFile();
     bool AutoSaved() const { return FAutoSaved; }
     const String& RecoveryFile() const { return FRecoveryFile; }
     const String& RecoveredCopy() const { return FRecoveredCopy; }
@@ -1035,6 +1043,10 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The recovery copies this window holds against the other windows' (DocWindowChanges.cpp).
+    void ClaimRecoveryFile(const String& AName);
+    void ReleaseRecoveryFile(const String& AName);
+    void ReleaseRecoveryFiles();
     // The paint in its parts (DocWindowView.cpp): the context set for the view, then sheet and
     // grid drawn.
     void InitView();
@@ -1410,6 +1422,8 @@ private:
     TDateTime FLastSaveTime = 0;
     TDateTime FLastSaveWarning = 0;
     String FRecoveryFile;
+    // The project name FRecoveryFile was chosen for.
+    String FRecoveryFor;
     // The recovery copy this window's work came from, kept until the project is saved.
     String FRecoveredCopy;
     String FOwnLockFile;

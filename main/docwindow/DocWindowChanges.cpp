@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -54,6 +55,14 @@ String& GMailProgram()
 String Title()
 {
     return ProgramTitle();
+}
+
+// The recovery copies the open windows write or came from, each a window's own: two unsaved
+// projects of one name (two documentations, "Glimmar") wrote one copy between them.
+std::map<String, const TDocWindow*>& RecoveryClaims()
+{
+    static std::map<String, const TDocWindow*> Claims;
+    return Claims;
 }
 
 // Whole minutes from AFrom to ATo.
@@ -182,18 +191,61 @@ void TDocWindow::CheckAutoSave()
     FRequestAutoSave = true;
     IDocWindowHost* Host = DocWindowHost();
     const bool Inactive = Host && Host->InactiveCycles() > 1;
-    if (Inactive && FChangedSinceAutoSave && !(Host && Host->InIdle()))
+    if (Inactive && ChangedSinceRecoveryCopy() && !(Host && Host->InIdle()))
         DoAutoSave();
+}
+
+bool TDocWindow::ChangedSinceRecoveryCopy() const
+{
+    // Unsaved work that came in whole (an imported drawing, a tool's new project) has no copy
+    // yet, though nothing changed since: it is as much to lose.
+    return !FDrawing->Saved() && (FChangedSinceAutoSave || !FAutoSaved);
+}
+
+String TDocWindow::OwnRecoveryFile()
+{
+    auto& Claims = RecoveryClaims();
+    if (!FRecoveryFile.isEmpty() && FRecoveryFor == FDrawing->FileName)
+        return FRecoveryFile;
+    // Recovered work goes on in the copy it came from; other work takes the first copy of its
+    // project's name that no other window holds.
+    String Name = FRecoveryFile.isEmpty() ? FRecoveredCopy : String();
+    for (int Copy = 1; Name.isEmpty(); ++Copy) {
+        const String Candidate = GetRecoveryFileName(FDrawing->FileName, Copy);
+        const auto It = Claims.find(Candidate);
+        if (It == Claims.end() || It->second == this)
+            Name = Candidate;
+    }
+    Claims[Name] = this;
+    FRecoveryFor = FDrawing->FileName;
+    return Name;
+}
+
+void TDocWindow::ClaimRecoveryFile(const String& AName)
+{
+    RecoveryClaims()[AName] = this;
+}
+
+void TDocWindow::ReleaseRecoveryFile(const String& AName)
+{
+    auto& Claims = RecoveryClaims();
+    if (const auto It = Claims.find(AName); It != Claims.end() && It->second == this)
+        Claims.erase(It);
+}
+
+void TDocWindow::ReleaseRecoveryFiles()
+{
+    std::erase_if(RecoveryClaims(), [this](const auto& AClaim) { return AClaim.second == this; });
 }
 
 void TDocWindow::RescueRecoveryCopy()
 {
     const auto& Save = ProjectFileServices().SaveRecover;
-    if (!Save || FInDesignSymbol || !FDrawing || FDrawing->Saved() || !FChangedSinceAutoSave)
+    if (!Save || FInDesignSymbol || !FDrawing || !ChangedSinceRecoveryCopy())
         return;
     FDrawing->SwopPassWords();
     try {
-        Save(FDrawing->FileName, *FDrawing, true);
+        Save(FDrawing->FileName, *FDrawing, true, OwnRecoveryFile());
     } catch (...) {
     }
 }
@@ -227,8 +279,10 @@ void TDocWindow::DoAutoSave()
     if (Host)
         Host->ProgressStart(GetLanguageText(2955));
     bool Written = false;
+    const String Previous = FRecoveryFile;
+    const String Copy = OwnRecoveryFile();
     try {
-        Written = Save(FDrawing->FileName, *FDrawing, true);
+        Written = Save(FDrawing->FileName, *FDrawing, true, Copy);
     } catch (const std::exception& E) {
         LogMessage(QStringLiteral("Recovery copy of %1: %2")
                        .arg(FDrawing->FileName, QString::fromUtf8(E.what())));
@@ -237,7 +291,12 @@ void TDocWindow::DoAutoSave()
         Host->ProgressEnd();
     FAutoSaved = Written || FAutoSaved;
     if (Written) {
-        FRecoveryFile = GetRecoveryFileName(FDrawing->FileName);
+        // A copy under the project's earlier name is out of date now.
+        if (!Previous.isEmpty() && Previous != Copy && Previous != FRecoveredCopy) {
+            QFile::remove(Previous);
+            ReleaseRecoveryFile(Previous);
+        }
+        FRecoveryFile = Copy;
         FChangedSinceAutoSave = false;
     } else {
         ErrorMessageBox(GetLanguageText(754) + QStringLiteral("&&") + FDrawing->FileName);
@@ -356,7 +415,7 @@ void TDocWindow::FileSendToClick(QObject* Sender)
             try {
                 QFile::remove(Attachment); // an earlier copy of this run
                 const auto& Save = ProjectFileServices().SaveRecover;
-                Written = Save && Save(Attachment, *FDrawing, false);
+                Written = Save && Save(Attachment, *FDrawing, false, String());
             } catch (const std::exception& E) {
                 LogMessage(QString::fromUtf8(E.what()));
             }

@@ -29,8 +29,11 @@ struct TProjectFileServices {
     // the export succeeded).
     std::function<bool(String& AFileName, TDrawing& ADrawing, TDocPage* ACurPage, bool ASilent)>
         Save;
-    // The recovery copy, under the recovery name of AFileName when AChangeName.
-    std::function<bool(const String& AFileName, TDrawing& ADrawing, bool AChangeName)> SaveRecover;
+    // The recovery copy, with AChangeName under ACopy (the recovery name of AFileName when
+    // empty), else under AFileName itself.
+    std::function<bool(const String& AFileName, TDrawing& ADrawing, bool AChangeName,
+                       const String& ACopy)>
+        SaveRecover;
     // A file is being read or written.
     std::function<bool()> Busy;
     // A symbol file as a library type that ADrawing holds already or nobody owns yet; nil when

@@ -187,6 +187,7 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
             Recovered = RecoveredProjectName(
                 AFileName, Files.LoadedProjectName ? Files.LoadedProjectName() : String());
             FRecoveredCopy = AFileName;
+            ClaimRecoveryFile(AFileName);
         }
         if (Loaded && AFileType == ls_Project && Files.LoadedEmpty && Files.LoadedEmpty()) {
             // An empty file holds no project: it is not opened as a new one, which saving would
@@ -201,10 +202,13 @@ bool TDocWindow::OpenFile(const String& AFileName, TLoadSaveFile AFileType)
     }
     if (Loaded) {
         // The recovered work is its project's, under the project's own name and in its folder
-        // (a never saved one stays new); the copy's hidden name is nothing to save to.
+        // (a never saved one stays new: an imported drawing still asks for its name); the
+        // copy's hidden name is nothing to save to.
         const String& Own = Recovered.isEmpty() ? AFileName : Recovered;
-        const bool OwnKind = IsProjectFileName(Own, FInDesignSymbol) &&
-                             (Recovered.isEmpty() || IsAbsoluteFileName(Recovered));
+        const bool OwnKind =
+            IsProjectFileName(Own, FInDesignSymbol) &&
+            (Recovered.isEmpty() ||
+             (IsAbsoluteFileName(Recovered) && QFileInfo::exists(StoredToNativePath(Recovered))));
         FDrawing->SetNewFile(!OwnKind);
         if (!OwnKind)
             FDrawing->SetSaved(false);
@@ -413,11 +417,23 @@ void TDocWindow::FileSaveAs(TLoadSaveFile AFileType, const String& AFileName, bo
             if (!Silent && Host)
                 Host->GetSaveDir(AFileType);
             const bool Export = ExportKindOfName(Name) != 0;
-            if (FAutoSaved && !Export && IsProjectFileName(Name, false)) {
-                if (RenameRecoveryFile(OldName, Name))
-                    FRecoveryFile = GetRecoveryFileName(Name);
-            }
             FDrawing->FileName = Name;
+            if (FAutoSaved && !Export && IsProjectFileName(Name, false) &&
+                !FRecoveryFile.isEmpty() && !SameFile(OldName, Name)) {
+                // The copy follows the project to its new name.
+                const String Moved = FRecoveryFile;
+                FRecoveryFile.clear();
+                ReleaseRecoveryFile(Moved);
+                const String Target = OwnRecoveryFile();
+                if (MoveRecoveryFile(Moved, Target)) {
+                    FRecoveryFile = Target;
+                } else {
+                    // The copy stays where it is, still this window's.
+                    ReleaseRecoveryFile(Target);
+                    ClaimRecoveryFile(Moved);
+                    FRecoveryFile = Moved;
+                }
+            }
             if (AFileType == ls_Unit)
                 for (int I = 0; I < FDrawing->Pages()->Count(); ++I)
                     FDrawing->Pages()->Page(I)->SetPageFunction(pf_Unit);

@@ -726,6 +726,12 @@ void TDocWindow::Redraw()
     RepaintFormAndCursor();
 }
 
+void TDocWindow::DrawAnewAtNextPaint()
+{
+    FBufferStale = true;
+    update();
+}
+
 void TDocWindow::RedrawAllPages()
 {
     if (!FDrawing)

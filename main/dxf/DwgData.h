@@ -210,6 +210,13 @@ struct TEntityHeaderData {
     int16 entcolor = 256; // 256 by layer, 0 by block
     int16 LineWeight = -1;
     uint8 entflags = 0; // 4: invisible
+    // Where the entity began in the file it was read from, for messages: the byte of its first
+    // group's value plus one, 0 for an entity made here. No part of what the entity is, so it
+    // compares equal; it sits in the padding before the handles.
+    struct TSourcePlace {
+        uint32_t Byte = 0;
+        bool operator==(const TSourcePlace&) const { return true; }
+    } Source;
     TDbHandle enthandle, entlayerobjhandle, xdicobjhandle, ownerobjhandle;
     bool operator==(const TEntityHeaderData&) const = default;
 };

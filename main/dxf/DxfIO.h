@@ -18,6 +18,11 @@ std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& Fil
 // whole otherwise): nothing is copied before the tags are split.
 std::unique_ptr<TDxfDatabase> ReadDxfFile(class QFile& File, const String& FileName);
 
+// Where an entity read from the file began, as its messages give it: "line N" of an ASCII file,
+// "byte N" of a binary one; empty for an entity made here or a file no longer readable. Reads the
+// file up to that place, so it is for messages only.
+String DxfEntityPlace(const String& FileName, const TEntityHeaderData& Header);
+
 // The quick pre-read: od_Ok when the bytes start like a DXF file and end with its EOF, else
 // od_BadFile.
 int CheckDxfStructure(const QByteArray& Bytes);

@@ -1498,6 +1498,8 @@ TDbEntity TReader::ParseEntity(const TTagList& All, int BlockIndex)
     TEntityHeaderData& H = Ent.Header;
     Ent.KindName = KindNameOf(*Tags[0]);
     H.enthandle = EntityHandleOf(Tags);
+    H.Source.Byte =
+        quint32(std::min<qint64>(Tags[0]->Off + 1, std::numeric_limits<quint32>::max()));
     H.ownerobjhandle = OwnerOf(BlockIndex);
     H.entlayerobjhandle =
         CachedHandle(FLayerHandles, T.Find(8), [this](const String& N) { return LayerHandle(N); });
@@ -2024,12 +2026,17 @@ void TReader::Finish()
     Db.Header.LinetypeHandle = LineTypeHandle(FCeLType);
 }
 
+bool IsBinaryDxf(const QByteArray& ABytes)
+{
+    return ABytes.size() >= 22 && ABytes[7] == ' ' &&
+           ABytes.mid(8, 14) == QByteArray("Binary DXF\r\n\x1a\0", 14);
+}
+
 std::unique_ptr<TDxfDatabase> TReader::Read()
 {
     FDb = std::make_unique<TDxfDatabase>(TDxfDatabase::EmptyTag{});
     FDb->AcadVersion = AcadVerR12;
-    const bool Binary = FBytes.size() >= 22 && FBytes[7] == ' ' &&
-                        FBytes.mid(8, 14) == QByteArray("Binary DXF\r\n\x1a\0", 14);
+    const bool Binary = IsBinaryDxf(FBytes);
     FBlockNames.emplace(FDb->Blocks);
     FBinary = Binary;
     FTwoByteCodes = Binary && FBytes.size() > 23 && FBytes[22] == 0 && FBytes[23] == 0;
@@ -2174,6 +2181,27 @@ std::unique_ptr<TDxfDatabase> ReadBytes(const QByteArray& Bytes, const String& F
 }
 
 } // namespace
+
+String DxfEntityPlace(const String& FileName, const TEntityHeaderData& Header)
+{
+    const qint64 At = qint64(Header.Source.Byte) - 1;
+    QFile File(FileName);
+    if (At < 0 || !File.open(QIODevice::ReadOnly) || File.size() < At)
+        return {};
+    if (IsBinaryDxf(File.read(22)))
+        return QStringLiteral("byte %1").arg(At);
+    File.seek(0);
+    // The line of the value at At: the line ends before it, plus one.
+    qint64 Lines = 1, Left = At;
+    while (Left > 0) {
+        const QByteArray Part = File.read(std::min<qint64>(Left, 1 << 20));
+        if (Part.isEmpty())
+            return {};
+        Lines += Part.count('\n');
+        Left -= Part.size();
+    }
+    return QStringLiteral("line %1").arg(Lines);
+}
 
 std::unique_ptr<TDxfDatabase> ReadDxf(const QByteArray& Bytes, const String& FileName)
 {

@@ -101,8 +101,11 @@ template <class F> void InWindow(TDocWindow& AWindow, bool ARedo, int ACount, F&
             Shown = true;
         }
     }
-    if (!Shown)
+    if (!Shown) {
+        // A step may have moved, added or taken pages: the tabs read the page list again.
+        AWindow.UpdatePageTabset();
         AWindow.Redraw();
+    }
     if (HadRouter)
         AWindow.HandleCommand(cf_ActivRouter, mbLeft);
     if (TerminalRowServices().Update)

@@ -260,7 +260,7 @@ String GetProjectLockInfo(const String& AProjectFile)
     return Format(GetLanguageText(555), {held.ComputerName, held.NetworkUser, held.UserName, when});
 }
 
-String GetRecoveryFileName(const String& AProjectFile)
+String GetRecoveryFileName(const String& AProjectFile, int ACopy)
 {
     const QFileInfo info(StoredToNativePath(AProjectFile));
     const QByteArray hash =
@@ -272,14 +272,17 @@ String GetRecoveryFileName(const String& AProjectFile)
         base.truncate(dot);
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot > 0)
         base.truncate(dot);
-    return RecoveryFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) +
+    String further;
+    if (ACopy > 1)
+        further = QStringLiteral("-") + QString::number(ACopy);
+    return RecoveryFolder() + base + QLatin1Char('~') + String::fromLatin1(hash) + further +
            (IsStandardFile(AProjectFile) ? QStringLiteral(".$ST") : QStringLiteral(".$PR"));
 }
 
 String RecoveryCopyProjectName(const String& ACopy)
 {
     String Name = GetFileNamePart(0, ACopy);
-    static const QRegularExpression Mark(QStringLiteral("~[0-9a-f]{8}$"));
+    static const QRegularExpression Mark(QStringLiteral("~[0-9a-f]{8}(-[0-9]+)?$"));
     Name.remove(Mark);
     return Name;
 }
@@ -328,8 +331,12 @@ bool HandleRecoveryFile(const String& AName, bool AKeep)
 
 bool RenameRecoveryFile(const String& AOldProject, const String& ANewProject)
 {
-    const String from = GetRecoveryFileName(AOldProject);
-    return QFileInfo::exists(from) && ReplaceFile(from, GetRecoveryFileName(ANewProject));
+    return MoveRecoveryFile(GetRecoveryFileName(AOldProject), GetRecoveryFileName(ANewProject));
+}
+
+bool MoveRecoveryFile(const String& ACopy, const String& ATarget)
+{
+    return QFileInfo::exists(ACopy) && ReplaceFile(ACopy, ATarget);
 }
 
 String GetBackupFileName(const String& AFileName)

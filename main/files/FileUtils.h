@@ -56,9 +56,12 @@ String ReadLockFileContent(const String& AProjectFile);
 
 // The recovery copy of a project in the recovery folder (RecoveryFolder): its name without
 // extensions, a short hash of the full path (projects of one name in two folders, or a project and
-// a standard of one name, keep apart), ".$ST" for standards and ".$PR" otherwise.
-String GetRecoveryFileName(const String& AProjectFile);
-// The project name a recovery copy's name is made of: without the folder's mark after "~".
+// a standard of one name, keep apart), ".$ST" for standards and ".$PR" otherwise. ACopy above 1
+// names a further copy of a project of that name and folder ("~<hash>-<copy>"): two unsaved
+// projects of one name each keep their own.
+String GetRecoveryFileName(const String& AProjectFile, int ACopy = 1);
+// The project name a recovery copy's name is made of: without the folder's mark after "~" (and
+// the number of a further copy).
 String RecoveryCopyProjectName(const String& ACopy);
 // The first "*.$PR" of the settings folder, else the first "*.$ST", else empty.
 String FindRecoveryFile();
@@ -68,6 +71,9 @@ QStringList FindRecoveryFiles();
 // ".BKRecoveryFile" copy when the trash refuses it. AName is a project or a recovery file.
 bool HandleRecoveryFile(const String& AName, bool AKeep);
 bool RenameRecoveryFile(const String& AOldProject, const String& ANewProject);
+// Moves the recovery copy ACopy to the name ATarget (replacing a file there); false when there
+// is no copy or it could not be moved.
+bool MoveRecoveryFile(const String& ACopy, const String& ATarget);
 // Into the desktop's trash; true on success.
 bool MoveFileToRecycleBin(const String& AFileName);
 

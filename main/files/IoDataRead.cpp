@@ -2,6 +2,7 @@
 // typed values of the fields and the reports of errors and warnings.
 
 #include "files/DefinitionText.h"
+#include "files/FileUtils.h"
 #include "files/IoDataTypes.h"
 #include "files/IoUserInterface.h"
 #include "files/KvnFiles.h"
@@ -1158,7 +1159,11 @@ void TIoDataTypes::ReportIoDataError(TIoDataError AIoDataError, const String& Fi
     case IoDataErrorMessage:
     case ZipFileErrorMessage:
         if (FIoErrorNo != 0) {
-            text = IoErrorText(FIoErrorNo, FileName);
+            // The error's own text ("The file ... was not found."); one without the file's
+            // name gets it on the next line.
+            text = GetIoErrorText(FIoErrorNo, FileName);
+            if (!FileName.isEmpty() && !text.contains(FileName))
+                text += QLatin1String("&&") + FileName;
             if (!ErrorMsg.isEmpty())
                 text += QLatin1String("&&") + ErrorMsg;
         }

@@ -195,18 +195,13 @@ void TSymbTextLink::ReplaceText(TGdrText* AText, const String& AValue)
     AddLinked(AText);
 }
 
-void TSymbTextLink::TakeArticleStandard(const TDrawing* ADrawing, TGdrText& AText)
+void TSymbTextLink::ReplaceFirstText(const TDrawing* ADrawing, TGdrSymbol& ASymbol, TGdrText* AText,
+                                     const String& AValue)
 {
-    // The library's empty article text has a size and visibility of its own, chosen for no
-    // project: a first article takes the project's text standard for articles instead.
-    const TGdrText* Def = ADrawing && ADrawing->DefTexts()
-                              ? ADrawing->DefTexts()->GetText(tt_SymbolArticle)
-                              : nullptr;
-    if (!Def)
-        return;
-    AText.SetHeight(Def->Height());
-    AText.SetWidth(Def->StoredWidth());
-    AText.SetInvisible(Def->Invisible() || !ADrawing->VisibleTexts[tt_SymbolArticle]);
+    const bool First = AText && IsBlank(AText->TheText()) && !IsBlank(AValue);
+    ReplaceText(AText, AValue);
+    if (First && ADrawing)
+        ADrawing->TakeFirstTextStandard(ASymbol, *AText);
 }
 
 bool TSymbTextLink::HasTypeArticleFunction(const TGdrSymbol* ASymbol) const
@@ -304,7 +299,7 @@ void TSymbTextLink::SetSymbol(TNoSys ANoSys, TDrawing* ADrawing, TGdrSymbol* ASy
     const bool Described = HasTypeArticleFunction(ASymbol) && Texts;
     if (Described) {
         if (TypeTextValid())
-            ReplaceText(Texts->TypeText(), FTypeText);
+            ReplaceFirstText(ADrawing, *ASymbol, Texts->TypeText(), FTypeText);
         if (TypeTextVisibleValid() && TypeTextForceVisValid()) {
             Texts->SetTypeVisible(TypeTextVisible());
             Texts->SetTypeForceVisible(TypeTextForceVis());
@@ -323,19 +318,14 @@ void TSymbTextLink::SetSymbol(TNoSys ANoSys, TDrawing* ADrawing, TGdrSymbol* ASy
             }
         }
     if (Described) {
-        if (ArticleValid()) {
-            TGdrText* Article = Texts->ArticleText();
-            const bool Fresh = Article && IsBlank(Article->TheText()) && !IsBlank(FArticle);
-            ReplaceText(Article, FArticle);
-            if (Fresh)
-                TakeArticleStandard(ADrawing, *Article);
-        }
+        if (ArticleValid())
+            ReplaceFirstText(ADrawing, *ASymbol, Texts->ArticleText(), FArticle);
         if (ArticleVisibleValid() && ArticleForceVisValid()) {
             Texts->SetArticleVisible(ArticleVisible());
             Texts->SetArticleForceVisible(ArticleForceVis());
         }
         if (FunctionTextValid())
-            ReplaceText(Texts->FunctionText(), FFunctionText);
+            ReplaceFirstText(ADrawing, *ASymbol, Texts->FunctionText(), FFunctionText);
         if (FunctionTextVisibleValid() && FunctionForceVisValid()) {
             Texts->SetFunctionVisible(FunctionTextVisible());
             Texts->SetFunctionForceVisible(FunctionForceVis());

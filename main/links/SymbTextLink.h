@@ -309,8 +309,10 @@ private:
     void AddLinked(TGdrText* AText);
     // Writes AValue into AText when it differs, noting a text with a link id.
     void ReplaceText(TGdrText* AText, const String& AValue);
-    // A first article of a symbol: the project's default article size and visibility.
-    static void TakeArticleStandard(const TDrawing* ADrawing, TGdrText& AText);
+    // ReplaceText; a first type, article or function text (blank before) takes the project's
+    // standard of its type and, unplaced, a place under the symbol.
+    void ReplaceFirstText(const TDrawing* ADrawing, TGdrSymbol& ASymbol, TGdrText* AText,
+                          const String& AValue);
     // The holder-variable form of SetReferenceID: AGet reads the holder, ACreate makes one,
     // AFree drops an empty one.
     bool WriteReferenceID(const std::function<TObjectRefID*()>& AGet,

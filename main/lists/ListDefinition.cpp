@@ -406,7 +406,14 @@ bool ListFunctionOfListType(const String& AListType, TPageFunction& AListFunctio
 String ListDefinitionCaption(TPageFunction AListFunction)
 {
     const TListDefinitionKind* kind = ListDefinitionKind(AListFunction);
-    return kind ? GetLanguageText(kind->CaptionText).remove(QLatin1Char('&')) : String();
+    if (!kind)
+        return String();
+    // A window title begins with a capital: the net list's text also stands inside sentences
+    // ("Set up the net list").
+    String caption = GetLanguageText(kind->CaptionText).remove(QLatin1Char('&'));
+    if (!caption.isEmpty())
+        caption[0] = caption[0].toUpper();
+    return caption;
 }
 
 String ListDefinitionFilter(TPageFunction AListFunction)

@@ -95,7 +95,8 @@ struct TListDefinitionKind {
 const TListDefinitionKind* ListDefinitionKind(TPageFunction AListFunction);
 // The list function of a `ListType` value; false for an unknown value.
 bool ListFunctionOfListType(const String& AListType, TPageFunction& AListFunction);
-// Caption and Open/Save filter of the dialog for the list function (filter with the extension).
+// Caption (with a capital first letter) and Open/Save filter of the dialog for the list function
+// (filter with the extension).
 String ListDefinitionCaption(TPageFunction AListFunction);
 String ListDefinitionFilter(TPageFunction AListFunction);
 

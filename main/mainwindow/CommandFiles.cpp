@@ -136,12 +136,9 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
     if (Keyword == u"FILEOPEN") {
         // Words are upper-cased; the file is found without regard to case.
         const String Name = TakeWord(Rest, Arg1) ? ResolveFileName(Arg1) : String();
-        if (!Name.isEmpty() && QFileInfo(Name).isFile()) {
-            // Nobody answers a drawing import's dialog or warnings in a command file.
-            SetUnattendedImports(true);
-            const auto Attended = qScopeGuard([] { SetUnattendedImports(false); });
-            OpenFile(Name, ls_Project, false, true, true);
-        } else
+        if (!Name.isEmpty() && QFileInfo(Name).isFile())
+            CommandFileProject(QFileInfo(Name).absoluteFilePath());
+        else
             FileOpenClick(this);
     } else if (Keyword == u"FILESAVE") {
         if (Doc)
@@ -166,7 +163,8 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
         const bool List = Arg2.startsWith(u'@');
         const String PatternFolder = List ? String() : ResolveFileName(GetFileNamePart(4, Arg2));
         for (const String& Project : CommandListFiles(Arg2)) {
-            TDocWindow* Win = OpenFile(Project, ls_Project, false, true, true);
+            bool Opened = false;
+            TDocWindow* Win = CommandFileProject(Project, &Opened);
             if (!Win)
                 continue;
             const String Folder = !OutFolder.isEmpty() ? OutFolder
@@ -179,7 +177,7 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
                                                        GetFileNamePart(2, Project)),
                                     Ext);
             SaveAsSilently(*Win, Out);
-            if (ActiveTDocWindow() == Win)
+            if (Opened && ActiveTDocWindow() == Win)
                 FileCloseClick(this);
         }
     } else if (Keyword == u"FILECLOSE") {
@@ -195,13 +193,13 @@ bool TMainForm::RunCommandFileLine(const String& ALine, const String& AFolder, b
             return true;
         }
         for (const String& Project : CommandListFiles(Arg1)) {
-            TDocWindow* Win = OpenFile(Project, ls_Project, false, true, true);
-            if (!Win)
+            bool Opened = false;
+            TDocWindow* Win = CommandFileProject(Project, &Opened);
+            if (!Win || ActiveTDocWindow() != Win)
                 continue;
-            if (ActiveTDocWindow() == Win) {
-                Win->OpenPrinterDialog(1);
+            Win->OpenPrinterDialog(1);
+            if (Opened)
                 FileCloseClick(this);
-            }
         }
     } else if (Keyword == u"FILEEXIT") {
         if (TakeWord(Rest, Arg1) && Arg1.toUpper() == u"NO")
@@ -313,6 +311,23 @@ void TMainForm::SaveAsSilently(TDocWindow& AWindow, const String& AFileName)
     AWindow.FileSaveAs(ls_Project, AFileName, true);
 }
 
+TDocWindow* TMainForm::CommandFileProject(const String& AFileName, bool* AOpened)
+{
+    if (AOpened)
+        *AOpened = false;
+    // Nobody answers in a command file: a project open already is used where it is, as the
+    // question to open it a second time would wait for a person.
+    if (TDocWindow* Shown = ShowFileWindow(AFileName))
+        return Shown;
+    // Nor a drawing import's dialog or warnings.
+    SetUnattendedImports(true);
+    const auto Attended = qScopeGuard([] { SetUnattendedImports(false); });
+    TDocWindow* Win = OpenFile(AFileName, ls_Project, false, true, true);
+    if (AOpened)
+        *AOpened = Win != nullptr;
+    return Win;
+}
+
 std::vector<String> TMainForm::CommandListFiles(const String& ASource) const
 {
     std::vector<String> Result;
@@ -327,9 +342,9 @@ std::vector<String> TMainForm::CommandListFiles(const String& ASource) const
             const String Line = List.Strings(I).trimmed();
             if (Line.isEmpty() || Line.startsWith(u'!') || !IsExtension(Line, ".PRO"))
                 continue;
-            const String Name = ResolveFileName(Line);
-            if (QFileInfo(Name).isFile())
-                Result.push_back(Name);
+            const QFileInfo Name(ResolveFileName(Line));
+            if (Name.isFile())
+                Result.push_back(Name.absoluteFilePath());
         }
         return Result;
     }

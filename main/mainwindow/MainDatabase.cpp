@@ -1,6 +1,7 @@
 // The main window's part of the component database: the library is loaded from the program
 // folder, told the folders, program type and settings, switched on and, at the end, saved and
-// unloaded. A first start takes a copy of the database the program ships.
+// unloaded. A first start takes a copy of the database the program ships; a start opens the
+// database at its first use.
 
 #include "database/library/client/KvnDBDlg.h"
 #include "foundation/DefsObject.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
 
 namespace {
 
@@ -119,8 +122,22 @@ void TMainForm::OpenDatabase()
                                     Defs()->GetColor(kk_HotTrackColor), Defs()->GradientBars());
 }
 
+void TMainForm::OpenDatabaseAtFirstUse()
+{
+    // A start that never looks a part up keeps the library and its database out of memory
+    // (3.5 MiB of a first paint's). The commands are offered meanwhile; an opening that fails
+    // withdraws them.
+    SetComponentDBInUse(true);
+    kvndbdlg::SetDeferredOpen([this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto Restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        OpenDatabase();
+    });
+}
+
 void TMainForm::CloseDatabase()
 {
+    kvndbdlg::SetDeferredOpen(nullptr);
     if (kvndbdlg::IsDatabaseLibraryLoaded()) {
         kvndbdlg::szSaveDBSetupToIniFile(SettingsFile());
         kvndbdlg::szSaveAppInifileSection(ProgramTypeName());

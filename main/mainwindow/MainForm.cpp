@@ -281,6 +281,8 @@ TMainForm::~TMainForm()
 {
     if (!FDestroyed)
         FormDestroy();
+    // The database's deferred opening belongs to this window.
+    kvndbdlg::SetDeferredOpen(nullptr);
     // The pop-up menu's provider reads this window's plug-in list.
     if (FPlugins)
         SetPopupPluginProvider({});
@@ -647,11 +649,8 @@ void TMainForm::FormShow()
     // 6
     if (ws_Result == ws_Ok && !FAppWillTerminate)
         InstallShippedDatabase();
-    if (SettingsProcessState().DatabaseOnFlag) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        OpenDatabase();
-        QGuiApplication::restoreOverrideCursor();
-    }
+    if (SettingsProcessState().DatabaseOnFlag)
+        OpenDatabaseAtFirstUse();
     // 7
     if (FSplashForm) {
         FSplashForm->close();
@@ -753,7 +752,9 @@ void TMainForm::FormDestroy()
     // The first block: a failing step ends it, the second block still runs.
     [&] {
         if (!RunStep(17, Failed, [this] {
-                if (kvndbdlg::IsDatabaseLibraryLoaded())
+                // A database never used is not opened to be closed (asking whether it is
+                // loaded would open it).
+                if (kvndbdlg::DeferredOpenPending() || kvndbdlg::IsDatabaseLibraryLoaded())
                     CloseDatabase();
             }))
             return;

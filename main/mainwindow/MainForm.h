@@ -85,6 +85,9 @@ public:
     // A first start's settings, which name no database, take the one the program ships.
     void InstallShippedDatabase();
     void OpenDatabase();
+    // OpenDatabase at the first use of the database (kvndbdlg::SetDeferredOpen), as a start
+    // does; its commands are offered at once.
+    void OpenDatabaseAtFirstUse();
     void CloseDatabase();
     // True when the creation asked the program to end.
     bool AppWillTerminate() const { return FAppWillTerminate; }
@@ -295,6 +298,15 @@ public:
     void UpdateBranchStateItems(QMenu& AMenu);
     void AddToObjGrpListClick(QObject* ASender);
     void InsertViewWindow();
+    // Where the floating tool window ATool opens (its frame's top left corner and its inside's
+    // size): its stored place (APosition, ASize with the width first) kept on the screen with
+    // its frame, or without one DefaultToolPlace of this window, frame included.
+    QRect FloatingToolPlace(const QWidget& ATool, const TPoint& APosition, const TPoint& ASize,
+                            bool ABottom) const;
+    // The floating project tree and overview windows raised above this window, unless a modal
+    // window is open: a window manager that took them for windows of their own left them under
+    // the main window after it was restored or maximised.
+    void RaiseFloatingToolWindows();
     void RemoveViewWindow();
     // The view menu's overview command: hidden when shown, else shown with the keyboard focus
     // back in the document window.
@@ -338,6 +350,9 @@ public:
     String NewProjectName(const TDocWindow& AWindow) const;
     // The document window whose drawing has that file; none when no window shows it.
     TDocWindow* FileNameFindWindow(const String& AFileName) const;
+    // That window made the active one (shown again when minimised); none when no window shows
+    // the file.
+    TDocWindow* ShowFileWindow(const String& AFileName);
     void SetSaveDir(TLoadSaveFile AFileType, const String& ADir, const String& AName) override;
     bool RunSaveDialog(String& AFileName) override;
     void GetSaveDir(TLoadSaveFile AFileType) override;
@@ -616,6 +631,9 @@ private:
     bool RunCommandFileLine(const String& ALine, const String& AFolder, bool& ARepeat);
     void SaveAsSilently(TDocWindow& AWindow, const String& AFileName);
     std::vector<String> CommandListFiles(const String& ASource) const;
+    // The project of a command file's line: the window that shows it already, else opened
+    // without any question a person would have to answer; AOpened tells which.
+    TDocWindow* CommandFileProject(const String& AFileName, bool* AOpened = nullptr);
     String FCmdFile;
     String FDDEString;
     bool FCreateDDEItems = false;

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolTip>
 
@@ -44,6 +45,12 @@ TDocWindow* TMainForm::NewDocWindow()
 {
     auto* Doc = new TDocWindow;
     QMdiSubWindow* Sub = FMdiArea->addSubWindow(Doc);
+    // Shown normal, a document window takes two thirds of the document area (of the screen
+    // while the main window is not laid out yet): without a size of its own it was a bare title
+    // bar (three projects restored at the start came up as three bars).
+    const QSize Room = FMdiArea->isVisible() || !screen() ? FMdiArea->viewport()->size()
+                                                          : screen()->availableSize();
+    Sub->resize(Room * 2 / 3);
     Sub->setAttribute(Qt::WA_DeleteOnClose);
     Sub->setWindowTitle(Doc->windowTitle());
     Sub->show();

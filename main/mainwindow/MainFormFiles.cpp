@@ -3,6 +3,7 @@
 // and open dialogs per kind of file, exports, print, send to, the insert-character dialog and the
 // manual update check.
 
+#include "cadfile/CadFileServices.h"
 #include "cadfile/IoCadFile.h"
 #include "cadfile/RegisterCadFile.h"
 #include "commandcontrol/CmdCtrl.h"
@@ -259,10 +260,8 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
     String TemplateFile;
     TFileNewChoice Choice;
     const TFileCommandServices& Services = FileCommandServices();
-    bool Chosen = false;
     if (AFileType == ls_Template) {
         if (Services.FileNewDialog) {
-            Chosen = true;
             if (!Services.FileNewDialog(
                     true,
                     {pf_Normal, pf_Index, pf_Part, pf_Comp, pf_Term, pf_Cable, pf_PLC, pf_Divider},
@@ -276,8 +275,9 @@ TDocWindow* TMainForm::GetStandardNewFile(TLoadSaveFile AFileType, bool ANoDialo
             AFileType = ls_Project;
         }
     }
-    // A template chosen in the dialog is kept; an empty choice starts an empty project.
-    if (AFileType == ls_Project && !Chosen) {
+    // A template chosen in the dialog is kept; an empty choice (or no dialog) starts from the
+    // standard new file, which gives a new project's pages their title block.
+    if (AFileType == ls_Project && TemplateFile.trimmed().isEmpty()) {
         TemplateFile = IncludeTrailingBackslashIfNotBlank(
                            Defs() ? Defs()->GetLibraries(lt_Templates) : ProgramFolder()) +
                        QStringLiteral("FILENEW.STD");
@@ -663,16 +663,23 @@ void TMainForm::OpenPickFile(int FileNo)
         return;
     TFlagGuard Busy(FLoading);
     const String Name = FPickFiles->GetFiles(FileNo);
-    if (TDocWindow* Shown = FileNameFindWindow(Name)) {
-        for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
-            if (Sub->widget() == Shown) {
-                if (Sub->isMinimized())
-                    Sub->showNormal();
-                FMdiArea->setActiveSubWindow(Sub);
-            }
+    if (ShowFileWindow(Name))
         return;
-    }
     CheckUpdateOLELinks(OpenFile(Name, ls_Project, false, true, true), ls_Project);
+}
+
+TDocWindow* TMainForm::ShowFileWindow(const String& AFileName)
+{
+    TDocWindow* Shown = FileNameFindWindow(AFileName);
+    if (!Shown)
+        return nullptr;
+    for (QMdiSubWindow* Sub : FMdiArea->subWindowList())
+        if (Sub->widget() == Shown) {
+            if (Sub->isMinimized())
+                Sub->showNormal();
+            FMdiArea->setActiveSubWindow(Sub);
+        }
+    return Shown;
 }
 
 // ----------------------------------------------------------------------------------- locks
@@ -685,6 +692,13 @@ bool TMainForm::CheckOpenLocked(const String& AFileName, TFileLockType& ALockSta
     }
     ALockStatus = GetProjectLockState(AFileName);
     auto AskLocked = [&] {
+        // A command file's run has nobody to answer: the project opens as Yes opens it, without
+        // taking the other user's lock.
+        if (UnattendedImports()) {
+            LogMessage(QStringLiteral("Opening %1 held by %2 without its lock")
+                           .arg(AFileName, GetProjectLockInfo(AFileName)));
+            return true;
+        }
         const String Question =
             Format(QStringLiteral("%s&&%s&&%s&&%s"),
                    {AFileName, Text(1530), GetProjectLockInfo(AFileName), Text(1531) + u'?'});

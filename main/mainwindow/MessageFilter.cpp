@@ -327,6 +327,10 @@ void TMainForm::changeEvent(QEvent* AEvent)
             FAwakeFromMinimize = 0;
             FAwakeBool = false;
         }
+        // Restored or maximised, the window was raised: its floating tool windows stay above it.
+        if (!(New & Qt::WindowMinimized))
+            QMetaObject::invokeMethod(
+                this, [this] { RaiseFloatingToolWindows(); }, Qt::QueuedConnection);
     }
     QMainWindow::changeEvent(AEvent);
 }

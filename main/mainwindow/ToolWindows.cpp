@@ -12,8 +12,10 @@
 #include "mainwindow/ProjectTree.h"
 #include "uikit/tree/TreeViewWindow.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QRect>
+#include <QScreen>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +66,13 @@ void TMainForm::InsertTreeViewWindow()
         FTreeHost = std::make_unique<TMainTreeHost>(*this, *FTreeSource);
     }
     TTreeViewWindow* Tree = ShowTreeViewWindow(*FTreeSource, *FTreeHost);
+    if (Tree->isFloating() && Defs()) {
+        // Beside the main window rather than at a fixed place of the screen, and on the screen.
+        const QRect Place = FloatingToolPlace(*Tree, Defs()->TreeViewWinPosition(),
+                                              Defs()->TreeViewWinSize(), false);
+        Tree->move(Place.topLeft());
+        Tree->resize(Place.size());
+    }
     AttachTreeViewWindow(Tree);
     Tree->SetBackColor(BackColor());
     for (TDocWindow* W : AllDocWindows())
@@ -262,6 +271,44 @@ QRect FitFloatingPlace(const QRect& AStored, const TMonitorRects& AScreens)
     return R;
 }
 
+QRect DefaultToolPlace(const QRect& AMain, bool ABottom)
+{
+    const QSize Size(AMain.width() / 4, AMain.height() / (ABottom ? 4 : 2));
+    const int Left = AMain.right() + 1 - Size.width() - 5;
+    const int Top = ABottom ? AMain.bottom() + 1 - Size.height() - 5
+                            : AMain.top() + std::min(100, (AMain.height() - Size.height()) / 2);
+    return QRect(QPoint(Left, Top), Size);
+}
+
+QRect TMainForm::FloatingToolPlace(const QWidget& ATool, const TPoint& APosition,
+                                   const TPoint& ASize, bool ABottom) const
+{
+    // A floating dock window draws its own title bar; a frame the window manager adds is kept
+    // inside the main window and on the screen with it.
+    const QSize FrameSize = ATool.frameGeometry().size() - ATool.geometry().size();
+    // Not shown yet, a maximised window will cover its screen's work area.
+    QRect Main = frameGeometry();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        if (const QScreen* Screen = screen())
+            Main = Screen->availableGeometry();
+    // A stored place is the frame's top left corner and the inside's size.
+    const QRect Wanted = ASize.X > 0 && ASize.Y > 0 ? QRect(QPoint(APosition.X, APosition.Y),
+                                                            QSize(ASize.X, ASize.Y) + FrameSize)
+                                                    : DefaultToolPlace(Main, ABottom);
+    const QRect Fitted = FitFloatingPlace(Wanted, AvailableMonitorRects());
+    return QRect(Fitted.topLeft(), (Fitted.size() - FrameSize).expandedTo(QSize(40, 30)));
+}
+
+void TMainForm::RaiseFloatingToolWindows()
+{
+    // Above a dialog they would cover it.
+    if (FDestroyed || QApplication::activeModalWidget())
+        return;
+    for (QDockWidget* Tool : {static_cast<QDockWidget*>(FTreeDock.data()), FViewDock.data()})
+        if (Tool && Tool->isFloating() && Tool->isVisible())
+            Tool->raise();
+}
+
 void TMainForm::InsertViewWindow()
 {
     TDefsObject* Settings = Defs();
@@ -277,15 +324,10 @@ void TMainForm::InsertViewWindow()
     FViewWindow = View;
     FViewDock = View->Window();
     // The stored size: width first, under the key named for the height.
-    const TPoint Pos = Settings->ViewWinPosition();
-    const TPoint Size = Settings->ViewWinSize();
     FViewDock->setFloating(true);
-    // Without a stored size the window keeps the place it chose itself; that place is set again
-    // here, as a place set while it was being made did not reach an X11 screen.
+    // Set here, as a place set while it was being made did not reach an X11 screen.
     const QRect Place =
-        Size.X > 0 && Size.Y > 0
-            ? FitFloatingPlace(QRect(Pos.X, Pos.Y, Size.X, Size.Y), AvailableMonitorRects())
-            : FViewDock->geometry();
+        FloatingToolPlace(*FViewDock, Settings->ViewWinPosition(), Settings->ViewWinSize(), true);
     FViewDock->move(Place.topLeft());
     FViewDock->resize(Place.size());
     FViewDock->show();

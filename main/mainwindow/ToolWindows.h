@@ -58,3 +58,7 @@ bool HasViewWindowFactory();
 // overlaps most, no larger than that screen; a place on no screen (an old home folder, a screen
 // gone) becomes the lower right corner of the first screen, 5 pixels in. No screens: as stored.
 QRect FitFloatingPlace(const QRect& AStored, const TMonitorRects& AScreens);
+// Where a floating tool window opens that has no stored place, its frame's rectangle: inside the
+// main window's rectangle AMain at its right edge, a quarter of its width wide; the project tree
+// (ABottom false) half its height high near its top, the overview a quarter high at its bottom.
+QRect DefaultToolPlace(const QRect& AMain, bool ABottom);

@@ -1482,6 +1482,13 @@ bool TGdrLine::LineRoutedByRouter() const
     return (Cardinal(FInternalOleID) & RouterLineIdMask) == RouterLineIdMask;
 }
 
+bool TGdrLine::RouterScreenAid() const
+{
+    const Cardinal Id = Cardinal(FInternalOleID);
+    return (Id & RouterOwnLineBits) == RouterOwnLineBits && (Id & RouterWireBit) == 0 &&
+           (Id & RouterAidBits) != 0;
+}
+
 void TGdrLine::SetRoutedLineEditedByUser()
 {
     if (LineRoutedByRouter())
@@ -1564,6 +1571,10 @@ TColor PartnerColor(TColor AColor)
 void TGdrLine::DrawLine(TDrawControl* ADCt, const TDrawParams& AParams)
 {
     if (!ADCt || !ADCt->Canvas() || Count() == 0 || !Visible())
+        return;
+    // The router's arrows and air links show the placement on screen only: they go with the
+    // screen markers, which paper and pictures never carry.
+    if ((!ShowMarkers || ADCt->Printing()) && RouterScreenAid())
         return;
     TColor Color = FPenIndex;
     Integer Width = FPenWidth;

@@ -44,6 +44,12 @@ constexpr int MaxCurvedLinePoints = 85;
 // the user has edited since.
 constexpr Cardinal RouterLineIdMask = 0xF4000000;
 constexpr Cardinal RouterLineEditedBit = 0x8000000;
+// The router's own lines (all four top bits) that are not routed wires (bit 26) but its force
+// arrows (bit 24) and air links (bit 25, which also marks the stand-in of a failed route and the
+// verticals of an isometric page): what it draws to show the placement, not the wiring.
+constexpr Cardinal RouterOwnLineBits = 0xF0000000;
+constexpr Cardinal RouterWireBit = 0x4000000;
+constexpr Cardinal RouterAidBits = 0x3000000;
 
 // A change of place applied to a line's texts and data fields along with its points.
 struct TLineTransform {
@@ -348,6 +354,9 @@ public:
     bool GetIsCableWire() const { return FCableWire; }
     void SetIsCableWire(bool Value) { FCableWire = Value; }
     bool LineRoutedByRouter() const;
+    // A force arrow or air link of the layout router: a screen aid, left out wherever the
+    // screen markers are (printing, the PDF, the print preview, pictures of the drawing).
+    bool RouterScreenAid() const;
     void SetRoutedLineEditedByUser();
     // The page (the owner of the line list) that holds the line, nil when none.
     TObject* LineOnPageNo() const;

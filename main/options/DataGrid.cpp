@@ -256,6 +256,7 @@ void TDataGrid::Fill(const QStringList& ANames, const QStringList& AValues)
 {
     HideFieldBox(false);
     const int Rows = qMax(1, int(ANames.size()));
+    FEmptyRow = ANames.isEmpty();
     Grid->setRowCount(Rows);
     for (int R = 0; R < Rows; ++R) {
         SetGridCell(Grid, R, 0, R < ANames.size() ? ANames[R] : String());
@@ -264,20 +265,29 @@ void TDataGrid::Fill(const QStringList& ANames, const QStringList& AValues)
     }
 }
 
-QStringList TDataGrid::Names() const
+QStringList TDataGrid::Column(int AColumn) const
 {
     QStringList Result;
     for (int R = 0; R < Grid->rowCount(); ++R)
-        Result << GridCell(Grid, R, 0);
+        Result << GridCell(Grid, R, AColumn);
     return Result;
+}
+
+bool TDataGrid::OnlyTheEmptyRow() const
+{
+    return FEmptyRow && Grid->rowCount() == 1 && GridCell(Grid, 0, 0).isEmpty() &&
+           GridCell(Grid, 0, 1).isEmpty();
+}
+
+// Taken as fields, the empty row wrote a nameless field into the project at every OK.
+QStringList TDataGrid::Names() const
+{
+    return OnlyTheEmptyRow() ? QStringList() : Column(0);
 }
 
 QStringList TDataGrid::Values() const
 {
-    QStringList Result;
-    for (int R = 0; R < Grid->rowCount(); ++R)
-        Result << GridCell(Grid, R, 1);
-    return Result;
+    return OnlyTheEmptyRow() ? QStringList() : Column(1);
 }
 
 void TDataGrid::ReturnData()
@@ -332,10 +342,10 @@ void TDataGrid::ApplyFieldBox()
 {
     if (FBoxRow < 0)
         return;
-    QStringList Column = Values();
-    if (ApplyFieldText(Column, FBoxRow, FieldBox->currentText()))
-        for (int R = FBoxRow; R < Column.size(); ++R)
-            SetGridCell(Grid, R, 1, Column[R]);
+    QStringList Cells = Column(1);
+    if (ApplyFieldText(Cells, FBoxRow, FieldBox->currentText()))
+        for (int R = FBoxRow; R < Cells.size(); ++R)
+            SetGridCell(Grid, R, 1, Cells[R]);
     FieldBox->setEditText(GridCell(Grid, FBoxRow, 1));
 }
 
@@ -520,6 +530,7 @@ bool TDataGrid::RemoveRow(int ARow, bool AAsk)
         return false;
     const bool Only = Grid->rowCount() == 1;
     DeleteGridRow(Grid, FPressPos, 0, false, ARow);
+    FEmptyRow = FEmptyRow || Only;
     TDrawing* Project = FDialog.Drawing();
     if (!Project)
         return true;

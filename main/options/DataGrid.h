@@ -58,6 +58,8 @@ public:
     void LoadResourceStrings();
     // One empty row without names; values missing at the end stay blank.
     void Fill(const QStringList& ANames, const QStringList& AValues);
+    // The fields the grid stands for: none while its only row is the empty row shown for no
+    // fields (left blank, it is no field of that name).
     QStringList Names() const;
     QStringList Values() const;
     // The grid into the project: the project's names and values, or the page names and the
@@ -90,6 +92,8 @@ public:
     bool DataFieldInuse(bool ASilent) const;
 
 private:
+    QStringList Column(int AColumn) const;
+    bool OnlyTheEmptyRow() const;
     void Changed();
     bool FieldInUse(const String& AName) const;
     bool RemoveRow(int ARow, bool AAsk);
@@ -100,4 +104,6 @@ private:
     QPoint FPressPos;
     int FBoxRow = -1;
     bool FMoving = false;
+    // The grid's only row is the one shown for no fields.
+    bool FEmptyRow = false;
 };

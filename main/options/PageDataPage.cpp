@@ -190,10 +190,13 @@ QWidget* TPageDataPage::Create(TOptionsDialog& ADialog)
         C.Selector->setObjectName(QStringLiteral("PageHeader%1Selector").arg(H + 1));
         C.Selector->setMinimumWidth(260);
         C.SelectBtn = new QToolButton(Tab);
+        C.SelectBtn->setObjectName(QStringLiteral("SelectHeader%1Btn").arg(H + 1));
         C.SelectBtn->setText(QStringLiteral("..."));
         C.UpdateBtn = new QToolButton(Tab);
+        C.UpdateBtn->setObjectName(QStringLiteral("PageHeader%1UpdateBtn").arg(H + 1));
         C.UpdateBtn->setIcon(Tab->style()->standardIcon(QStyle::SP_BrowserReload));
         C.Title = new QLabel(Tab);
+        C.Title->setObjectName(QStringLiteral("PageHeader%1Title").arg(H + 1));
         C.Place = new QCheckBox(Tab);
         C.Place->setObjectName(QStringLiteral("PlacePageHeader%1").arg(H + 1));
         C.Group = new TRadioGroup(H == 0 ? "PageHeader1Group" : "PageHeader2Group", 2, Tab);

@@ -534,7 +534,8 @@ struct TCollector {
             return;
         for (int i = 0; i < List->Count(); ++i) {
             TGdrLine* Line = List->Line(i);
-            if (!Line)
+            // The router's screen aids are not drawn on the page: no pop-up marks them either.
+            if (!Line || Line->RouterScreenAid())
                 continue;
             TLineAsk Ask{Line, {}};
             for (int s = 0; s < Line->SegmentCount(); ++s) {

@@ -142,6 +142,7 @@ void TPrinterDialog::Build()
 {
     auto* Main = new QVBoxLayout(this);
     PrinterDialogSetup = new QTabWidget(this);
+    PrinterDialogSetup->setObjectName(QStringLiteral("PrinterDialogSetup"));
     // The preview beside every notebook page: paper set-up is edited on the settings page.
     auto* Top = new QHBoxLayout;
     Top->addWidget(PrinterDialogSetup, 5);
@@ -330,6 +331,9 @@ void TPrinterDialog::Build()
     AskWhenChangingPrinter = new QCheckBox;
     Printerbinselect = new QComboBox;
     SelectDuplex = new QComboBox;
+    PrinterSelect->setObjectName(QStringLiteral("PrinterSelect"));
+    Printerbinselect->setObjectName(QStringLiteral("Printerbinselect"));
+    SelectDuplex->setObjectName(QStringLiteral("SelectDuplex"));
     Copies = new QSpinBox;
     Copies->setRange(1, 999);
     Collate = new QCheckBox;
@@ -558,7 +562,11 @@ void TPrinterDialog::DoPrinterSettings()
         FSection.PaperHeight = std::max(W, H);
     }
     Printerbinselect->clear();
-    Printerbinselect->addItems(GetPrinterBinNames());
+    const TPrinterBins Bins = PrinterBinsOf(Name);
+    for (qsizetype I = 0; I < Bins.Names.size(); ++I)
+        // The source that names none is the printer's own choice, which a queue without
+        // sources of its own has alone.
+        Printerbinselect->addItem(Bins.Keywords.value(I).isEmpty() ? T(535) : Bins.Names[I]);
     if (Printerbinselect->count() > 0) {
         if (FSection.SelectedBin < 0)
             FSection.SelectedBin = 0;

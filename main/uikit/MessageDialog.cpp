@@ -262,7 +262,8 @@ void PresentMessageBox(TDialogRequest& ARequest)
         ARequest.Checked = Dialog.CheckBox1->isChecked();
 }
 
-// A prepared form: run modally; anything but a dialog answers Cancel.
+// A prepared form: run modally, answering what the form closed with (1 accepted, 0 rejected,
+// or a form's own answer such as Yes or No); anything but a dialog answers Cancel.
 void PresentForm(TDialogRequest& ARequest)
 {
     auto* Dialog = qobject_cast<QDialog*>(ARequest.Form);
@@ -271,7 +272,7 @@ void PresentForm(TDialogRequest& ARequest)
         return;
     }
     PublishCloser(ARequest, *Dialog, [](QDialog& ABox) { ABox.reject(); });
-    ARequest.Result = Dialog->exec() == QDialog::Accepted ? 1 : 0;
+    ARequest.Result = Dialog->exec();
 }
 
 void PresentPasswordInput(TDialogRequest& ARequest)

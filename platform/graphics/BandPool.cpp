@@ -5,36 +5,6 @@
 #include <QImage>
 
 #include <algorithm>
-#include <chrono>
-
-namespace {
-
-// How long a worker that ended its bands, or a caller whose last bands run elsewhere, looks
-// again before it sleeps: a picture's runs follow each other within tens of microseconds,
-// and a woken thread takes longer than that to come back on a busy machine.
-constexpr auto SpinTime = std::chrono::microseconds(100);
-
-// Looks at ADone until it gives true or the spin time is over; true when it did.
-template <typename F> bool SpinUntil(const F& ADone)
-{
-    const auto End = std::chrono::steady_clock::now() + SpinTime;
-    for (;;) {
-        for (int I = 0; I < 32; ++I) {
-            if (ADone())
-                return true;
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-        if (std::chrono::steady_clock::now() >= End)
-            return ADone();
-        // A loaded machine may have nobody else's core to spare: the look gives way to any
-        // other thread that waits for this one's.
-        std::this_thread::yield();
-    }
-}
-
-} // namespace
 
 TBandPool::TBandPool(int AThreads)
 {
@@ -65,74 +35,37 @@ TBandPool& TBandPool::Shared()
     return Pool;
 }
 
-void TBandPool::TakeBands(std::uint32_t AJob)
+void TBandPool::TakeBands(std::unique_lock<std::mutex>& ALock)
 {
-    std::uint64_t Seen = FWord.load(std::memory_order_acquire);
-    for (;;) {
-        if (JobOf(Seen) != AJob || NextOf(Seen) >= CountOf(Seen))
-            return;
-        // The band is this thread's only if the word still names this job and this band.
-        if (!FWord.compare_exchange_weak(Seen, Seen + 1, std::memory_order_acq_rel,
-                                         std::memory_order_acquire))
-            continue;
-        const int Index = NextOf(Seen);
+    while (FBand && FNext < FCount) {
+        const int Index = FNext++;
+        const std::function<void(int)>& Band = *FBand;
+        ++FRunning;
+        ALock.unlock();
+        std::exception_ptr Error;
         try {
-            (*FBand.load(std::memory_order_acquire))(Index);
+            Band(Index);
         } catch (...) {
-            const std::lock_guard<std::mutex> Lock(FErrorLock);
-            if (!FError)
-                FError = std::current_exception();
+            Error = std::current_exception();
         }
-        if (FRemaining.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            FRemaining.notify_all();
-        Seen = FWord.load(std::memory_order_acquire);
+        ALock.lock();
+        if (Error && !FError)
+            FError = Error;
+        if (--FRunning == 0 && FNext >= FCount)
+            FDone.notify_all();
     }
 }
 
 void TBandPool::Work()
 {
-    std::uint32_t Seen = 0;
+    std::unique_lock<std::mutex> Lock(FLock);
+    unsigned Seen = FJob;
     for (;;) {
-        const bool Next = SpinUntil([&] {
-            return FStop.load(std::memory_order_relaxed) ||
-                   JobOf(FWord.load(std::memory_order_acquire)) != Seen;
-        });
-        if (!Next) {
-            std::unique_lock<std::mutex> Lock(FLock);
-            ++FSleeping;
-            FWake.wait(Lock, [&] {
-                return FStop.load() || JobOf(FWord.load(std::memory_order_acquire)) != Seen;
-            });
-            --FSleeping;
-        }
-        if (FStop.load())
+        FWake.wait(Lock, [&] { return FStop || FJob != Seen; });
+        if (FStop)
             return;
-        Seen = JobOf(FWord.load(std::memory_order_acquire));
-        TakeBands(Seen);
-    }
-}
-
-void TBandPool::RunJob(int ACount, const std::function<void(int)>& ABand)
-{
-    FBand.store(&ABand, std::memory_order_relaxed);
-    FRemaining.store(ACount, std::memory_order_relaxed);
-    const std::uint32_t Job = (JobOf(FWord.load(std::memory_order_relaxed)) + 1) &
-                              std::uint32_t((std::uint64_t(1) << (64 - 2 * CountBits)) - 1);
-    {
-        // Under the lock, so a worker about to sleep either sees the job or is woken for it.
-        const std::lock_guard<std::mutex> Lock(FLock);
-        FWord.store(std::uint64_t(Job) << (2 * CountBits) | std::uint64_t(ACount) << CountBits,
-                    std::memory_order_release);
-        if (FSleeping > 0)
-            FWake.notify_all();
-    }
-    TakeBands(Job);
-    // The bands still running elsewhere end soon: look again for a while before sleeping.
-    int Left = 0;
-    SpinUntil([&] { return (Left = FRemaining.load(std::memory_order_acquire)) == 0; });
-    while (Left != 0) {
-        FRemaining.wait(Left, std::memory_order_acquire);
-        Left = FRemaining.load(std::memory_order_acquire);
+        Seen = FJob;
+        TakeBands(Lock);
     }
 }
 
@@ -140,30 +73,28 @@ void TBandPool::Run(int ACount, const std::function<void(int)>& ABand)
 {
     if (ACount <= 0)
         return;
-    // Nested, another thread's, or without workers: the bands run here, in order.
-    if (FWorkers.empty() || ACount == 1 || FBusy.exchange(true, std::memory_order_acquire)) {
+    std::unique_lock<std::mutex> Lock(FLock);
+    // Nested or without workers: the bands run here, in order.
+    if (FBusy || FWorkers.empty() || ACount == 1) {
+        Lock.unlock();
         for (int I = 0; I < ACount; ++I)
             ABand(I);
         return;
     }
-    const struct TFree {
-        TBandPool& Pool;
-        ~TFree()
-        {
-            Pool.FBand.store(nullptr, std::memory_order_relaxed);
-            Pool.FBusy.store(false, std::memory_order_release);
-        }
-    } Free{*this};
-    std::exception_ptr Error;
-    for (int From = 0; From < ACount; From += MaxCount) {
-        const int Count = std::min(MaxCount, ACount - From);
-        const std::function<void(int)> Part = [&](int AIndex) { ABand(From + AIndex); };
-        RunJob(Count, From == 0 && Count == ACount ? ABand : Part);
-        const std::lock_guard<std::mutex> Lock(FErrorLock);
-        if (FError && !Error)
-            Error = FError;
-        FError = nullptr;
-    }
+    FBusy = true;
+    FBand = &ABand;
+    FCount = ACount;
+    FNext = 0;
+    FError = nullptr;
+    ++FJob;
+    FWake.notify_all();
+    TakeBands(Lock);
+    FDone.wait(Lock, [this] { return FRunning == 0 && FNext >= FCount; });
+    FBand = nullptr;
+    FBusy = false;
+    const std::exception_ptr Error = FError;
+    FError = nullptr;
+    Lock.unlock();
     if (Error)
         std::rethrow_exception(Error);
 }

@@ -3,9 +3,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/rtl/Types.h"
 
-#include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -17,8 +15,7 @@ class TCanvas;
 
 // A fixed set of worker threads that draw one picture in horizontal bands: each band on a canvas
 // of its own over its rows of one image (TCanvas over an area), so no two threads write one
-// pixel. The threads live as long as the pool; between pictures each looks for the next one for
-// a moment, then waits on a condition.
+// pixel. The threads live as long as the pool and wait on a condition between pictures.
 class TBandPool {
 public:
     // At least one thread: the caller's. AThreads - 1 workers are started.
@@ -40,35 +37,20 @@ public:
 
 private:
     void Work();
-    // Takes bands of job AJob until none is left or another job began.
-    void TakeBands(std::uint32_t AJob);
-    // Runs the bands of one job of at most MaxCount bands.
-    void RunJob(int ACount, const std::function<void(int)>& ABand);
-
-    // The job word: the job's number, its count of bands and the next band to take, so that a
-    // thread takes a band of the job it saw or none.
-    static constexpr int CountBits = 20;
-    static constexpr std::uint64_t FieldMask = (std::uint64_t(1) << CountBits) - 1;
-    static constexpr int MaxCount = int(FieldMask);
-    static std::uint32_t JobOf(std::uint64_t AWord)
-    {
-        return std::uint32_t(AWord >> (2 * CountBits));
-    }
-    static int CountOf(std::uint64_t AWord) { return int((AWord >> CountBits) & FieldMask); }
-    static int NextOf(std::uint64_t AWord) { return int(AWord & FieldMask); }
+    // Takes bands of the current job until none is left.
+    void TakeBands(std::unique_lock<std::mutex>& ALock);
 
     std::vector<std::thread> FWorkers;
-    std::atomic<std::uint64_t> FWord{0};
-    std::atomic<const std::function<void(int)>*> FBand{nullptr};
-    // Bands of the current job not ended yet.
-    std::atomic<int> FRemaining{0};
-    std::atomic<bool> FBusy{false};
-    std::atomic<bool> FStop{false};
-    // Sleeping workers wait here for the next job; FSleeping counts them under FLock.
     std::mutex FLock;
     std::condition_variable FWake;
-    int FSleeping = 0;
-    std::mutex FErrorLock;
+    std::condition_variable FDone;
+    const std::function<void(int)>* FBand = nullptr;
+    int FCount = 0;
+    int FNext = 0;
+    int FRunning = 0;
+    unsigned FJob = 0;
+    bool FStop = false;
+    bool FBusy = false;
     std::exception_ptr FError;
 };
 

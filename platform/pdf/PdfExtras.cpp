@@ -32,6 +32,25 @@ std::size_t BytesHash(const unsigned char* AData, std::size_t ASize)
         std::string_view(reinterpret_cast<const char*>(AData), ASize));
 }
 
+// The plain data of a zlib stream of stored blocks (the walk that found its end checked their
+// form): the blocks' bytes one after another.
+void TakeStoredPlain(const std::string& ARaw, std::string& APlain)
+{
+    APlain.clear();
+    std::size_t At = 2;
+    for (;;) {
+        const auto Of = [&ARaw](std::size_t I) {
+            return unsigned(static_cast<unsigned char>(ARaw[I]));
+        };
+        const unsigned Head = Of(At);
+        const std::size_t Len = Of(At + 1) | Of(At + 2) << 8;
+        APlain.append(ARaw, At + 5, Len);
+        At += 5 + Len;
+        if (Head & 1)
+            return;
+    }
+}
+
 // The level of TPdfWriterDeflate on this thread; -1: none.
 thread_local int WriterLevel = -1;
 
@@ -113,6 +132,12 @@ void TPdfStreamPacker::Scan(const char* AData, std::size_t ASize)
 {
     std::string Rest; // what follows a stream's start in the searched bytes
     while (ASize > 0) {
+        if (FWalking) {
+            const std::size_t Used = Walk(AData, ASize);
+            AData += Used;
+            ASize -= Used;
+            continue;
+        }
         if (FInflater) {
             const std::size_t Used = Inflate(AData, ASize);
             AData += Used;
@@ -129,12 +154,70 @@ void TPdfStreamPacker::Scan(const char* AData, std::size_t ASize)
         }
         Rest = FWindow.substr(At + StreamStart.size());
         FWindow.clear();
-        FInflater = std::make_unique<TInflater>();
-        if (!FInflater->Ready)
-            FInflater.reset();
+        FWalking = true;
+        FWalkAt = FWalkPlain = 0;
         AData = Rest.data();
         ASize = Rest.size();
     }
+}
+
+std::size_t TPdfStreamPacker::Walk(const char* AData, std::size_t ASize)
+{
+    const std::size_t Old = FRaw.size();
+    FRaw.append(AData, ASize);
+    const auto At = [this](std::size_t I) { return unsigned(static_cast<unsigned char>(FRaw[I])); };
+    bool Stored = true;
+    if (FWalkAt == 0) {
+        if (FRaw.size() < 2)
+            return ASize;
+        // zlib's header: deflate, no preset dictionary, its check.
+        Stored = (At(0) & 0x0F) == 8 && (At(0) * 256 + At(1)) % 31 == 0 && !(At(1) & 0x20);
+        FWalkAt = 2;
+    }
+    while (Stored) {
+        if (FWalkEnd != 0) {
+            // After the final block: its Adler-32 of the plain data, then the stream's end.
+            if (FRaw.size() < FWalkEnd)
+                return ASize;
+            const std::size_t After = FRaw.size() - FWalkEnd;
+            FRaw.resize(FWalkEnd);
+            EndStream(true, true);
+            return ASize - After;
+        }
+        if (FRaw.size() < FWalkAt + 5)
+            return ASize;
+        // A stored block begins on a byte: its type and final bit, then LEN and its complement.
+        const unsigned Head = At(FWalkAt);
+        const unsigned Len = At(FWalkAt + 1) | At(FWalkAt + 2) << 8;
+        const unsigned NotLen = At(FWalkAt + 3) | At(FWalkAt + 4) << 8;
+        if ((Head & ~1u) != 0 || Len != (~NotLen & 0xFFFF)) {
+            Stored = false;
+            break;
+        }
+        FWalkPlain += Len;
+        if (FWalkPlain > MaxPlainBytes) {
+            // Too large: left to the pass, and its bytes searched again as the inflating did.
+            FRaw.resize(Old);
+            EndStream(false);
+            return 0;
+        }
+        FWalkAt += 5 + Len;
+        if (Head & 1)
+            FWalkEnd = FWalkAt + 4;
+    }
+    // Not the writer's stored blocks: inflated from the stream's start, as before.
+    std::string Pending;
+    std::swap(Pending, FRaw);
+    FWalking = false;
+    FInflater = std::make_unique<TInflater>();
+    if (!FInflater->Ready) {
+        FInflater.reset();
+        return 0;
+    }
+    const std::size_t Used = Inflate(Pending.data(), Pending.size());
+    if (FInflater)
+        return ASize;
+    return Used > Old ? Used - Old : 0;
 }
 
 std::size_t TPdfStreamPacker::Inflate(const char* AData, std::size_t ASize)
@@ -169,18 +252,21 @@ std::size_t TPdfStreamPacker::Inflate(const char* AData, std::size_t ASize)
     }
 }
 
-void TPdfStreamPacker::EndStream(bool AComplete)
+void TPdfStreamPacker::EndStream(bool AComplete, bool AStored)
 {
     FInflater.reset();
+    const bool Empty = AStored ? FWalkPlain == 0 : FPlain.empty();
+    FWalking = false;
+    FWalkAt = FWalkEnd = FWalkPlain = 0;
     std::string Raw, Plain;
     std::swap(Raw, FRaw);
     std::swap(Plain, FPlain);
-    if (!AComplete || Plain.empty())
+    if (!AComplete || Empty)
         return;
     const std::size_t Hash =
         BytesHash(reinterpret_cast<const unsigned char*>(Raw.data()), Raw.size());
     std::unique_lock Lock(FMutex);
-    FJobs.push_back(TJob{std::move(Raw), std::move(Plain), {}, false, false});
+    FJobs.push_back(TJob{std::move(Raw), std::move(Plain), {}, false, false, AStored});
     FByHash.emplace(Hash, FJobs.size() - 1);
     const bool StartWorker = FWorkers.size() < FMaxWorkers;
     Lock.unlock();
@@ -194,6 +280,14 @@ void TPdfStreamPacker::EndStream(bool AComplete)
     FWake.notify_one();
 }
 
+bool TPdfStreamPacker::PackJob(TJob& AJob, std::string& APacked)
+{
+    if (AJob.Stored)
+        TakeStoredPlain(AJob.Raw, AJob.Plain);
+    return PdfDeflate(reinterpret_cast<const unsigned char*>(AJob.Plain.data()), AJob.Plain.size(),
+                      APacked);
+}
+
 void TPdfStreamPacker::Work()
 {
     std::unique_lock Lock(FMutex);
@@ -204,8 +298,7 @@ void TPdfStreamPacker::Work()
         TJob& J = FJobs[FNext++];
         Lock.unlock();
         std::string Packed;
-        const bool Ok = PdfDeflate(reinterpret_cast<const unsigned char*>(J.Plain.data()),
-                                   J.Plain.size(), Packed);
+        const bool Ok = PackJob(J, Packed);
         Lock.lock();
         J.Packed = std::move(Packed);
         J.Plain = std::string();
@@ -238,8 +331,7 @@ const std::string* TPdfStreamPacker::Packed(const unsigned char* ARaw, std::size
             continue;
         if (!J.Done && FWorkers.empty()) {
             // No worker could be started: packed here.
-            J.Ok = PdfDeflate(reinterpret_cast<const unsigned char*>(J.Plain.data()),
-                              J.Plain.size(), J.Packed);
+            J.Ok = PackJob(J, J.Packed);
             J.Plain = std::string();
             J.Done = true;
         }

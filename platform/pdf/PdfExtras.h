@@ -137,12 +137,19 @@ private:
     struct TJob {
         std::string Raw, Plain, Packed; // Plain only until it is packed
         bool Done = false, Ok = false;
+        bool Stored = false; // Plain is still to be taken out of Raw's stored blocks
     };
     void Scan(const char* AData, std::size_t ASize);
+    // Follows the stored blocks of the current stream (the writer's level 0) through AData: the
+    // bytes are kept, not inflated, and the worker takes the plain data out. Answers the bytes
+    // of AData it used; after a block that is not stored the stream is inflated from its start.
+    std::size_t Walk(const char* AData, std::size_t ASize);
     // Inflates into the current stream; answers the bytes of AData after its end (all of them
     // used: ASize).
     std::size_t Inflate(const char* AData, std::size_t ASize);
-    void EndStream(bool AComplete);
+    void EndStream(bool AComplete, bool AStored = false);
+    // The job's plain data (taken out of its stored blocks first) deflated at the pass's level.
+    static bool PackJob(TJob& AJob, std::string& APacked);
     void Work();
     void Stop();
 
@@ -150,8 +157,12 @@ private:
     bool FWriteFailed = false;
     std::string FWindow; // the bytes outside streams not searched to the end yet
     struct TInflater;
-    std::unique_ptr<TInflater> FInflater; // set inside a stream
-    std::string FRaw, FPlain;             // of the stream being inflated
+    std::unique_ptr<TInflater> FInflater; // set inside a stream being inflated
+    std::string FRaw, FPlain;             // of the stream being walked or inflated
+    bool FWalking = false;                // inside a stream of stored blocks so far
+    std::size_t FWalkAt = 0;              // where in FRaw the next block begins
+    std::size_t FWalkPlain = 0;           // its plain bytes so far
+    std::size_t FWalkEnd = 0;             // the stream's end once its final block is found
     std::mutex FMutex;
     std::condition_variable FWake, FDone;
     std::deque<TJob> FJobs; // stable: workers hold references

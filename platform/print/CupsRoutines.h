@@ -14,6 +14,7 @@ struct TCupsRoutines {
     int Version;
     // The server is looked up again (CUPS_SERVER changed).
     void (*ResetServer)() noexcept;
-    // The media-source choices of the named queue, numbered from 1; none for an unknown queue.
+    // The media-source choices of the named queue, numbered from 1 (the printer's own choice,
+    // "auto", alone when the queue names none); none for an unknown queue.
     void (*ReadBins)(const QByteArray& AName, TPrinterBins& ABins) noexcept;
 };

@@ -34,6 +34,7 @@ TListWindowX::TListWindowX(QWidget* parent, bool withSave, bool withPrint, bool 
     setObjectName(QStringLiteral("ListWindowX"));
     auto* layout = new QVBoxLayout(this);
     FMemo = new QTextEdit(this);
+    FMemo->setObjectName(QStringLiteral("Memo"));
     FMemo->setReadOnly(true);
     FMemo->setAcceptRichText(false);
     FMemo->setLineWrapMode(QTextEdit::NoWrap);

@@ -9,7 +9,8 @@ project and their page as on a page the user adds: the title page as "cableplan"
 by its cable. The first plan page is shown whole at the end. Exported by File > Export > PDF,
 the title page and the plan pages ink nothing outside their frames, show more than their title
 blocks and no two of their texts lie over each other, and every page's title block reads that
-page's own fields."""
+page's own fields. No two of a plan page's lines cross (the motor's phases go round it nested,
+each to its core), and its texts and symbols lie inside its frame."""
 
 import journey
 import pdf_pages
@@ -50,7 +51,19 @@ def steps(j):
     journey.wait_for(lambda: j.system_variable("CurrentZoom") != zoom, "the whole page shown")
     # Read as its reader reads it: the title page and the plan pages in the PDF, inside their
     # frames, their texts apart.
-    pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
+    for k in built:
+        lines = j.lines(pages[k])
+        crossing = [(lines[a], lines[b]) for a, b in pdf_pages.crossings(lines)]
+        j.check(not crossing, "plan page %d: lines that cross: %r" % (k, crossing))
+        out = pdf_pages.outside_frame(j, pages[k])
+        j.check(not out, "plan page %d: texts and symbols outside its frame: %r" % (k, out))
+    pdf = pdf_pages.export(j)
+    pdf_pages.check_pages(j, pdf, [built[0] - 1] + built)
+    # The cable's page as its reader reads it: the cable, the motor with its phases and the
+    # strip's terminals.
+    words = pdf_pages.page_text(pdf, built[0] + 1).split()
+    wanted = ["-W1", "+FIELD-M1", "U1", "V1", "W1", "PE", "-X1.1", "-X1.2", "-X1.3", "-X1.PE"]
+    j.check(all(w in words for w in wanted), "the cable's page in the PDF reads %r" % words)
 
 
 journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -7,7 +7,9 @@ area the program gives its page, each page with the shipped title block, which n
 and the page by its first component. The first plan page is shown at the end. Exported by File >
 Export > PDF, the title page and the plan pages ink nothing outside their frames, show more than
 their title blocks and no two of their texts lie over each other, and every page's title block
-reads that page's own fields."""
+reads that page's own fields. The strip's terminals are named by the strip and their own number once
+("-X1.1" .. "-X1.PE", over the bus and in the PDF on the strip's page), and every page's texts
+and symbols lie inside its frame, the labels of the plan too."""
 
 import os
 
@@ -15,6 +17,7 @@ import journey
 import pdf_pages
 
 NEW = "^Create new graphical connection plan$"
+TERMINALS = ["-X1.1", "-X1.2", "-X1.3", "-X1.PE"]
 
 
 def steps(j):
@@ -23,7 +26,9 @@ def steps(j):
                                      "connection_plan_from_tools_new.png")
     for name in ("-K1", "-Q1", "+FIELD-M1"):
         j.check(name in drawn, "%s drawn on the plan: %r" % (name, sorted(drawn)))
-    j.check(any(n.startswith("-X1.") for n in drawn), "the strip's terminals: %r" % sorted(drawn))
+    # A terminal's name is its strip's and its own number, once.
+    terminals = sorted(n for n in drawn if n.startswith("-X1"))
+    j.check(terminals == TERMINALS, "the strip's terminals, each named once: %r" % terminals)
     for k in built:
         header = str(j.call(j.obj("/App"), "IApp", "GetHeaderFileName", k))
         j.check(os.path.basename(header).upper() == "TITLE_A3.SYM",
@@ -36,7 +41,16 @@ def steps(j):
     j.check(plan_title in drawn, "the plan page titled by a component of it: %r" % plan_title)
     # Read as its reader reads it: the title page and the plan pages in the PDF, inside their
     # frames, their texts apart.
-    pdf_pages.check_pages(j, pdf_pages.export(j), [built[0] - 1] + built)
+    pdf = pdf_pages.export(j)
+    pdf_pages.check_pages(j, pdf, [built[0] - 1] + built)
+    for k in built:
+        out = pdf_pages.outside_frame(j, j.pages()[k])
+        j.check(not out, "plan page %d: texts and symbols outside its frame: %r" % (k, out))
+    strip = [k for k in built if any(n in TERMINALS for n in j.symbol_names(j.pages()[k]))]
+    j.check(strip, "a plan page with the strip")
+    words = pdf_pages.page_text(pdf, strip[0] + 1).split()
+    j.check(all(t in words for t in TERMINALS) and not [w for w in words if w.count(".") > 1],
+            "the strip's page in the PDF names each terminal once: %r" % words)
 
 
 journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -2,7 +2,10 @@
 """Journey: Functions > Design check... by keys, reached by its text, on the sample with no saved
 options: the result window opens at the right edge of the drawing, below the menu bar, not
 checked yet; the same menu item again runs the check with the default options (the design
-errors) and the window lists what they find, each line read back against the object model.
+errors): the sample passes its own check, and the window says that it found nothing. Two wires
+drawn on page 2 with their free ends parked in the Signal dialog, one between free points, one
+from -Q1's pin, and the check again: the window lists what it finds (the open end, the wire that
+reaches no pin), each line read back against the object model.
 Ctrl+N makes a new project active: the window hides, and the new project has no result; back on
 the sample (the new project closed) it shows its lines again."""
 
@@ -83,12 +86,43 @@ def steps(j):
     j.check(right - (x + w) < 80, box + ": at the drawing's right edge")
     j.check(abs((y + h // 2) - (top + bottom) // 2) < 40, box + ": halfway down")
 
-    # The same command again runs the check of the open window.
+    # The same command again runs the check of the open window: the sample passes it.
     design_check(j)
     j.expect(lambda: result(j)[1] != "Not checked yet", True, "the check to run")
+    none = "0 errors were found in the nets."
+    j.expect(lambda: result(j)[1:], [none, none], "the sample passes its own check")
+
+    # Two wires left open, and the check again: one from free point to free point, which
+    # reaches no pin, one from -Q1's pin 1 to a free end.
+    j.go_to_page("2")
+    j.glide(*j.drawing_spot(0.5, 0.5))
+    j.key("Escape")
+    j.key("l")
+    q1 = j.screen_point(*j.pin_position("-Q1", "1"))
+    for start, end in ((j.screen_point(150000, 70000), j.screen_point(200000, 70000)),
+                       (q1, (q1[0] - 120, q1[1]))):
+        j.click(*start)
+        if start != q1:
+            j.answer("^Signal$")
+            j.key("Return")  # park the wire's start
+            j.wait_window_gone("^Signal$")
+        j.click(*end)
+        j.click(*end, button=3)
+        j.answer("^Signal$")
+        j.key("Return")  # park its end
+        j.wait_window_gone("^Signal$")
+        journey.wait_for(lambda: j.shown("StdPopupMenu"), "the context menu of the right click")
+        j.key("Escape")
+        journey.wait_for(lambda: not j.shown("StdPopupMenu"), "the context menu closed")
+        journey.wait_for(lambda: not j.system_variable("InputHeld"), "the click's handler")
+    # The symbol tool again, so the click that gives the drawing the keys starts no wire.
+    j.key("Escape")
+    j.key("s")
+    design_check(j)
+    j.expect(lambda: result(j)[1] != none, True, "the check to run again")
     shown = result(j)
     lines = shown[2:]
-    j.check(lines, "the default options find faults on the sample: %r" % shown)
+    j.check(lines, "the open wire is found: %r" % shown)
     j.check(shown[1] == "%d errors were found in the nets." % len(lines),
             "the status counts the lines: %r" % shown)
     check_lines(j, lines)
@@ -99,10 +133,9 @@ def steps(j):
     j.wait_window_gone(TITLE)
     j.expect(lambda: result(j), [], "no result for the new project")
 
-    # File > Close takes the new project away: the sample is active again with its lines.
+    # File > Close takes the new project away (untouched, it asks nothing): the sample is active
+    # again with its lines.
     j.menu_item("alt+f", "File", "Close")
-    j.answer("^MrlCAD$")  # keep the changes of the new project?
-    j.key("alt+n")
     j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_IsNewFile")), False,
              "the sample the active project again")
     j.wait_window(TITLE)

@@ -8,40 +8,11 @@ writes the file with the previous version kept as ".BAK"; started from the entry
 back with python3's XML reader; the screens are kept."""
 
 import os
-import xml.etree.ElementTree as ElementTree
 
-import editor_journey
 import journey
+from editor_journey import ExchangeJourney, german
 
 TITLE = "^Edit exchange file"
-
-
-class ExchangeJourney(editor_journey.EditorJourney):
-    """The harness's display, input and folders with wendral on a copy of the exchange file."""
-
-    def start(self):
-        self.prepare()
-        self.start_program([self.database])
-
-    def start_program(self, arguments):
-        self.process = self.launch_entry(self.program, arguments)
-        self.main_window = self.wait_window(TITLE)
-
-
-def german(path):
-    """The German translation of each of the file's texts (None for none yet), by source
-    value."""
-    root = ElementTree.parse(path).getroot()
-    found = {}
-    for text in root.iter("Text"):
-        value = text.findtext("Value")
-        if value is None:
-            continue
-        found.setdefault(value, None)
-        for translation in text.iter("Translation"):
-            if translation.get("LangID") == "1031" and found[value] is None:
-                found[value] = translation.findtext("Value")
-    return found
 
 
 def steps(j):

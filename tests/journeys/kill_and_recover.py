@@ -37,21 +37,8 @@ def steps(j):
         except journey.JourneyFailure:
             pass
     placed = sorted(j.symbol_names())
-    j.release_objects()
-    j.process.kill()
-    j.process.wait()
-    j.process = None
-
     # The next start: the question offers the copy before anything else.
-    j.log = open(j.path("program.log"), "ab")
-    j.process = journey.subprocess.Popen(
-        [j.program, "/N" + j.path("settings")], env=j.env, stdout=j.log,
-        stderr=journey.subprocess.STDOUT, preexec_fn=journey.end_with_parent)
-    j.processes.append(j.process)
-    j.name = "org.mrlcad.Mrlcad.p%d" % j.process.pid
-    journey.wait_for(lambda: j.process.poll() is not None or j.bus.name_has_owner(j.name),
-                     "the program's bus name")
-    j.app = j.obj("/Application")
+    j.kill_and_restart()
     # The question is a box titled as the program, the main window behind it titled so too.
     journey.wait_for(lambda: j.active() in j.windows("^MrlCAD$"), "the recovery question")
     time.sleep(0.2)

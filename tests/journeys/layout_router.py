@@ -16,14 +16,6 @@ LINKS = 17
 DEVICES = {"-Q1", "-K1", "-F2", "-F3", "-G1", "-A1", "-X1.1", "-X1.2", "-X1.3", "-X1.PE"}
 
 
-def layout_index(j):
-    """The index of the sample's first ground-plane page."""
-    for index, page in enumerate(j.pages()):
-        if int(j.call(page, "IKvnPage", "Get_PageType")) == 1:
-            return index
-    raise journey.JourneyFailure("the sample has no layout page")
-
-
 def function_text(j, line):
     """The line's function text; empty without one (the bus names no object "/")."""
     texts = str(j.call(line, "IKvnLine", "Get_LineTexts"))
@@ -60,7 +52,7 @@ def open_router(j, index):
 
 
 def steps(j):
-    index = layout_index(j)
+    index = j.layout_page_index()
     page = j.pages()[index]
     j.check(DEVICES <= set(j.symbol_names(page)),
             "the cabinet's devices on the layout page: %r" % sorted(j.symbol_names(page)))

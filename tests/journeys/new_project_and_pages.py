@@ -4,12 +4,10 @@ Insert > Page... once for each of the eight kinds the New page dialog offers (th
 first: it is offered on the last page only), chosen with the arrow keys and taken with Return.
 The kinds that ask more get their answers: the unit list and the standard page the sample as
 their file (its pages come in, their numbers not kept, or their components renamed when the
-rename check asks), the divider its chapter title, the parts list the empty page of the
-template dialog. The project is saved under a name of its own
+rename check asks), the divider its chapter title, the normal page and the parts list the empty
+page of the template dialog. The project is saved under a name of its own
 (Ctrl+S asks where) and opened by a new start of the program: it has the pages it had before the
 save, of the same kinds."""
-
-import os
 
 import journey
 
@@ -47,8 +45,9 @@ def steps(j):
                 j.wait_window_gone("^Inserting symbols$")
             else:
                 j.key("alt+n")
-        elif kind == PART:
-            # The program's parts list templates are offered: the empty page, chosen first.
+        elif kind in (NORMAL, PART):
+            # The program's normal page and parts list templates are offered: the empty page,
+            # chosen first.
             j.answer("^New$")
             j.key("Return")
             j.wait_window_gone("^New$")
@@ -66,13 +65,7 @@ def steps(j):
     made = functions(j)
 
     target = j.path("work", "Pages.PRO")
-    j.key("ctrl+s")
-    j.answer("^Save")
-    j.type_file_name(target)
-    j.key("Return")
-    journey.wait_for(lambda: os.path.exists(target), "Ctrl+S to write " + target)
-    j.expect(lambda: bool(j.call(j.document(), "IKvnDocument", "Get_Saved")), True,
-             "the project saved")
+    j.save_new_as(target)
 
     code = j.stop_program()
     j.check(code == 0, "the program ended with %d" % code)

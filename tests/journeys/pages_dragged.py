@@ -3,38 +3,16 @@
 the page moves there (one page order of the project, the tabs following), and a page dragged in
 the project tree is refused with a word and moves nothing."""
 
-import time
-
 import journey
-
-
-def order(j):
-    return [str(j.call(p, "IKvnPage", "Get_PageNumber")) for p in j.pages()]
-
-
-def drag(j, start, end):
-    """A press at start, a slow move to end, a release there, as a hand drags."""
-    j.glide(*start)
-    j.press()
-    time.sleep(journey.GAP_S)
-    j.glide(start[0] + 8, start[1], steps=2)
-    j.glide(*end, steps=12)
-    time.sleep(journey.GAP_S)
-    j.release()
-
-
-def tab_centre(j, index):
-    x, y, w, h = j.control_rect("PageTabs -1 %d" % index)
-    return x + w // 2, y + h // 2
 
 
 def steps(j):
     j.glide(*j.drawing_spot(0.5, 0.5))
-    before = order(j)
+    before = j.page_order()
     j.check(len(before) >= 3, "the sample has three pages: %r" % before)
-    drag(j, tab_centre(j, 2), tab_centre(j, 0))
+    j.drag(j.page_tab_centre(2), j.page_tab_centre(0))
     moved = [before[2]] + before[:2] + before[3:]
-    j.expect(lambda: order(j), moved, "the third page dragged in front of the first")
+    j.expect(lambda: j.page_order(), moved, "the third page dragged in front of the first")
 
     # The project tree: its pages unfolded as a person unfolds them (the project's arrow, then
     # the arrow of its pages two rows below), a page's row dragged down two rows.
@@ -46,15 +24,15 @@ def steps(j):
 
     j.click(*row(0))
     j.click(*row(2, 1))
-    before_tree = order(j)
+    before_tree = j.page_order()
     start = (row(5, 4)[0], row(5)[1])
     messages = set(j.windows("^MrlCAD$"))
-    drag(j, start, (start[0], start[1] + 36))
+    j.drag(start, (start[0], start[1] + 36))
     message = j.wait_new_active("^MrlCAD$", messages, "the tree's word on the drag")
     j.expect(lambda: j.dialog_text("Line1"), j.program_text(65473), "the refusal's words")
     j.key("Return")
     journey.wait_for(lambda: message not in set(j.windows("^MrlCAD$")), "the message closed")
-    j.check(order(j) == before_tree, "the tree's drag moved pages: %r" % order(j))
+    j.check(j.page_order() == before_tree, "the tree's drag moved pages: %r" % j.page_order())
     j.check(tree in set(j.windows("^Project tree$")), "the tree window went")
 
 

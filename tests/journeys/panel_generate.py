@@ -10,7 +10,10 @@ ruler) and more than its title block: the cover says what the project is, the pa
 on the sheet that takes it at the least reduction, the component-function list on the sheet that
 takes it on one page, the single-line diagram's title block in its corner; no text of a page
 lies over another (the enclosure's article and function), and each page's title block reads that
-page's own fields: the project, the page's number and title."""
+page's own fields: the project, the page's number and title. On the panel drawing every line
+and every module lies inside the enclosure (the feed to -Q6 ran round outside it). Every page
+but the single-line diagram (whose copy has its bars switched off) shows its column numbers
+1 to 10 above its frame, the panel drawing and the list too."""
 
 import os
 import shutil
@@ -84,6 +87,21 @@ def steps(j):
         j.call(j.drawing(), "IKvnDrawing", "Set_SystemVariable", "CurrentZoom",
                journey.dbus.Array([journey.dbus.Int32(v) for v in zoom], signature="v"))
         j.screenshot("panel_generate_page%d.png" % number)
+    # The wiring and the modules inside the enclosure.
+    layout_page = j.pages()[1]
+    enclosure = [s for s in j.symbols(layout_page)
+                 if str(j.call(s, "IKvnSymbol", "Get_Name")) == "-A1"]
+    j.check(len(enclosure) == 1, "the enclosure -A1 on the panel drawing")
+    x1, y1, x2, y2 = j.symbol_rect(enclosure[0])
+    inside = (min(x1, x2), min(y1, y2), max(x1, x2), max(y1, y2))
+    out = [line for line in j.lines(layout_page)
+           if any(not (inside[0] <= x <= inside[2] and inside[1] <= y <= inside[3])
+                  for x, y in line)]
+    j.check(not out, "lines outside the enclosure %r: %r" % (inside, out))
+    modules = [s for s in j.symbols(layout_page)
+               if str(j.call(s, "IKvnSymbol", "Get_Name")).startswith("-Q")]
+    out = j.outside_area(modules, inside)
+    j.check(not out, "modules outside the enclosure %r: %r" % (inside, out))
     # The sample's enclosure needs 1:2 on either ground plane: it goes on the A3 one, which it
     # fills, not into a quarter of the A2 one.
     layout = j.pages()[1]
@@ -122,7 +140,18 @@ def steps(j):
     # block names the project and its page by its title, the diagram's too, which was made in a
     # project of its own and copied in.
     j.call(j.document(), "IKvnDocument", "Set_ActivePage", j.pages()[1])
-    pdf_pages.check_pages(j, pdf_pages.export(j), range(len(j.pages())))
+    pdf = pdf_pages.export(j)
+    pdf_pages.check_pages(j, pdf, range(len(j.pages())))
+    for k, page in enumerate(j.pages()[:-1]):
+        frame = j.frame_rect(page)
+        bands = pdf_pages.ruler_bands(j, page, frame)
+        title = str(j.call(page, "IKvnFigure", "Get_Title"))
+        j.check(bands, "page %d (%s) without its column numbers" % (k + 1, title))
+        paper = pdf_pages.sheet(j, page)
+        x1, y1, x2, y2 = pdf_pages.to_pixels(paper, pdf_pages.page_size(pdf, k + 1), bands[0])
+        words = pdf_pages.page_text(pdf, k + 1, (x1, y1, x2 - x1, y2 - y1)).split()
+        j.check(words == [str(n) for n in range(1, 11)],
+                "page %d (%s): its column numbers in the PDF %r" % (k + 1, title, words))
 
 
 journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

@@ -8,7 +8,7 @@ stood before them ("!  STK", "GRP")."""
 import re
 
 import journey
-from printing import PrivateCups
+from printing import run_on_private_queue
 
 
 def steps(j):
@@ -57,12 +57,4 @@ def steps(j):
     j.wait_window_gone("^Print")
 
 
-cups = PrivateCups()
-if not cups.usable():
-    print("cupsd, cups-pdf or a writable /etc/cups is missing: not run")
-else:
-    try:
-        cups.start()
-        journey.run(steps)
-    finally:
-        cups.stop()
+run_on_private_queue(lambda j, cups: steps(j))

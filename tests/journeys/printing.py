@@ -164,17 +164,20 @@ def steps(j, cups):
     check_all_pages(j, pdf, titles, blocks, middle)
 
 
-def main():
+def run_on_private_queue(journey_steps):
+    """journey.run(journey_steps) with a scheduler of the journey's own and its cups-pdf queue as
+    the default (journey_steps(j, cups)); without cupsd, cups-pdf or a writable /etc/cups it says
+    so and passes without printing."""
     cups = PrivateCups()
     if not cups.usable():
         print("cupsd, cups-pdf or a writable /etc/cups is missing: not run")
         return
     try:
         cups.start()
-        journey.run(lambda j: steps(j, cups))
+        journey.run(lambda j: journey_steps(j, cups))
     finally:
         cups.stop()
 
 
 if __name__ == "__main__":
-    main()
+    run_on_private_queue(steps)

@@ -12,7 +12,8 @@ the workbook, which openpyxl reads with the rows' names. The main window takes t
 afterwards: Page Up shows the second feeder. The Overview shows the page of the project chosen
 in the project tree: the sample's after a click on its row, the generated one's after a click on
 its row. Both actions on the open project take it, not the project a tool program chose for its
-calls before."""
+calls before. Exported by File > Export > PDF, the generated pages ink nothing outside their
+frames and their title blocks' texts keep to their cells."""
 
 import os
 import shutil
@@ -20,6 +21,7 @@ import shutil
 import openpyxl
 
 import journey
+import pdf_pages
 
 TITLE = "^Project generator$"
 MESSAGE = "^Create project definition"  # the caption of the message that ends the dump
@@ -193,6 +195,9 @@ def steps(j):
     switch_in_tree(j, 0, "MOTORSTARTER.PRO")
     j.check(overview(j) == main_circuit, "the overview shows the sample's page 2 again")
     switch_in_tree(j, 2, "PROJECT1")
+    # The generated pages as their reader gets them: inside their frames, the title blocks'
+    # texts (the generated project's title among them) in their cells.
+    pdf_pages.check_pages(j, pdf_pages.export(j), range(len(j.pages())))
 
 
-journey.run(steps, first_start=True)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

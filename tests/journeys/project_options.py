@@ -4,7 +4,9 @@ options window, opened from its Tools entry, first offers to save the changed pr
 saves it), then lists both checked; =F1 is
 unchecked by its keys and Apply pressed with the mouse: the program shows the =F2 symbol and hides
 the =F1 one, in the main view and the overview window, and the overview table lands on a new
-last page, inside its frame, its title block naming the project and the overview. The copy the window names is written
+last page, inside its frame, its title block naming the project and the overview; exported by
+File > Export > PDF, the page inks nothing outside its frame and its title block's texts keep to
+their cells. The copy the window names is written
 at once and opened at the next start: the same visibility, and the window's Apply without a change
 keeps it. Both tabs and
 the overview page are kept as screenshots."""
@@ -13,6 +15,7 @@ import os
 import time
 
 import journey
+import pdf_pages
 
 TITLE = "^Project options$"
 DESIGNATIONS = ("=F1", "=F2")
@@ -132,6 +135,9 @@ def steps(j):
     j.check_title_block(overview_title)
     j.key("Home")
     j.screenshot("overview_page.png")
+    # As its reader gets it: the overview page in the PDF inside its frame, its title block's
+    # texts (the overview's title among them) in their cells.
+    pdf_pages.check_pages(j, pdf_pages.export(j), [k])
     j.go_to_page("2", key="Prior")
 
     # Apply wrote the project under a copy's name (the opened file stays as it was); the next
@@ -188,4 +194,4 @@ def steps(j):
     j.check(str(j.call(j.document(), "IKvnDocument", "Get_FileName")) == copy,
             "the second Apply keeps the name")
 
-journey.run(steps, first_start=True)
+journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

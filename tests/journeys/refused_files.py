@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Journey: files that must not open, each opened by Ctrl+O on the sample, each refused with one
 message that says why and where, the sample staying the active project and nothing else opened:
-- the sample with 200 random bytes written over byte 51087 (inside a connection record of -F2):
+- the sample with 200 random bytes written inside the second connection record of -F2:
   a syntax error in a record, naming the file and the line, "Nothing of it was opened.";
 - a copy without read permission: one message, "cannot be read: permission denied", and no
   read-only notice before it (the program runs without the right to read anything, as a user
@@ -88,13 +88,20 @@ def refused(j, path, answer=None):
 def check_damaged_project(j):
     with open(j.project, "rb") as f:
         data = bytearray(f.read())
-    # Inside -F2's connection record (its symbol begins on line 1394, the connection on 1404).
-    data[51087:51287] = bytes(random.Random(203).randrange(256) for _ in range(200))
+    # Inside -F2's second connection record, found in the file as it is drawn now.
+    lines = bytes(data).split(b"\n")
+    name = next(i for i, line in enumerate(lines) if line.startswith(b".Name -F2 "))
+    symbol = name - 1
+    j.check(lines[symbol].startswith(b".Sym "), "-F2's symbol record: %r" % lines[symbol])
+    cons = [i for i in range(name, len(lines)) if lines[i].startswith(b".con ")]
+    connection = cons[1]
+    start = sum(len(line) + 1 for line in lines[:connection]) + 3
+    data[start:start + 200] = bytes(random.Random(203).randrange(256) for _ in range(200))
     damaged = j.path("work", "Damaged.PRO")
     with open(damaged, "wb") as f:
         f.write(data)
     said = refused(j, damaged)
-    syntax_error(j, said, damaged, 1394, 1404)
+    syntax_error(j, said, damaged, symbol + 1, connection + 1)
 
 
 def syntax_error(j, said, path, first, last):

@@ -25,8 +25,8 @@ import pdf_pages
 
 TITLE = "^Kelsing$"
 # Those the shipped database gives no single-line symbol: the start potential, the power supply,
-# the PLC and the lamps.
-WITHOUT = {"+24V", "-G1", "-A1", "-P1", "-P2", "-P3"}
+# the supply plug, the PLC and the lamps.
+WITHOUT = {"+24V", "-G1", "-X0", "-A1", "-P1", "-P2", "-P3"}
 
 
 def symbol_at(j, x, y):
@@ -82,13 +82,7 @@ def steps(j):
     command = draw_command(j)
     j.menu_item("alt+t", "Tools", "Single-line diagram")
     window = j.answer(TITLE)
-    # Dragged by its title bar off the drawing, as a person moves a window that covers it.
-    x, y, w, _ = j.geometry(window)
-    j.glide(x + w // 2, y - 8)
-    j.press()
-    j.glide(x + w // 2 + 560, y - 8)
-    j.release()
-    j.expect(lambda: j.geometry(window)[0] > x + 400, True, "the window moved aside")
+    j.drag_aside(window)
     j.click(*j.symbol_centre(start))
     j.expect(lambda: j.control_text("EditStartSymbol")[0], "+24V", "the start picked")
     j.click_control("PageControl1", dx=8, dy=8)

@@ -5,7 +5,8 @@ and of the inner side, and the inner side's signal, each side set in the field's
 separated text, a typed file name and OK write the list without a question. The file, read by
 Python's csv module, holds one row per placed terminal of -X1, and the rows of the connected
 terminals show both sides as the connection table of the sample's terminal diagram (page 4)
-gives them: the cabinet side (-F2 and the PE rail) inside, the motor outside. The diagram's own
+gives them: the cabinet side (-F2, and the PE rail with its supply plug -X0) inside, the motor
+outside. The diagram's own
 terminal symbols are drawn without wires, so their sides stay empty. Then Lists > Cable list to
 file... writes the cable list of the sample: one row for each core of its motor cable -W1 with
 the cable's article and both its ends, the motor's pin on one side and its terminal of -X1 on the
@@ -129,7 +130,9 @@ def steps(j):
     wanted = []
     for terminal, cabinet, field in table:
         outer = field.split(":")
-        inner = ["", "", cabinet.split()[0]] if " " in cabinet else cabinet.split(":") + [""]
+        # A rail's side is the rail's supply, the plug -X0, on the potential of the rail.
+        rail = cabinet.split()[0]
+        inner = ["-X0", rail, rail] if " " in cabinet else cabinet.split(":") + [""]
         wanted.append([terminal.replace(":", ".")] + outer + inner)
     wanted.sort()
     j.check(connected == wanted, "the connected terminals' rows %r, the table's %r" %

@@ -7,13 +7,14 @@ block's data fields: a title
 page (its title block, the plan's name and its page by number and strip) and a plan page of
 function 11 end the project, with the strip -X1's four terminals, each
 once though the sample's terminal diagram page draws them again, the motor they wire and the
-cabinet's breaker and earth rail on the other side, every
+cabinet's breaker and the earth rail's supply plug on the other side, every
 symbol inside the page's drawing area beside the title block, which names the project and the
 page by its strip. Zoom all shows the whole page
 with its title block. The plan page is shown at the end. Exported by File > Export > PDF, the
 title page and the plan page ink nothing outside their frames, show more than their title blocks
 and no two of their texts lie over each other, and every page's title block reads that page's
-own fields."""
+own fields. On the plan page no two lines cross, every text and symbol lies inside the frame
+and nothing is drawn in colour (the columns' headlines came red, in the text bar's colour)."""
 
 import os
 
@@ -65,8 +66,9 @@ def steps(j):
             "the plan page's title block: %r" % header)
     j.check("+FIELD-M1" in names, "the motor the strip wires: %r" % sorted(names))
     j.check(len(j.lines(plan)) > 0, "the wires drawn on the plan page")
-    # Both sides of the strip: the cabinet's breaker and earth rail beside the field's motor.
-    j.check({"-F2", "PE"} <= names, "the cabinet side of the strip: %r" % sorted(names))
+    # Both sides of the strip: the cabinet's breaker and the earth rail's supply plug beside the
+    # field's motor.
+    j.check({"-F2", "-X0"} <= names, "the cabinet side of the strip: %r" % sorted(names))
     j.go_to_page(number)
     # The page is titled by its strip; its title block says so in the PDF below.
     plan_title = str(j.call(plan, "IKvnFigure", "Get_Title"))
@@ -92,7 +94,19 @@ def steps(j):
     j.check(w > 250000 and h > 150000, "the whole page in the view: %d x %d" % (w, h))
     # Read as its reader reads it: the title page and the plan page in the PDF, inside their
     # frames, their texts apart.
-    pdf_pages.check_pages(j, pdf_pages.export(j), [k - 1, k])
+    lines = j.lines(plan)
+    crossing = [(lines[a], lines[b]) for a, b in pdf_pages.crossings(lines)]
+    j.check(not crossing, "lines that cross on the plan page: %r" % crossing)
+    out = pdf_pages.outside_frame(j, plan)
+    j.check(not out, "texts and symbols outside the plan page's frame: %r" % out)
+    pdf = pdf_pages.export(j)
+    pdf_pages.check_pages(j, pdf, [k - 1, k])
+    # The page as its reader reads it: the strip, both sides' symbols and the headlines.
+    words = pdf_pages.page_text(pdf, k + 1).split()
+    wanted = sorted(TERMINALS) + ["+FIELD-M1", "-F2", "-W1", "External", "Internal"]
+    j.check(all(w in words for w in wanted), "the plan page in the PDF reads %r" % words)
+    coloured, png = pdf_pages.coloured_ink(pdf, k + 1, j.path("renderings"))
+    j.check(not coloured, "the plan page drawn in colour: %d pixels (%s)" % (coloured, png))
 
 
 journey.run(steps, settings=pdf_pages.SETTINGS, first_start=True)

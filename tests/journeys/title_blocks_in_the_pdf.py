@@ -6,7 +6,7 @@ the cable plan built from the Tools menu and the project with its plan pages exp
 its last plan page shown. pdftotext reads each page's words inside its title block's box: they
 hold each field of that page's title block as the bus gives it for that page (whose title and
 number are the page's own), and besides the fields only the block's fixed labels, the same on
-every page with that kind of block."""
+every page with that kind of block; and no text of a block runs across one of its lines."""
 
 import journey
 import pdf_pages
@@ -32,8 +32,10 @@ def steps(j):
     blocks = pdf_pages.title_blocks(j)
     j.check(len(blocks) > len(numbers), "plan pages added: %r" % [b[0] for b in blocks])
     j.go_to_page(blocks[-1][0])
-    pdf_pages.check_title_blocks(j, pdf_pages.export(j, j.path("work", "with the plan.pdf")),
-                                 blocks)
+    pdf = pdf_pages.export(j, j.path("work", "with the plan.pdf"))
+    pdf_pages.check_title_blocks(j, pdf, blocks)
+    # The plan's pages' texts (their page numbers among them) keep to their cells.
+    pdf_pages.check_title_block_cells(j, pdf, blocks)
 
 
 journey.run(steps, settings=pdf_pages.SETTINGS)

@@ -99,6 +99,10 @@ def new_project(j):
              "File > New: the new project the active one")
     for _ in range(2):
         before = insert_page(j, 0)
+        # The program's normal page template is offered: its empty page, chosen first.
+        j.answer("^New$")
+        j.key("Return")
+        j.wait_window_gone("^New$")
         j.expect(lambda: len(j.pages()), before + 1, "one more page")
     j.expect(lambda: j.page_functions(), [NORMAL] * 3, "a new project of three pages")
     j.go_to_page("1", key="Prior")

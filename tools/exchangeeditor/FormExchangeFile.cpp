@@ -89,15 +89,8 @@ TTXFDocument::TTXFDocument(TFormExchangeFile* AOwner, IProgressManager* AProgres
                            const String& AFilename)
     : FOwner(AOwner), FTranslation(std::make_unique<TTranslation>())
 {
-    try {
-        FTranslation->LoadFromFile(AFilename, AProgress);
-    } catch (...) {
-        FTranslation.reset();
-        FOwner->ShowTranslation(nullptr);
-        throw;
-    }
+    FTranslation->LoadFromFile(AFilename, AProgress);
     FFilename = AFilename;
-    FOwner->ShowTranslation(FTranslation.get());
 }
 
 TTXFDocument::~TTXFDocument() = default;
@@ -347,19 +340,36 @@ void TFormExchangeFile::Open(const String& AFilename)
 {
     if (FActiveDocument)
         throw Exception(QStringLiteral("A file is already opened"));
+    ReplaceDocument(AFilename);
+}
+
+std::unique_ptr<TTXFDocument> TFormExchangeFile::ReadDocument(const String& AFilename)
+{
+    std::unique_ptr<TTXFDocument> Document;
     {
         const std::shared_ptr<IProgressManager> Progress =
             GetProgressManager(ActionCaption("ActionOpen"));
-        FActiveDocument = std::make_unique<TTXFDocument>(this, Progress.get(), AFilename);
+        Document = std::make_unique<TTXFDocument>(this, Progress.get(), AFilename);
     }
-    UpdateActions();
-    if (CheckCodePages())
-        UpdateCaption();
-    else
-        FreeDocument();
+    if (!CheckCodePages(*Document->Translation()))
+        return nullptr;
+    return Document;
 }
 
-bool TFormExchangeFile::CheckCodePages()
+void TFormExchangeFile::TakeDocument(std::unique_ptr<TTXFDocument> ADocument)
+{
+    FreeDocument();
+    FActiveDocument = std::move(ADocument);
+    ShowTranslation(FActiveDocument->Translation());
+}
+
+void TFormExchangeFile::ReplaceDocument(const String& AFilename)
+{
+    if (std::unique_ptr<TTXFDocument> Document = ReadDocument(AFilename))
+        TakeDocument(std::move(Document));
+}
+
+bool TFormExchangeFile::CheckCodePages(TTranslation& ATranslation)
 {
     const auto Warn = [this](void*, TLangID ALang, int ACodePage, bool& ACancel) {
         const String Text = FormatOne(FormatOne(FTexts.CodePageMissing, LanguageName(ALang, 1)),
@@ -369,9 +379,8 @@ bool TFormExchangeFile::CheckCodePages()
         ACancel = Ask(Text, FTexts.WarningCaption, TToolDialogType::Warning,
                       QMessageBox::Cancel | QMessageBox::Ignore) != QMessageBox::Ignore;
     };
-    TTranslation* Translation = FActiveDocument->Translation();
-    return CheckLanguageCodepages({Translation->Language()}, Warn, nullptr) &&
-           CheckLanguageCodepages(Translation->ToLanguages().ToArray(), Warn, nullptr);
+    return CheckLanguageCodepages({ATranslation.Language()}, Warn, nullptr) &&
+           CheckLanguageCodepages(ATranslation.ToLanguages().ToArray(), Warn, nullptr);
 }
 
 void TFormExchangeFile::OpenFile()
@@ -379,10 +388,10 @@ void TFormExchangeFile::OpenFile()
     const String File = AskOpenFileName();
     if (File.isEmpty())
         return;
-    if (FActiveDocument && !CloseDocument())
+    if (FActiveDocument && !AskSaveChanges())
         return;
     TWaitCursor Wait;
-    Open(File);
+    ReplaceDocument(File);
 }
 
 namespace {
@@ -425,10 +434,10 @@ void TFormExchangeFile::OpenHandedOver(const QStringList& AArguments)
         return;
     if (FActiveDocument && QFileInfo(FActiveDocument->Filename()) == QFileInfo(File))
         return;
-    if (FActiveDocument && !CloseDocument())
+    if (FActiveDocument && !AskSaveChanges())
         return;
     TWaitCursor Wait;
-    Guarded([&] { Open(File); });
+    Guarded([&] { ReplaceDocument(File); });
 }
 
 bool TFormExchangeFile::AskSaveChanges()

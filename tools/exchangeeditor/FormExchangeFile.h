@@ -31,7 +31,7 @@ class TFormExchangeFile;
 // The opened file; it owns the translation read from it.
 class TTXFDocument {
 public:
-    // Reads the file; a failure shows the empty state and passes on.
+    // Reads the file (nothing is shown yet); a failure passes on.
     TTXFDocument(TFormExchangeFile* AOwner, IProgressManager* AProgress, const String& AFilename);
     ~TTXFDocument();
     TTXFDocument(const TTXFDocument&) = delete;
@@ -72,7 +72,9 @@ public:
     // Raises "A file is already opened" with a document open; a file that cannot be read leaves
     // the window without one and passes the error on.
     void Open(const String& AFilename);
-    // Asks for a file; a modified document is offered for saving first.
+    // Asks for a file; a modified document is offered for saving first. The chosen file
+    // replaces the open one only once it was read: one that cannot be read is said and the open
+    // file stays.
     void OpenFile();
     // The first argument that is no switch is opened (once); errors are shown.
     void ProcessCommandLine(const QStringList& AArguments);
@@ -120,7 +122,13 @@ protected:
 
 private:
     bool AskSaveChanges();
-    bool CheckCodePages();
+    bool CheckCodePages(translation::TTranslation& ATranslation);
+    // The file read and its code pages checked, not shown yet; null when the check cancelled.
+    std::unique_ptr<TTXFDocument> ReadDocument(const String& AFilename);
+    // The document replaces the open one in the window.
+    void TakeDocument(std::unique_ptr<TTXFDocument> ADocument);
+    // Read, then in place of the open one; a failure passes on with the open one kept.
+    void ReplaceDocument(const String& AFilename);
     void WriteTranslation(const String& AFilename);
     void ShowError(const std::exception& AError);
     void Guarded(const std::function<void()>& AWork);

@@ -104,6 +104,16 @@ QString PartsListTemplateFile()
     return QStringLiteral("Templates/Parts/Parts list.STD");
 }
 
+QString NewProjectTemplateFile()
+{
+    return QStringLiteral("FILENEW.STD");
+}
+
+QString NormalPageTemplateFile()
+{
+    return QStringLiteral("Templates/Pages/Normal page.STD");
+}
+
 QString GeneratorTemplateFile()
 {
     return QStringLiteral("DataTemplate/MotorFeeder.PRO");
@@ -135,8 +145,8 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
     const QDir data(ADataFolder);
     for (const QString& folder :
          {SampleSymbolFolder(), SampleProjectFile().section(u'/', 0, 0),
-          PartsListTemplateFile().section(u'/', 0, 1), PanelKitSymbolFolder(),
-          GeneratorTemplateFile().section(u'/', 0, 0)})
+          PartsListTemplateFile().section(u'/', 0, 1), NormalPageTemplateFile().section(u'/', 0, 1),
+          PanelKitSymbolFolder(), GeneratorTemplateFile().section(u'/', 0, 0)})
         if (!data.mkpath(folder)) {
             result.Error = QStringLiteral("%1 could not be made").arg(data.filePath(folder));
             return result;
@@ -208,6 +218,21 @@ TSampleFiles WriteSampleFiles(TIoCadFile& AIo, const QString& ADataFolder)
         return result;
     }
     result.Files << PartsListTemplateFile();
+
+    for (const auto& [file, title] :
+         {std::pair{NewProjectTemplateFile(), QString()},
+          std::pair{NormalPageTemplateFile(), QStringLiteral("Normal page")}}) {
+        auto diagram = NewSampleDrawing();
+        DrawDiagramPageTemplate(*diagram, symbols, title);
+        // A name without folder would go to the project folder of the settings.
+        path = file.contains(u'/') ? file : QStringLiteral("./") + file;
+        if (!AIo.SaveADataFile(path, diagram.get(), true, false, nullptr,
+                               diagram->Pages()->Page(0))) {
+            result.Error = SaveFailure(AIo, data.filePath(path));
+            return result;
+        }
+        result.Files << file;
+    }
 
     auto feeder = NewSampleDrawing();
     DrawGeneratorTemplate(*feeder, symbols);

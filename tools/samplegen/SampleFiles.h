@@ -20,6 +20,10 @@ QString SampleProjectFile();
 QString SampleSymbolFolder();
 // The program's parts list template (the templates folder of a first start).
 QString PartsListTemplateFile();
+// The standard new project (the templates folder of a first start is the program folder) and
+// the normal page template.
+QString NewProjectTemplateFile();
+QString NormalPageTemplateFile();
 // The project generator's template (the data-template folder of a first start).
 QString GeneratorTemplateFile();
 // The panel designer's kit: its symbol folder and its template.

@@ -44,8 +44,12 @@ constexpr Integer FrameLeft = 25000;
 constexpr Integer FrameRight = 410000;
 constexpr Integer FrameTop = 287000;
 constexpr Integer Columns = 10;
-constexpr Integer ColumnWidth = (FrameRight - FrameLeft) / Columns;
 constexpr Integer ContactFigureLine = 55000;
+// The A2 sheet's frame, with the same margins.
+constexpr Integer A2FrameRight = 584000;
+constexpr Integer A2FrameTop = 410000;
+// Where the rails end: their end signals' names stand right of it, inside the frame.
+constexpr Integer RailEnd = 390000;
 
 // The project's questions and their answers, in the order the title block asks them.
 const char* const ProjectQuestions[][2] = {
@@ -81,11 +85,12 @@ public:
         FPage.InsertText(text);
         return text;
     }
-    // The motor cable -W1: a part line whose name and type stand after its end, 12 m long.
+    // The motor cable -W1: a part line whose name and type stand after its end, 12 m long. It
+    // marks the cable across its cores' wires and is no wire itself: an electrical line that
+    // reaches no pin is a net of its own, which the design check reports.
     TGdrLine* Cable(TPt AFrom, TPt ATo)
     {
         TGdrLine* cable = Outline({AFrom, ATo}, LayWires);
-        cable->SetElectrical(true);
         cable->PartLineSwitch(FDrawing.DefTexts(), 1.0);
         TLineTexts* texts = cable->LineTexts();
         texts->SetNameText(new TNameText(ot_Line, QStringLiteral("-W1"), 0, 30, 0, to_LC, 0,
@@ -114,6 +119,16 @@ public:
             from = to;
         }
         Wire({from, ATo});
+    }
+    // A potential's rail from its signal at the left to the same signal mirrored at its right
+    // end, which carries the name again, as a potential is drawn: the rail goes on wherever that
+    // name does. (The potentials command's bar, a single vertical line, has a box without width,
+    // which a DXF import leaves out.)
+    void Rail(const QString& AName, TPt AFrom, Integer AToX, std::initializer_list<Integer> ATaps)
+    {
+        TappedWire(AFrom, {AToX, AFrom.Y}, ATaps);
+        Place("IEC_POT.SYM", AName, AFrom);
+        Place("IEC_POT.SYM", AName, {AToX, AFrom.Y})->Mirror(nullptr, true, nullptr, true);
     }
     TGdrSymbol* Place(const char* AFile, const QString& AName, TPt APos, Byte ALay = LayWires)
     {
@@ -185,17 +200,18 @@ TDocPage* AddPage(TDrawing& ADrawing, const char* ATitle, TDocPageType AType = p
 }
 
 // The column ruler along the top of the frame.
-void AddColumns(TDocPage& APage)
+void AddColumns(TDocPage& APage, Integer AFrameRight = FrameRight, Integer AFrameTop = FrameTop)
 {
+    const Integer Width = (AFrameRight - FrameLeft) / Columns;
     auto ref = std::make_unique<TPageReference>();
     ref->SetMainRef(mr_Horizontal);
     TBasePageRef* x = ref->XRef();
     x->SetActive(true);
     x->SetUpCount(true);
     x->SetFirstRef(QStringLiteral("1"));
-    x->SetSpacing(ColumnWidth);
+    x->SetSpacing(Width);
     x->SetNumber(Columns);
-    x->SetPosition({FrameLeft + ColumnWidth / 2, FrameTop + 4000});
+    x->SetPosition({FrameLeft + Width / 2, AFrameTop + 4000});
     // Coils draw their contact figures along this line, below the 0 V rail of page 3.
     x->SetRefPosition(ContactFigureLine);
     (void)APage.SetPageReference(std::move(ref));
@@ -230,7 +246,8 @@ void AddTitleBlock(TDrawing& ADrawing, TDocPage& APage, int APageCount)
         case 23:
             field->SetDataText(APage.Title());
             break;
-        case 32:
+        case 29:
+            // The last page's number: these files number their pages from 1.
             field->SetDataText(String::number(APageCount));
             break;
         default:
@@ -320,26 +337,33 @@ TMainCircuit DrawMainCircuit(TDrawing& ADrawing, TDocPage& APage)
     // Where the motor cable crosses the motor's wires.
     constexpr Integer CableY = 120000;
     constexpr Integer g = 260000;
+    // The supply plug -X0 below the rails' start, a wire up from each of its pins to its rail:
+    // each potential reaches the plug besides what it feeds (a rail that feeds one pin alone is
+    // a net of one point).
+    constexpr Integer plugX = 50000;
+    constexpr Integer plugY = 210000;
+    constexpr Integer plugPitch = 5000;
     for (int i = 0; i < 5; ++i) {
-        const Integer y = railTop - i * railStep;
-        const TPt from{40000, y};
-        const TPt to{395000, y};
+        const QString name = QString::fromLatin1(rails[i]);
+        const TPt from{40000, railTop - i * railStep};
+        const Integer tap = plugX + i * plugPitch;
         switch (i) {
         case 0:
-            d.TappedWire(from, to, {poles[0], g});
+            d.Rail(name, from, RailEnd, {tap, poles[0], g});
             break;
         case 3:
-            d.TappedWire(from, to, {g + 5000});
+            d.Rail(name, from, RailEnd, {tap, g + 5000});
             break;
         case 4:
-            d.TappedWire(from, to, {x + 35000});
+            d.Rail(name, from, RailEnd, {tap, x + 35000});
             break;
         default:
-            d.TappedWire(from, to, {poles[i]});
+            d.Rail(name, from, RailEnd, {tap, poles[i]});
             break;
         }
-        d.Place("IEC_POT.SYM", QString::fromLatin1(rails[i]), {40000, y});
+        d.Wire({{tap, plugY + PinReach}, {tap, from.Y}});
     }
+    d.Place("IEC_XS5.SYM", QStringLiteral("-X0"), {plugX, plugY});
     auto rail = [&](int AIndex) { return railTop - AIndex * railStep; };
     d.Place("IEC_QM3.SYM", QStringLiteral("-Q1"), {x, 220000});
     result.Contactor = d.Place("IEC_K3.SYM", QStringLiteral("-K1"), {x, 195000});
@@ -406,10 +430,8 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
     constexpr Integer p1 = 60000;
     constexpr Integer p4 = 180000;
     constexpr Integer p5 = 220000;
-    d.TappedWire({40000, top}, {395000, top}, {p1, 100000, 140000, p4});
-    d.Place("IEC_POT.SYM", QStringLiteral("+24V"), {40000, top});
-    d.TappedWire({40000, bottom}, {395000, bottom}, {p1, 100000, 140000, p5});
-    d.Place("IEC_POT.SYM", QStringLiteral("0V"), {40000, bottom});
+    d.Rail(QStringLiteral("+24V"), {40000, top}, RailEnd, {p1, 100000, 140000, p4});
+    d.Rail(QStringLiteral("0V"), {40000, bottom}, RailEnd, {p1, 100000, 140000, p5});
 
     // Current path 1: emergency stop, stop, start with the holding contact, overload, coil.
     TGdrSymbol* estop = d.Place("IEC_ESTOP.SYM", QStringLiteral("-S0"), {p1, 235000});
@@ -491,7 +513,9 @@ void DrawControlCircuit(TDrawing& ADrawing, TDocPage& APage, TDocPage& AMainPage
         TPageDrawer::ReferTo(entry.first, Place(APage, p1, APage, tt_SingleRef));
 }
 
-// Page 4: the terminal diagram of -X1 with the cabinet side above and the motor cable below.
+// Page 4: the terminal diagram of -X1 with the cabinet side above and the motor cable below. It
+// draws the strip's terminals again, their wires as lines of the texts' layer: the wires are
+// those of page 2, and wires here that went no further than their labels ended unconnected.
 void DrawTerminalStrip(TDrawing& ADrawing, TDocPage& APage)
 {
     TPageDrawer d(ADrawing, APage);
@@ -506,8 +530,8 @@ void DrawTerminalStrip(TDrawing& ADrawing, TDocPage& APage)
         TGdrSymbol* terminal =
             d.Place(i < 3 ? "IEC_X.SYM" : "IEC_X_PE.SYM", QStringLiteral("-X1"), {x, y});
         terminal->SymbolTexts()->SetStringNameSubName(QString::fromLatin1(subs[i]));
-        d.Wire({{x, y + 2500}, {x, 220000}});
-        d.Wire({{x, y - 2500}, {x, 115000}});
+        d.Outline({{x, y + 2500}, {x, 220000}}, LayTexts);
+        d.Outline({{x, y - 2500}, {x, 115000}}, LayTexts);
         d.Text(QString::fromLatin1(inside[i]), {x, 222000}, 25, to_LC)->SetDirection(900);
         d.Text(QString::fromLatin1(outside[i]), {x, 113000}, 25, to_RC)->SetDirection(900);
     }
@@ -621,7 +645,7 @@ void GiveArticles(TDocPage& APage)
         {"-F3", "MCB-QF1-C2"},   {"-G1", "PSU-G1-24V-5A"},  {"-M1", "MOT-M3-4KW"},
         {"-S0", "EST-S0-1NC"},   {"-S1", "PBT-S1-1NC-RD"},  {"-S2", "PBT-S2-1NO-GN"},
         {"-P1", "LMP-P-24V-GN"}, {"-P2", "LMP-P-24V-RD"},   {"-P3", "LMP-P-24V-YE"},
-        {"-A1", "ARK-A1053"},    {"-W1", "DEL-W1045"}};
+        {"-A1", "ARK-A1053"},    {"-W1", "DEL-W1045"},      {"-X0", "PLG-CEE16-5P"}};
     TSymbols* symbols = APage.Symbols();
     for (int i = 0; symbols && i < symbols->Count(); ++i) {
         TSymbolTexts* texts = symbols->Symbol(i)->SymbolTexts();
@@ -808,6 +832,59 @@ void DrawPartsListTemplate(TDrawing& ADrawing,
     d.SetPageIndex(1);
 }
 
+void DrawDiagramPageTemplate(TDrawing& ADrawing,
+                             const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
+                             const QString& ATitle)
+{
+    TDrawing& d = ADrawing;
+    for (const auto& type : ASymbols)
+        if (type->LibName() == QLatin1String("TITLE_A3.SYM"))
+            d.LibTypes()->InsertLibType(type->Copy(), false);
+    d.SetTitle(ATitle);
+    // The questions its title block asks, unanswered: no question about missing fields when a
+    // page with the block comes in.
+    for (const auto& question : ProjectQuestions) {
+        d.ProjectAskData()->Add(QString::fromUtf8(question[0]));
+        d.ProjectUserData()->Add(String());
+    }
+    // The page and project a new project of a first start gets (the window's new drawing and
+    // the new file's reference pre-texts), with the title block.
+    TDefsObject* defs = Defs();
+    auto* page = new TDocPage(QStringLiteral("1"), defs->PageSizeName(), defs->PageType(),
+                              defs->PageScale(), defs->TextCorner(), defs->Grid(), defs->ISOAngle(),
+                              d.LocalAskData()->Count(), defs->PageReference());
+    d.AddPage(page);
+    if (TPageReference* ref = page->PageReference())
+        ref->SetMasterRef(true);
+    if (defs->LayNames())
+        d.LayNames()->Assign(defs->LayNames());
+    const String preTexts = QStringLiteral("IEC/EN_61175_PreTexts");
+    d.ApplicationData()->WriteString(preTexts, QStringLiteral("SignalRefPreText"),
+                                     defs->SignalRefPreText());
+    d.ApplicationData()->WriteString(preTexts, QStringLiteral("SymbolRefPreText"),
+                                     defs->SymbolRefPreText());
+    d.ApplicationData()->WriteString(preTexts, QStringLiteral("CrossRefPreText"),
+                                     defs->CrossRefPreText());
+    auto headers = std::make_unique<TStringList>();
+    headers->Add(QStringLiteral("TITLE_A3.SYM"));
+    (void)d.SetPageHeaders1(std::move(headers));
+    if (!ATitle.isEmpty()) {
+        d.ApplicationData()->WriteString(QStringLiteral("[TemplateData]"), QStringLiteral("Size"),
+                                         page->SizeName());
+        d.ApplicationData()->WriteString(QStringLiteral("[TemplateData]"), QStringLiteral("Header"),
+                                         QStringLiteral("TITLE_A3"));
+    }
+    const Integer moment = DateTimeToFileDate(SampleMoment());
+    AddTitleBlock(d, *page, 1);
+    d.SetInitTime(moment);
+    d.SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetInitTime(moment);
+    page->SetInitProgramVersion(QStringLiteral("V17.0"));
+    page->SetPageTime(moment);
+    d.SetInternalPIDIDs();
+    d.SetPageIndex(1);
+}
+
 void DrawPanelTemplate(TDrawing& ADrawing,
                        const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
                        const std::vector<std::unique_ptr<TGdrLibType>>& AKit)
@@ -835,10 +912,12 @@ void DrawPanelTemplate(TDrawing& ADrawing,
     // The single-line diagram is copied onto this page and takes its title block; without it
     // the diagram got two new pages of its own, one left empty and neither with a title block.
     AddPage(d, "SLD");
-    // The schematic pages in the frame with its column ruler, as the sample's are.
+    // Every page in the frame with its column ruler, as the sample's are: the ground planes
+    // too, the panel drawing's and the component-function list's, which is copied from one.
     for (int i = 0; i < d.Pages()->Count(); ++i)
-        if (d.Pages()->Page(i)->PageType() == pt_Schematic)
+        if (d.Pages()->Page(i) != large)
             AddColumns(*d.Pages()->Page(i));
+    AddColumns(*large, A2FrameRight, A2FrameTop);
     // The cover says what the documentation is (its title block names the project) and holds
     // the CE label.
     TPageDrawer draw(d, *cover);
@@ -891,10 +970,12 @@ void DrawGeneratorTemplate(TDrawing& ADrawing,
     constexpr Integer railStep = 7500;
     constexpr Integer x = 110000;
     const Integer poles[] = {x, x + PoleSpacing, x + 2 * PoleSpacing};
+    // The rails go on to the next feeder's page: their right ends carry their names, inside the
+    // area a generated page gives the tool's drawing (left of the title block).
+    constexpr Integer feederRailEnd = 220000;
     for (int i = 0; i < 3; ++i) {
         const Integer y = railTop - i * railStep;
-        draw.TappedWire({40000, y}, {395000, y}, {poles[i]});
-        draw.Place("IEC_POT.SYM", QString::fromLatin1(rails[i]), {40000, y});
+        draw.Rail(QString::fromLatin1(rails[i]), {40000, y}, feederRailEnd, {poles[i]});
         draw.Wire({{poles[i], y}, {poles[i], 220000 + PinReach}});
         draw.Wire({{poles[i], 220000 - PinReach}, {poles[i], 185000 + PinReach}});
         draw.Wire({{poles[i], 185000 - PinReach}, {poles[i], 140000 + PinReach}});

@@ -30,6 +30,13 @@ void DrawSampleProject(TDrawing& ADrawing,
 // designation, quantity, article and description of one part a row.
 void DrawPartsListTemplate(TDrawing& ADrawing,
                            const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols);
+// A diagram page of the program's own templates: the page and project a new project of a first
+// start gets, with the title block and the questions the block asks, unanswered. ATitle: the
+// template's title, empty for the standard new project (whose title the user gives), which
+// carries no template data.
+void DrawDiagramPageTemplate(TDrawing& ADrawing,
+                             const std::vector<std::unique_ptr<TGdrLibType>>& ASymbols,
+                             const QString& ATitle);
 // The panel designer's template: a cover with the CE label, two ground-plane pages (A3 and A2),
 // a component-function list page and a "HEAT" page, each with the title block.
 void DrawPanelTemplate(TDrawing& ADrawing,

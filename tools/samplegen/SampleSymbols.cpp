@@ -35,6 +35,14 @@ struct TTextPlaces {
     TTextOrigin Origin = to_LC;
 };
 
+// How many characters of the stroke font fit into ARoom at the text's size: the first
+// character is its width long, each further one advances one and a half widths.
+Integer FittingCharacters(const TGdrText& AText, Integer ARoom)
+{
+    const Integer width = AText.Width() * 100;
+    return ARoom < width ? 1 : (ARoom - width) * 2 / (3 * width) + 1;
+}
+
 class TTypeBuilder {
 public:
     TTypeBuilder(const TDefTexts& ADefaults, const char* AFile, TSymbolType AType,
@@ -99,10 +107,14 @@ public:
         return *this;
     }
     // A data field that the placed symbol fills in (its value travels with the placed copy).
+    // ARoom: the length its cell leaves it along the text; a longer value is cut to the
+    // characters that fit (its field width).
     TTypeBuilder& Field(Integer ANumber, const char* AText, TPt APos, Integer AHeight,
-                        TTextOrigin AOrigin = to_LC)
+                        TTextOrigin AOrigin = to_LC, Integer ARoom = 0)
     {
-        AddField(ANumber, AText, APos, AHeight, AOrigin);
+        TDataField* field = AddField(ANumber, AText, APos, AHeight, AOrigin);
+        if (ARoom > 0)
+            field->SetFieldWidth(FittingCharacters(*field, ARoom));
         return *this;
     }
     // A field of a list row that the list's update fills; the first field of a row starts it.
@@ -423,6 +435,23 @@ std::unique_ptr<TGdrLibType> MainSwitch(const TDefTexts& D)
     // Rotary handle.
     b.Line({{-1500, 250}, {-4500, 250}}, ls_Dash);
     b.Line({{-5500, -750}, {-4500, 250}, {-5500, 1250}});
+    return b.Done();
+}
+
+// The plug that feeds a machine from a 3/N/PE socket: five pins in a row, 5 mm apart, up from
+// its body, each named inside the body below its pin.
+std::unique_ptr<TGdrLibType> SupplyPlug(const TDefTexts& D)
+{
+    constexpr Integer Pitch = 5000;
+    TTypeBuilder b(D, "IEC_XS5.SYM", st_Normal, "Plug, 3/N/PE, 5-pole", "-X",
+                   {4 * Pitch + 3000, -2000});
+    const char* const names[] = {"L1", "L2", "L3", "N", "PE"};
+    for (int i = 0; i < 5; ++i) {
+        const Integer x = i * Pitch;
+        b.Line({{x, PinReach}, {x, 0}});
+        b.Pin({x, PinReach}, names[i], {0, -PinReach - 2000}, to_CC);
+    }
+    b.Box({-2000, -4000}, {4 * Pitch + 2000, 0});
     return b.Done();
 }
 
@@ -921,27 +950,31 @@ std::unique_ptr<TGdrLibType> TitleBlock(const TDefTexts& D)
     b.Line({{-20000, 0}, {-20000, 8000}});
     // Company and maker.
     // Heights so that the longest value fits its cell: a character advances about its height.
+    // Each field keeps to its cell, 1 mm from its lines: a longer value is cut there.
+    constexpr Integer Gap = 1000;
     b.Text("NORTHFIELD", {-W + 25000, 24000}, 40);
     b.Text("AUTOMATION", {-W + 25000, 16500}, 30);
     b.Text("Drawn", {-W + 1000, 6500}, 15, to_LC);
-    b.Field(10, "Drawn by", {-W + 1000, 3000}, 25);
+    b.Field(10, "Drawn by", {-W + 1000, 3000}, 25, to_LC, 24000);
     b.Text("Date", {-W + 26000, 6500}, 15, to_LC);
-    b.Field(2, "", {-W + 26000, 3000}, 22);
+    b.Field(2, "", {-W + 26000, 3000}, 22, to_LC, 24000 - 2 * Gap);
     // Project and page titles.
     b.Text("Project", {-W + 51000, 30000}, 15, to_LC);
-    // The project's title, which every project has, not an answer a new one lacks.
-    b.Field(11, "", {-W + 51000, 23500}, 40);
+    // The project's title, which every project has, not an answer a new one lacks; as high as
+    // the titles the program's tools give their projects allow.
+    b.Field(11, "", {-W + 51000, 23500}, 28, to_LC, 90000 - 2 * Gap);
     b.Text("Page title", {-W + 51000, 14000}, 15, to_LC);
-    b.Field(23, "", {-W + 51000, 8000}, 35);
-    // Designation, page number and page count.
+    b.Field(23, "", {-W + 51000, 8000}, 35, to_LC, 90000 - 2 * Gap);
+    // Designation, page number and the last page's number: pages keep their numbers when one
+    // before them goes, so a count of pages could fall below a page's number.
     b.Text("Designation", {-39000, 30000}, 15, to_LC);
-    b.Field(10, "Plant designation", {-39000, 23500}, 35);
+    b.Field(10, "Plant designation", {-39000, 23500}, 35, to_LC, 40000 - 2 * Gap);
     b.Text("Drawing no.", {-39000, 14000}, 15, to_LC);
-    b.Field(10, "Drawing number", {-39000, 11000}, 25);
+    b.Field(10, "Drawing number", {-39000, 11000}, 25, to_LC, 40000 - 2 * Gap);
     b.Text("Page", {-39000, 6500}, 15, to_LC);
-    b.Field(22, "", {-30000, 3000}, 30, to_CC);
+    b.Field(22, "", {-30000, 3000}, 30, to_CC, 20000 - 2 * Gap);
     b.Text("of", {-19000, 6500}, 15, to_LC);
-    b.Field(32, "", {-10000, 3000}, 30, to_CC);
+    b.Field(29, "", {-10000, 3000}, 30, to_CC, 20000 - 2 * Gap);
     return b.Done();
 }
 
@@ -961,6 +994,7 @@ std::vector<std::unique_ptr<TGdrLibType>> MakeSampleSymbols(const TDefTexts& ADe
     add(PushButton(ADefaults, false));
     add(EmergencyStop(ADefaults));
     add(MainSwitch(ADefaults));
+    add(SupplyPlug(ADefaults));
     add(MotorBreaker(ADefaults));
     add(Breaker(ADefaults));
     add(ContactorPoles(ADefaults));

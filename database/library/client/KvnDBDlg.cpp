@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace kvndbdlg {
 
@@ -173,6 +174,7 @@ struct TBinding {
     QWidget* Window = nullptr;
     std::function<void(bool)> ModalNotify;
     std::function<QStringList()> FileFolders;
+    std::function<void()> DeferredOpen;
     bool ArticleFoundReported = false;
 };
 
@@ -187,15 +189,25 @@ const TEntryPoints& Slots()
     return Binding().Slots;
 }
 
+// The opening handed over for the first use runs now, once (taken first: it calls the wrappers).
+void OpenIfDeferred()
+{
+    if (Binding().DeferredOpen && !Binding().Library.Loaded())
+        std::exchange(Binding().DeferredOpen, nullptr)();
+}
+
+// Whether the library is loaded; asking is a use, so a deferred opening runs first.
 bool Loaded()
 {
+    OpenIfDeferred();
     return Binding().Library.Loaded();
 }
 
-// The slot when the library is loaded and has the export, else null.
-template <class F> F* Slot(F* ASlot)
+// The slot when the library is loaded and has the export, else null. Read after the check: a
+// deferred opening fills the slots.
+template <class F> F* Slot(F* TEntryPoints::*ASlot)
 {
-    return Loaded() ? ASlot : nullptr;
+    return Loaded() ? Slots().*ASlot : nullptr;
 }
 
 const char16_t* W(const String& AText)
@@ -209,9 +221,10 @@ std::int16_t Flag16(bool AValue)
 }
 
 // Calls an export that answers through the caller's text variable.
-template <class F, class... A> String TextOut(F* AFunction, A... AArgs)
+template <class F, class... A> String TextOut(F* TEntryPoints::*ASlot, A... AArgs)
 {
-    if (!Slot(AFunction))
+    F* AFunction = Slot(ASlot);
+    if (!AFunction)
         return {};
     char16_t* result = nullptr;
     AFunction(&result, AArgs...);
@@ -263,8 +276,19 @@ void ClearSlots()
 
 // --- Loading ---------------------------------------------------------------------------------
 
+void SetDeferredOpen(std::function<void()> AOpen)
+{
+    Binding().DeferredOpen = std::move(AOpen);
+}
+
+bool DeferredOpenPending()
+{
+    return bool(Binding().DeferredOpen);
+}
+
 void* GetDatabaseLibraryProc(const String& AName)
 {
+    OpenIfDeferred();
     void* address = Binding().Library.Procedure(AName.toLatin1().constData());
     if (!address)
         throw ELoadModuleError(
@@ -327,6 +351,7 @@ bool IsDatabaseLibraryLoaded()
 
 void FreeDatabaseLibrary()
 {
+    Binding().DeferredOpen = nullptr;
     ClearSlots();
     Binding().Library.Free();
 }
@@ -339,7 +364,7 @@ bool HasExport(const char* AName)
 void SetDBApplicationWindow(QWidget* AWindow)
 {
     Binding().Window = AWindow;
-    if (Slot(Slots().SetDBApplication))
+    if (Slot(&TEntryPoints::SetDBApplication))
         Slots().SetDBApplication(reinterpret_cast<intptr_t>(AWindow));
 }
 
@@ -357,13 +382,13 @@ bool HasModalNotification()
 
 void SetDataBaseData(const String& AArticle, const String& AType, const String& ASymbol)
 {
-    if (auto* f = Slot(Slots().SetDataBaseData))
+    if (auto* f = Slot(&TEntryPoints::SetDataBaseData))
         f(W(AArticle), W(AType), W(ASymbol));
 }
 
 bool GetdataBasedata(bool AFindOpen)
 {
-    auto* f = Slot(Slots().GetdataBasedata);
+    auto* f = Slot(&TEntryPoints::GetdataBasedata);
     if (!f)
         return false;
     TModalScope modal;
@@ -372,23 +397,23 @@ bool GetdataBasedata(bool AFindOpen)
 
 String GetDBIndexedFieldValue(const String& AArticle, const String& AFieldName)
 {
-    return TextOut(Slots().GetDBIndexedFieldValue, W(AArticle), W(AFieldName));
+    return TextOut(&TEntryPoints::GetDBIndexedFieldValue, W(AArticle), W(AFieldName));
 }
 
 String GetDBFieldValue(const String& AFieldName)
 {
-    return TextOut(Slots().GetDBFieldValue, W(AFieldName));
+    return TextOut(&TEntryPoints::GetDBFieldValue, W(AFieldName));
 }
 
 int FindDBArticle(const String& AArticle)
 {
-    auto* f = Slot(Slots().FindDBArticle);
+    auto* f = Slot(&TEntryPoints::FindDBArticle);
     return f ? f(W(AArticle)) : 0;
 }
 
 void SetDBArticleFound(const String& AArticle)
 {
-    auto* f = Slot(Slots().SetDBArticleFound);
+    auto* f = Slot(&TEntryPoints::SetDBArticleFound);
     if (!f)
         return;
     try {
@@ -405,42 +430,42 @@ void SetDBArticleFound(const String& AArticle)
 
 int FindDBTypeEx(const String& AType, bool ALocate)
 {
-    auto* f = Slot(Slots().FindDBTypeEx);
+    auto* f = Slot(&TEntryPoints::FindDBTypeEx);
     return f ? f(W(AType), ALocate ? 1 : 0) : 0;
 }
 
 bool FindDBSymbols(const String& ASymbol)
 {
-    auto* f = Slot(Slots().FindDBSymbols);
+    auto* f = Slot(&TEntryPoints::FindDBSymbols);
     return f && f(W(ASymbol)) != 0;
 }
 
 bool FindDBSymbolsEx(const String& AFieldName, const String& AValue)
 {
-    auto* f = Slot(Slots().FindDBSymbolsEx);
+    auto* f = Slot(&TEntryPoints::FindDBSymbolsEx);
     return f && f(W(AFieldName), W(AValue)) != 0;
 }
 
 bool ChangeDataBase(const String& ATableName)
 {
-    auto* f = Slot(Slots().ChangeDataBase);
+    auto* f = Slot(&TEntryPoints::ChangeDataBase);
     return f && f(W(ATableName)) != 0;
 }
 
 String GetArticleVal()
 {
-    return TextOut(Slots().GetArticleVal).trimmed();
+    return TextOut(&TEntryPoints::GetArticleVal).trimmed();
 }
 
 String GetAltArticleVal()
 {
-    return TextOut(Slots().GetAltArticleVal).trimmed();
+    return TextOut(&TEntryPoints::GetAltArticleVal).trimmed();
 }
 
 #define KVN_TEXT_GETTER(Name)                                                                      \
     String Name()                                                                                  \
     {                                                                                              \
-        return TextOut(Slots().Name);                                                              \
+        return TextOut(&TEntryPoints::Name);                                                       \
     }
 KVN_TEXT_GETTER(GetTypeVal)
 KVN_TEXT_GETTER(GetLineTypeVal)
@@ -466,12 +491,12 @@ KVN_TEXT_GETTER(GetPreViewFileName)
 
 String GetSubDrawingVal()
 {
-    return ExpandEnvString(TextOut(Slots().GetSubDrawingVal));
+    return ExpandEnvString(TextOut(&TEntryPoints::GetSubDrawingVal));
 }
 
 String GetMecSymbolField()
 {
-    String value = TextOut(Slots().GetMecSymbolField);
+    String value = TextOut(&TEntryPoints::GetMecSymbolField);
     if (value.toUpper().startsWith(QStringLiteral("(IGNORE)")))
         return {};
     return value;
@@ -479,42 +504,42 @@ String GetMecSymbolField()
 
 void GetFieldValues()
 {
-    if (auto* f = Slot(Slots().GetFieldValues))
+    if (auto* f = Slot(&TEntryPoints::GetFieldValues))
         f();
 }
 
 String FindFieldValue(const String& AFieldName)
 {
-    return TextOut(Slots().FindFieldValue, W(AFieldName));
+    return TextOut(&TEntryPoints::FindFieldValue, W(AFieldName));
 }
 
 void SetDBProgramType(int AType)
 {
-    if (auto* f = Slot(Slots().SetDBProgramType))
+    if (auto* f = Slot(&TEntryPoints::SetDBProgramType))
         f(std::int32_t(AType));
 }
 
 void SetDBOemType(int AType)
 {
-    if (auto* f = Slot(Slots().SetDBOemType))
+    if (auto* f = Slot(&TEntryPoints::SetDBOemType))
         f(std::int32_t(AType));
 }
 
 bool SetDatabaseOn(bool AOn)
 {
-    auto* f = Slot(Slots().SetDatabaseOn);
+    auto* f = Slot(&TEntryPoints::SetDatabaseOn);
     return f && f(Flag16(AOn)) != 0;
 }
 
 void SetDBReadOnly(bool AReadOnly)
 {
-    if (auto* f = Slot(Slots().SetDBReadOnly))
+    if (auto* f = Slot(&TEntryPoints::SetDBReadOnly))
         f(Flag16(AReadOnly));
 }
 
 bool RunOpenDatabaseWizard(bool AOpenFile, bool ASwitchOn)
 {
-    auto* f = Slot(Slots().RunOpenDatabaseWizard);
+    auto* f = Slot(&TEntryPoints::RunOpenDatabaseWizard);
     if (!f)
         return false;
     TModalScope modal;
@@ -523,7 +548,7 @@ bool RunOpenDatabaseWizard(bool AOpenFile, bool ASwitchOn)
 
 bool RunDBSetupDialog()
 {
-    auto* f = Slot(Slots().RunDBSetupDialog);
+    auto* f = Slot(&TEntryPoints::RunDBSetupDialog);
     if (!f)
         return false;
     TModalScope modal;
@@ -532,89 +557,89 @@ bool RunDBSetupDialog()
 
 void CloseDBDll()
 {
-    if (auto* f = Slot(Slots().CloseDBDll))
+    if (auto* f = Slot(&TEntryPoints::CloseDBDll))
         f();
 }
 
 String GetPriceField(int AWhich)
 {
-    return TextOut(Slots().GetPriceField, std::int32_t(AWhich));
+    return TextOut(&TEntryPoints::GetPriceField, std::int32_t(AWhich));
 }
 
 String GetDiscountField(int AWhich)
 {
-    return TextOut(Slots().GetDiscountField, std::int32_t(AWhich));
+    return TextOut(&TEntryPoints::GetDiscountField, std::int32_t(AWhich));
 }
 
 bool ISDBFieldAssigned(int AKind)
 {
-    auto* f = Slot(Slots().ISDBFieldAssigned);
+    auto* f = Slot(&TEntryPoints::ISDBFieldAssigned);
     return f && f(std::int32_t(AKind)) != 0;
 }
 
 bool szLoadDbSetupFromIniFIle(const String& AFileName)
 {
-    auto* f = Slot(Slots().szLoadDbSetupFromIniFIle);
+    auto* f = Slot(&TEntryPoints::szLoadDbSetupFromIniFIle);
     return f && f(W(AFileName)) != 0;
 }
 
 bool szSaveDBSetupToIniFile(const String& AFileName)
 {
-    auto* f = Slot(Slots().szSaveDBSetupToIniFile);
+    auto* f = Slot(&TEntryPoints::szSaveDBSetupToIniFile);
     return f && f(W(AFileName)) != 0;
 }
 
 void szSetDBSysHomeDir(const String& ASysDir, const String& AHomeDir)
 {
-    if (auto* f = Slot(Slots().szSetDBSysHomeDir))
+    if (auto* f = Slot(&TEntryPoints::szSetDBSysHomeDir))
         f(W(ASysDir), W(AHomeDir));
 }
 
 void szSetHollinrary(const String& AFolder)
 {
-    if (auto* f = Slot(Slots().szSetHollinrary))
+    if (auto* f = Slot(&TEntryPoints::szSetHollinrary))
         f(W(AFolder));
 }
 
 void szSetAppIniFileSection(const String& ASection)
 {
-    if (auto* f = Slot(Slots().szSetAppIniFileSection))
+    if (auto* f = Slot(&TEntryPoints::szSetAppIniFileSection))
         f(W(ASection));
 }
 
 void szSaveAppInifileSection(const String& ASection)
 {
-    if (auto* f = Slot(Slots().szSaveAppInifileSection))
+    if (auto* f = Slot(&TEntryPoints::szSaveAppInifileSection))
         f(W(ASection));
 }
 
 void SetDBDlgFlatStyle(bool AFlat)
 {
-    if (auto* f = Slot(Slots().SetDBDlgFlatStyle))
+    if (auto* f = Slot(&TEntryPoints::SetDBDlgFlatStyle))
         f(Flag16(AFlat));
 }
 
 void SetDBDlgIconSize(bool ALarge)
 {
-    if (auto* f = Slot(Slots().SetDBDlgIconSize))
+    if (auto* f = Slot(&TEntryPoints::SetDBDlgIconSize))
         f(Flag16(ALarge));
 }
 
 void SetDBDlgGradientStyle(std::uint32_t AStart, std::uint32_t AEnd, std::uint32_t AHotTrack,
                            bool AEnable)
 {
-    if (auto* f = Slot(Slots().SetDBDlgGradientStyle))
+    if (auto* f = Slot(&TEntryPoints::SetDBDlgGradientStyle))
         f(AStart, AEnd, AHotTrack, Flag16(AEnable));
 }
 
 String GetDBAssignedFieldName(int AKind)
 {
-    return TextOut(Slots().GetDBAssignedFieldName, std::int32_t(AKind));
+    return TextOut(&TEntryPoints::GetDBAssignedFieldName, std::int32_t(AKind));
 }
 
 void EditRecord()
 {
-    if (auto* f = Slot(Slots().EditRecord)) {
+    if (auto* f = Slot(&TEntryPoints::EditRecord)) {
         TModalScope modal;
         f();
     }
@@ -622,7 +647,7 @@ void EditRecord()
 
 void ViewRecord()
 {
-    if (auto* f = Slot(Slots().ViewRecord)) {
+    if (auto* f = Slot(&TEntryPoints::ViewRecord)) {
         TModalScope modal;
         f();
     }
@@ -630,38 +655,38 @@ void ViewRecord()
 
 bool UpdateRecord(const String& AArticle, bool AAddIfMissing)
 {
-    auto* f = Slot(Slots().UpdateRecord);
+    auto* f = Slot(&TEntryPoints::UpdateRecord);
     return f && f(W(AArticle), AAddIfMissing ? 1 : 0) != 0;
 }
 
 bool UpdateField(int AKind, const String& AValue)
 {
-    auto* f = Slot(Slots().UpdateField);
+    auto* f = Slot(&TEntryPoints::UpdateField);
     return f && f(std::int32_t(AKind), W(AValue)) != 0;
 }
 
 bool UpdateFieldByName(const String& AFieldName, const String& AValue)
 {
-    auto* f = Slot(Slots().UpdateFieldByName);
+    auto* f = Slot(&TEntryPoints::UpdateFieldByName);
     return f && f(W(AFieldName), W(AValue)) != 0;
 }
 
 bool PostRecord()
 {
-    auto* f = Slot(Slots().PostRecord);
+    auto* f = Slot(&TEntryPoints::PostRecord);
     return f && f() != 0;
 }
 
 bool CanModify()
 {
-    auto* f = Slot(Slots().CanModify);
+    auto* f = Slot(&TEntryPoints::CanModify);
     return f && f() != 0;
 }
 
 #define KVN_PROCEDURE(Name)                                                                        \
     void Name()                                                                                    \
     {                                                                                              \
-        if (auto* f = Slot(Slots().Name))                                                          \
+        if (auto* f = Slot(&TEntryPoints::Name))                                                   \
             f();                                                                                   \
     }
 KVN_PROCEDURE(RefreshData)
@@ -675,7 +700,7 @@ KVN_PROCEDURE(EndCatchErrors)
 
 void PrefetchDBArticles(const QStringList& AArticles)
 {
-    auto* f = Slot(Slots().PrefetchDBArticles);
+    auto* f = Slot(&TEntryPoints::PrefetchDBArticles);
     if (!f)
         return;
     std::vector<const char16_t*> texts;
@@ -687,32 +712,32 @@ void PrefetchDBArticles(const QStringList& AArticles)
 
 bool SelectDBArticles(const String& AArticles)
 {
-    auto* f = Slot(Slots().SelectDBArticles);
+    auto* f = Slot(&TEntryPoints::SelectDBArticles);
     return f && f(W(AArticles)) != 0;
 }
 
 bool SelectDBField(const String& AFieldName, const String& AValue)
 {
-    auto* f = Slot(Slots().SelectDBField);
+    auto* f = Slot(&TEntryPoints::SelectDBField);
     return f && f(W(AFieldName), W(AValue)) != 0;
 }
 
 bool ApproveComponent(const String& AArticle)
 {
-    auto* f = Slot(Slots().ApproveComponent);
+    auto* f = Slot(&TEntryPoints::ApproveComponent);
     return f && f(W(AArticle)) != 0;
 }
 
 String ExpandEnvString(const String& AText)
 {
-    if (AText.isEmpty() || !Slot(Slots().ExpandEnvString))
+    if (AText.isEmpty() || !Slot(&TEntryPoints::ExpandEnvString))
         return AText;
-    return TextOut(Slots().ExpandEnvString, W(AText));
+    return TextOut(&TEntryPoints::ExpandEnvString, W(AText));
 }
 
 std::unique_ptr<QStringList> GetUrlLinks(const String& AArticle)
 {
-    const String text = TextOut(Slots().GetUrlLinks, W(AArticle));
+    const String text = TextOut(&TEntryPoints::GetUrlLinks, W(AArticle));
     if (text.isEmpty())
         return nullptr;
     TStringList parsed;
@@ -727,39 +752,39 @@ std::unique_ptr<QStringList> GetUrlLinks(const String& AArticle)
 
 bool OpenUrlLink(const String& ALink, QWidget* AOwner)
 {
-    auto* f = Slot(Slots().OpenUrlLink);
+    auto* f = Slot(&TEntryPoints::OpenUrlLink);
     return f && f(W(ALink), reinterpret_cast<intptr_t>(AOwner)) != 0;
 }
 
 int GetAssignedFieldSize(int AKind)
 {
-    auto* f = Slot(Slots().GetAssignedFieldSize);
+    auto* f = Slot(&TEntryPoints::GetAssignedFieldSize);
     return f ? f(std::int32_t(AKind)) : -1;
 }
 
 int GetFieldSize(const String& AFieldName)
 {
-    auto* f = Slot(Slots().GetFieldSize);
+    auto* f = Slot(&TEntryPoints::GetFieldSize);
     return f ? f(W(AFieldName)) : -1;
 }
 
 int GetFieldType(const String& AFieldName)
 {
-    auto* f = Slot(Slots().GetFieldType);
+    auto* f = Slot(&TEntryPoints::GetFieldType);
     return f ? f(W(AFieldName)) : 0;
 }
 
 String SelectDBMenuLink(const String& AText, bool AWithText)
 {
-    if (!Slot(Slots().SelectDBMenuLink))
+    if (!Slot(&TEntryPoints::SelectDBMenuLink))
         return AText;
     TModalScope modal;
-    return TextOut(Slots().SelectDBMenuLink, W(AText), Flag16(AWithText));
+    return TextOut(&TEntryPoints::SelectDBMenuLink, W(AText), Flag16(AWithText));
 }
 
 String GetDBMenuLinkText(const String& ALink)
 {
-    return TextOut(Slots().GetDBMenuLinkText, W(ALink));
+    return TextOut(&TEntryPoints::GetDBMenuLinkText, W(ALink));
 }
 
 // --- Routines over the wrappers --------------------------------------------------------------
@@ -772,12 +797,14 @@ String GetArticleOrAltArticleVal()
 
 namespace {
 
-template <class C, class N> int AppendNames(C* ACount, N* AName, QStringList& AList)
+template <class C, class N>
+int AppendNames(C* TEntryPoints::*ACount, N* TEntryPoints::*AName, QStringList& AList)
 {
-    if (!Slot(ACount) || !Slot(AName))
+    C* Count = Slot(ACount);
+    if (!Count || !Slot(AName))
         return 0;
     const int before = int(AList.size());
-    const int count = ACount();
+    const int count = Count();
     for (int i = 0; i < count; ++i) {
         String name = TextOut(AName, std::int32_t(i));
         if (!name.isEmpty())
@@ -790,12 +817,14 @@ template <class C, class N> int AppendNames(C* ACount, N* AName, QStringList& AL
 
 int GetDataBaseFieldNames(QStringList& AList)
 {
-    return AppendNames(Slots().GetDataBaseFieldsCount, Slots().GetDataBaseFieldName, AList);
+    return AppendNames(&TEntryPoints::GetDataBaseFieldsCount, &TEntryPoints::GetDataBaseFieldName,
+                       AList);
 }
 
 int GetSymbolFieldNames(QStringList& AList)
 {
-    return AppendNames(Slots().GetSymbolFieldsCount, Slots().GetSymbolFieldName, AList);
+    return AppendNames(&TEntryPoints::GetSymbolFieldsCount, &TEntryPoints::GetSymbolFieldName,
+                       AList);
 }
 
 int GetDataBaseTableNames(QStringList& AList)
@@ -803,8 +832,8 @@ int GetDataBaseTableNames(QStringList& AList)
     const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const int added =
-        AppendNames(Slots().GetDataBaseTableCount, Slots().GetDataBaseTableName, AList);
+    const int added = AppendNames(&TEntryPoints::GetDataBaseTableCount,
+                                  &TEntryPoints::GetDataBaseTableName, AList);
     if (cursor)
         QGuiApplication::restoreOverrideCursor();
     return added;
@@ -873,8 +902,8 @@ int CountDBPinNames(int ASection)
 
 bool OpenLookupWithArticles(const String& AArticles)
 {
-    auto* select = Slot(Slots().SelectDBArticles);
-    auto* show = Slot(Slots().GetdataBasedata);
+    auto* select = Slot(&TEntryPoints::SelectDBArticles);
+    auto* show = Slot(&TEntryPoints::GetdataBasedata);
     if (!select || !show)
         return false;
     select(W(AArticles));
@@ -915,7 +944,7 @@ bool SelectArticlesInLookup(const String& AArticles)
 
 std::unique_ptr<QStringList> GetCatchErrors()
 {
-    auto* count = Slot(Slots().CatchErrorCount);
+    auto* count = Slot(&TEntryPoints::CatchErrorCount);
     if (!count || !Slots().GetCatchError)
         return nullptr;
     const int n = count();
@@ -923,7 +952,7 @@ std::unique_ptr<QStringList> GetCatchErrors()
         return nullptr;
     auto list = std::make_unique<QStringList>();
     for (int i = 0; i < n; ++i)
-        list->append(TextOut(Slots().GetCatchError, std::int32_t(i), Flag16(true)));
+        list->append(TextOut(&TEntryPoints::GetCatchError, std::int32_t(i), Flag16(true)));
     return list;
 }
 

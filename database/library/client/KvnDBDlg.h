@@ -39,6 +39,13 @@ void* GetDatabaseLibraryProc(const String& AName);
 // Whether the loaded library has the export bound (a slot is filled).
 bool HasExport(const char* AName);
 
+// The library opened at its first use: AOpen runs once, the first time a wrapper reaches for an
+// export, the library's presence is asked, or an export is looked up, whichever comes first.
+// A start that names a database hands its opening over so; an empty function cancels it.
+void SetDeferredOpen(std::function<void()> AOpen);
+// Whether an opening waits for the first use.
+bool DeferredOpenPending();
+
 // The window the library's dialogs belong to, handed over when the library loads.
 void SetDBApplicationWindow(QWidget* AWindow);
 // Told before (true) and after (false) each modal window of the library, also when it raises.

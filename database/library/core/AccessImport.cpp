@@ -4,8 +4,10 @@
 #include "database/library/core/ImportCache.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -264,9 +266,9 @@ void ImportThroughChild(const String& FileName, bool OldFormat, TImportTarget& T
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!error.isEmpty())
-        Target.Fail(error);
+        Target.Damaged(error);
     if (!complete || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        Target.Fail(QStringLiteral("the file is damaged (its reader stopped)"));
+        Target.Damaged(QStringLiteral("the file is damaged (its reader stopped)"));
 }
 
 } // namespace
@@ -299,7 +301,12 @@ void MaskJetPassword(QByteArray& Page0)
         return;
     double created = 0;
     std::memcpy(&created, Page0.constData() + CreatedAt, 8);
-    const auto day = uint32_t(int32_t(created));
+    // A damaged header holds any bits: a day no 32-bit number holds masks with 0.
+    const double whole = std::trunc(created);
+    const auto day =
+        std::isfinite(whole) && whole >= double(INT32_MIN) && whole <= double(INT32_MAX)
+            ? uint32_t(int32_t(whole))
+            : 0u;
     const uchar mask[4] = {uchar(day), uchar(day >> 8), uchar(day >> 16), uchar(day >> 24)};
     for (int i = 0; i < 40; ++i)
         Page0[PasswordAt + i] = char(uchar(Page0[PasswordAt + i]) ^ mask[i % 4]);
@@ -312,20 +319,31 @@ bool IsAccessDatabaseFile(const String& FileName)
 
 String ImportedAccessDatabase(const String& FileName, const String& Password)
 {
-    const QByteArray page0 = ReadPage0(FileName);
-    if (!page0.isEmpty() && !LooksLikeAccess(page0))
-        throw EDatabaseError(
-            QStringLiteral("The file \"%1\" is not an Access database").arg(FileName));
-    if (!page0.isEmpty()) {
-        const String stored = StoredPassword(page0);
-        if (!stored.isEmpty() && stored != Password)
-            throw EDBPasswordRequired(
-                Password.isEmpty()
-                    ? QStringLiteral("The Access database \"%1\" is protected by a password")
-                          .arg(FileName)
-                    : QStringLiteral("The password for the Access database \"%1\" is wrong")
-                          .arg(FileName));
+    const QFileInfo info(FileName);
+    if (!info.isFile())
+        throw EDatabaseError(QStringLiteral("The %1 \"%2\" does not exist").arg(What, FileName));
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot import the %1 \"%2\": %3")
+                                 .arg(What, FileName, file.errorString()));
+    // Everything below reads page 0, and the reader's format is told by it.
+    const QByteArray page0 = file.read(4096);
+    file.close();
+    if (!LooksLikeAccess(page0)) {
+        const String reason = page0.isEmpty() ? QStringLiteral("it is empty")
+                                              : QStringLiteral("it holds no Access database");
+        throw EDBNotADatabase(
+            FileName, reason,
+            QStringLiteral("The file \"%1\" is not an Access database: %2").arg(FileName, reason));
     }
+    const String stored = StoredPassword(page0);
+    if (!stored.isEmpty() && stored != Password)
+        throw EDBPasswordRequired(
+            Password.isEmpty()
+                ? QStringLiteral("The Access database \"%1\" is protected by a password")
+                      .arg(FileName)
+                : QStringLiteral("The password for the Access database \"%1\" is wrong")
+                      .arg(FileName));
     return ImportedCopy(FileName, What, [&](TImportTarget& Target) {
         ImportThroughChild(FileName, FormatVersion(page0) == 0, Target);
     });

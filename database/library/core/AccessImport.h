@@ -16,7 +16,8 @@ MRL_DECLARE_EXCEPTION(EDBPasswordRequired, EDatabaseError)
 bool IsAccessDatabaseFile(const String& FileName);
 
 // The copy's file name, made or renewed first. Raises EDBPasswordRequired when the database
-// has a password other than Password, EDatabaseError naming the file on every other failure.
+// has a password other than Password, EDBNotADatabase when the file is empty, no Access file or
+// cannot be read, EDatabaseError naming the file on every other failure.
 String ImportedAccessDatabase(const String& FileName, const String& Password);
 
 // The header region of page 0 is scrambled with a fixed key; one call scrambles, the next one

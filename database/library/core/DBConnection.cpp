@@ -240,6 +240,53 @@ dblib::TNameStringList* LoadProviderNames(bool Refill)
     return GProviders.get();
 }
 
+EDBNotADatabase::EDBNotADatabase(const String& FileName, const String& Reason)
+    : EDBNotADatabase(FileName, Reason,
+                      QStringLiteral("The file \"%1\" is not a database: %2").arg(FileName, Reason))
+{}
+
+EDBNotADatabase::EDBNotADatabase(const String& FileName, const String& Reason,
+                                 const String& Message)
+    : EDatabaseError(Message), fFileName(FileName), fReason(Reason)
+{}
+
+namespace {
+
+quint32 BigEndian(const QByteArray& Bytes, int At, int Size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < Size; ++i)
+        value = (value << 8) | uchar(Bytes[At + i]);
+    return value;
+}
+
+// Why an SQLite file is shorter than its header says, or empty when it is whole. Such a file
+// opens and lists its tables; its rows fail later, one statement at a time. A journal or
+// write-ahead log beside it may still make it whole.
+String CutShortSQLiteFile(const String& FileName)
+{
+    if (QFileInfo::exists(FileName + QStringLiteral("-journal")) ||
+        QFileInfo::exists(FileName + QStringLiteral("-wal")))
+        return String();
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return String();
+    const QByteArray header = file.read(100);
+    if (header.size() < 100)
+        return String();
+    const quint32 pageSize = BigEndian(header, 16, 2) == 1 ? 65536 : BigEndian(header, 16, 2);
+    const quint32 pages = BigEndian(header, 28, 4);
+    // The page count holds only while its version stamp is the change counter.
+    if (pages == 0 || BigEndian(header, 92, 4) != BigEndian(header, 24, 4))
+        return String();
+    const qint64 size = qint64(pageSize) * pages;
+    if (file.size() >= size)
+        return String();
+    return QStringLiteral("it is cut short (%1 of its %2 bytes)").arg(file.size()).arg(size);
+}
+
+} // namespace
+
 bool IsSQLiteFile(const String& FileName)
 {
     QFile file(ResolveFileName(FileName));
@@ -526,6 +573,11 @@ void TmrlDBConnection::ConfigureDatabase(QSqlDatabase& Db, const String& User, c
         const bool workbook = fConnectionType == ctExcel || fConnectionType == ctExcelImp ||
                               fConnectionType == ctExcel2007 || fConnectionType == ctExcel2007imp;
         const String native = NativeDatabaseFile(file);
+        fDatabaseFile = native;
+        // SQLite would take an empty file for an empty database, and the Access reader has no
+        // first page to look at: either way it is no database anybody chose.
+        if (const QFileInfo info(native); info.isFile() && info.size() == 0)
+            throw EDBNotADatabase(native, QStringLiteral("it is empty"));
         // A file that is not an SQLite database is an Access file on these kinds.
         const bool access = !workbook && !IsSQLiteFile(native) &&
                             (fConnectionType == ctAccess || fConnectionType == ctAccess2007 ||
@@ -654,8 +706,13 @@ void TmrlDBConnection::OpenWith(const String& User, const String& Pass)
             const String message = probe.lastError().databaseText();
             probe = QSqlQuery();
             db.close();
-            throw EDBNotADatabase(QStringLiteral("The file \"%1\" is not a database: %2")
-                                      .arg(fConnectString, message));
+            throw EDBNotADatabase(fDatabaseFile, message);
+        }
+        if (const String cut = fImportCopy ? String() : CutShortSQLiteFile(fDatabaseFile);
+            !cut.isEmpty()) {
+            probe = QSqlQuery();
+            db.close();
+            throw EDBNotADatabase(fDatabaseFile, cut);
         }
     }
     SchemaChanged();

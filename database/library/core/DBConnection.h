@@ -21,8 +21,21 @@
 #include <functional>
 
 MRL_DECLARE_EXCEPTION(EDatabaseError, Exception)
-// The file opened is no database (or a damaged one): no login can open it.
-MRL_DECLARE_EXCEPTION(EDBNotADatabase, EDatabaseError)
+// The file opened is no database (an empty, damaged or foreign file): no login can open it.
+// The reason is kept apart, for callers that name the file in words of their own.
+class EDBNotADatabase : public EDatabaseError {
+public:
+    // "The file "<FileName>" is not a database: <Reason>"
+    EDBNotADatabase(const String& FileName, const String& Reason);
+    // The same said in other words (an import that cannot read its source).
+    EDBNotADatabase(const String& FileName, const String& Reason, const String& Message);
+    const String& FileName() const { return fFileName; }
+    const String& Reason() const { return fReason; }
+
+private:
+    String fFileName;
+    String fReason;
+};
 
 enum TmrlDBConnectionType {
     ctAccess,
@@ -232,6 +245,8 @@ private:
     bool fLoginPrompt = false;
     bool fReadOnly = false;
     bool fImportCopy = false;
+    // The database file an SQLite connection opens (before any import), for messages.
+    String fDatabaseFile;
     bool fOwnsConnection = true;
     int fTransLevel = 0;
     String fQtName;

@@ -19,6 +19,13 @@ void TImportTarget::Fail(const String& Reason) const
         QStringLiteral("Cannot import the %1 \"%2\": %3").arg(fWhat, fSource, Reason));
 }
 
+void TImportTarget::Damaged(const String& Reason) const
+{
+    throw EDBNotADatabase(
+        fSource, Reason,
+        QStringLiteral("Cannot import the %1 \"%2\": %3").arg(fWhat, fSource, Reason));
+}
+
 void TImportTarget::Exec(const String& Sql)
 {
     if (!fQuery.exec(Sql))
@@ -48,6 +55,12 @@ void WriteCopy(const String& Copy, const String& Source, const String& What, con
                const std::function<void(TImportTarget&)>& Fill)
 {
     const String name = QStringLiteral("mrl-import-") + Copy;
+    // The connection goes with the attempt, also when the import fails: left registered it kept
+    // the unlinked copy open and the next import replaced it with a warning.
+    struct TRemove {
+        const String& Name;
+        ~TRemove() { QSqlDatabase::removeDatabase(Name); }
+    } unregister{name};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(Copy);
@@ -67,7 +80,6 @@ void WriteCopy(const String& Copy, const String& Source, const String& What, con
         q.finish();
         db.close();
     }
-    QSqlDatabase::removeDatabase(name);
 }
 
 String StoredStamp(const String& Copy)
@@ -123,6 +135,9 @@ String ImportedCopy(const String& Source, const String& What,
     QFile::remove(fresh);
     try {
         WriteCopy(fresh, Source, What, stamp, Fill);
+    } catch (const EDBNotADatabase&) {
+        QFile::remove(fresh);
+        throw;
     } catch (const Exception& e) {
         QFile::remove(fresh);
         throw EDatabaseError(e.Message());

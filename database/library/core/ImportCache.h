@@ -23,6 +23,8 @@ public:
     // Runs the prepared statement with the values bound since.
     void Run();
     [[noreturn]] void Fail(const String& Reason) const;
+    // The source itself cannot be read (EDBNotADatabase): no login or retry can open it.
+    [[noreturn]] void Damaged(const String& Reason) const;
 
 private:
     QSqlQuery& fQuery;
@@ -34,6 +36,7 @@ private:
 String QuotedImportName(const String& Name);
 
 // The copy's file name; Fill writes the tables in one transaction on a new copy when none is
-// current. What names the kind of source in messages ("workbook", "Access database").
+// current. What names the kind of source in messages ("workbook", "Access database"). Every
+// failure raises EDatabaseError, one of the source itself EDBNotADatabase.
 String ImportedCopy(const String& Source, const String& What,
                     const std::function<void(TImportTarget&)>& Fill);

@@ -97,6 +97,12 @@ TOpenDBDialog::TOpenDBDialog(QWidget* AParent) : QDialog(AParent)
     connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Tablelist, &QListWidget::itemSelectionChanged, this, [this] { TablelistClick(); });
+    // The list taking the focus makes its first table current, drawn as chosen but not
+    // selected: what shows as chosen is chosen, so Next takes it.
+    connect(Tablelist, &QListWidget::currentItemChanged, this, [](QListWidgetItem* ACurrent) {
+        if (ACurrent && !ACurrent->isSelected())
+            ACurrent->setSelected(true);
+    });
     connect(Tablelist, &QListWidget::itemDoubleClicked, this, [this] { NextBtnClick(); });
     LoadDlgFormBounds(this, WizardPlacement, DBFormIniFileName());
 }

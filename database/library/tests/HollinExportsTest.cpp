@@ -4,6 +4,7 @@
 #include "database/library/core/tests/DBTestSupport.h"
 #include "tests/testmain/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -348,15 +349,20 @@ TEST_F(HollinHost, TableInterfaceByHandle)
     Call<void(int32_t)>("AccessCloseDB", db);
     EXPECT_EQ(Call<uint8_t(int32_t)>("AccessEOF", table), 1);
     EXPECT_EQ(Call<int32_t(const char16_t*)>("AccessOpenDB", W(file)), 2);
-    // A damaged file: no handle, a captured error.
-    QFile bad(Folder.File("bad.mdb"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a database");
-    bad.close();
-    Call<void()>("BeginCatchErrors");
-    EXPECT_EQ(Call<int32_t(const char16_t*)>("AccessOpenDB", W(Folder.File("bad.mdb"))), -1);
-    Call<void()>("EndCatchErrors");
-    EXPECT_EQ(Call<int32_t()>("CatchErrorCount"), 1);
+    // Empty, text and cut files: no handle, a captured error naming the file.
+    const QString Bad = Folder.File("bad");
+    ASSERT_TRUE(QDir().mkpath(Bad));
+    for (const TBadDatabaseFile& bad : WriteBadDatabaseFiles(
+             Bad, {"mdb", "accdb", "sqlite"}, {WriteSoundSQLiteFile(Folder, "sound.sqlite")})) {
+        SCOPED_TRACE(bad.File.toStdString());
+        Call<void()>("BeginCatchErrors");
+        EXPECT_EQ(Call<int32_t(const char16_t*)>("AccessOpenDB", W(bad.File)), -1);
+        Call<void()>("EndCatchErrors");
+        ASSERT_EQ(Call<int32_t()>("CatchErrorCount"), 1);
+        TOutText said;
+        Call<void(char16_t**, int32_t, int16_t)>("GetCatchError", &said.Value, 0, 0);
+        EXPECT_TRUE(said.Text().contains(bad.File)) << said.Text().toStdString();
+    }
 }
 
 } // namespace

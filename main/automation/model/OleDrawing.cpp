@@ -58,6 +58,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextEdit>
 
 namespace kvn {
 
@@ -854,13 +855,16 @@ constexpr std::array<const char*, 21> SysVarNames = {
 // The names that take an argument after a blank ("ScreenPoint X Y", "MenuItems Title", ...).
 constexpr std::array<int, 6> NamesWithArgument = {10, 12, 13, 14, 15, 16};
 
-// The text a label, edit, button or combo box shows; false for a control of another kind.
+// The text a label, edit, text box, button or combo box shows; false for a control of another
+// kind.
 bool ShownText(const QWidget* AControl, String& AText)
 {
     if (const auto* Label = qobject_cast<const QLabel*>(AControl))
         AText = Label->text();
     else if (const auto* Edit = qobject_cast<const QLineEdit*>(AControl))
         AText = Edit->text();
+    else if (const auto* Memo = qobject_cast<const QTextEdit*>(AControl))
+        AText = Memo->toPlainText();
     else if (const auto* Button = qobject_cast<const QAbstractButton*>(AControl))
         AText = Button->text();
     else if (const auto* Box = qobject_cast<const QComboBox*>(AControl))
@@ -880,6 +884,9 @@ bool ShownText(const QWidget* AControl, String& AText)
             if (!List->isRowHidden(Row))
                 Rows << List->model()->index(Row, List->modelColumn()).data().toString();
         AText = Rows.join(u'|');
+    } else if (const auto* TabSet = qobject_cast<const TKvnTabSet*>(AControl)) {
+        // The program's own tab strip (the page tabs) shows its captions in order.
+        AText = TabSet->Tabs().join(u'|');
     } else
         return false;
     return true;
@@ -1245,6 +1252,10 @@ void ShownCurrentItem(const QAbstractItemView& AView, String& AText, bool& AFits
     }
     const QSize Needed = Delegate ? Delegate->sizeHint(Option, Index) : Cell.size();
     AFits = Room.contains(QRect(Cell.topLeft(), QSize(Needed.width(), Cell.height())));
+    // A table's cell clips its text at the column's edge (wrapped and cut with "..."), where a
+    // list's item runs on: there the text must fit its column.
+    if (qobject_cast<const QTableView*>(&AView))
+        AFits = AFits && Needed.width() <= Cell.width();
 }
 
 } // namespace

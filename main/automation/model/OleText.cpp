@@ -8,6 +8,7 @@
 #include "foundation/DefsObject.h"
 #include "foundation/GlobalSettings.h"
 #include "foundation/PenColors.h"
+#include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
 #include "symbols/Connection.h"
@@ -54,12 +55,25 @@ KvnPtr<kvn::IKvnText2> TKvnText::GetOleWrapper(TGdrText* AText, TFigurObject* AP
     return Wrapper;
 }
 
+// A symbol's first type, article or function text takes the project's standard, as one typed
+// into the symbol's data dialog does (the data-field editor writes them here).
 void TKvnText::S_Set_Text(const QString& Value)
 {
     if (FMake && !KvnObject())
         if (TGdrText* Made = FMake())
             SetKvnObject(Made);
+    TGdrText* Text = TextRef();
+    const bool WasBlank = Text->TheText().trimmed().isEmpty();
     TKvnTextT::S_Set_Text(Value);
+    const TMainTextType Type = Text->TextType();
+    if (!WasBlank || Text->TheText().trimmed().isEmpty() ||
+        (Type != tt_SymbolType && Type != tt_SymbolArticle && Type != tt_SymbolFunction))
+        return;
+    auto* Symbol = dynamic_cast<TGdrSymbol*>(Holder());
+    const TDrawing* Drawing = OwnerDrawingRef();
+    if (Symbol && Drawing && Symbol->SymbolTexts() &&
+        Symbol->SymbolTexts()->GetSymbText(Type) == Text)
+        Drawing->TakeFirstTextStandard(*Symbol, *Text);
 }
 
 TGdrText* TKvnText::CreateNewKvnObject(const T3DLongPoint& APosition, const QString& AValue)

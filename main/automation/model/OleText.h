@@ -139,6 +139,13 @@ public:
 protected:
     // Opens a change that inside an undo transaction is recorded as AFunction first.
     void BeginRecordedChange(TUndoFunction AFunction);
+    // The pin, line or symbol that holds the text; nil when none is known (or it is gone).
+    TStatusObject* Holder() const
+    {
+        return FHolderRef ? dynamic_cast<TStatusObject*>(
+                                static_cast<TMainObject*>(Handles().Lookup(FHolderRef)))
+                          : nullptr;
+    }
 
 private:
     std::uint32_t FParentRef = 0;

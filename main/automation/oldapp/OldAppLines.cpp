@@ -47,40 +47,25 @@ template <class T> struct TFound {
     explicit operator bool() const { return Object != nullptr; }
 };
 
-// Erases a free text on the page shown before a change and draws it after, as symbols are: the
-// window otherwise showed the old text until the page was drawn again.
+// A free text changed on the page shown has the window drawn anew at its next paint, as symbols
+// are: the window otherwise showed the old text until the page was drawn again. Erasing it in
+// place painted the sheet's colour over what lay beneath, the grid and, beside the sheet, the
+// background (a white text left there).
 class TTextRedraw {
 public:
-    TTextRedraw(TDocWindow* AWindow, const TDocPage* APage, TGdrText* AText, bool AErase = true)
-    {
-        if (!AText || !IsShownPage(AWindow, APage))
-            return;
-        FWindow = AWindow;
-        FText = AText;
-        try {
-            if (AErase)
-                FText->UnDraw(FWindow->DrawControl());
-        } catch (const std::exception& E) {
-            LogMessage(QStringLiteral("IApp: erasing a text failed: %1").arg(E.what()));
-        }
-    }
+    TTextRedraw(TDocWindow* AWindow, const TDocPage* APage, const TGdrText* AText)
+        : FWindow(AText && IsShownPage(AWindow, APage) ? AWindow : nullptr)
+    {}
     ~TTextRedraw()
     {
-        if (!FWindow)
-            return;
-        try {
-            FText->Draw(FWindow->DrawControl());
-        } catch (const std::exception& E) {
-            LogMessage(QStringLiteral("IApp: drawing a text failed: %1").arg(E.what()));
-        }
-        FWindow->update();
+        if (FWindow)
+            FWindow->DrawAnewAtNextPaint();
     }
     TTextRedraw(const TTextRedraw&) = delete;
     TTextRedraw& operator=(const TTextRedraw&) = delete;
 
 private:
     TDocWindow* FWindow = nullptr;
-    TGdrText* FText = nullptr;
 };
 
 // A line, text or picture by handle in the current project: on page APageNo, or for a negative
@@ -349,7 +334,7 @@ std::int32_t TApp::S_PlaceText(const QString& AText, std::int32_t Page, std::int
         Text->SetLay(Byte(ALayer & 0xFF));
         TGdrText* Placed = Text.get();
         P->InsertText(Text.release());
-        TTextRedraw Redraw(Win, P, Placed, false);
+        TTextRedraw Redraw(Win, P, Placed);
         Placed->SetTheText(AText);
         Placed->SetPosition({X, Y, Z});
         return HandleOf(Placed);

@@ -126,8 +126,12 @@ void TApp::S_SetPageType(std::int32_t APageNo, std::int32_t AType)
 void TApp::S_SetPageTitle(std::int32_t PageNo, const QString& ATitle)
 {
     Quietly("SetPageTitle", [&] {
-        if (TDocPage* Page = CurrentPage(PageNo))
+        if (TDocPage* Page = CurrentPage(PageNo)) {
             SetOutsideTitle(*Page, ATitle);
+            // The title block shows the title: the page shown kept the old one until drawn anew.
+            if (TDocWindow* Win = CurrentProject(); IsShownPage(Win, Page))
+                RedrawWindow(Win);
+        }
     });
 }
 

@@ -770,26 +770,31 @@ TEST_F(LoadTest, TextWhereANumberBelongsIsASyntaxErrorOfItsRecord)
     EXPECT_TRUE(Load("blank.PRO")) << FMessages.join(u'\n').toStdString();
 }
 
-// The shipped sample with 200 random bytes over -F2's connection record (its symbol begins on
-// line 1394, the record on 1404): whatever the bytes, the load is refused with one message that
-// names the file and the line of the damaged record, never read as if it were whole.
+// The shipped sample with 200 random bytes over -F2's second connection record, from its third
+// byte on: whatever the bytes, the load is refused with one message that names the file and the
+// line of the damaged record (or of the symbol it belongs to), never read as if it were whole.
 TEST_F(LoadTest, TheSampleWithBytesWrittenOverARecordIsRefused)
 {
     ASSERT_TRUE(LoadShippedSample());
     const QByteArray whole = FDir.Read("MotorStarter.PRO");
+    const qsizetype symbol = whole.indexOf("\n.Sym IEC_F3.SYM 110000 170000 ") + 1;
+    const qsizetype record = whole.indexOf("\n.con 110000 165000 ", symbol) + 1;
+    ASSERT_TRUE(symbol > 0 && record > symbol);
+    const int symbolLine = int(whole.left(symbol).count('\n')) + 1;
+    const int recordLine = int(whole.left(record).count('\n')) + 1;
     for (unsigned seed = 1; seed <= 16; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         QByteArray damaged = whole;
         for (int i = 0; i < 200; ++i)
-            damaged[51087 + i] = char(random() & 0xFF);
+            damaged[record + 2 + i] = char(random() & 0xFF);
         FDir.Write("damaged.PRO", damaged);
         FMessages.clear();
         EXPECT_FALSE(Load("damaged.PRO"));
         ASSERT_EQ(FMessages.size(), 1) << FMessages.join(u'\n').toStdString();
         const QString& said = FMessages.first();
         bool named = false;
-        for (int line = 1394; line <= 1404; ++line)
+        for (int line = symbolLine; line <= recordLine; ++line)
             named = named || said.startsWith(Format(GetLanguageText(90), {line}) + u'.');
         EXPECT_TRUE(named) << said.toStdString();
         EXPECT_TRUE(said.contains(FDir.File("damaged.PRO"))) << said.toStdString();

@@ -431,7 +431,10 @@ void TDesignCheckWindow::RefreshBtnClick()
         SetErrorList(&lines, count);
         SelectLine(selected < 0 ? 0 : selected < FLines->Count() ? selected : FLines->Count() - 1);
     } else {
-        const String text = NetText(txEntries, {0});
+        // The count of the check that ran: the relay names' text said "0 symbols would get
+        // equal names" after a design check that found nothing.
+        const String text =
+            NetText(FCheckType == dc_RelayWithSameNames ? txEntries : txReportErrors, {0});
         SetStatusText(text);
         FLines->Insert(0, text);
     }

@@ -40,12 +40,18 @@ QString Point(const TPageNetPoint* APoint)
 } // namespace
 
 // The sample's wires, link by link as its drawing joins them (page/component:pin, the lower
-// point first) with the name of their net's signal. The rails L2, L3, N and PE, the terminal
-// diagram's wires and the cable part lines join no two components.
+// point first) with the name of their net's signal. Every rail joins its supply plug to what it
+// feeds; the terminal diagram draws lines, not wires, and the cable part lines mark the cable.
 TEST_F(SampleProjectTest, TheLinksOfTheMotorStarter)
 {
     const QStringList expected = {
-        // Page 2, the main circuit: breaker, contactor, overload relay, terminals, motor.
+        // Page 2, the rails from the supply plug.
+        "2/-X0:PE 2/-X1.PE:1 PE",
+        "2/-X0:N 2/-G1:N N",
+        "2/-X0:L3 2/-Q1:5 L3",
+        "2/-X0:L2 2/-Q1:3 L2",
+        "2/-X0:L1 2/-Q1:1 L1",
+        // The main circuit: breaker, contactor, overload relay, terminals, motor.
         "2/-Q1:1 2/-F3:1 L1",
         "2/+FIELD-M1:U1 2/-X1.1:2",
         "2/-X1.1:1 2/-F2:2",

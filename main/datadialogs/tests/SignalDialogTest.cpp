@@ -2,8 +2,11 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "foundation/Language.h"
+#include "foundation/ProgramState.h"
 #include "main/document/tests/DocumentTestHelpers.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "main/uicore/tests/UikitCoreTestSupport.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/Classes.h"
@@ -204,6 +207,58 @@ TEST_F(SignalDialogTest, AtAFreeWireEndItOpensToParkAndRefusesASignalWithoutANam
                        EXPECT_EQ(F.result(), QDialog::Accepted) << "parking needs no name";
                    }),
               0);
+}
+
+// A first start names no signal symbols and a new project lists none of its own: the dialog
+// offers the program's, as the shipped sample lists them, and a signal takes the first. Where
+// the program's library holds none either, OK with Signal says so and keeps the dialog.
+TEST_F(SignalDialogTest, ANewProjectIsOfferedTheProgramsSignalSymbolsOrTold)
+{
+    const String Folder = ProgramFolder();
+    struct TRestore {
+        String F;
+        ~TRestore() { SetProgramFolder(F); }
+    } Restore{Folder};
+    modeltest::StrokeFont(); // the preview draws the symbol
+    ASSERT_EQ(Settings->SigTypes()->Count(), 0);
+    Signal.SignalSymbols = nullptr;
+    Signal.SignalName = QStringLiteral("+24V");
+    SetProgramFolder(qEnvironmentVariable("MRL_PROGRAM_DIR") + u'/');
+    EXPECT_EQ(Show(false, false, 1,
+                   [](TSignalDialog& F) {
+                       QStringList Offered;
+                       for (int I = 0; I < F.SymbolNameBox->count(); ++I)
+                           Offered << F.SymbolNameBox->itemData(I).toString();
+                       EXPECT_EQ(Offered, (QStringList{"IEC_POT.SYM", "IEC_POT_V.SYM"}));
+                       F.SignalBtn->setChecked(true);
+                   }),
+              1);
+    EXPECT_EQ(Signal.SignalSymbol, QStringLiteral("IEC_POT.SYM"));
+
+    // A project that lists a standard file itself shows it once.
+    Signal.SignalSymbols = &Symbols;
+    Symbols.Add(QStringLiteral("iec_pot.sym"));
+    Show(false, false, 0, [](TSignalDialog& F) {
+        EXPECT_EQ(F.SymbolNameBox->count(), 4);
+        EXPECT_EQ(F.SymbolNameBox->findData(QStringLiteral("IEC_POT_V.SYM")), 3);
+    });
+
+    Signal.SignalSymbols = nullptr;
+    Signal.SignalSymbol.clear();
+    SetProgramFolder(Settings.Folder.Path() + u'/');
+    EXPECT_EQ(Show(false, false, 0,
+                   [this](TSignalDialog& F) {
+                       EXPECT_EQ(F.SymbolNameBox->count(), 0);
+                       F.show();
+                       F.SignalBtn->setChecked(true);
+                       Answerer.ThenMessage(1);
+                       F.accept();
+                       EXPECT_TRUE(F.isVisible()) << "the dialog stays open";
+                       ASSERT_EQ(Answerer.Asked().back().Kind, TDialogKind::Message);
+                       EXPECT_EQ(Answerer.Asked().back().Text, GetLanguageText(65456));
+                   }),
+              0);
+    EXPECT_EQ(Signal.SignalSymbol, String()) << "a cancelled dialog keeps the record";
 }
 
 } // namespace

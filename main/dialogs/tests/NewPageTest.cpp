@@ -32,6 +32,17 @@ void ChooseFunction(TScriptedAnswerer& A, TPageFunction AFunction, bool AOk = tr
     });
 }
 
+// The template chooser of a normal page (the program ships a normal page template) answered
+// with its first entry, the empty page.
+void ChooseEmptyPage(TScriptedAnswerer& A)
+{
+    A.Then(TDialogKind::Form, 1, [](TDialogRequest& R) {
+        auto* F = qobject_cast<TFileNewDialog*>(R.Form);
+        ASSERT_NE(F, nullptr);
+        EXPECT_EQ(F->CurrentIndex(), 0) << "the empty page is preselected";
+    });
+}
+
 class NewPageTest : public PageWindowTest {
 protected:
     ~NewPageTest() override { SetProgramType(0); }
@@ -94,6 +105,7 @@ TEST_F(NewPageTest, AtTheEndThePageTakesTheCurrentFormatInTheMiddleTheFollowingO
     // In front of page "3": its format, and the pages after it renumbered.
     const int Steps = Window->MainUndoList()->Count();
     ChooseFunction(Answerer, pf_Normal);
+    ChooseEmptyPage(Answerer);
     ASSERT_TRUE(AskAndInsertNewPage(Window.get(), 3, 2, false, true));
     EXPECT_EQ(Pages().Page(2)->SizeName(), QStringLiteral("A2|ISOA"));
     EXPECT_EQ(Numbers(), QStringList({"1", "2", "3", "4", "5"}));
@@ -121,6 +133,7 @@ TEST_F(NewPageTest, CancelledQuestionsInsertNothingAndAnswerFalse)
     EXPECT_FALSE(AskAndInsertNewPage(Window.get(), 3, 1, false, false));
     // No window: nothing.
     ChooseFunction(Answerer, pf_Normal);
+    ChooseEmptyPage(Answerer);
     EXPECT_FALSE(AskAndInsertNewPage(nullptr, 3, 1, false, false));
     EXPECT_EQ(Pages().Count(), 2);
     EXPECT_EQ(Answerer.Pending(), 0);
@@ -188,6 +201,7 @@ TEST_F(NewPageTest, NextPageOnTheLastPageAsksForTheNewPage)
     MakePages({"1", "2"});
     Window->ChangePage(2, false, false);
     ChooseFunction(Answerer, pf_Normal);
+    ChooseEmptyPage(Answerer);
     Window->ViewNextPageClick(nullptr);
     ASSERT_EQ(Pages().Count(), 3);
     EXPECT_EQ(Window->CurPage(), Pages().Page(2));

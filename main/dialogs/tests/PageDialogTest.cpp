@@ -66,6 +66,7 @@ TEST_F(PageDialogTest, TheResultTellsAnotherPageOrAChangedProject)
     Answerer.Then(TDialogKind::Form, 0, [this](TDialogRequest& R) {
         TPageDialog* F = Form(R);
         Answerer.Then(TDialogKind::Form, 1); // the new page dialog: a normal page
+        Answerer.Then(TDialogKind::Form, 1); // its template chooser: the empty page
         F->PageAddClick();
         EXPECT_TRUE(F->CloseSet());
         EXPECT_EQ(F->CancelBtn->text(), GetLanguageText(75));

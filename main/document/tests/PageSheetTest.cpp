@@ -150,6 +150,17 @@ TEST_F(PageSheetTest, FitPageToSymbol)
     P->SetScale(1);
     P->SetSize("A3|ISOT");
     EXPECT_FALSE(P->FitPageToSymbol(Small.get(), false));
+
+    // A header: a title block in the frame's corner leaves the paper as it is (it took the
+    // smallest paper that holds it, the A3 of the A1 page); a frame of the sheet's size brings
+    // its paper.
+    std::unique_ptr<TGdrLibType> Block(BoxType(-180000, 0, 0, 32000));
+    P->SetSize("A1|ISOT");
+    EXPECT_FALSE(P->FitPageToSymbol(Block.get(), true));
+    EXPECT_EQ(P->SizeName(), "A1|ISOT");
+    std::unique_ptr<TGdrLibType> Frame(BoxType(-410000, 0, 0, 287000));
+    EXPECT_TRUE(P->FitPageToSymbol(Frame.get(), true));
+    EXPECT_EQ(P->SizeName(), "A3|ISOT");
 }
 
 TEST_F(PageSheetTest, PageLongRectOfAnEmptyPage)

@@ -2,11 +2,13 @@
 
 #include "document/ProjectUndo.h"
 #include "document/RefFrame.h"
+#include "model/DefTexts.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "platform/rtl/Exceptions.h"
+#include "symbols/NameText.h"
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
@@ -235,4 +237,64 @@ TEST(ProjectRestyle, ChangesMadeBeforeAFailureStayUndoable)
     EXPECT_EQ(Second->PenWidth(), 250) << "recorded before it changes";
     EXPECT_NE(Group, nullptr) << "the first change went to the list";
     SetProjectUndoHooks({});
+}
+
+// A symbol's first type, article or function text: the library's empty text (5 mm, at the
+// insertion point when the library gave the symbol none) takes the project's standard of its
+// type and goes under the symbol from its name's left, a later one under that; a text the
+// library placed keeps its place and size, and one the project hides stays hidden.
+TEST(ProjectRestyle, AFirstSymbolTextTakesTheStandardAndAPlaceUnderTheSymbol)
+{
+    auto D = NewDrawing();
+    TGdrText Standard("", 0, 25, 0, to_LB, clBlack, {});
+    Standard.SetItalic(true);
+    for (TMainTextType Type : {tt_SymbolType, tt_SymbolArticle, tt_SymbolFunction}) {
+        Standard.SetTextType(Type);
+        D->DefTexts()->SetText(&Standard);
+    }
+    TGdrSymbol* S = Sym(AddNamedPage(*D, {"-K1"}), 0);
+    TSymbolTexts* Texts = S->SymbolTexts();
+    const T3DLongPoint At = S->Position();
+    S->UpdateSymbolBox();
+    const Integer Bottom = At.Y + std::min(S->SymbolBox().Bottom, S->SymbolBox().Top);
+    const Integer NameX = Texts->NameText()->Position().X;
+    const auto First = [&](TMainTextType AType, const T3DLongPoint& APlace, const char* AValue) {
+        TGdrText* T = Texts->GetSymbText(AType);
+        T->SetHeight(50);
+        T->SetPenIndex(TColor(0xFF));
+        T->SetPosition(APlace);
+        T->SetTheText(AValue);
+        D->TakeFirstTextStandard(*S, *T);
+        EXPECT_EQ(T->Height(), 25);
+        EXPECT_TRUE(T->Italic());
+        EXPECT_EQ(T->PenIndex(), TColor(0xFF)) << "its colour kept";
+        return T;
+    };
+    const TGdrText* Function = First(tt_SymbolFunction, At, "Main contactor");
+    EXPECT_TRUE(Function->Visible());
+    EXPECT_EQ(Function->Origin(), to_LT);
+    EXPECT_EQ(Function->Direction(), 0);
+    // Its top a fifth of its height (0.5 mm) under the symbol.
+    EXPECT_EQ(Function->Position(), (T3DLongPoint{NameX, Bottom - 500, At.Z}));
+    const TGdrText* Article = First(tt_SymbolArticle, At, "CTR-K3");
+    EXPECT_EQ(Article->Position(), (T3DLongPoint{NameX, Bottom - 500 - 2500 - 500, At.Z}));
+    // A text the library placed stays where it stands, at the size it was drawn for there.
+    const T3DLongPoint Placed{At.X - 7000, At.Y + 3000, At.Z};
+    TGdrText* Type = Texts->GetSymbText(tt_SymbolType);
+    Type->SetHeight(15);
+    Type->SetDirection(900);
+    Type->SetPosition(Placed);
+    Type->SetTheText("K3");
+    D->TakeFirstTextStandard(*S, *Type);
+    EXPECT_EQ(Type->Position(), Placed);
+    EXPECT_EQ(Type->Height(), 15);
+    EXPECT_EQ(Type->Direction(), 900);
+    EXPECT_TRUE(Type->Visible());
+
+    // A project that hides function texts keeps a first one hidden.
+    TGdrText* Again = Texts->GetSymbText(tt_SymbolFunction);
+    Again->SetTheText("");
+    D->VisibleTexts[tt_SymbolFunction] = false;
+    First(tt_SymbolFunction, At, "x");
+    EXPECT_FALSE(Again->Visible());
 }

@@ -445,6 +445,44 @@ TEST_F(DocWindowFilesTest, TheRecoveryCopyComesAtTheFirstCheckAtOnceOnlyWhenTheU
     EXPECT_FALSE(W.AutoSaved());
 }
 
+// Unsaved work that came in whole (an import, a tool's new project) has its copy without a
+// change by hand, and two projects of one name (two unsaved documentations) a copy each, which a
+// window keeps while its project keeps its name.
+TEST_F(DocWindowFilesTest, EveryUnsavedProjectHasARecoveryCopyOfItsOwn)
+{
+    Settings->SetAutoSaveInterval(30);
+    Host.Inactive = 2;
+    auto First = std::make_unique<TDocWindow>();
+    TDocWindow Second;
+    for (TDocWindow* W : {First.get(), &Second}) {
+        W->Drawing()->FileName = QStringLiteral("Glimmar");
+        W->Drawing()->SetSaved(false);
+        W->CheckAutoSave();
+        EXPECT_TRUE(W->AutoSaved()) << "unsaved work without a change by hand";
+    }
+    const String Own = GetRecoveryFileName(QStringLiteral("Glimmar"));
+    EXPECT_EQ(First->RecoveryFile(), Own);
+    EXPECT_EQ(Second.RecoveryFile(), GetRecoveryFileName(QStringLiteral("Glimmar"), 2));
+    EXPECT_EQ(FindRecoveryFiles().size(), 2);
+    Second.FileHasChanged();
+    Second.CheckAutoSave();
+    EXPECT_EQ(Second.RecoveryFile(), GetRecoveryFileName(QStringLiteral("Glimmar"), 2))
+        << "a window keeps its copy";
+    // Saved under a name of its own, the copy goes with it.
+    Second.FileSaveAs(ls_Project, Path("Doc.PRO"), true);
+    EXPECT_EQ(Second.RecoveryFile(), GetRecoveryFileName(Path("Doc.PRO")));
+    EXPECT_TRUE(QFileInfo::exists(Second.RecoveryFile()));
+    EXPECT_FALSE(QFileInfo::exists(GetRecoveryFileName(QStringLiteral("Glimmar"), 2)));
+    // The first one's name is free once it goes, and taken by the next window that needs one.
+    First.reset();
+    EXPECT_FALSE(QFileInfo::exists(Own));
+    TDocWindow Third;
+    Third.Drawing()->FileName = QStringLiteral("Glimmar");
+    Third.Drawing()->SetSaved(false);
+    Third.CheckAutoSave();
+    EXPECT_EQ(Third.RecoveryFile(), Own);
+}
+
 TEST_F(DocWindowFilesTest, TheNotSavedWarningFollowsItsTimeAndInterval)
 {
     Settings->SetSaveWarnTime(30);
@@ -585,7 +623,7 @@ TEST_F(DocWindowFilesTest, TheMailCopyLiesInAPrivateFolderAndNothingIsMailedWith
     // The copy cannot be written: the user is told, nothing is mailed.
     TFileServicesBack Back;
     TProjectFileServices Files = ProjectFileServices();
-    Files.SaveRecover = [](const String&, TDrawing&, bool) { return false; };
+    Files.SaveRecover = [](const String&, TDrawing&, bool, const String&) { return false; };
     SetProjectFileServices(Files);
     QFile::remove(Args);
     QProcess* Before = Window->MailProcess();

@@ -5,7 +5,9 @@
 #include "docwindow/DocWindow.h"
 #include "docwindow/tests/DocWindowTestHost.h"
 #include "editing/Commands.h"
+#include "editing/PageListUndo.h"
 #include "editing/WindowUndo.h"
+#include "uikit/TabSet.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -54,6 +56,42 @@ TEST(WindowHistory, AMoveIsUndoneAndRedoneInTheWindowThatShowsItsPage)
     // A command session of the window's manager is a step of the same history.
     RunInSession(*W.CommandManager(), 4709, 4720, "G", [] {});
     EXPECT_EQ(History->Count(), 2);
+}
+
+// The page tabs read the page order again after each step: an undone page move left them as
+// the move had made them until another tab was clicked.
+TEST(WindowHistory, ThePageTabsFollowTheUndoAndRedoOfAPageMove)
+{
+    modeltest::TTestSettings Settings;
+    modeltest::TEnglishTexts Texts;
+    TDocWindow W;
+    for (int I = 2; I <= 3; ++I)
+        W.ChangePage(I, false, false);
+    W.ChangePage(1, false, false);
+    TDocPages* Pages = W.Drawing()->Pages();
+    const auto Numbers = [Pages] {
+        QStringList Result;
+        for (int I = 0; I < Pages->Count(); ++I)
+            Result << Pages->Page(I)->PageNumber();
+        return Result;
+    };
+    const QStringList Before = Numbers();
+    ASSERT_EQ(W.PageTabSet()->Tabs(), Before);
+    TMainUndoList* History = W.MainUndoList();
+    History->SetNextTitle(352, 176, T3DLongPoint{}, "3");
+    RecordMovedPages(*History, Pages->Page(2), 2, 1);
+    W.Drawing()->MovePage(2, 0);
+    W.UpdatePageTabset();
+    const QStringList Moved = Numbers();
+    ASSERT_NE(Moved, Before);
+    ASSERT_EQ(W.PageTabSet()->Tabs(), Moved);
+
+    WindowUndo(W, 1);
+    EXPECT_EQ(Numbers(), Before);
+    EXPECT_EQ(W.PageTabSet()->Tabs(), Before);
+    WindowRedo(W);
+    EXPECT_EQ(Numbers(), Moved);
+    EXPECT_EQ(W.PageTabSet()->Tabs(), Moved);
 }
 
 TEST(WindowHistory, TheMainWindowsUndoAndRedoFollowTheHistoryAndActOnTheWindow)

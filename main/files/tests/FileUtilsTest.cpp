@@ -174,6 +174,17 @@ TEST_F(FileUtilsTest, RecoveryNamesKeepProjectsApart)
     EXPECT_TRUE(QFileInfo(GetRecoveryFileName(QStringLiteral("C:\\Jobs\\Plant.PRO")))
                     .fileName()
                     .startsWith(QStringLiteral("Plant~")));
+    // Two unsaved projects of one name and folder: the second copy has a name of its own, and
+    // both, like the copies stored before further copies were numbered, name the project.
+    const QString second = GetRecoveryFileName(a, 2);
+    EXPECT_EQ(second, rec.chopped(4) + QStringLiteral("-2.$PR"));
+    EXPECT_EQ(GetRecoveryFileName(a, 1), rec);
+    for (const QString& copy : {rec, second, HomeFolder() + QStringLiteral("Plant.$PR"),
+                                HomeFolder() + QStringLiteral("Plant~0123abcd-12.$ST")})
+        EXPECT_EQ(RecoveryCopyProjectName(copy), QStringLiteral("Plant")) << qPrintable(copy);
+    EXPECT_EQ(RecoveryCopyProjectName(HomeFolder() + QStringLiteral("Plant-2.$PR")),
+              QStringLiteral("Plant-2"))
+        << "a number without the folder's mark is the project's own";
 
     EXPECT_TRUE(FindRecoveryFile().isEmpty());
     WriteAll(GetRecoveryFileName(std), "s");

@@ -267,7 +267,8 @@ TEST_F(EngineTest, FileNamesAndExtensions)
 
     name = FDir.File(QStringLiteral("missing.pro"));
     EXPECT_FALSE(engine->FilenameExists(name, true));
-    EXPECT_EQ(FMessages.last(), IoErrorText(2, name));
+    // Told in words that name the file.
+    EXPECT_EQ(FMessages.last(), Format(GetLanguageText(192), {name}));
     name = FDir.File(QStringLiteral("TST.def"));
     EXPECT_TRUE(engine->FilenameExists(name, false));
     EXPECT_TRUE(engine->FilenameExists(name, true));

@@ -667,11 +667,25 @@ TEST_F(EngineTest, ErrorsAndWarnings)
     EXPECT_EQ(engine->LastErrorMessage, Format(GetLanguageText(97), {QStringLiteral("K1")}) +
                                             QStringLiteral("&&a.pro (1: .Page)"));
 
-    engine->SetIoErrorNo(20004);
-    engine->ReportIoDataError(IoDataErrorMessage, QStringLiteral("a.pro"), QStringLiteral("disk"));
-    EXPECT_EQ(engine->LastErrorMessage,
-              IoErrorText(20004, QStringLiteral("a.pro")) + QStringLiteral("&&disk"));
-    EXPECT_EQ(engine->IoErrorNo(), 0);
+    // A file's error is told in words that name the file, never by its bare number.
+    const QString File = QStringLiteral("/lib/W.SYM");
+    const struct {
+        int Code;
+        QString Extra, Wanted;
+    } Cases[] = {
+        {2, QString(), Format(GetLanguageText(192), {File})},
+        {3, QStringLiteral("disk"), Format(GetLanguageText(193), {File}) + "&&disk"},
+        {20004, QStringLiteral("disk"),
+         GetLanguageText(127).replace(QStringLiteral("%d"), QStringLiteral("20004")) + "&&" + File +
+             "&&disk"},
+    };
+    for (const auto& C : Cases) {
+        engine->SetIoErrorNo(C.Code);
+        engine->ReportIoDataError(IoDataErrorMessage, File, C.Extra);
+        EXPECT_EQ(engine->LastErrorMessage, C.Wanted) << C.Code;
+        EXPECT_FALSE(engine->LastErrorMessage.contains(QStringLiteral("IOError"))) << C.Code;
+        EXPECT_EQ(engine->IoErrorNo(), 0);
+    }
     engine->SetIoErrorNo(20099);
     engine->ReportIoDataError(IoExceptionError, QString(), QString());
     EXPECT_EQ(engine->IoErrorNo(), 20099);

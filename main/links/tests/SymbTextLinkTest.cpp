@@ -90,6 +90,8 @@ TEST_F(SymbTextLinkTest, AFirstArticleTakesTheProjectsArticleStandard)
         Article->SetHeight(50);
         Article->SetWidth(0);
         Article->SetInvisible(false);
+        // Where the library leaves a text it gave no place (the last round moved it).
+        Article->SetPosition(Sym(Page, 2)->Position());
         TSymbTextLink Link;
         Link.SetArticle("CTR-K3-9A");
         Link.SetSymbol(ns10, Drawing.get(), Sym(Page, 2));

@@ -80,25 +80,27 @@ TEST_F(ConnectionSampleTest, TheTerminalAndCableRowsOfTheMotorStarter)
     QStringList pins;
     for (int i = 0; i < conns.Count(); ++i)
         pins << Point(conns.GetConnsData(cd_Conn, i)) + u' ' + conns.Row(i)->StringConnected();
+    // Page 4's terminal diagram draws its terminals without wires.
     const QStringList expectedPins = {
-        "2/-Q1:1 Yes",        "2/-Q1:2 Yes",        "2/-Q1:3 Yes",        "2/-Q1:4 Yes",
-        "2/-Q1:5 Yes",        "2/-Q1:6 Yes",        "2/-K1:1 Yes",        "2/-K1:2 Yes",
-        "2/-K1:3 Yes",        "2/-K1:4 Yes",        "2/-K1:5 Yes",        "2/-K1:6 Yes",
-        "2/-F2:1 Yes",        "2/-F2:2 Yes",        "2/-F2:3 Yes",        "2/-F2:4 Yes",
-        "2/-F2:5 Yes",        "2/-F2:6 Yes",        "2/-X1.1:1 Yes",      "2/-X1.1:2 Yes",
-        "2/-X1.2:1 Yes",      "2/-X1.2:2 Yes",      "2/-X1.3:1 Yes",      "2/-X1.3:2 Yes",
-        "2/-X1.PE:1 Yes",     "2/-X1.PE:2 Yes",     "2/+FIELD-M1:U1 Yes", "2/+FIELD-M1:V1 Yes",
-        "2/+FIELD-M1:W1 Yes", "2/+FIELD-M1:PE Yes", "2/-F3:1 Yes",        "2/-F3:2 Yes",
-        "2/-G1:L Yes",        "2/-G1:+ Yes",        "2/-G1:N Yes",        "2/-G1:- Yes",
-        "3/-S0:11 Yes",       "3/-S0:12 Yes",       "3/-S1:11 Yes",       "3/-S1:12 Yes",
-        "3/-S2:13 Yes",       "3/-S2:14 Yes",       "3/-K1:13 Yes",       "3/-K1:14 Yes",
-        "3/-F2:95 Yes",       "3/-F2:96 Yes",       "3/-K1:A1 Yes",       "3/-K1:A2 Yes",
-        "3/-K1:23 Yes",       "3/-K1:24 Yes",       "3/-P1:X1 Yes",       "3/-P1:X2 Yes",
-        "3/-K1:21 Yes",       "3/-K1:22 Yes",       "3/-P2:X1 Yes",       "3/-P2:X2 Yes",
-        "3/-K1:43 Yes",       "3/-K1:44 Yes",       "3/-A1:I0.0 Yes",     "3/-A1:Q0.0 Yes",
-        "3/-P3:X1 Yes",       "3/-P3:X2 Yes",       "4/-X1.1:1 Yes",      "4/-X1.1:2 Yes",
-        "4/-X1.2:1 Yes",      "4/-X1.2:2 Yes",      "4/-X1.3:1 Yes",      "4/-X1.3:2 Yes",
-        "4/-X1.PE:1 Yes",     "4/-X1.PE:2 Yes",
+        "2/-X0:L1 Yes",       "2/-X0:L2 Yes",       "2/-X0:L3 Yes",       "2/-X0:N Yes",
+        "2/-X0:PE Yes",       "2/-Q1:1 Yes",        "2/-Q1:2 Yes",        "2/-Q1:3 Yes",
+        "2/-Q1:4 Yes",        "2/-Q1:5 Yes",        "2/-Q1:6 Yes",        "2/-K1:1 Yes",
+        "2/-K1:2 Yes",        "2/-K1:3 Yes",        "2/-K1:4 Yes",        "2/-K1:5 Yes",
+        "2/-K1:6 Yes",        "2/-F2:1 Yes",        "2/-F2:2 Yes",        "2/-F2:3 Yes",
+        "2/-F2:4 Yes",        "2/-F2:5 Yes",        "2/-F2:6 Yes",        "2/-X1.1:1 Yes",
+        "2/-X1.1:2 Yes",      "2/-X1.2:1 Yes",      "2/-X1.2:2 Yes",      "2/-X1.3:1 Yes",
+        "2/-X1.3:2 Yes",      "2/-X1.PE:1 Yes",     "2/-X1.PE:2 Yes",     "2/+FIELD-M1:U1 Yes",
+        "2/+FIELD-M1:V1 Yes", "2/+FIELD-M1:W1 Yes", "2/+FIELD-M1:PE Yes", "2/-F3:1 Yes",
+        "2/-F3:2 Yes",        "2/-G1:L Yes",        "2/-G1:+ Yes",        "2/-G1:N Yes",
+        "2/-G1:- Yes",        "3/-S0:11 Yes",       "3/-S0:12 Yes",       "3/-S1:11 Yes",
+        "3/-S1:12 Yes",       "3/-S2:13 Yes",       "3/-S2:14 Yes",       "3/-K1:13 Yes",
+        "3/-K1:14 Yes",       "3/-F2:95 Yes",       "3/-F2:96 Yes",       "3/-K1:A1 Yes",
+        "3/-K1:A2 Yes",       "3/-K1:23 Yes",       "3/-K1:24 Yes",       "3/-P1:X1 Yes",
+        "3/-P1:X2 Yes",       "3/-K1:21 Yes",       "3/-K1:22 Yes",       "3/-P2:X1 Yes",
+        "3/-P2:X2 Yes",       "3/-K1:43 Yes",       "3/-K1:44 Yes",       "3/-A1:I0.0 Yes",
+        "3/-A1:Q0.0 Yes",     "3/-P3:X1 Yes",       "3/-P3:X2 Yes",       "4/-X1.1:1 No",
+        "4/-X1.1:2 No",       "4/-X1.2:1 No",       "4/-X1.2:2 No",       "4/-X1.3:1 No",
+        "4/-X1.3:2 No",       "4/-X1.PE:1 No",      "4/-X1.PE:2 No",
     };
     EXPECT_EQ(pins, expectedPins) << pins.join(u'\n').toStdString();
 }

@@ -6,6 +6,7 @@
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
 #include "model/CompTexts.h"
+#include "model/GdrText.h"
 #include "model/ObjectLists.h"
 #include "model/PenIndex.h"
 #include "platform/rtl/SysUtils.h"
@@ -212,6 +213,35 @@ TEST_F(DataLinkTest, PageValuesOfTheCurrentPage)
     D->Pages()->Page(2)->SetMarkedAsLastUsedPage(true);
     D->Pages()->Page(2)->SetPageNumber(QStringLiteral(" "));
     EXPECT_EQ(Value(29), "?");
+}
+
+TEST_F(DataLinkTest, AfterTheFirstPageGoesTheLastPageNumberStaysAboveEveryPageNumber)
+{
+    // Pages 1 to 4, each with a text; the first removed: the others keep their numbers 2 to 4,
+    // so the count of used pages (3) falls below the last page's number, which a title block's
+    // "of" shows: no page reads above it.
+    auto D = doctest::NewDrawing();
+    doctest::AddPages(
+        *D, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    for (int I = 0; I < D->Pages()->Count(); ++I) {
+        auto* Text = new TGdrText(QStringLiteral("drawn"), 0, 25, 0, to_LB, 0, {10000, 10000, 0});
+        Text->SetTextType(tt_FreeText);
+        D->Pages()->Page(I)->InsertText(Text);
+    }
+    D->RemovePage(D->Pages()->Page(0), true);
+    TDataLink Link(D.get());
+    const auto Value = [&](Integer ACode) {
+        return Link.GetDataFunction(ACode)(String(), 0, 0, nullptr, nullptr);
+    };
+    QStringList Numbers;
+    for (int I = 0; I < D->Pages()->Count(); ++I) {
+        D->SetPageIndex(I + 1);
+        Numbers << Value(22);
+        EXPECT_LE(Value(22).toInt(), Value(29).toInt());
+    }
+    EXPECT_EQ(Numbers, QStringList({"2", "3", "4"}));
+    EXPECT_EQ(Value(29), "4");
+    EXPECT_EQ(Value(32), "3");
 }
 
 TEST_F(DataLinkTest, ProjectDesignationLines)

@@ -175,6 +175,17 @@ TEST_F(ListDefinitionFiles, NetDefinitionsCarryOnlyTheirOptions)
     EXPECT_TRUE(static_cast<const TConnMaster*>(back.Master())->CompleteNet());
 }
 
+TEST_F(ListDefinitionFiles, EveryKindsCaptionBeginsWithACapitalAndHasNoHotKey)
+{
+    // The net list's text also stands inside a sentence, in lower case.
+    EXPECT_EQ(ListDefinitionCaption(pf_Net), QStringLiteral("Net list"));
+    for (const TPageFunction Kind : {pf_Part, pf_Comp, pf_Term, pf_Cable, pf_PLC, pf_Conns}) {
+        const String Caption = ListDefinitionCaption(Kind);
+        EXPECT_TRUE(!Caption.isEmpty() && Caption[0].isUpper() && !Caption.contains(u'&'))
+            << Caption.toStdString();
+    }
+}
+
 TEST_F(ListDefinitionFiles, OtherListTypesAndForeignFilesAreRefused)
 {
     TListDefinition terminals(pf_Term);

@@ -74,6 +74,35 @@ TEST_F(MainWindowDatabase, TheDatabaseOfTheSettingsIsSwitchedOnAndClosedWithTheW
     SettingsProcessState().DatabaseOnFlag = false;
 }
 
+// A start opens the database at its first use: until then the library stays out of memory and
+// its commands are offered; the first lookup opens it; a window closed before any use opens
+// nothing.
+TEST_F(MainWindowDatabase, AStartOpensTheDatabaseAtItsFirstUse)
+{
+    for (const bool Used : {true, false}) {
+        SCOPED_TRACE(Used);
+        TMainForm Form;
+        Form.FormCreate();
+        ASSERT_TRUE(SettingsProcessState().DatabaseOnFlag);
+        Form.OpenDatabaseAtFirstUse();
+        EXPECT_TRUE(kvndbdlg::DeferredOpenPending());
+        EXPECT_TRUE(Form.ComponentDBInUse());
+        EXPECT_TRUE(IsDatabaseOn());
+        if (Used) {
+            EXPECT_EQ(kvndbdlg::FindDBArticle("DEL-K1001"), 1) << "the first use opens it";
+            EXPECT_FALSE(kvndbdlg::DeferredOpenPending());
+            EXPECT_TRUE(kvndbdlg::IsDatabaseLibraryLoaded());
+            kvndbdlg::GetFieldValues();
+            EXPECT_EQ(kvndbdlg::GetTypeVal(), "Contactor K01");
+        }
+        Form.FormDestroy();
+        EXPECT_FALSE(kvndbdlg::DeferredOpenPending());
+        EXPECT_FALSE(kvndbdlg::IsDatabaseLibraryLoaded()) << "closed, or never opened";
+        EXPECT_FALSE(Form.ComponentDBInUse());
+        SettingsProcessState().DatabaseOnFlag = false;
+    }
+}
+
 // Runs AStep inside the modal window's loop once the window named AName is shown; the watch
 // ends with it.
 QPointer<QTimer> WhenShown(const QString& AName, std::function<void(QWidget*)> AStep)

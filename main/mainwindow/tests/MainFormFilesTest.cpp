@@ -7,6 +7,7 @@
 #include "cadfile/RegisterCadFile.h"
 #include "commandcontrol/CmdCtrl.h"
 #include "dialogs/FileNewDialog.h"
+#include "dialogs/NewPage.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -524,6 +525,50 @@ TEST_F(MainFormFilesTest, FileNewFollowsTheDialogsChoice)
     EXPECT_EQ(Drawing->Drawing()->Pages()->Page(0)->PageFunction(), pf_Index);
     EXPECT_EQ(Drawing->Drawing()->FileName,
               PageFunctionName(true, pf_Index) + u' ' + GetLanguageText(1855));
+}
+
+TEST_F(MainFormFilesTest, ANewProjectAndTheNormalPageTemplateGiveTheTitleBlock)
+{
+    // The program's own templates (the templates folder of a first start is the program
+    // folder): File New without a template chosen, with and without the dialog, starts from
+    // the standard new file; a page of the normal page template comes with the block too.
+    Defs()->SetLibraries(lt_Templates, ProgramFolder());
+    const auto Header = [](const TDocPage* P) {
+        const TGdrSymbol* H = P ? P->GetPageHeaders(1) : nullptr;
+        return H && H->LibType() ? QFileInfo(H->LibType()->LibName()).fileName() : QString();
+    };
+    TFileCommandServices Services;
+    Services.FileNewDialog = [](bool, const QList<TPageFunction>&, bool, TFileNewChoice& AChoice) {
+        // The dialog's empty entry, "create" off.
+        AChoice = TFileNewChoice{};
+        AChoice.Create = false;
+        return true;
+    };
+    for (const bool Dialog : {false, true}) {
+        SetFileCommandServices(Dialog ? Services : TFileCommandServices{});
+        TDocWindow* Win = Form->GetStandardNewFile(ls_Template, true);
+        ASSERT_NE(Win, nullptr);
+        TDrawing* D = Win->Drawing();
+        EXPECT_TRUE(D->NewFile());
+        EXPECT_EQ(Win->ProjectType(), ls_Project);
+        EXPECT_TRUE(D->Title().isEmpty()) << "the user gives it";
+        ASSERT_EQ(D->Pages()->Count(), 1);
+        EXPECT_EQ(Header(D->Pages()->Page(0)), QStringLiteral("TITLE_A3.SYM")) << Dialog;
+        EXPECT_EQ(D->Pages()->Page(0)->SizeName(), QStringLiteral("A3|ISOA"));
+        // The block's questions are the project's: no question when it comes onto a page.
+        for (const char* Field : {"Drawn by", "Plant designation", "Drawing number"})
+            EXPECT_GE(D->ProjectAskData()->IndexOf(QString::fromLatin1(Field)), 0) << Field;
+        EXPECT_FALSE(D->ApplicationData()->SectionExists(QStringLiteral("[TemplateData]")));
+        if (Dialog) {
+            ASSERT_TRUE(InsertNewPage(
+                Win, 2, 0, pf_Normal,
+                ProgramFolder() + QStringLiteral("Templates/Pages/Normal page.STD"), false, false));
+            ASSERT_EQ(D->Pages()->Count(), 2);
+            EXPECT_EQ(Header(D->Pages()->Page(1)), QStringLiteral("TITLE_A3.SYM"));
+            EXPECT_EQ(D->Pages()->Page(1)->SizeName(), QStringLiteral("A3|ISOA"));
+        }
+        CloseAll();
+    }
 }
 
 TEST_F(MainFormFilesTest, AProjectFromATemplateDropsItsTemplateDataAndStartsNow)

@@ -132,8 +132,8 @@ TEST_F(MainWindowTest, CreationBindsTheCommandsAndGivesEnglishCaptions)
               QStringLiteral("&File"));
     EXPECT_EQ(Action("ActFileNew")->text(), QStringLiteral("&New"));
     EXPECT_EQ(Action("ActFileSave")->text(), GetLanguageText(219));
-    // "Open &Unit" holds the U before it.
-    EXPECT_EQ(Action("ActFilePrintSetup")->text(), QStringLiteral("P&rint Setup..."));
+    // The text's own hot key: no other item of the File menu names it.
+    EXPECT_EQ(Action("ActFilePrintSetup")->text(), GetLanguageText(6014) + QStringLiteral("..."));
     EXPECT_EQ(StripHotkey(Action("ActRouterAngled")->text()), GetLanguageText(1765));
     EXPECT_TRUE(Form->Timer1()->isActive());
     EXPECT_FALSE(Form->CheckLoadBusy());
@@ -500,6 +500,36 @@ TEST_F(MainWindowTest, EveryMenuItemHasAHotKeyOfItsOwn)
         }
         Form->ChangeLanguage();
     }
+}
+
+// The hot key a text of the text table names is the item's own in its menu: when two items of a
+// menu named the same letter, the later one got another, so a person's Alt+F, X opened Export
+// where the caption "E&xit" promised Exit.
+TEST_F(MainWindowTest, NoTwoItemsOfAMenuNameTheSameHotKey)
+{
+    QHash<QString, QHash<QChar, QString>> Named;
+    QStringList Clashes;
+    const auto Add = [&](const char* AMenu, const char* AName, int AText) {
+        const String Text = GetLanguageText(AText);
+        const qsizetype At = Text.indexOf(u'&');
+        if (At < 0 || At + 1 >= Text.size() || Text[At + 1] == u'&')
+            return;
+        QHash<QChar, QString>& Keys = Named[QString::fromLatin1(AMenu)];
+        const QChar Key = Text[At + 1].toUpper();
+        if (Keys.contains(Key))
+            Clashes << QStringLiteral("%1: %2 \"%3\" and %4").arg(AMenu, AName, Text, Keys[Key]);
+        else
+            Keys.insert(Key, QStringLiteral("%1 \"%2\"").arg(AName, Text));
+    };
+    for (const TMainMenuDef& Def : MainMenuDefs())
+        Add(*Def.Parent ? Def.Parent : "MainMenu", Def.Name, Def.Text);
+    for (const TMainActionDef& Def : MainActionDefs())
+        Add(Def.Menu, Def.Name, Def.Text);
+    EXPECT_GE(Named.size(), 10);
+    EXPECT_TRUE(Clashes.isEmpty()) << Clashes.join(u'\n').toStdString();
+    // The menu as it shows keeps the letters: Alt+F, X is Exit.
+    Q_EMIT FindMainMenu(Form.get(), QStringLiteral("FileMenu"))->aboutToShow();
+    EXPECT_EQ(Action("ActFileExit")->text(), GetLanguageText(6017));
 }
 
 TEST_F(MainWindowTest, PageNamesAndEditMenuTextsComeFromTheLanguage)

@@ -321,14 +321,18 @@ TEST_F(ViewWindowTest, WhatAToolLeftShowsWhenItEnds)
 
 TEST_F(ViewWindowTest, PlaceAtFirstStartAndClosing)
 {
-    // No stored size: a quarter of the screen at its lower right corner.
-    Defs()->SetViewWinSize(TPoint{0, 0});
-    TViewWindow* View = Show();
-    ASSERT_TRUE(View);
+    // No stored size: inside the main window at its lower right corner, frame and all.
     const QRect S = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(View->size(), QSize(S.width() / 4, S.height() / 4));
-    EXPECT_EQ(View->pos(),
-              QPoint(S.right() + 1 - S.width() / 4 - 5, S.bottom() + 1 - S.height() / 4 - 5));
+    Form->showNormal();
+    Form->setGeometry(S.x() + 20, S.y() + 20, S.width() * 3 / 4, S.height() * 3 / 4);
+    Defs()->SetViewWinSize(TPoint{0, 0});
+    Form->InsertViewWindow();
+    auto* View = dynamic_cast<TViewWindow*>(Form->ViewWindow());
+    ASSERT_TRUE(View);
+    const QRect Place = DefaultToolPlace(Form->frameGeometry(), true);
+    EXPECT_EQ(View->pos(), Place.topLeft());
+    EXPECT_EQ(View->size(), Place.size());
+    EXPECT_TRUE(Form->frameGeometry().contains(Place));
 
     // Docked, closing is refused.
     Form->addDockWidget(Qt::RightDockWidgetArea, View);
@@ -367,6 +371,21 @@ TEST(FitFloatingPlace, KeepsTheWindowWhollyOnAScreen)
         EXPECT_EQ(FitFloatingPlace(C.Stored, Screens), C.Expected)
             << C.Stored.x() << "," << C.Stored.y();
     EXPECT_EQ(FitFloatingPlace(QRect(-5, -5, 10, 10), {}), QRect(-5, -5, 10, 10));
+}
+
+// Without a stored place the tool windows open inside the main window at its right edge, not at
+// fixed places of the screen (half outside a main window of 1200 x 800).
+TEST(DefaultToolPlace, LiesInsideTheMainWindowAtItsRightEdge)
+{
+    for (const QRect& Main : {QRect(60, 40, 1200, 800), QRect(0, 0, 1600, 1000)}) {
+        const QRect Tree = DefaultToolPlace(Main, false);
+        const QRect Overview = DefaultToolPlace(Main, true);
+        EXPECT_TRUE(Main.contains(Tree) && Main.contains(Overview)) << Main.width();
+        EXPECT_EQ(Tree.right(), Main.right() - 5);
+        EXPECT_EQ(Overview.bottom(), Main.bottom() - 5);
+        EXPECT_EQ(Tree.size(), QSize(Main.width() / 4, Main.height() / 2));
+        EXPECT_FALSE(Tree.intersects(Overview)) << "the overview below the tree";
+    }
 }
 
 TEST_F(ViewWindowTest, AStoredPlaceOffTheScreensOpensOnOne)

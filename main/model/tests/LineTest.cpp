@@ -1,6 +1,8 @@
 #include "LineTestSupport.h"
+#include "ModelTestSupport.h"
 
 #include "model/DefTexts.h"
+#include "model/DrawSwitches.h"
 #include "model/Joins.h"
 #include "model/SymbolTexts.h"
 
@@ -573,4 +575,34 @@ TEST(LineTest, PartLineTextsFollowTheirSegments)
     EXPECT_EQ(L->LineTexts()->FunctionText()->Position(), (T3DLongPoint{0, 0, 0}));
     L->OffsetMove({5, 5, 0});
     EXPECT_EQ(Name->Position(), (T3DLongPoint{-995, 10005, 0}));
+}
+
+// The layout router's force arrows and air links (its own lines without the wire bit) show the
+// placement on screen: printing and the pictures that leave the screen markers out leave them out
+// too. Routed wires, cores and jumpers, edited or not, and other clients' ids draw everywhere.
+TEST(LineTest, RouterArrowsAndAirLinksDrawOnScreenOnly)
+{
+    struct TCase {
+        Cardinal Id;
+        bool Aid;
+    };
+    const TCase Cases[] = {{0xF1000000, true},  {0xF2000000, true},  {0xF2000007, true},
+                           {0xF4000003, false}, {0xF4800003, false}, {0xF4400003, false},
+                           {0xFC000003, false}, {0x03000000, false}, {0, false}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(QString::number(C.Id, 16).toStdString());
+        std::unique_ptr<TGdrLine> L(MakeLine({{10000, 50000}, {90000, 50000}}));
+        L->SetInternalOleID(int(C.Id));
+        EXPECT_EQ(L->RouterScreenAid(), C.Aid);
+        const auto Ink = [&](bool AMarkers, bool APrinting) {
+            modeltest::TDrawFixture Fix(100, 100, TLongPoint{100000, 100000});
+            const TSwitchSaver<bool> Markers(ShowMarkers, AMarkers);
+            Fix.DC->SetPrinting(APrinting);
+            L->Draw(Fix.DC.get());
+            return modeltest::InkCount(Fix.Bitmap.Image());
+        };
+        EXPECT_GT(Ink(true, false), 0) << "on screen";
+        EXPECT_EQ(Ink(false, false) > 0, !C.Aid) << "without the screen markers";
+        EXPECT_EQ(Ink(true, true) > 0, !C.Aid) << "printed";
+    }
 }

@@ -216,15 +216,18 @@ protected:
 
 TEST_F(DataPagesTest, ProjectDataOkStoresTitleFieldsRemarksAndSwitches)
 {
-    // Without field names the grid shows one empty row, stored as one empty field.
+    // Without field names the grid shows one empty row; left blank it is no field, and the
+    // project stays as it was.
     TDocWindow& Empty = ProjectWindow({}, {}, 1);
+    Empty.Drawing()->SetSaved(true);
     AnswerDialog(1, [](TOptionsDialog& D) {
         auto* P = PageOf<TProjectDataPage>(D, 0);
         EXPECT_EQ(P->ProjectData->Grid->rowCount(), 1);
     });
     ShowOptionsDialog(&Empty, 0, {0});
-    EXPECT_EQ(Empty.Drawing()->ProjectAskData()->Count(), 1);
-    EXPECT_EQ(Empty.Drawing()->ProjectUserData()->Count(), 1);
+    EXPECT_EQ(Empty.Drawing()->ProjectAskData()->Count(), 0);
+    EXPECT_EQ(Empty.Drawing()->ProjectUserData()->Count(), 0);
+    EXPECT_TRUE(Empty.Drawing()->Saved());
 
     TDocWindow& W = ProjectWindow({"Customer", "Plant", "Order"}, {}, 1);
     TDrawing* D = W.Drawing();
@@ -393,6 +396,28 @@ TEST_F(DataPagesTest, PageDataOkStoresTitleValuesAndMarks)
     EXPECT_EQ(P0->LocalUserData()->Strings(0), "JD");
     EXPECT_TRUE(P0->ExcludeIndexList());
     EXPECT_FALSE(P0->MarkedAsLastUsedPage());
+}
+
+TEST_F(DataPagesTest, PageDataLeftUnchangedChangesNothing)
+{
+    // No page fields (a new project's page) and fields with values: OK without a change keeps
+    // the fields, the values and the saved state.
+    const struct {
+        QStringList Fields;
+        QStringList Values;
+    } Cases[] = {{{}, {}}, {{"Drawn", "Checked"}, {"JD", ""}}};
+    for (const auto& C : Cases) {
+        TDocWindow& W = ProjectWindow({}, C.Fields, 2);
+        TDrawing* D = W.Drawing();
+        ListToStrings(C.Values, D->Pages()->Page(0)->LocalUserData());
+        D->SetSaved(true);
+        AnswerDialog(1, [](TOptionsDialog&) {});
+        ShowOptionsDialog(&W, 1, {1});
+        EXPECT_EQ(StringsToList(D->LocalAskData()), C.Fields);
+        EXPECT_EQ(StringsToList(D->Pages()->Page(0)->LocalUserData()), C.Values);
+        EXPECT_EQ(D->Pages()->Page(1)->LocalUserData()->Count(), C.Fields.size());
+        EXPECT_TRUE(D->Saved()) << C.Fields.join(u',').toStdString();
+    }
 }
 
 TEST_F(DataPagesTest, AnotherHeaderOnAPageSharedByThreeIsReplacedOnAll)

@@ -169,9 +169,16 @@ TEST_F(PrintCupsTest, TheBinsOfAQueueAreItsTrays)
     EXPECT_EQ(GetPrinterBin(), 2);
     SetPrinterDuplex(1);
     EXPECT_EQ(GetPrinterDuplex(), 1);
-    // The cups-pdf queue has no trays to choose.
+    // The cups-pdf queue names no tray: its one source is the printer's own choice, which the
+    // job asks for by naming none (the paper box of the print dialog stood empty).
     SelectPrinterByIndex(int(PrinterNames().indexOf(Cups.Queue())));
     EXPECT_EQ(GetSelectedBinIndex(), -1);
+    const TPrinterBins Own = PrinterBinsOf(Cups.Queue());
+    EXPECT_EQ(Own.Ids, (std::vector<std::uint16_t>{1}));
+    EXPECT_EQ(Own.Keywords, QStringList({QString()}));
+    EXPECT_EQ(Own.Names.size(), 1);
+    SelectPrinterBinByIndex(0);
+    EXPECT_EQ(GetSelectedBinIndex(), 0);
 }
 
 // The sample's A3 pages on the queue's A4 portrait paper, on a queue that turns no page itself,

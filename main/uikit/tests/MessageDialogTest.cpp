@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -178,4 +180,25 @@ TEST_F(MessageDialogTest, GoldenBoxWithIconCheckBoxAndFourButtons)
     TMessageDialog Box;
     Box.Build(R);
     modeltest::ExpectGolden(Box.grab().toImage(), QStringLiteral("messagebox"), Golden);
+}
+
+TEST_F(MessageDialogTest, APreparedFormAnswersWhatItClosedWith)
+{
+    // A form with buttons of its own (Yes 6, No 7) gives them back; accept and reject stay 1
+    // and 0. Its own answers came back as 0, so a Yes to such a question was a cancel.
+    const struct {
+        std::function<void(QDialog&)> Close;
+        int Result;
+    } Cases[] = {{[](QDialog& D) { D.done(6); }, 6},
+                 {[](QDialog& D) { D.done(7); }, 7},
+                 {[](QDialog& D) { D.accept(); }, 1},
+                 {[](QDialog& D) { D.reject(); }, 0}};
+    for (const auto& C : Cases) {
+        QDialog Form;
+        QTimer::singleShot(0, &Form, [&] { C.Close(Form); });
+        TDialogRequest R;
+        R.Kind = TDialogKind::Form;
+        R.Form = &Form;
+        EXPECT_EQ(RunDialog(R), C.Result);
+    }
 }

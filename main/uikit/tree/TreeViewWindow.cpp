@@ -972,10 +972,11 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
     if (AEvent->type() == QEvent::MouseButtonRelease && FDropPanel != Qt::NoDockWidgetArea &&
         FOverview)
         OverviewReleased(FOverview);
-    if (AEvent->type() == QEvent::Show && FMapAfter && AObject == FMapAfter) {
+    if (AEvent->type() == QEvent::WindowActivate && FMapAfter && AObject == FMapAfter) {
         FMapAfter->removeEventFilter(this);
         FMapAfter = nullptr;
-        // The main window is mapped after its show event.
+        // Only a window the window manager manages is activated: mapped again at the show, the
+        // tool window could still come before it on a busy machine.
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -1034,7 +1035,7 @@ bool TTreeViewWindow::eventFilter(QObject* AObject, QEvent* AEvent)
     return QDockWidget::eventFilter(AObject, AEvent);
 }
 
-void TTreeViewWindow::MapAgainAfterShowOf(QWidget* AOwner)
+void TTreeViewWindow::MapAgainAfterActivationOf(QWidget* AOwner)
 {
     // A window manager keeps a tool window above its owner only when the owner was managed
     // first; mapped before it, the tool window is stacked as a window of its own and the
@@ -1234,7 +1235,7 @@ TTreeViewWindow* ShowTreeViewWindow(IProjectTreeSource& ASource, IProjectTreeHos
     Window->SetPanelsDockManager();
     Window->show();
     if (Main && !Main->isVisible() && Window->isFloating())
-        Window->MapAgainAfterShowOf(Main);
+        Window->MapAgainAfterActivationOf(Main);
     return Window;
 }
 

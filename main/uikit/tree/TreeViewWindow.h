@@ -85,9 +85,9 @@ public:
     bool Docked() const { return FDocked; }
     void SetBackColor(TColor AColor);
     void LoadResourceStrings();
-    // Maps the floating window again once AOwner (its main window, not yet shown) has been
-    // shown.
-    void MapAgainAfterShowOf(QWidget* AOwner);
+    // Maps the floating window again once AOwner (its main window, not yet shown) is first
+    // activated: the window manager manages it by then and keeps the tool window above it.
+    void MapAgainAfterActivationOf(QWidget* AOwner);
 
     // Rebuilds the node's children from the model and expands it.
     void ExpandNode(QTreeWidgetItem* ANode);

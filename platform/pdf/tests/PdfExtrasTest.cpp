@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -494,16 +496,37 @@ TEST(PdfExtras, StreamsAreTheSameWhoeverPacksThem)
 }
 
 // The packer finds streams however the writer cuts its output, passes every byte to the file
-// and leaves what does not inflate to the pass.
+// and leaves what does not inflate to the pass. A stream of stored blocks (the writer's level 0,
+// several blocks of at most 64 KB) is found by its blocks and packed the same; one whose blocks
+// are damaged is inflated, fails and is left to the pass.
 TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
 {
     QByteArray Plain;
     for (int i = 0; i < 3000; ++i)
         Plain += QByteArray::number(i % 97) + " 12 m 40 50 l S\n";
-    const QByteArray Deflated = qCompress(Plain).mid(4); // qCompress puts the size in front
-    const QByteArray Bytes = "1 0 obj\n<<\n/Filter /FlateDecode\n>>\nstream\n" + Deflated +
-                             "\nendstream\nendobj\n2 0 obj\n<<\n>>\nstream\nnot deflated" +
-                             "\nendstream\nendobj\n";
+    QByteArray Large;
+    while (Large.size() < 150000)
+        Large += Plain;
+    const auto Compressed = [](const QByteArray& AData, int ALevel) {
+        uLongf Size = compressBound(uLong(AData.size()));
+        QByteArray Out(qsizetype(Size), '\0');
+        compress2(reinterpret_cast<Bytef*>(Out.data()), &Size,
+                  reinterpret_cast<const Bytef*>(AData.constData()), uLong(AData.size()), ALevel);
+        Out.resize(qsizetype(Size));
+        return Out;
+    };
+    const QByteArray Deflated = Compressed(Plain, 6);
+    const QByteArray Stored = Compressed(Large, 0);
+    ASSERT_EQ(Stored.at(2) & 6, 0) << "stored blocks";
+    QByteArray Damaged = Compressed(Plain, 0);
+    Damaged[4] = char(Damaged[4] ^ 1); // the first block's LEN no longer matches its complement
+    const auto Object = [](int ANumber, const QByteArray& AData) {
+        return QByteArray::number(ANumber) + " 0 obj\n<<\n/Filter /FlateDecode\n>>\nstream\n" +
+               AData + "\nendstream\nendobj\n";
+    };
+    const QByteArray Bytes = Object(1, Deflated) + Object(2, Stored) + Object(3, Damaged) +
+                             "4 0 obj\n<<\n>>\nstream\nnot deflated\nendstream\nendobj\n" +
+                             Object(5, Stored.left(Stored.size() / 2));
     mrltest::TempDir Dir;
     for (const int Cut : {1, 2, 9, 10, 11, 4096, int(Bytes.size())}) {
         SCOPED_TRACE(Cut);
@@ -533,6 +556,16 @@ TEST(PdfStreamPacker, StreamsAreFoundAcrossAnyCutOfTheOutput)
         const QByteArray Text = "not deflated";
         EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Text.constData()),
                                 std::size_t(Text.size())),
+                  nullptr);
+        const std::string* Walked = Packer.Packed(
+            reinterpret_cast<const unsigned char*>(Stored.constData()), std::size_t(Stored.size()));
+        ASSERT_NE(Walked, nullptr);
+        std::string Want;
+        ASSERT_TRUE(PdfDeflate(reinterpret_cast<const unsigned char*>(Large.constData()),
+                               std::size_t(Large.size()), Want));
+        EXPECT_TRUE(*Walked == Want);
+        EXPECT_EQ(Packer.Packed(reinterpret_cast<const unsigned char*>(Damaged.constData()),
+                                std::size_t(Damaged.size())),
                   nullptr);
     }
 }

@@ -70,7 +70,7 @@ bool ApplyWidthsAndStyles(TValueGrid& grid, const String& iniPath, const TGridOp
         const String& header = grid.Header(c);
         grid.SetHeaderItalic(c, options.IsPreDefined(header));
         if (!header.isEmpty())
-            grid.SetColWidth(c, ini.ReadInteger(ColSizes, header, TValueGrid::DefaultColWidth));
+            grid.SetColWidth(c, ini.ReadInteger(ColSizes, header, TValueGrid::FitWidth));
     }
     return true;
 }

@@ -152,7 +152,7 @@ void TValueGrid::SetSize(int rows, int cols)
     for (auto& row : FRows)
         row.resize(size_t(cols));
     FHandles.resize(size_t(rows));
-    FWidths.resize(size_t(cols), DefaultColWidth);
+    FWidths.resize(size_t(cols), FitWidth);
     FItalic.resize(size_t(cols), false);
 }
 

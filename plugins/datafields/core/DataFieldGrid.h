@@ -134,6 +134,9 @@ struct TGridCell {
 class TValueGrid {
 public:
     static constexpr int DefaultColWidth = 64;
+    // The width of a column no saved layout sizes: the window makes it as wide as its header
+    // and cells (at least the default), so article numbers and long values show whole.
+    static constexpr int FitWidth = 0;
 
     int RowCount() const { return int(FRows.size()); }
     int ColCount() const { return FCols; }

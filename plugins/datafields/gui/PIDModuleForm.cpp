@@ -688,8 +688,16 @@ void TPIDModuleForm::ShowGrid(TValueGrid grid)
     for (int c = 0; c < header->count(); ++c)
         if (header->visualIndex(c) != c)
             header->moveSection(header->visualIndex(c), c);
-    for (int c = 0; c < FModel.Grid().ColCount(); ++c)
-        FView->setColumnWidth(c, FModel.Grid().ColWidth(c));
+    for (int c = 0; c < FModel.Grid().ColCount(); ++c) {
+        const int width = FModel.Grid().ColWidth(c);
+        if (width > TValueGrid::FitWidth) {
+            FView->setColumnWidth(c, width);
+            continue;
+        }
+        FView->resizeColumnToContents(c);
+        if (FView->columnWidth(c) < TValueGrid::DefaultColWidth)
+            FView->setColumnWidth(c, TValueGrid::DefaultColWidth);
+    }
     FSystemMovingColumns = false;
     FGridGroup->setTitle(Text(16) + u' ' + Format(Text(19), {QString::number(FModel.rowCount())}));
     FGridGroup->show();

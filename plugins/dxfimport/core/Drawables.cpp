@@ -323,6 +323,19 @@ void TAcadUnsupportedDrw::ViewportDraw(TOdGiViewportDraw& AV)
 {
     TAcadEntityDrw::ViewportDraw(AV);
     TKvnGiViewportDraw& V = KvnDraw(AV);
+    // A dimension without its block that its definition points cannot draw is left out and
+    // told, not kept as an empty symbol nobody sees.
+    if (FEntity.ProxyKind() == TDxfProxyKind::Dimension &&
+        !V.Context()->AcadDocument()->FindBlock(FEntity.DimensionBlock())) {
+        const auto Parts = ExplodedParts(*V.Context(), FEntity);
+        if (!Parts || Parts->Count() == 0) {
+            V.Context()->WarningMsg(
+                QStringLiteral("Dimension %1 (%2) left out: its definition points draw nothing")
+                    .arg(FEntity.Handle(), FEntity.ClassName()),
+                {}, wkErrorWasIgnored);
+            return;
+        }
+    }
     if (IsInsideLibtype(*V.Context()))
         DrawExplodedIntoFigure(V);
     else

@@ -138,12 +138,13 @@ bool TGsView::DrawEach(const std::vector<std::unique_ptr<IDrawable>>& ADrawables
         FDrawContext->ProgressStep();
         try {
             Pass.Draw(*D, *FDrawContext);
-        } catch (const Exception& E) {
-            // A problem of one entity is told and the import goes on; only Abort stops it.
+        } catch (const std::exception& E) {
+            // A problem of one entity, a failed call of the host's included, is told and the
+            // import goes on; only Abort stops it.
             if (Drw)
-                FDrawContext->ErrorMsg(E.Message(), Drw->Entity());
+                FDrawContext->EntityError(E, Drw->Entity());
             else
-                FDrawContext->ErrorMsg(E.Message());
+                FDrawContext->ErrorMsg(FailureText(E));
             if (FDrawContext->Aborted())
                 return false;
         }
@@ -437,8 +438,9 @@ void TGsKvnDevice::DrawBlock(int ABlockIndex, TOdGiViewport* AViewport)
                 FDraw->CurrentDrawable = *Item;
                 try {
                     Pass.Draw(*D, *FDrawContext);
-                } catch (const Exception& E) {
-                    throw Exception(E.Message() + QStringLiteral(" (Entity: ") +
+                } catch (const std::exception& E) {
+                    // Told by the entity that holds the block, with this part named.
+                    throw Exception(FailureText(E) + QStringLiteral(" (Entity: ") +
                                     D->GetInfoString() + u')');
                 }
             }

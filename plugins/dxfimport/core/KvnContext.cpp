@@ -192,6 +192,23 @@ void TGiContext::ErrorMsg(const String& AMessage, const TDxfSourceEntity& AItem)
         AMessage);
 }
 
+String FailureText(const std::exception& AError)
+{
+    // The host's own words, not the generic text its result code stands for.
+    if (const auto* Ole = dynamic_cast<const kvn::EOleException*>(&AError))
+        return Ole->Description();
+    if (const auto* Own = dynamic_cast<const Exception*>(&AError))
+        return Own->Message();
+    return QString::fromUtf8(AError.what());
+}
+
+void TGiContext::EntityError(const std::exception& AError, const TDxfSourceEntity& AItem)
+{
+    const String Cause = FailureText(AError);
+    const String Place = AItem.Place();
+    ErrorMsg(Place.isEmpty() ? Cause : Place + QStringLiteral(": ") + Cause, AItem);
+}
+
 void TGiContext::WarningMsg(const String& AMessage, const String& AItem, TWarningKind AKind)
 {
     if (FAborted)

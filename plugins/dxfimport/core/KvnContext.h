@@ -87,6 +87,10 @@ kvn::KvnPtr<kvn::IKvnLine> AddClipRectGutterBox(const kvn::KvnPtr<kvn::IKvnFigur
                                                 TOdPoint3D AMin, TOdPoint3D AMax, double AFactor,
                                                 int ALineStyle, int APen);
 
+// What a failure says: the host's description of a failed call, the text of one of ours, else
+// what the exception gives.
+String FailureText(const std::exception& AError);
+
 class TGiContext {
 public:
     TGiContext();
@@ -148,6 +152,9 @@ public:
     bool Aborted() const { return FAborted; }
     void ErrorMsg(const String& AMessage);
     void ErrorMsg(const String& AMessage, const TDxfSourceEntity& AItem);
+    // Any failure of one entity, the host's included, told as ErrorMsg with the entity and
+    // where it stands in the file ("line N: " before the cause); the import goes on.
+    void EntityError(const std::exception& AError, const TDxfSourceEntity& AItem);
     void WarningMsg(const String& AMessage, const String& AItem, TWarningKind AKind);
     void WarningMsgFmt(const String& AMessage, std::initializer_list<TVarRec> AArgs,
                        TWarningKind AKind);

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace dxfimport {
 
@@ -120,8 +122,13 @@ kvn::KvnPtr<kvn::IKvnLine> AddClipRectBox(const kvn::KvnPtr<kvn::IKvnFigure>& AF
                                           const TOdPoint3D& AMin, const TOdPoint3D& AMax,
                                           int ALineStyle, int APen)
 {
-    return AddRectangleLine(AFigure, TKvnUnits::ConvertPoint3D(AMin),
-                            TKvnUnits::ConvertPoint3D(AMax), ALineStyle, APen);
+    const TKvnPoint3DEx A = TKvnUnits::ConvertPoint3D(AMin), B = TKvnUnits::ConvertPoint3D(AMax);
+    // A dashed side longer than 32 bits of host units cannot be drawn: the first repaint (a
+    // layer set by the import) failed, and the whole import with it.
+    constexpr int64_t Widest = std::numeric_limits<int32_t>::max();
+    if (std::abs(int64_t(B.X) - A.X) > Widest || std::abs(int64_t(B.Y) - A.Y) > Widest)
+        throw EImportDWGError(QStringLiteral("The clip window is too large to be shown"));
+    return AddRectangleLine(AFigure, A, B, ALineStyle, APen);
 }
 
 kvn::KvnPtr<kvn::IKvnLine> AddClipRectGutterBox(const kvn::KvnPtr<kvn::IKvnFigure>& AFigure,

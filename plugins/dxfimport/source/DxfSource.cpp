@@ -189,6 +189,11 @@ String TDxfSourceEntity::Handle() const
     return String::number(qulonglong(HandleFromStr(FEntity->Header.enthandle)), 16).toUpper();
 }
 
+String TDxfSourceEntity::Place() const
+{
+    return DxfEntityPlace(FDoc->FileName(), FEntity->Header);
+}
+
 String TDxfSourceEntity::Layer() const
 {
     return FDoc->LayerName(FEntity->Header.entlayerobjhandle);

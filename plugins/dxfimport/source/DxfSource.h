@@ -83,6 +83,9 @@ public:
     String ClassName() const;
     String KindName() const { return FEntity->KindName; }
     String Handle() const; // hex, upper case
+    // Where it began in its file ("line N", "byte N" of a binary one); empty for a made entity.
+    // Reads the file: for messages.
+    String Place() const;
     String Layer() const;
     // 0 by block, 256 by layer, 1 to 255 the index.
     int ColorIndex() const { return FEntity->Header.entcolor; }

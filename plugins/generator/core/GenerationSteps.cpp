@@ -4,6 +4,7 @@
 #include "GeneratorConfig.h"
 #include "GeneratorMessages.h"
 #include "Preview.h"
+#include "TagListRows.h"
 #include "tools/toolclient/Kvn.h"
 
 #include "plugins/base/ProgressManager.h"
@@ -83,6 +84,22 @@ String ResolveTemplatePath(const String& baseDir, const String& name, const TAli
             return Found;
     }
     return Join(aliases.GetFolder(aliases.Aliases().first()), Expanded);
+}
+
+String ResolveTemplatePath(const TTagListRows& rows, const String& name)
+{
+    const String Path = ResolveTemplatePath(rows.TemplateBaseDir(), name, rows.FolderAliases());
+    // A base folder is where the file says its templates are; a name with a folder of its own
+    // says it too.
+    if (QFileInfo::exists(Path) || !rows.TemplateBaseDir().isEmpty() ||
+        rows.DefinitionFile().isEmpty())
+        return Path;
+    const String Expanded = rows.FolderAliases().UnpackFilepath(name);
+    if (HasDrive(Expanded))
+        return Path;
+    const String Beside =
+        ExistingWithExtensionRule(Join(QFileInfo(rows.DefinitionFile()).absolutePath(), Expanded));
+    return Beside.isEmpty() ? Path : Beside;
 }
 
 bool WriteVariables(TKvn& kvn, int page, int group, const TStrings* tags)

@@ -12,6 +12,7 @@ class TConfigGeneration;
 class TKvn;
 class TPreview;
 class TStrings;
+class TTagListRows;
 
 enum : int {
     pfChapterPage = 13,
@@ -24,6 +25,9 @@ enum : int {
 // macros and a leading alias expanded and looked for in each alias folder. A name without
 // extension is looked for as ".PRO", then ".STD", and becomes ".PRO" when neither exists.
 String ResolveTemplatePath(const String& baseDir, const String& name, const TAliases& aliases);
+// The same for a row of the rows, with their base folder and aliases; a relative name that these
+// find nowhere is looked for beside the definition file the rows were read from.
+String ResolveTemplatePath(const TTagListRows& rows, const String& name);
 
 // The pairs crossing as one array, sorted by name in natural order.
 bool WriteVariables(TKvn& kvn, int page, int group, const TStrings* tags);

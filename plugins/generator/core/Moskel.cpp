@@ -138,10 +138,8 @@ bool TMoskel::CreateTemplateProject(const String& tagDataFile,
     SetBusyCursor(FKvn, false);
     const TConfigGeneration& Gen = Rows->GeneratorConfig();
     const String BaseDir = Rows->TemplateBaseDir();
-    const TAliases& Aliases = Rows->FolderAliases();
     if (Gen.SetExplorerWindowPath && Rows->Count() > 0)
-        PointExplorerWindow(FKvn,
-                            ResolveTemplatePath(BaseDir, Rows->Items(0)->Filename(), Aliases));
+        PointExplorerWindow(FKvn, ResolveTemplatePath(*Rows, Rows->Items(0)->Filename()));
 
     std::shared_ptr<IProgressManager> Manager;
     if (getProgressMan)
@@ -157,7 +155,7 @@ bool TMoskel::CreateTemplateProject(const String& tagDataFile,
     String Title = Rows->Header()->GetProjectTitle();
     if (Title.isEmpty())
         Title = Text(54049) + QStringLiteral(" (") + QFileInfo(tagDataFile).fileName() + u')';
-    const String FirstPath = ResolveTemplatePath(BaseDir, Rows->Items(0)->Filename(), Aliases);
+    const String FirstPath = ResolveTemplatePath(*Rows, Rows->Items(0)->Filename());
     if (FKvn.OpenProjectTemplate(FirstPath) == 0)
         throw Exception(QStringLiteral("OpenProjectTemplate failed (") + FirstPath + u')');
     FKvn.BringToFront();
@@ -182,8 +180,8 @@ bool TMoskel::CreateTemplateProject(const String& tagDataFile,
         int Next = Position;
         if (Row->SubTemplate()) {
             // Its chapter page would be removed again at once: it is never made.
-            Next = Position + PlaceSubDrawings(I, MainPage, Manager.get(), MainTags, MainTemplate,
-                                               BaseDir, *Rows);
+            Next = Position +
+                   PlaceSubDrawings(I, MainPage, Manager.get(), MainTags, MainTemplate, *Rows);
         } else {
             int ChapterPage = -1;
             if (NewChapter) {
@@ -192,7 +190,7 @@ bool TMoskel::CreateTemplateProject(const String& tagDataFile,
                 FKvn.SetPageNumber(Position, Row->Chapter());
                 ChapterPage = Position++;
             }
-            const String Path = ResolveTemplatePath(BaseDir, Row->Filename(), Aliases);
+            const String Path = ResolveTemplatePath(*Rows, Row->Filename());
             RowLog(Row->RowNo(), QStringLiteral("Placing main template page ") + BaseName(Path) +
                                      QStringLiteral(" (Page ") + Row->PageNumber() + u')');
             const int Added =
@@ -259,7 +257,6 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     if (rows.Count() == 0)
         FPreview->ShowError(-1, Text(54048), elWarning);
     CheckFolderAliases(rows);
-    const TAliases& Aliases = rows.FolderAliases();
 
     Progress.Begin(0.5);
     bool Asked = false;
@@ -294,7 +291,7 @@ bool TMoskel::CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgre
     for (int I = 0; I < rows.Count(); ++I) {
         Progress.At(Fraction(I, rows.Count()));
         TTagListRowsItem* Row = rows.Items(I);
-        const String Path = ResolveTemplatePath(rows.TemplateBaseDir(), Row->Filename(), Aliases);
+        const String Path = ResolveTemplatePath(rows, Row->Filename());
         if (QFileInfo::exists(Path)) {
             if (!Row->SubTemplate()) {
                 CurrentMain = Path;
@@ -352,7 +349,7 @@ void TMoskel::CheckFolderAliases(const TTagListRows& rows)
 
 int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progress,
                               const TStrings* mainTags, const String& mainTemplate,
-                              const String& baseDir, TTagListRows& rows)
+                              TTagListRows& rows)
 {
     const TProgress Progress{progress};
     const TConfigGeneration& Gen = rows.GeneratorConfig();
@@ -366,7 +363,7 @@ int TMoskel::PlaceSubDrawings(int& index, int mainPage, IProgressManager* progre
         index = I;
         Progress.At(Fraction(I, rows.Count()));
         TTagListRowsItem* Row = rows.Items(I);
-        const String Path = ResolveTemplatePath(baseDir, Row->Filename(), rows.FolderAliases());
+        const String Path = ResolveTemplatePath(rows, Row->Filename());
         bool Loaded = false;
         try {
             Loaded = FKvn.LoadSubDrawing(Path);

@@ -35,10 +35,9 @@ public:
 private:
     std::unique_ptr<TTagListRows> LoadRows(const String& tagDataFile);
     bool CheckAndPreview(TTagListRows& rows, const String& baseDir, IProgressManager* progress);
-    bool CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers, const String& baseDir);
+    bool CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers);
     int PlaceSubDrawings(int& index, int mainPage, IProgressManager* progress,
-                         const TStrings* mainTags, const String& mainTemplate,
-                         const String& baseDir, TTagListRows& rows);
+                         const TStrings* mainTags, const String& mainTemplate, TTagListRows& rows);
     void CheckFolderAliases(const TTagListRows& rows);
     void WriteHeaderDesignations(const TTagListRows& rows);
     void WriteHeaderProjectData(const TTagListRows& rows);

@@ -66,7 +66,7 @@ public:
 private:
     // True when the table is a record table, which the database route reads.
     bool ReadTable(const String& fileName);
-    void ReadDataBlock(const TGrid& grid, size_t& r);
+    void ReadDataBlock(const TGrid& grid, size_t& r, const String& fileName, bool spreadsheet);
     void ReadPages(const TGrid& grid, size_t first, int templateCol, int pageCol, int chapterCol,
                    bool spreadsheet);
     void ReadDatabase(const String& fileName);
@@ -162,7 +162,7 @@ bool TTagListReader::ReadTable(const String& fileName)
     for (; r < grid.size() && templateCol < 0 && pageCol < 0; ++r) {
         const TRow& row = grid[r];
         if (!columnSeen && HasKeyword(row, u"KORVANE DATA")) {
-            ReadDataBlock(grid, r);
+            ReadDataBlock(grid, r, fileName, spreadsheet);
             continue;
         }
         if (const int c = KeywordColumn(row, u"BASE"); c >= 0 && size_t(c + 1) < row.size())
@@ -189,14 +189,18 @@ bool TTagListReader::ReadTable(const String& fileName)
         }
     }
 
+    // No line is to blame: the file lacks the headings.
     if (pageCol < 0 || (FRows.FMergeMode && templateCol < 0))
-        throw EUserException(GetToolString(60023) + u'\r' +
+        throw EUserException(GetToolString(60023) + QStringLiteral(" \"%1\"").arg(fileName) +
+                             u'\r' +
                              Format(GetToolString(60024), {QStringLiteral("PAGE/TEMPLATE/MERGE")}));
     return false;
 }
 
-void TTagListReader::ReadDataBlock(const TGrid& grid, size_t& r)
+void TTagListReader::ReadDataBlock(const TGrid& grid, size_t& r, const String& fileName,
+                                   bool spreadsheet)
 {
+    const size_t start = r;
     int dataCol = -1;
     int refCol = -1;
     int refKind = -1;
@@ -232,7 +236,11 @@ void TTagListReader::ReadDataBlock(const TGrid& grid, size_t& r)
                 FRows.FHeader->AddProjectData(name, Cell(row, dataCol + 1));
         }
     }
-    throw EUserException(Format(GetToolString(54063), {QStringLiteral("KORVANE PAGES")}));
+    throw EUserException(
+        Format(GetToolString(54063), {QStringLiteral("KORVANE PAGES")}) +
+        QStringLiteral(" in \"%1\" after %2 %3")
+            .arg(fileName, spreadsheet ? QStringLiteral("row") : QStringLiteral("line"))
+            .arg(start + 1));
 }
 
 void TTagListReader::ReadPages(const TGrid& grid, size_t first, int templateCol, int pageCol,
@@ -480,6 +488,7 @@ void TTagListReader::BuildSigmaRows(const TSigma& sigma)
 
 void TTagListRows::LoadFromFile(const String& fileName)
 {
+    FDefinitionFile = fileName;
     TTagListReader(*this).Load(fileName);
 }
 

@@ -159,6 +159,8 @@ public:
     const TConfigGeneration& GeneratorConfig() const { return FGeneratorConfig; }
     void SetGeneratorConfig(const TConfigGeneration& value) { FGeneratorConfig = value; }
     const String& SourceFilename() const { return FSourceFilename; }
+    // The file LoadFromFile read last, whatever its kind.
+    const String& DefinitionFile() const { return FDefinitionFile; }
     bool OKFirstTemplate() const { return fOKFirstTemplate; }
     bool HasPlacedTemplate() const { return FHasPlacedTemplate; }
 
@@ -168,6 +170,7 @@ private:
     bool fOKFirstTemplate = true;
     bool FHasPlacedTemplate = false;
     String FSourceFilename;
+    String FDefinitionFile;
     String FTemplateBaseDir;
     TAliases FFolderAliases;
     QChar FDelimiter = u';';

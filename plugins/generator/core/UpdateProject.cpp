@@ -98,12 +98,11 @@ bool TMoskel::UpdateTemplateProject(const String& tagDataFile,
     std::unique_ptr<TStringList> PageNumbers = FKvn.GetPageNumbers();
     std::unique_ptr<TTagListRows> Rows = LoadRows(tagDataFile);
     SetBusyCursor(FKvn, false);
-    const String BaseDir = Rows->TemplateBaseDir();
     if (Rows->ProjectMergeMode()) {
         MoskelPlainMessage(Text(60022));
         return false;
     }
-    if (!CheckBeforeUpdate(*Rows, PageNumbers.get(), BaseDir))
+    if (!CheckBeforeUpdate(*Rows, PageNumbers.get()))
         return false;
     std::shared_ptr<IProgressManager> Manager;
     if (getProgressMan)
@@ -125,13 +124,12 @@ bool TMoskel::UpdateTemplateProject(const String& tagDataFile,
             Progress->Progress(double(R) / Count);
         TTagListRowsItem* Row = Rows->Items(R);
         if (Row->NewPages()) {
-            const String Path =
-                ResolveTemplatePath(BaseDir, Row->Filename(), Rows->FolderAliases());
+            const String Path = ResolveTemplatePath(*Rows, Row->Filename());
             if (Row->SubTemplate()) {
                 int Index = R;
                 P += PlaceSubDrawings(Index, LastMainPage, Progress,
                                       LastMain ? LastMain->Tags() : nullptr, LastMainTemplate,
-                                      BaseDir, *Rows);
+                                      *Rows);
                 R = Index + 1;
             } else {
                 RowLog(Row->RowNo(), QStringLiteral("Placing main template page ") +
@@ -191,8 +189,7 @@ bool TMoskel::UpdateTemplateProject(const String& tagDataFile,
     return true;
 }
 
-bool TMoskel::CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers,
-                                const String& baseDir)
+bool TMoskel::CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers)
 {
     const TConfigGeneration& Gen = rows.GeneratorConfig();
     FPreview =
@@ -225,7 +222,7 @@ bool TMoskel::CheckBeforeUpdate(TTagListRows& rows, const TStrings* pageNumbers,
             FPreview->AddInputRow(Row->RowNo(), -1, -1, Row->PageNumber(), Row->Filename(),
                                   String(), Row->SubTemplate(), Row->RemainTemplatePageNo(), false,
                                   Row->Tags(), nullptr, nullptr, true);
-            const String Path = ResolveTemplatePath(baseDir, Row->Filename(), rows.FolderAliases());
+            const String Path = ResolveTemplatePath(rows, Row->Filename());
             if (!QFileInfo::exists(Path))
                 FPreview->ShowError(Row->RowNo(), Format(Text(54040), {Path}), elError);
             if (FirstNewPagesRow < 0)

@@ -467,14 +467,20 @@ bool TLineRouter::TryEasyWay(int& m, const TPoint3D& A, int q, int n, const TPoi
 bool TLineRouter::ThesePointsIsInsideThisRect(const TPoint3D& A, const TPoint3D& B,
                                               const TDrawRect& railRect) const
 {
+    return PanelHolding(A, B, railRect) != nullptr;
+}
+
+const TDrawRect* TLineRouter::PanelHolding(const TPoint3D& A, const TPoint3D& B,
+                                           const TDrawRect& railRect) const
+{
     const auto inside = [](const TPoint3D& P, const TDrawRect& r) {
         return r.Left <= P.X && P.X <= r.Right && r.Bottom <= P.Y && P.Y <= r.Top;
     };
     for (const TDrawRect& p : PanelRects)
         if (railRect.Left >= p.Left && p.Right >= railRect.Right && p.Top >= railRect.Top &&
             railRect.Bottom >= p.Bottom && inside(A, p) && inside(B, p))
-            return true;
-    return false;
+            return &p;
+    return nullptr;
 }
 
 void TLineRouter::FindMostSidePoint(const TPoint3D& P, int n, TPoint3D& R, bool leftSide) const
@@ -541,15 +547,23 @@ int TLineRouter::CountCrossings(const TPoint3D& P, const TPoint3D& Q)
 bool TLineRouter::FindBestSidePanel(const TPoint3D& A, const TPoint3D& B, int& m, int q, int n)
 {
     const TArraySymbol* rail = nullptr;
+    const TDrawRect* panel = nullptr;
     for (const TArraySymbol& s : ArraySymbols)
-        if (s.IsAPanelRail && ThesePointsIsInsideThisRect(A, B, s.MyRects)) {
+        if (s.IsAPanelRail && (panel = PanelHolding(A, B, s.MyRects))) {
             rail = &s;
             break;
         }
     if (!rail)
         return false;
-    const int leftX = rail->MyRects.Left - SymbolCableDistanceHorizontal;
-    const int rightX = rail->MyRects.Right + SymbolCableDistanceHorizontal;
+    // The lane runs inside the panel: where the rail ends closer to the panel's side than the
+    // cable distance, halfway between them (the sample's feed ran outside its enclosure).
+    const TDrawRect& r = rail->MyRects;
+    int leftX = r.Left - SymbolCableDistanceHorizontal;
+    if (leftX <= panel->Left)
+        leftX = r.Left - (r.Left - panel->Left) / 2;
+    int rightX = r.Right + SymbolCableDistanceHorizontal;
+    if (rightX >= panel->Right)
+        rightX = r.Right + (panel->Right - r.Right) / 2;
     m = std::max(m - 1, 0);
     TPoint3D LA, LB, RA, RB;
     FindMostSidePoint(A, n, LA, true);

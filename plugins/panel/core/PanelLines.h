@@ -117,6 +117,9 @@ public:
     bool FindBestSidePanel(const TPoint3D& A, const TPoint3D& B, int& m, int q, int n);
     bool ThesePointsIsInsideThisRect(const TPoint3D& A, const TPoint3D& B,
                                      const TDrawRect& railRect) const;
+    // The first panel that holds the rail and both points, nil for none.
+    const TDrawRect* PanelHolding(const TPoint3D& A, const TPoint3D& B,
+                                  const TDrawRect& railRect) const;
     void FindMostSidePoint(const TPoint3D& P, int n, TPoint3D& R, bool leftSide) const;
     int CountCrossings(const TPoint3D& P, const TPoint3D& Q);
     void FindPanelToPanelWay(const TPoint3D& P1, const TPoint3D& P2, int q, int n);

@@ -236,6 +236,7 @@ int TSLDWalk::Walk()
                 out = 0;
         }
         data.SLFile = SingleLineSymbolOf(data.Article);
+        const String named = data.SLFile;
         data.TypeNr = symbol.TypeText;
         data.Besk = symbol.FunctionText;
 
@@ -260,7 +261,7 @@ int TSLDWalk::Walk()
         }
         if (PinCountOf(data.SLFile) < 0) {
             DisplaysMissingSLD << data.Caption + QStringLiteral(" (") + data.name +
-                                      QLatin1Char(')');
+                                      QLatin1Char(')') + MissingReason(data.Article, named);
             data.SLFile = QStringLiteral("SLDDummy");
         }
         const String slName = data.SLFile;
@@ -400,6 +401,17 @@ bool TSLDWalk::ProcessNetList(bool cablePass, const TNetPins& net, String& liste
         listed += SymbolFullNameOfHandle(x) + CRLF;
     }
     return result;
+}
+
+// What the user can mend: the component's article, its record in the component database, or the
+// single-line symbol the record names.
+String TSLDWalk::MissingReason(const String& article, const String& named)
+{
+    if (article.isEmpty())
+        return Text(86);
+    if (!named.isEmpty())
+        return Formatted(Text(89), {named});
+    return Formatted(Text(FProject.ArticleInDatabase(article) ? 88 : 87), {article});
 }
 
 int TSLDWalk::SymbolTypeOfHandle(quint32 handle)

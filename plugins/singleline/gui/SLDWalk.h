@@ -70,6 +70,8 @@ public:
     virtual int LibTypePinCount(const String& name) = 0;
     // The component database's single-line symbol of the article; empty when none.
     virtual String SingleLineSymbolOfArticle(const String& article) = 0;
+    // Whether the component database holds a component of that article.
+    virtual bool ArticleInDatabase(const String& article) = 0;
     // The symbols and the line ends of a page, in page order.
     virtual std::vector<TWalkSymbol> PageSymbols(int page) = 0;
     virtual std::vector<TWalkLine> PageLines(int page) = 0;
@@ -210,6 +212,8 @@ private:
     bool SymbolOf(quint32 handle, TWalkSymbol& symbol);
     String SingleLineSymbolOf(const String& article);
     int PinCountOf(const String& libType);
+    // Why a component is drawn as the placeholder, as ": ..." after its name.
+    String MissingReason(const String& article, const String& named);
     String Text(Word id) const;
     void RewriteConnectionLines();
     int Walk();

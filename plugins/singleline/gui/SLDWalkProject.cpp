@@ -175,6 +175,14 @@ String TKvnWalkProject::SingleLineSymbolOfArticle(const String& article)
     return sld::SingleLineSymbolOfArticle(FApplication.Get(), article);
 }
 
+bool TKvnWalkProject::ArticleInDatabase(const String& article)
+{
+    const KvnPtr<IApp> old = KvnPtr<IKvnApplication>(FApplication).Query<IApp>();
+    String value;
+    return old && safe::IApp(old).GetDatabaseValue(QStringLiteral("#ARTICLE#"), article,
+                                                   QStringLiteral("#ARTICLE#"), value);
+}
+
 std::vector<TWalkSymbol> TKvnWalkProject::PageSymbols(int page)
 {
     std::vector<TWalkSymbol> list;

@@ -32,6 +32,7 @@ public:
     void SetPageType(int page, int type) override;
     int LibTypePinCount(const String& name) override;
     String SingleLineSymbolOfArticle(const String& article) override;
+    bool ArticleInDatabase(const String& article) override;
     std::vector<TWalkSymbol> PageSymbols(int page) override;
     std::vector<TWalkLine> PageLines(int page) override;
     void ShowAround(int page, const TKvnPoint3D& at) override;

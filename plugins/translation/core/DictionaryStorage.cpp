@@ -125,8 +125,16 @@ String TDictionaryStorage::Quoted(const String& AName) const
     return FConnection->Database().driver()->escapeIdentifier(AName, QSqlDriver::FieldName);
 }
 
-TDictionaryStorage::TColumns TDictionaryStorage::Recognise(TmrlDBConnection& AConnection)
+TDictionaryStorage::TColumns TDictionaryStorage::Recognise(TmrlDBConnection& AConnection,
+                                                           const String& AFilename)
 {
+    if (!AFilename.isEmpty()) {
+        try {
+            return Recognise(AConnection);
+        } catch (const EDictionaryFileError& E) {
+            throw EDictionaryFileError(E.Message() + QStringLiteral(": \"%1\"").arg(AFilename));
+        }
+    }
     TColumns Result;
     const QSqlDatabase Db = AConnection.Database();
     QStringList Tables;
@@ -187,22 +195,29 @@ void TDictionaryStorage::Connect(const String& AFilename, IProgressManager* APro
 {
     if (!QFileInfo::exists(AFilename))
         throw EInOutError(QStringLiteral("File not found ") + AFilename);
-    if (!IsSQLiteFile(AFilename)) {
-        if (IsAccessDatabaseFile(AFilename))
-            ConvertOldFile(AFilename);
-        else if (QFileInfo(AFilename).size() > 0)
-            // Said as it is: a dictionary is a database file, whatever its extension says.
-            throw EDictionaryFileError(
-                QStringLiteral("The file \"%1\" is not a dictionary: it holds no database")
-                    .arg(AFilename));
-    }
+    // Said as it is: a dictionary is a database file, whatever its extension says.
+    const auto NotADictionary = [&AFilename](const String& AReason) {
+        return EDictionaryFileError(
+            QStringLiteral("The file \"%1\" is not a dictionary: %2").arg(AFilename, AReason));
+    };
+    if (QFileInfo(AFilename).size() == 0)
+        throw NotADictionary(QStringLiteral("it is empty"));
+    const bool Old = !IsSQLiteFile(AFilename);
+    if (Old && !IsAccessDatabaseFile(AFilename))
+        throw NotADictionary(QStringLiteral("it holds no database"));
     FFilename = AFilename;
-    Open(AFilename);
+    try {
+        if (Old)
+            ConvertOldFile(AFilename);
+        Open(AFilename);
+    } catch (const EDBNotADatabase& E) {
+        throw NotADictionary(E.Reason());
+    }
     if (AProgress) {
         AProgress->SectionsBegin(0.5);
         AProgress->Progress(0.0);
     }
-    TakeColumns(Recognise(*FConnection));
+    TakeColumns(Recognise(*FConnection, AFilename));
     if (AProgress) {
         AProgress->Progress(1.0);
         AProgress->SectionsNext(0.5);
@@ -418,7 +433,7 @@ void TDictionaryStorage::ConvertOldFile(const String& AFilename)
         TmrlDBConnection Source(AFilename, ctAccess);
         Source.SetLoginPrompt(false);
         Source.Open();
-        Columns = Recognise(Source);
+        Columns = Recognise(Source, AFilename);
         const QSqlDriver* Driver = Source.Database().driver();
         QStringList Names{Driver->escapeIdentifier(Columns.FromName, QSqlDriver::FieldName)};
         for (const String& Name : Columns.ToNames)

@@ -75,8 +75,9 @@ private:
     };
     void Open(const String& AFilename);
     void Close();
-    // The table and its columns as a file made anywhere may have them.
-    static TColumns Recognise(TmrlDBConnection& AConnection);
+    // The table and its columns as a file made anywhere may have them; a layout fault names
+    // the file when one is given (one the user chose).
+    static TColumns Recognise(TmrlDBConnection& AConnection, const String& AFilename = String());
     void TakeColumns(const TColumns& AColumns);
     void ReadRows(IProgressManager* AProgress);
     // A busy or locked file raises the cannot-be-locked error, any other failure names the step.

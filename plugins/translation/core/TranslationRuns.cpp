@@ -112,6 +112,10 @@ void MergeTextsFromDictionary(TTranslation& ATranslation, TTextDictionary& ADict
         }
         if (Stop)
             break;
+        // An entry that holds no translation into any target language gives the text nothing:
+        // it counts as not found. A dictionary made of a project's texts holds every text, most
+        // of them untranslated, and the run told "0 texts were not found" with 82 still to do.
+        bool Offered = false;
         if (E) {
             for (int T = 0; T < Targets.Count(); ++T) {
                 const TLangID Target = Targets[T];
@@ -121,6 +125,7 @@ void MergeTextsFromDictionary(TTranslation& ATranslation, TTextDictionary& ADict
                     P = E->Value();
                 if (P.trimmed().isEmpty())
                     continue;
+                Offered = true;
                 const String N = Strip.RemovenLeading + P + Strip.RemovenTrailing;
                 const String Existing = X->Translations().GetItem(Target);
                 if (N.trimmed() == Existing.trimmed())
@@ -144,9 +149,9 @@ void MergeTextsFromDictionary(TTranslation& ATranslation, TTextDictionary& ADict
                     Project->SetAddedToDictionary();
                 ++ACounts.TranslatedCount;
             }
-        } else {
-            ++ACounts.NotFoundCount;
         }
+        if (!Offered)
+            ++ACounts.NotFoundCount;
         ++ACounts.ProcessedCount;
         if (AProgress) {
             AProgress->Progress(double(ACounts.ProcessedCount) / Total);

@@ -131,8 +131,12 @@ private:
 
 void TGridView::CloseEditor()
 {
-    if (QWidget* Editor = indexWidget(currentIndex()))
+    // What was typed stays in its cell, as after Enter: the Edit button dropped it, and the
+    // next translation typed went into the cell it had been meant for.
+    if (QWidget* Editor = indexWidget(currentIndex())) {
+        commitData(Editor);
         closeEditor(Editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 namespace {
@@ -740,6 +744,7 @@ void TCustomTranslationGrid::SetEditMode(bool AEditMode)
         StringGrid->CloseEditor();
         StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         Edit->setChecked(false);
+        SaveModifiedCell();
         return;
     }
     FEditMode = true;

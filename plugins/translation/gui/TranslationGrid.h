@@ -70,7 +70,7 @@ struct TModifiedCell {
     void SetIsSaved() { *this = TModifiedCell(); }
 };
 
-// The grid's table view; it closes its editor on request.
+// The grid's table view; it closes its editor on request, what was typed handed to the model.
 class TGridView : public QTableView {
 public:
     using QTableView::QTableView;

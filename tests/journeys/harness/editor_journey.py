@@ -1,10 +1,12 @@
-"""The journeys of the database editor kvndb: the harness's display, input and folders, with
-kvndb in place of the main program and a copy of the sample database in the work folder."""
+"""The journeys of the database editor kvndb and the exchange-file editor wendral: the harness's
+display, input and folders, with the tool program in place of the main program and a copy of
+its sample file in the work folder."""
 
 import os
 import shutil
 import sqlite3
 import subprocess
+import xml.etree.ElementTree as ElementTree
 
 import journey
 
@@ -59,3 +61,32 @@ class EditorJourney(journey.Journey):
     def value(self, sql):
         with sqlite3.connect(self.database) as db:
             return db.execute(sql).fetchone()[0]
+
+
+class ExchangeJourney(EditorJourney):
+    """The harness's display, input and folders with the exchange-file editor wendral on a copy
+    of the exchange file, started from its desktop entry."""
+
+    def start(self):
+        self.prepare()
+        self.start_program([self.database])
+
+    def start_program(self, arguments):
+        self.process = self.launch_entry(self.program, arguments)
+        self.main_window = self.wait_window("^Edit exchange file")
+
+
+def german(path):
+    """The German translation of each of the exchange file's texts (None for none yet), by
+    source value, as python3's XML reader reads the file."""
+    root = ElementTree.parse(path).getroot()
+    found = {}
+    for text in root.iter("Text"):
+        value = text.findtext("Value")
+        if value is None:
+            continue
+        found.setdefault(value, None)
+        for translation in text.iter("Translation"):
+            if translation.get("LangID") == "1031" and found[value] is None:
+                found[value] = translation.findtext("Value")
+    return found

@@ -287,22 +287,23 @@ class Journey:
         wait_for(done, what)
         return process.returncode
 
-    def answer_plan_question(self, program):
-        """A plan program's question whether the plan goes into the project answered Yes."""
+    def answer_plan_question(self, program, key="alt+y"):
+        """A plan program's question whether the plan goes into the project answered Yes (or by
+        the key given)."""
         for question in self.windows("^" + program):
             # A person clicks into the box first: it may open behind the progress window.
             self.xdotool("windowactivate", str(question))
             time.sleep(0.3)
-            self.key("alt+y")
+            self.key(key)
             break
 
-    def plan_from_menu_ended(self, program, title, until, what):
+    def plan_from_menu_ended(self, program, title, until, what, key="alt+y"):
         """A plan program started from the Tools menu (not a child of the journey): its question
-        answered Yes on the way, back when until() holds and no window whose title matches title
-        (all of the program's windows) is left."""
+        answered Yes (or by the key given) on the way, back when until() holds and no window
+        whose title matches title (all of the program's windows) is left."""
         def done():
             if self.windows(title):
-                self.answer_plan_question(program)
+                self.answer_plan_question(program, key)
                 return False
             return until()
         wait_for(done, what)
@@ -357,6 +358,23 @@ class Journey:
         wait_for(lambda: self.call(self.app, "IKvnApplication", "Get_ActiveDocument") != "/",
                  "the document window")
 
+    def kill_and_restart(self):
+        """The program killed (SIGKILL, as a crash ends it: nothing of its own runs) and started
+        again without a file on the same settings; back once it owns its bus name (the
+        recovery questions come before its main window)."""
+        self.release_objects()
+        self.process.kill()
+        self.process.wait()
+        self.log = open(self.path("program.log"), "ab")
+        self.process = subprocess.Popen(
+            self.launcher + [self.program, "/N" + self.path("settings")], env=self.env,
+            stdout=self.log, stderr=subprocess.STDOUT, preexec_fn=end_with_parent)
+        self.processes.append(self.process)
+        self.name = "org.mrlcad.Mrlcad.p%d" % self.process.pid
+        wait_for(lambda: self.process.poll() is not None or self.bus.name_has_owner(self.name),
+                 "the program's bus name")
+        self.app = self.obj("/Application")
+
     def stop_program(self):
         """The program ended as a person ends it (its window closed) when it still runs;
         killed only when it does not end."""
@@ -378,6 +396,26 @@ class Journey:
         code = self.process.returncode if self.process else 0
         self.process = None
         return code
+
+    def save_new_as(self, target):
+        """A project never saved saved by Ctrl+S (which asks where) under target; back when the
+        file is written and the project saved."""
+        self.key("ctrl+s")
+        self.answer("^Save")
+        self.type_file_name(target)
+        self.key("Return")
+        wait_for(lambda: os.path.exists(target), "Ctrl+S to write " + target)
+        self.expect(lambda: bool(self.call(self.document(), "IKvnDocument", "Get_Saved")), True,
+                    "the project saved")
+
+    def drawing_menu(self, spot):
+        """The drawing's menu opened by a right click at spot (a point of the drawing area, as
+        drawing_spot gives it), nothing else chosen."""
+        self.glide(*spot)
+        self.key("Escape")
+        menus = set(self.windows(""))
+        self.click(button=3)
+        wait_for(lambda: set(self.windows("")) - menus, "the drawing's menu")
 
     def save_and_restart(self):
         """The project saved by Ctrl+S (the file on disk is replaced), the program ended and
@@ -558,6 +596,17 @@ class Journey:
     def wait_window_gone(self, title):
         wait_for(lambda: not self.windows(title), 'the window "%s" gone' % title)
 
+    def drag_aside(self, window, dx=560):
+        """The window dragged by its title bar dx pixels to the right, off the drawing, as a
+        person moves a window that covers it; back when it has moved."""
+        x, y, w, _ = self.geometry(window)
+        self.glide(x + w // 2, y - 8)
+        self.press()
+        self.glide(x + w // 2 + dx, y - 8)
+        self.release()
+        self.expect(lambda: self.geometry(window)[0] > x + dx * 5 // 7, True,
+                    "the window moved aside")
+
     def geometry(self, window, frame=False):
         """(x, y, width, height) of the window's inside on the screen (without the frame the
         window manager adds; with it, as the window manager's frame extents give it, when frame
@@ -632,6 +681,17 @@ class Journey:
         self.press(button)
         time.sleep(hold)
         self.release(button)
+
+    def drag(self, start, end):
+        """A press at start, a slow move to end and a release there, as a hand drags (a first
+        small step takes the drag past its threshold)."""
+        self.glide(*start)
+        self.press()
+        time.sleep(GAP_S)
+        self.glide(start[0] + 8, start[1], steps=2)
+        self.glide(*end, steps=12)
+        time.sleep(GAP_S)
+        self.release()
 
     def click_holding(self, key, button=1):
         """A click where the pointer is with key (as xdotool names it, "Alt_L") held down."""
@@ -1184,6 +1244,22 @@ class Journey:
         """The pages of the project, as objects of the bus."""
         return self.items(self.obj(self.call(self.drawing(), "IKvnDrawing", "Get_Pages")))
 
+    def page_order(self):
+        """The page numbers of the project in page order."""
+        return [str(self.call(p, "IKvnPage", "Get_PageNumber")) for p in self.pages()]
+
+    def page_tab_centre(self, index):
+        """The middle of the page tab at that index (from the first tab) on the screen."""
+        x, y, w, h = self.control_rect("PageTabs -1 %d" % index)
+        return x + w // 2, y + h // 2
+
+    def layout_page_index(self):
+        """The index of the project's first ground-plane (layout) page."""
+        for index, page in enumerate(self.pages()):
+            if int(self.call(page, "IKvnPage", "Get_PageType")) == 1:
+                return index
+        raise JourneyFailure("the project has no layout page")
+
     def page_functions(self):
         """Every page's function, in page order."""
         return [int(self.call(p, "IKvnPage", "Get_PageFunction")) for p in self.pages()]
@@ -1222,13 +1298,15 @@ class Journey:
 
     def check_title_block(self, title, page=None):
         """The title block of the page (the shown page without one) names the project by its
-        title, and the page by its title (title), as on a page the user adds."""
+        title, and the page by its title (title), as on a page the user adds (a value longer
+        than its field cut to the field; an empty title, an untitled page)."""
         shown = self.title_block(page)
         project = str(self.call(self.drawing(), "IKvnDrawing", "Get_Title"))
         number = self.call(page or self.page(), "IKvnPage", "Get_PageNumber")
-        self.check(project and shown.get(11) == project,
+        self.check(project and shows(shown.get(11), project),
                    "the project %r in the title block of page %s: %r" % (project, number, shown))
-        self.check(title and shown.get(23) == title,
+        # A page without a title shows none.
+        self.check(shows(shown.get(23), title) if title else not shown.get(23),
                    "the page title %r in the title block of page %s: %r" % (title, number, shown))
 
     def texts(self):
@@ -1271,6 +1349,11 @@ def print_log_tail(path, lines=60):
     print("---- last %d lines of the program's log" % len(tail))
     for line in tail:
         print(line)
+
+
+def shows(field, value):
+    """Whether a title block's field shows the value: whole, or cut to the field's width."""
+    return bool(field) and (field == value or value.startswith(field))
 
 
 def run(steps, settings="", kind=None, log_rules="", first_start=False):

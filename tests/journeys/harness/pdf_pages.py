@@ -101,27 +101,84 @@ def page_text(pdf, number=None, crop=None):
     return " ".join(tool(*argv + [pdf, "-"]).split())
 
 
+def netpbm(path):
+    """A binary portable pixmap or greymap (P6, P5) as its width, height and pixel bytes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    # The kind, width, height, maxval, each after white space, then the pixels.
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def rendered(pdf, number, folder, stem, grey, dpi=DPI):
+    """Page number (from 1) of the PDF rendered by pdftoppm into folder (grey or in colour):
+    its file, width, height and pixels (one byte a pixel in grey, three in colour)."""
+    stem = os.path.join(folder, stem)
+    subprocess.run(["pdftoppm"] + (["-gray"] if grey else []) +
+                   ["-r", str(dpi), "-f", str(number), "-l", str(number), "-singlefile", pdf,
+                    stem], check=True)
+    path = stem + (".pgm" if grey else ".ppm")
+    width, height, pixels = netpbm(path)
+    return path, width, height, pixels[:width * height * (1 if grey else 3)]
+
+
+def colour_pixels(pdf, number, folder, colours, dpi=150):
+    """Page number (from 1) of the PDF rendered in colour: for each name of colours (r, g, b),
+    how many pixels show that colour, also where a thin line's smoothing blends it with the white
+    paper (what the pixel lacks of white points the colour's way); and the rendering's file."""
+    path, _, _, pixels = rendered(pdf, number, folder, "colour%d" % number, False, dpi)
+
+    def towards(rgb):
+        d = [255 - v for v in rgb]
+        n = sum(v * v for v in d) ** 0.5
+        return [v / n for v in d], n
+    wanted = {name: towards(colour)[0] for name, colour in colours.items()}
+    counts = dict.fromkeys(colours, 0)
+    for i in range(0, len(pixels) - 2, 3):
+        pixel = pixels[i:i + 3]
+        if pixel[0] == pixel[1] == pixel[2]:
+            continue
+        way, ink = towards(pixel)
+        if ink < 40:
+            continue
+        for name, w in wanted.items():
+            if sum(a * b for a, b in zip(way, w)) > 0.995:
+                counts[name] += 1
+    return counts, path
+
+
 class Rendering:
     """Page number (from 1) of the PDF rendered in grey by pdftoppm, kept in folder."""
 
-    def __init__(self, pdf, number, folder):
-        stem = os.path.join(folder, "page%d" % number)
-        subprocess.run(["pdftoppm", "-gray", "-r", str(DPI), "-f", str(number), "-l",
-                        str(number), "-singlefile", pdf, stem], check=True)
-        self.png = stem + ".pgm"
-        with open(self.png, "rb") as f:
-            data = f.read()
-        # P5, width, height, maxval, each after white space, then one byte a pixel.
-        fields, at = [], 0
-        while len(fields) < 4:
-            while data[at:at + 1].isspace():
-                at += 1
-            start = at
-            while not data[at:at + 1].isspace():
-                at += 1
-            fields.append(data[start:at])
-        self.width, self.height = int(fields[1]), int(fields[2])
-        self.pixels = data[at + 1:at + 1 + self.width * self.height]
+    def __init__(self, pdf, number, folder, dpi=DPI):
+        stem = "page%d" % number if dpi == DPI else "page%d_%ddpi" % (number, dpi)
+        self.png, self.width, self.height, self.pixels = rendered(
+            pdf, number, folder, stem, True, dpi)
+
+    def ink(self, x, y):
+        return (0 <= x < self.width and 0 <= y < self.height
+                and self.pixels[y * self.width + x] < INK)
+
+    def rule_across(self, box, reach):
+        """A line of the drawing that runs through box (left, top, right, bottom in pixels)
+        from beyond one side to beyond the other, reach pixels past both: a column inked from
+        reach above the top to reach below the bottom, or a row from reach left of it to reach
+        right of it. (x, None) or (None, y) of the first found, or None."""
+        left, top, right, bottom = (int(round(v)) for v in box)
+        for x in range(left + 1, right):
+            if all(self.ink(x, y) for y in range(top - reach, bottom + reach + 1)):
+                return x, None
+        for y in range(top + 1, bottom):
+            if all(self.ink(x, y) for x in range(left - reach, right + reach + 1)):
+                return None, y
+        return None
 
     def free(self, y, boxes):
         """Row y's runs of pixels (start, end past the last) outside the boxes (left, top,
@@ -171,6 +228,15 @@ class Rendering:
                 if min(self.row(y, start, end)) < INK:
                     return True
         return False
+
+
+def coloured_ink(pdf, number, folder):
+    """Page number (from 1) of the PDF rendered in colour by pdftoppm: how many of its pixels
+    are coloured (not black, grey or white) and the rendering's path."""
+    path, _, _, pixels = rendered(pdf, number, folder, "colour%d" % number, False)
+    count = sum(1 for k in range(0, len(pixels) - 2, 3)
+                if max(pixels[k:k + 3]) - min(pixels[k:k + 3]) > 80)
+    return count, path
 
 
 def sheet(j, page):
@@ -234,6 +300,36 @@ def shown_texts(j, page):
     return shown
 
 
+def outside_frame(j, page):
+    """The texts (owner, text, box) and symbols (name, box) of the page whose boxes leave its
+    frame, each box as left, bottom, right, top."""
+    left, bottom, right, top = j.frame_rect(page)
+    out = [(o, t, b) for o, t, b in shown_texts(j, page)
+           if b[0] < left or b[1] < bottom or b[2] > right or b[3] > top]
+    out += j.outside_area(j.symbols(page), (left, bottom, right, top))
+    return out
+
+
+def crossings(lines):
+    """The pairs of lines (their indexes) of which a segment of one crosses a segment of the
+    other inside both: lines that meet at an end (a wire at its cable, a T) do not cross."""
+    def side(o, p, q):
+        v = (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
+        return (v > 0) - (v < 0)
+
+    def cross(a, b, c, d):
+        return side(c, d, a) * side(c, d, b) < 0 and side(a, b, c) * side(a, b, d) < 0
+
+    found = []
+    for i, one in enumerate(lines):
+        for k in range(i + 1, len(lines)):
+            other = lines[k]
+            if any(cross(one[m], one[m + 1], other[n], other[n + 1])
+                   for m in range(len(one) - 1) for n in range(len(other) - 1)):
+                found.append((i, k))
+    return found
+
+
 def overlapping(shown):
     """The pairs of texts (owner, text) whose boxes overlap (touching edges do not)."""
     pairs = []
@@ -255,7 +351,8 @@ def title_blocks(j):
         number = str(j.call(page, "IKvnPage", "Get_PageNumber"))
         j.check_title_block(" ".join(str(j.call(page, "IKvnFigure", "Get_Title")).split()), page)
         shown = j.title_block_fields(page)
-        j.check((22, number) in shown, "page %s's title block names it: %r" % (number, shown))
+        j.check(journey.shows(dict(shown).get(22), number),
+                "page %s's title block names it: %r" % (number, shown))
         blocks.append((number, j.symbol_rect(j.title_block_symbol(page)), shown, sheet(j, page)))
     j.release_objects()
     return blocks
@@ -297,14 +394,67 @@ def check_title_blocks(j, pdf, blocks=None, shown_page=None):
     j.check(all(labels.values()), "the title blocks' labels read: %r" % labels)
 
 
+# ---- the title blocks' cells
+
+# Renderings that tell a cell's thin line from its text (0.25 mm is 2 pixels).
+CELL_DPI = 200
+
+
+def text_runs(pdf, number):
+    """The texts pdftotext finds on page number, as runs of words on one base line with no more
+    than a blank between them: (text, (left, top, right, bottom) in points from the top left).
+    Two texts side by side in neighbouring cells stay two runs."""
+    words = [(w, tuple(float(v) for v in b)) for *b, w in re.findall(
+        r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+        tool("pdftotext", "-f", str(number), "-l", str(number), "-bbox", pdf, "-"))]
+    runs = []
+    for word, (x1, y1, x2, y2) in sorted(words, key=lambda w: (round(w[1][3], 1), w[1][0])):
+        if runs:
+            text, (l, t, r, b) = runs[-1]
+            if abs(b - y2) < 0.5 and 0 <= x1 - r < (y2 - y1):
+                runs[-1] = (text + " " + word, (l, min(t, y1), x2, max(b, y2)))
+                continue
+        runs.append((word, (x1, y1, x2, y2)))
+    return runs
+
+
+def check_title_block_cells(j, pdf, blocks=None):
+    """Every line of text in every page's title block keeps to its cell: no line of the block
+    runs through it (a text that ran into the next cell or off the sheet crosses one)."""
+    blocks = blocks or title_blocks(j)
+    folder = j.path("renderings")
+    os.makedirs(folder, exist_ok=True)
+    scale = CELL_DPI / 72
+    # A rule through a text reaches past its box (the font's ascent and descent, beyond its
+    # strokes); a text's own strokes stay inside.
+    reach = 3
+    for k, (number, box, shown, paper) in enumerate(blocks, 1):
+        size = page_size(pdf, k)
+        left, top, right, bottom = box
+        bx1, by1, bx2, by2 = to_pixels(paper, size, (left - BLOCK_GROW, bottom - BLOCK_GROW,
+                                                     right + BLOCK_GROW, top + BLOCK_GROW))
+        rendering = Rendering(pdf, k, folder, CELL_DPI)
+        inside = [(text, b) for text, b in text_runs(pdf, k)
+                  if b[2] > bx1 and b[0] < bx2 and b[3] > by1 and b[1] < by2]
+        j.check(inside, "page %s of the PDF: no text in its title block" % number)
+        for text, (x1, y1, x2, y2) in inside:
+            across = rendering.rule_across((x1 * scale, y1 * scale, x2 * scale, y2 * scale),
+                                           reach)
+            j.check(across is None, "page %s of the PDF: the title block's %r runs across a "
+                    "line of the block at %r (pixels of %s)" % (number, text, across,
+                                                                 rendering.png))
+
+
 # ---- the pages
 
 def check_pages(j, pdf, indexes):
     """Every page's title block in the PDF (check_title_blocks), and the pages of those indexes
     (the project's, from 0) as the PDF shows them: no ink outside the frame of the paper they
     are on (beside its rulers), ink inside it beside the title block (no empty page), and no two
-    of their texts over each other."""
-    check_title_blocks(j, pdf)
+    of their texts over each other; and every title block's texts keep to their cells."""
+    blocks = title_blocks(j)
+    check_title_blocks(j, pdf, blocks)
+    check_title_block_cells(j, pdf, blocks)
     folder = j.path("renderings")
     os.makedirs(folder, exist_ok=True)
     for index in indexes:

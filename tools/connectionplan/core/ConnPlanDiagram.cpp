@@ -149,7 +149,9 @@ const TConfigPirrow& TCalcComponentConnPlan::Config() const
 void TCalcComponentConnPlan::PreparePageBox()
 {
     TCommonDiagram::PreparePageBox();
-    FPlace = CalcPlaceRect(AbsPagebox(), Config());
+    // Inside the page's frame, as the other plans: the page box alone starts at the sheet's
+    // edge, so a plan's left column began over the sheet's margin.
+    FPlace = CalcPlaceRect(AbsPageboxInFrame(), Config());
 }
 
 void TCalcComponentConnPlan::ExecuteCalculation()
@@ -357,8 +359,10 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
     // A terminal's special form is its box without the name, which a strip shows once.
     std::vector<TPlanCallSpec> Reads;
     for (TConnListItem* Item : Items)
-        if (Item->Symbol->IsTerminalSymbol())
+        if (Item->Symbol->IsTerminalSymbol()) {
             Reads.push_back({"GetSymbolText", {Item->Symbol->Page(), Item->Symbol->Handle()}});
+            Reads.push_back({"GetReferenceID", {Item->Symbol->Page(), Item->Symbol->Handle()}});
+        }
     const std::vector<QVariantList> Texts = RunHostCalls(K, Reads);
     std::vector<TKvnSymbol*> Unboxed;
     for (TKvnSymbol* S : Symbols)
@@ -375,10 +379,13 @@ void TCalcComponentConnPlan::BuildSymbolBlocks(const std::map<int, String>& APag
         if (!S.IsTerminalSymbol())
             continue;
         const QVariantList& V = Texts.at(T++);
+        const QVariantList& R = Texts.at(T++);
         Unnamed.push_back({"SetSymbolText",
                            {S.Page(), S.Handle(), String(), V.value(1), V.value(2), V.value(3)}});
-        Renamed.push_back({"SetSymbolText",
-                           {S.Page(), S.Handle(), V.value(0), V.value(1), V.value(2), V.value(3)}});
+        // The name comes back with the designation: the text read is the name with its sub
+        // name, which written as the name showed the terminal's number twice ("-X1.1.1").
+        Renamed.push_back({"SetReferenceID",
+                           {S.Page(), S.Handle(), R.value(0), R.value(1), R.value(2), R.value(3)}});
     }
     RunHostCalls(K, Unnamed);
     std::vector<TKvnSymbol*> Terminals;

@@ -821,22 +821,25 @@ void TMainForm::HandleCommandLine()
 bool TMainForm::OpenDatabase(const String& AConnectString, TmrlDBConnectionType AType,
                              const String& ATable, bool AAsk)
 {
-    CloseAll();
+    // The new database is connected before the open one closes: a file that does not open
+    // leaves the user the table they had.
+    std::unique_ptr<TmrlDBConnection> connection;
     {
         TWaitCursor wait;
         try {
-            FConnection = std::make_unique<TmrlDBConnection>(AConnectString, AType, FReadOnly);
-            LoginDBConnection(FConnection.get());
+            connection = std::make_unique<TmrlDBConnection>(AConnectString, AType, FReadOnly);
+            LoginDBConnection(connection.get());
         } catch (const Exception& e) {
             ShowEditorError(e.Message());
         }
     }
-    if (!FConnection || !FConnection->Connected()) {
-        if (FConnection)
+    if (!connection || !connection->Connected()) {
+        if (connection)
             ShowEditorError(DBLangFormat(475, {MaskConnectionString(AConnectString)}));
-        FConnection.reset();
         return false;
     }
+    CloseAll();
+    FConnection = std::move(connection);
     FClose->setEnabled(true);
     FSQL->setEnabled(true);
     FPack->setVisible(FSettings.ProgType == ptKVNDB && FConnection->isSQLite() &&

@@ -67,6 +67,7 @@ public:
 
     // The first activation's work: the command line (once).
     void HandleCommandLine();
+    // False, said in a message, when it does not connect: the open database and table stay.
     bool OpenDatabase(const String& AConnectString, TmrlDBConnectionType AType,
                       const String& ATable, bool AAsk);
     void ListTables(const String& ATable, bool AAsk);

@@ -42,8 +42,12 @@ void TMapDocument::OpenFile(const String& AFileName)
 {
     // A copy: the name given may be this document's own, which the clearing resets.
     const String Name = AFileName;
+    const bool OutsideMap =
+        QFileInfo(Name).suffix().compare(QLatin1String("INI"), Qt::CaseInsensitive) == 0;
+    // A file that is no map leaves the open one as it was, and its name.
+    TMapFormData::CheckMapFile(Name, OutsideMap);
     ClearMapData();
-    if (QFileInfo(Name).suffix().compare(QLatin1String("INI"), Qt::CaseInsensitive) == 0) {
+    if (OutsideMap) {
         FData.LoadFormMapDataAkiaFile(Name);
         const QFileInfo Info(Name);
         FMapFilename = QDir(Info.path()).filePath(Info.completeBaseName() + QStringLiteral(".MAP"));

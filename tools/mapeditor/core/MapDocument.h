@@ -30,7 +30,8 @@ public:
     void ClearMapData();
     // Empties the map; a "newfile.map" of the folder is taken as the template.
     void NewFile(const String& ATemplateFolder);
-    // Raises on a file that cannot be read; the map is cleared first either way.
+    // Raises, naming the file, on one that is no mapping file, and the open map stays with its
+    // name; a map that fails while it is read is cleared.
     void OpenFile(const String& AFileName);
     // Save: Save As for a map without file or a read-only one. False when cancelled.
     bool Save();

@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "plugins/dxfimport/core/MapFile.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <cmath>
@@ -379,6 +380,34 @@ void TMapFormData::LoadFormMapDataAkiaFile(const String& AFileName)
         ImportApplications.Append(QStringLiteral("AKIA"), QStringLiteral("Akia"));
     ImportAppIndex = ImportApplications.IndexOfId(QStringLiteral("AKIA"));
     SetExportMode(false);
+}
+
+void TMapFormData::CheckMapFile(const String& AFileName, bool AOutsideMap)
+{
+    const auto Refuse = [&AFileName](const String& AReason) {
+        throw EMapEditorError(
+            QStringLiteral("The file \"%1\" is not a mapping file: %2").arg(AFileName, AReason));
+    };
+    QFile File(AFileName);
+    if (!File.open(QIODevice::ReadOnly))
+        Refuse(QStringLiteral("it cannot be read (%1)").arg(File.errorString()));
+    if (File.size() == 0)
+        Refuse(QStringLiteral("it is empty"));
+    File.close();
+    // Any text reads as an INI file without sections: a map holds at least one of its own.
+    TKvnIniFile Ini(AFileName);
+    if (AOutsideMap) {
+        if (!Ini.SectionExists(SSymbolTypes) || !Ini.SectionExists(STextTypes))
+            throw EMapEditorError(QStringLiteral("Not a AKIA mapping file: \"%1\"").arg(AFileName));
+        return;
+    }
+    for (const String& Section :
+         {QStringLiteral("Version"), SSystem, SSymbolTypes, STextTypes, SLayer, SLines, SSymbols,
+          QStringLiteral("ImportMisc"), OneToOneSection(TOneToOnePage::Color),
+          OneToOneSection(TOneToOnePage::LineStyle), OneToOneSection(TOneToOnePage::TheText)})
+        if (Ini.SectionExists(Section))
+            return;
+    Refuse(QStringLiteral("it holds none of the sections of a map"));
 }
 
 // ---- presets ------------------------------------------------------------------------------

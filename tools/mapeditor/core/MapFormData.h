@@ -101,6 +101,11 @@ public:
     // the file is kept.
     void LoadFormMapDataAkiaFile(const String& AFileName);
 
+    // Raises EMapEditorError naming the file when it cannot be a mapping file: empty,
+    // unreadable, or holding none of a map's sections (an outside program's map: not both of its
+    // two). Nothing is read into the form.
+    static void CheckMapFile(const String& AFileName, bool AOutsideMap);
+
     // The application presets of the settings file.
     void LoadApplications(TCustomIniFile& AIni);
     void SaveApplications(TCustomIniFile& AIni) const;

@@ -724,7 +724,7 @@ void TFormNordeck::NewFile()
     UpdateCaption();
 }
 
-void TFormNordeck::OpenFile(const String& AFileName)
+bool TFormNordeck::OpenFile(const String& AFileName)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -734,12 +734,13 @@ void TFormNordeck::OpenFile(const String& AFileName)
         DataToForm();
         UpdateCaption();
         QMessageBox::critical(this, String(), String::fromUtf8(E.what()));
-        return;
+        return false;
     }
     QApplication::restoreOverrideCursor();
     DataToForm();
     UpdateEnable();
     UpdateCaption();
+    return true;
 }
 
 bool TFormNordeck::SaveFile(const String& AFileName, bool AFromScratch)
@@ -814,9 +815,9 @@ void TFormNordeck::ProcessCommandLine(const TNordeckCommandLine& ALine)
         FDocument.SetMapFilename(ALine.MapFile);
     // The map first: opening empties the drawing lists that the drawing then fills.
     if (FDocument.HasFile()) {
-        if (QFileInfo::exists(FDocument.MapFilename()))
-            OpenFile(FDocument.MapFilename());
-        else
+        // A map that does not open is not the editor's, nor remembered as its last one.
+        const String Name = FDocument.MapFilename();
+        if (!QFileInfo::exists(Name) || !OpenFile(Name))
             FDocument.SetMapFilename(TMapDocument::NoName);
     }
     if (!ALine.Drawing.isEmpty()) {

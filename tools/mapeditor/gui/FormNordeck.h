@@ -42,7 +42,8 @@ public:
     void ProcessCommandLine(const TNordeckCommandLine& ALine);
 
     void NewFile();
-    void OpenFile(const String& AFileName);
+    // False when the file was refused (said in a message); the open map stays.
+    bool OpenFile(const String& AFileName);
     bool SaveFile(const String& AFileName, bool AFromScratch);
     bool SaveFileAs();
     // True when the command may go on (saved, or the changes dropped).

@@ -841,25 +841,27 @@ void TCableDiagram::DrawSymbolOutputs(TCableSide& ASide, int ASymbol, const TSid
     const TConfigCable& C = CurrentConfig();
     const bool Ttb = C.TopToBottom;
     TCableOutputList& Outputs = ASide.Outputs();
-    NumberAroundLines(Outputs, ASymbol, C);
     TSymbolC& S = ASide.Symbol(ASymbol);
     TKvnSymbol* Plan = S.KvnSymbol();
     const TSideSymbol& F = AFacts;
+    // An output's pin across (X) and along (Y) the column.
+    const auto PinOf = [&](const TCableOutput& O) {
+        if (S.Handle == 0 || !Plan || O.PinNo == -1 || O.PinNo >= Plan->ConnectionsPoints().Count())
+            return TPoint{S.AbsPosX, S.AbsPosY};
+        if (!Plan->ConnectionsPoints()[O.PinNo].PosCalced())
+            Plan->CalcLineDirs();
+        const TPoint3D& Rel = Plan->ConnectionsPoints()[O.PinNo].Pos();
+        return Ttb ? TPoint{S.AbsPosX + Rel.X, S.AbsPosY + Rel.Y}
+                   : TPoint{S.AbsPosX + Rel.Y, S.AbsPosY + Rel.X};
+    };
+    NumberAroundLines(Outputs, ASymbol, C, [&](const TCableOutput& O) { return PinOf(O).Y; });
     for (int N = 0; N < Outputs.Count(); ++N) {
         TCableOutput& O = *Outputs.GetOutput(N);
         if (O.CableHandle == 0 || O.SymbolIndex != ASymbol)
             continue;
         const int32_t Off =
             (ASide.IsLeftSide() ? 1 : -1) * FCableLineOffset * std::max(O.FCableOffset, 0);
-        // The pin along and across the column.
-        TPoint Pin{S.AbsPosX, S.AbsPosY};
-        if (S.Handle != 0 && Plan && O.PinNo != -1 && O.PinNo < Plan->ConnectionsPoints().Count()) {
-            if (!Plan->ConnectionsPoints()[O.PinNo].PosCalced())
-                Plan->CalcLineDirs();
-            const TPoint3D& Rel = Plan->ConnectionsPoints()[O.PinNo].Pos();
-            Pin = Ttb ? TPoint{S.AbsPosX + Rel.X, S.AbsPosY + Rel.Y}
-                      : TPoint{S.AbsPosX + Rel.Y, S.AbsPosY + Rel.X};
-        }
+        const TPoint Pin = PinOf(O);
         if (O.IsScreen) {
             if (S.Handle == 0) {
                 O.FVertLineIntersectY = 0;

@@ -220,21 +220,36 @@ std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
     return Spaces;
 }
 
-void NumberAroundLines(TCableOutputList& AOutputs, int ASymbol, const TConfigTC& AConfig)
+void NumberAroundLines(TCableOutputList& AOutputs, int ASymbol, const TConfigTC& AConfig,
+                       const std::function<int32_t(const TCableOutput&)>& APinAlong)
 {
     const bool DownFirst = AConfig.TopToBottom != AConfig.FromSideOnTopOrLeft;
     const TLineDirection First =
         DownFirst ? TLineDirection::ldAroundDown : TLineDirection::ldAroundUp;
     int32_t X = 0;
     for (const bool FirstGroup : {true, false}) {
-        int32_t Offset = 0;
+        std::vector<TCableOutput*> Group;
         for (int K = 0; K < AOutputs.Count(); ++K) {
             TCableOutput& O = *AOutputs.GetOutput(K);
-            if (O.SymbolIndex != ASymbol || !IsAround(O.SymbolLineDirection) ||
-                (O.SymbolLineDirection == First) != FirstGroup)
-                continue;
-            O.AroundLineOffset = Offset++;
-            O.AroundLineOffsetX = X++;
+            if (O.SymbolIndex == ASymbol && IsAround(O.SymbolLineDirection) &&
+                (O.SymbolLineDirection == First) == FirstGroup)
+                Group.push_back(&O);
+        }
+        if (APinAlong && !Group.empty()) {
+            // Where the group's lines pass the symbol: up is along the column in the upright
+            // plan, down is in the turned one (its column runs the other way).
+            const bool Down = Group.front()->SymbolLineDirection == TLineDirection::ldAroundDown;
+            const bool TowardsGreater = AConfig.TopToBottom != Down;
+            std::stable_sort(Group.begin(), Group.end(),
+                             [&](const TCableOutput* A, const TCableOutput* B) {
+                                 const int32_t PA = APinAlong(*A), PB = APinAlong(*B);
+                                 return TowardsGreater ? PA > PB : PA < PB;
+                             });
+        }
+        int32_t Offset = 0;
+        for (TCableOutput* O : Group) {
+            O->AroundLineOffset = Offset++;
+            O->AroundLineOffsetX = X++;
         }
     }
 }

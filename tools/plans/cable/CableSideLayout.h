@@ -59,8 +59,11 @@ std::vector<TSymbolSpace> CalcSymbolSpaces(const TCableOutputList& AOutputs,
                                            const TConfigTC& AConfig, bool ADraw,
                                            int32_t APageBoxHeight);
 // The around lines of symbol ASymbol numbered per group (AroundLineOffset) and across both
-// groups (AroundLineOffsetX); which group goes first follows orientation and side order.
-void NumberAroundLines(TCableOutputList& AOutputs, int ASymbol, const TConfigTC& AConfig);
+// groups (AroundLineOffsetX); which group goes first follows orientation and side order. With
+// APinAlong (an output's pin along the column) a group is numbered from the pin nearest the end
+// its lines pass the symbol at, so the lines nest instead of crossing; else in output order.
+void NumberAroundLines(TCableOutputList& AOutputs, int ASymbol, const TConfigTC& AConfig,
+                       const std::function<int32_t(const TCableOutput&)>& APinAlong = {});
 
 struct TWireTextWidth {
     int32_t Result = 0, WiresWidth = 0, WireTextWidth = 0;

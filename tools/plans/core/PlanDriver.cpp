@@ -816,16 +816,22 @@ TRect TCommonDiagram::PageFrame(int APage, bool ASource)
                  CeilToSnap(R[1].toInt())};
 }
 
-TRect TCommonDiagram::RelPageboxInFrame() const
+TRect TCommonDiagram::AbsPageboxInFrame() const
 {
     const TRect& F = FAbsFramebox;
-    if (F.Left >= F.Right || F.Bottom >= F.Top)
-        return FRelPagebox;
     const TRect& B = FAbsPagebox;
+    if (F.Left >= F.Right || F.Bottom >= F.Top)
+        return B;
     const TRect A{std::max(B.Left, F.Left), std::min(B.Top, F.Top), std::min(B.Right, F.Right),
                   std::max(B.Bottom, F.Bottom)};
     if (A.Left >= A.Right || A.Bottom >= A.Top)
-        return FRelPagebox;
+        return B;
+    return A;
+}
+
+TRect TCommonDiagram::RelPageboxInFrame() const
+{
+    const TRect A = AbsPageboxInFrame();
     return FCommonConfig->TopToBottom ? A : TRect{A.Bottom, A.Right, A.Top, A.Left};
 }
 

@@ -143,6 +143,8 @@ public:
     // The page box cut to the page's frame (the sheet inside its margins), in the plan's
     // orientation as RelPagebox; the page box itself where the program names no frame.
     TRect RelPageboxInFrame() const;
+    // The same in page coordinates, as AbsPagebox.
+    TRect AbsPageboxInFrame() const;
     bool GeneratedOk() const { return FGeneratedOk; }
     bool InternalError() const { return FInternalError; }
     bool Update() const { return FUpdate; }

@@ -753,10 +753,12 @@ void TDrawSymbolRowPage::DrawSymbolRowPage(int APageNumber, TCSymbolRowPage& APa
     for (const plan::TCallRounds::TAnswerPtr& T : JumperNumbers)
         Calls.push_back(
             {"SetTextData", {APageNumber, T->Out.value(0).toInt(), -1, -1, 4, -1, -1, -1, -1, -1}});
+    // A headline is black as the plan's other texts: the colour a placed text takes is the text
+    // bar's, red on a first start.
     for (const plan::TCallRounds::TAnswerPtr& T : PlacedTexts) {
         Calls.push_back({"SetTextData",
                          {APageNumber, T->Out.value(0).toInt(), 0, AConfig.HeadlineHeight,
-                          V ? 1 : 7, 0, -1, 1, 1, V ? 0 : 2700}});
+                          V ? 1 : 7, 0, 0, 1, 1, V ? 0 : 2700}});
     }
     Rounds.Send(Calls);
     Rounds.Wait();

@@ -6,11 +6,15 @@
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
+#include "model/Line.h"
+#include "model/Lines.h"
 #include "model/SymbolTexts.h"
 #include "model/Texts.h"
 #include "model/tests/ModelTestSupport.h"
 #include "symbols/Connections.h"
 #include "symbols/ContactRef.h"
+#include "symbols/DataField.h"
+#include "symbols/DataFields.h"
 #include "symbols/DynBitPicture.h"
 #include "symbols/LibType.h"
 #include "symbols/OleObj.h"
@@ -25,6 +29,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -199,26 +205,31 @@ TEST_F(SampleFilesTest, ShippedSampleKeepsTheJoinsOfItsWires)
     std::vector<int> loaded;
     for (int i = 0; i < pages->Count(); ++i)
         loaded.push_back(joinCount(pages->Page(i)));
-    // Main circuit, control circuit and terminal diagram are wired.
-    for (int i : {1, 2, 3})
+    // Main circuit and control circuit are wired; the terminal diagram draws the terminals of
+    // page 2 again with lines, not wires.
+    for (int i : {1, 2})
         EXPECT_GT(loaded[size_t(i)], 10) << "page " << i + 1;
-    // Every pin of a terminal or of the motor meets its wire.
+    const TSymbols* diagram = pages->Page(3)->Symbols();
+    for (int s = 0; s < diagram->Count(); ++s)
+        for (int c = 0;
+             diagram->Symbol(s)->HasConnections() && c < diagram->Symbol(s)->Connections()->Count();
+             ++c)
+            EXPECT_EQ(diagram->Symbol(s)->Connections()->GetItem(c)->JointTo(), nullptr);
+    // Every pin of a terminal, of the motor or of the supply plug meets its wire.
     int pins = 0;
-    for (int i : {1, 3}) {
-        const TDocPage* page = pages->Page(i);
-        for (int s = 0; s < page->Symbols()->Count(); ++s) {
-            const TGdrSymbol* symbol = page->Symbols()->Symbol(s);
-            const bool motor = symbol->SymbolTexts()->Name() == QStringLiteral("-M1");
-            if ((symbol->LibType()->SymbolType1() != st_Terminal && !motor) ||
-                !symbol->HasConnections())
-                continue;
-            for (int c = 0; c < symbol->Connections()->Count(); ++c, ++pins)
-                EXPECT_NE(symbol->Connections()->GetItem(c)->JointTo(), nullptr)
-                    << "page " << i + 1 << " " << symbol->SymbolTexts()->Name().toStdString()
-                    << " pin " << c + 1;
-        }
+    const TDocPage* main = pages->Page(1);
+    for (int s = 0; s < main->Symbols()->Count(); ++s) {
+        const TGdrSymbol* symbol = main->Symbols()->Symbol(s);
+        const String name = symbol->SymbolTexts()->Name();
+        if ((symbol->LibType()->SymbolType1() != st_Terminal && name != QStringLiteral("-M1") &&
+             name != QStringLiteral("-X0")) ||
+            !symbol->HasConnections())
+            continue;
+        for (int c = 0; c < symbol->Connections()->Count(); ++c, ++pins)
+            EXPECT_NE(symbol->Connections()->GetItem(c)->JointTo(), nullptr)
+                << name.toStdString() << " pin " << c + 1;
     }
-    EXPECT_EQ(pins, 20);
+    EXPECT_EQ(pins, 17);
     for (int i = 0; i < pages->Count(); ++i) {
         pages->Page(i)->CreateJoins();
         EXPECT_EQ(joinCount(pages->Page(i)), loaded[size_t(i)]) << "page " << i + 1;
@@ -246,6 +257,89 @@ TEST_F(SampleFilesTest, ShippedGeneratorTemplateCarriesItsVariableList)
     // Each value as its text holds it, its tag after it.
     EXPECT_EQ(pairs,
               QStringList({"1=-Q1/@1", "2=-K1/@2", "3=-M1/@3", "4=4 kW/@4", "5=Motor feeder/@5"}));
+}
+
+// The shipped title block's fields keep to their cells: a short value and one of as many
+// characters as the cell takes show whole, a longer one is cut where the cell ends; the drawn
+// text lies inside the lines round the field.
+TEST_F(SampleFilesTest, TheTitleBlocksFieldsKeepToTheirCells)
+{
+    TStringList none;
+    auto owner = std::make_unique<TDrawing>(&none, &none, nullptr, nullptr, false, nullptr);
+    bool paint = false;
+    TFigurObject* loaded = nullptr;
+    TDocPage* page = nullptr;
+    ASSERT_TRUE(FIo->LoadDataFile(ShippedData() + QStringLiteral("/Symbols/TITLE_A3.SYM"),
+                                  owner.get(), false, 2500, paint, 1, false, true, nullptr, loaded,
+                                  page));
+    const std::unique_ptr<TGdrLibType> type(dynamic_cast<TGdrLibType*>(loaded));
+    ASSERT_NE(type, nullptr);
+    struct TSegment {
+        TLongPoint A, B;
+    };
+    std::vector<TSegment> segments;
+    for (int i = 0; i < type->Lines()->Count(); ++i) {
+        const TGdrLine* line = type->Lines()->Line(i);
+        for (int k = 0; k + 1 < line->Count(); ++k)
+            segments.push_back(
+                {{line->Point(k)->Position().X, line->Point(k)->Position().Y},
+                 {line->Point(k + 1)->Position().X, line->Point(k + 1)->Position().Y}});
+    }
+    // The cell of a point: the nearest line on each side that passes it.
+    const auto cell = [&](TLongPoint P) {
+        TLongRect c{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+        for (const TSegment& s : segments) {
+            const Integer x1 = std::min(s.A.X, s.B.X), x2 = std::max(s.A.X, s.B.X);
+            const Integer y1 = std::min(s.A.Y, s.B.Y), y2 = std::max(s.A.Y, s.B.Y);
+            if (x1 == x2 && y1 <= P.Y && P.Y <= y2) {
+                if (x1 < P.X)
+                    c.Left = std::max(c.Left, x1);
+                else
+                    c.Right = std::min(c.Right, x1);
+            }
+            if (y1 == y2 && x1 <= P.X && P.X <= x2) {
+                if (y1 < P.Y)
+                    c.Bottom = std::max(c.Bottom, y1);
+                else
+                    c.Top = std::min(c.Top, y1);
+            }
+        }
+        return c;
+    };
+    int fields = 0;
+    for (int i = 0; type->DataFields() && i < type->DataFields()->Count(); ++i) {
+        TDataField* field = type->DataFields()->GetItem(i);
+        const Integer width = field->FieldWidth();
+        SCOPED_TRACE(QStringLiteral("field %1 (%2), width %3")
+                         .arg(field->DataNo())
+                         .arg(field->TheText())
+                         .arg(width)
+                         .toStdString());
+        ++fields;
+        ASSERT_GT(width, 0);
+        const TLongRect box = cell({field->Position().X, field->Position().Y});
+        const struct {
+            String Value;
+            String Shown;
+        } cases[] = {{QStringLiteral("7"), QStringLiteral("7")},
+                     {String(width, u'W'), String(width, u'W')},
+                     {String(width + 5, u'W'), String(width, u'W')}};
+        field->SetShowData(true);
+        for (const auto& c : cases) {
+            field->SetDataText(c.Value);
+            String shown;
+            field->GetDrawText(field->TheText(), nullptr, shown);
+            EXPECT_EQ(shown, c.Shown);
+            for (const TLongPoint& corner :
+                 field->GetTextRectPoints(shown, nullptr, false, field->Position()))
+                EXPECT_TRUE(box.Left < corner.X && corner.X < box.Right && box.Bottom < corner.Y &&
+                            corner.Y < box.Top)
+                    << c.Value.toStdString() << " at " << corner.X << "," << corner.Y
+                    << " in its cell " << box.Left << ".." << box.Right << " x " << box.Bottom
+                    << ".." << box.Top;
+        }
+    }
+    EXPECT_EQ(fields, 8);
 }
 
 // Every shipped symbol opens as a library type of its name with a title and its pins.

@@ -172,6 +172,10 @@ TGlimmarResult TGlimmarGenerator::Generate(const QStringList& AFiles)
                 Calls.push_back({"SetPageFunction", {P, PageFunctionSymbolDoc}});
             Check(RunPhase(FKvn, Calls, FPhaseWindow));
             FKvn.DropPageCache();
+            // The documentation is work not saved yet, whatever calls made it: one page of
+            // symbols left it marked saved, so closing it asked nothing and no recovery copy
+            // was kept.
+            FKvn.FileNotSaved(-1);
         }
         if (!FTooBig.empty() && !Aborted())
             RemoveTooBig();

@@ -121,7 +121,8 @@ private:
     mdb_set_date_fmt(mdb, "%Y-%m-%d %H:%M:%S");
     mdb_set_boolean_fmt_numbers(mdb);
     GPtrArray* catalog = mdb_read_catalog(mdb, MDB_TABLE);
-    if (!catalog)
+    // Every database lists its system tables at least: an empty list was not read.
+    if (!catalog || catalog->len == 0)
         Finish(w, "its list of tables cannot be read (the file is damaged or encrypted)");
     for (unsigned i = 0; i < catalog->len; ++i) {
         auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(catalog, i));
@@ -173,6 +174,16 @@ private:
                 w.Data(b.Buffer.data(), b.Length);
                 b.Length = 0;
             }
+        }
+        // A data page that cannot be read (a file cut short) ends the rows as the last one
+        // would: the table's list of its pages still names a page after the last one read.
+        if (!bound.empty() && table->usage_map &&
+            mdb_map_find_next(mdb, table->usage_map, unsigned(table->map_sz), table->cur_phys_pg) >
+                0) {
+            const std::string message = std::string("the table \"") + entry->object_name +
+                                        "\" cannot be read after its row " + std::to_string(row) +
+                                        " (the file is damaged or cut short)";
+            Finish(w, message.c_str());
         }
         mdb_free_tabledef(table);
     }

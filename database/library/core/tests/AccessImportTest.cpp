@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -43,6 +46,19 @@ TJetTable MenuTable()
     return t;
 }
 
+// With MRL_FUZZ_SEEDS set the file is kept there as a seed of fuzz_access, behind its mode byte
+// (fuzz/fuzz_access.cpp).
+void KeepAsFuzzSeed(const QString& File, char Mode)
+{
+    const QString folder = qEnvironmentVariable("MRL_FUZZ_SEEDS");
+    if (folder.isEmpty())
+        return;
+    QFile in(File);
+    QFile out(QDir(folder).filePath(QFileInfo(File).fileName()));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    out.write(QByteArray(1, Mode) + in.readAll());
+}
+
 int CountWhere(TmrlDBConnection& Conn, const String& Where, const QVariant& Value)
 {
     TmrlQuery q(&Conn);
@@ -58,6 +74,7 @@ TEST(AccessImport, TablesColumnsAndValuesOfAJet4File)
     const QString file = dir.filePath("parts.mdb");
     // 300 rows take several data pages.
     WriteJetFile(file, {PartsTable(300), MenuTable()});
+    KeepAsFuzzSeed(file, 0);
     ASSERT_TRUE(IsAccessDatabaseFile(file));
     TmrlDBConnection conn(file, ctUnknown);
     ASSERT_EQ(conn.ConnectionType(), ctAccess);
@@ -150,6 +167,7 @@ TEST(AccessImport, LaterFormatsAndConnectionStrings)
         TJetFileOptions options;
         options.Version = c.Version;
         WriteJetFile(file, {MenuTable()}, options);
+        KeepAsFuzzSeed(file, c.Kind == ctAccess2007 ? 3 : 1);
         TmrlDBConnection conn(file, ctUnknown);
         EXPECT_EQ(conn.ConnectionType(), c.Kind);
         conn.Open();
@@ -173,6 +191,7 @@ TEST(AccessImport, DatabasePasswordIsAskedForAndNeverShown)
     TJetFileOptions options;
     options.Password = QStringLiteral("Geheim-äß");
     WriteJetFile(file, {MenuTable()}, options);
+    KeepAsFuzzSeed(file, 4);
 
     TmrlDBConnection plain(file, ctUnknown);
     try {
@@ -235,9 +254,16 @@ TEST(AccessImport, BadFilesNameTheFile)
         QString File;
         const char* Says;
     };
+    // A creation date no day number holds (found by fuzz_access: its conversion was undefined).
+    QByteArray dated = damaged.left(4096);
+    ScrambleJetHeader(dated);
+    const double huge = -2.26974e+159;
+    std::memcpy(dated.data() + 0x72, &huge, sizeof huge);
+    ScrambleJetHeader(dated);
     const TCase cases[] = {
         {write("text.mdb", "not a database at all"), "is not an Access database"},
         {write("damaged.mdb", damaged), "cannot be read"},
+        {write("dated.mdb", dated + damaged.mid(4096)), "Access database"},
         {dir.filePath("missing.accdb"), "does not exist"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File.toStdString());
@@ -251,6 +277,49 @@ TEST(AccessImport, BadFilesNameTheFile)
         }
         EXPECT_FALSE(conn.Connected());
     }
+}
+
+// Empty files, text files and sound databases cut in half, under every name a database file
+// has: the connection, its login and the Access import each refuse them naming the file, and no
+// login is asked for (it could not mend the file). An empty Access file ended the program.
+TEST(AccessImport, EmptyCutAndForeignFilesAreRefusedOnEveryOpen)
+{
+    TDBTestFolder folder;
+    const String jet = folder.File(QStringLiteral("jet.mdb"));
+    WriteJetFile(jet, {PartsTable(300), MenuTable()});
+    const std::vector<TBadDatabaseFile> files = WriteBadDatabaseFiles(
+        folder.Dir.path(),
+        {QStringLiteral("MDB"), QStringLiteral("ACCDB"), QStringLiteral("sqlite")},
+        {jet, WriteSoundSQLiteFile(folder, QStringLiteral("sqlite.sqlite"))});
+    ASSERT_EQ(files.size(), 12u);
+    int asked = 0;
+    SetDBLoginPrompt([&](TmrlDBConnection*, bool, String&, String&) { return ++asked < 3; });
+    for (const TBadDatabaseFile& bad : files) {
+        SCOPED_TRACE(bad.File.toStdString());
+        const bool access = !bad.File.endsWith(QStringLiteral(".sqlite"));
+        for (const TmrlDBConnectionType kind : {ctUnknown, access ? ctAccess : ctSQLite}) {
+            TmrlDBConnection conn(bad.File, kind);
+            try {
+                LoginDBConnection(&conn);
+                ADD_FAILURE() << "opened as " << kind;
+            } catch (const EDBNotADatabase& e) {
+                EXPECT_TRUE(e.Message().contains(bad.File)) << e.Message().toStdString();
+            }
+            EXPECT_FALSE(conn.Connected());
+        }
+        if (access)
+            try {
+                QFile::remove(ImportedAccessDatabase(bad.File, String()));
+                ADD_FAILURE() << "imported";
+            } catch (const EDBNotADatabase& e) {
+                EXPECT_TRUE(e.Message().contains(bad.File)) << e.Message().toStdString();
+            }
+    }
+    SetDBLoginPrompt(nullptr);
+    EXPECT_EQ(asked, 0);
+    // The failed imports leave no connection behind.
+    for (const QString& name : QSqlDatabase::connectionNames())
+        EXPECT_FALSE(name.startsWith("mrl-import-")) << name.toStdString();
 }
 
 // The reader trusts the file; damaged pages can make it read through wild pointers. Such files

@@ -198,18 +198,17 @@ TEST(DBConnection, LoginAsksNothingOfFileDatabases)
 }
 
 // A file that is no database refuses to open, naming the file (SQLite itself would open it and
-// list no tables); an empty file is an empty database.
+// list no tables, and takes an empty file for an empty database).
 TEST(DBConnection, AFileThatIsNoDatabaseIsRefusedByName)
 {
     TDBTestFolder folder;
     const struct {
         const char* Name;
         QByteArray Bytes;
-        bool Opens;
     } cases[] = {
-        {"text.sqlite", "garbage, not a database\n", false},
-        {"cut.sqlite", QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x'), false},
-        {"empty.sqlite", QByteArray(), true},
+        {"text.sqlite", "garbage, not a database\n"},
+        {"cut.sqlite", QByteArray("SQLite format 3\0", 16) + QByteArray(2000, 'x')},
+        {"empty.sqlite", QByteArray()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -219,11 +218,6 @@ TEST(DBConnection, AFileThatIsNoDatabaseIsRefusedByName)
         out.write(c.Bytes);
         out.close();
         TmrlDBConnection conn(file, ctUnknown);
-        if (c.Opens) {
-            conn.Open();
-            EXPECT_TRUE(conn.Connected());
-            continue;
-        }
         try {
             conn.Open();
             ADD_FAILURE() << "opened";

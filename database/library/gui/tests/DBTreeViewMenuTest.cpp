@@ -5,10 +5,12 @@
 #include "database/library/gui/DBMenuBrowser.h"
 #include "database/library/gui/tests/EnglishTexts.h"
 #include "tests/testmain/TestSupport.h"
+#include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -151,6 +153,28 @@ TEST_F(DBTreeViewMenuTest, MenuLinkSettings)
     EXPECT_EQ(Again.MenuTableName(), "Menu");
     EXPECT_EQ(Again.DBLinkName(), "MENULINK");
     EXPECT_EQ(Again.DBConnection(), Conn.get());
+}
+
+// A menu kept in a file of its own that is empty, a text or a database cut in half: the
+// message names the file, and the menu stays closed.
+TEST_F(DBTreeViewMenuTest, AMenuFileThatIsNoDatabaseIsNamed)
+{
+    QStringList Said;
+    SetDialogAnswerer([&Said](TDialogRequest& R) {
+        Said << R.Text;
+        R.Result = 1;
+    });
+    const QString Bad = Folder.File("bad");
+    ASSERT_TRUE(QDir().mkpath(Bad));
+    for (const TBadDatabaseFile& File :
+         WriteBadDatabaseFiles(Bad, {"mdb", "sqlite"}, {Folder.File("parts.sqlite")})) {
+        SCOPED_TRACE(File.File.toStdString());
+        Said.clear();
+        WriteMenuLink("File=" + File.File.toUtf8() + "\nLink=MENULINK\nDBTable=Menu\n");
+        EXPECT_EQ(Tree.OpenMenu(Folder.Dir.path(), Folder.Dir.path(), Table.get()), -8);
+        EXPECT_EQ(Said.filter(File.File).size(), 1) << Said.join(u'|').toStdString();
+    }
+    SetDialogAnswerer({});
 }
 
 TEST_F(DBTreeViewMenuTest, EditingKeepsTreeAndTableTogether)

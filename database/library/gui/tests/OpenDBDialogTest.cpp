@@ -9,7 +9,11 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -134,4 +138,60 @@ TEST_F(OpenDBDialogTest, NextTakesTheSelectedTable)
     });
     EXPECT_TRUE(Wizard.Execute(dlgOpenTable, false));
     EXPECT_EQ(Wizard.TableName, "Gamma");
+}
+
+// The list taking the focus from the keyboard, as when the wizard opens, makes its first table
+// current and shows it chosen: Next takes it. Next stayed grey until the table was clicked.
+TEST_F(OpenDBDialogTest, TheTableShownAsCurrentCountsAsChosen)
+{
+    TOpenDBDialog Wizard;
+    Wizard.SetDBConnection(Conn.get());
+    Wizard.SysDir = Wizard.HomeDir = Folder.Dir.path();
+    bool Enabled = false;
+    QTimer::singleShot(0, [&Enabled] {
+        auto* Shown = qobject_cast<TOpenDBDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(Shown, nullptr);
+        EXPECT_TRUE(Shown->Tablelist->selectedItems().isEmpty()) << "nothing preselected";
+        QFocusEvent In(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(Shown->Tablelist, &In);
+        ASSERT_NE(Shown->Tablelist->currentItem(), nullptr);
+        Enabled = Shown->NextBtn->isEnabled();
+        Shown->NextBtn->click();
+        if (Shown->isVisible())
+            Shown->CancelBtn->click();
+    });
+    EXPECT_TRUE(Wizard.Execute(dlgOpenTable, false));
+    EXPECT_TRUE(Enabled);
+    EXPECT_EQ(Wizard.TableName, "Alpha");
+}
+
+// A chosen file that is empty, a text or a database cut in half: the message names it, the
+// wizard stays on its step and keeps no connection (a login was asked for instead).
+TEST_F(OpenDBDialogTest, AChosenFileThatIsNoDatabaseIsNamed)
+{
+    const QString Bad = Folder.File("bad");
+    ASSERT_TRUE(QDir().mkpath(Bad));
+    const QStringList Before = QSqlDatabase::connectionNames();
+    for (const TBadDatabaseFile& File :
+         WriteBadDatabaseFiles(Bad, {"mdb", "accdb", "sqlite"}, {Folder.File("Parts.sqlite")})) {
+        SCOPED_TRACE(File.File.toStdString());
+        TOpenDBDialog Wizard;
+        Wizard.FileChooser = [&File](const String&, const String&, const String&, String&) {
+            return File.File;
+        };
+        // The library's message window, read and closed from inside its loop.
+        QStringList Said;
+        QTimer Answer;
+        QObject::connect(&Answer, &QTimer::timeout, [&Said] {
+            if (auto* Shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                for (const QLabel* Label : Shown->findChildren<QLabel*>())
+                    Said << Label->text();
+                Shown->reject();
+            }
+        });
+        Answer.start(10);
+        EXPECT_FALSE(Wizard.OPenFileDialog());
+        EXPECT_EQ(Said.filter(File.File).size(), 1) << Said.join(u'|').toStdString();
+        EXPECT_EQ(QSqlDatabase::connectionNames(), Before);
+    }
 }

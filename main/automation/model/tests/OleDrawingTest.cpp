@@ -44,6 +44,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 
 #include <limits>
 #include <random>
@@ -873,13 +874,18 @@ TEST_P(WindowDrawing, WidgetTextIsWhatTheDialogsControlShows)
     Fields->setRowHidden(1, true);
     Control(Fields, "DstList");
     Control(new QListWidget, "EmptyList");
+    // A text box's lines (a warnings window's).
+    auto* Memo = new QTextEdit;
+    Memo->setPlainText(QStringLiteral("first\nsecond"));
+    Control(Memo, "Memo");
     Control(new QWidget, "Plain");
     Dialog.setWindowModality(Qt::ApplicationModal);
     Dialog.show();
     const std::pair<const char*, const char*> Shown[] = {
         {"WidgetText Info", "Last used: 12"}, {"widgettext Prefix", "W"},
         {"WidgetText AllBtn", "&All pages"},  {"WidgetText Numbering", "two"},
-        {"WidgetText DstList", "ARTNO|Name"}, {"WidgetText EmptyList", ""}};
+        {"WidgetText DstList", "ARTNO|Name"}, {"WidgetText EmptyList", ""},
+        {"WidgetText Memo", "first\nsecond"}};
     for (const auto& [Name, Text] : Shown) {
         const TAnswer A = Read(Name);
         ASSERT_EQ(A.Code, S_OK) << Name << A;
@@ -956,6 +962,18 @@ TEST_P(WindowDrawing, GridsAndTabSetsAnswerWhereTheirCellsAndTabsShow)
     EXPECT_EQ(Column.Value().toList(),
               Global(Header->viewport(),
                      QRect(Header->sectionViewportPosition(1), 0, 70, Header->height())));
+    // A cell's text fits its column, not the viewport: cut at the column's edge it is not whole.
+    const QString Article = QStringLiteral("CTR-K3-9A-24DC");
+    Grid->setItem(2, 1, new QTableWidgetItem(Article));
+    Grid->setCurrentCell(2, 1);
+    for (const bool Wide : {false, true}) {
+        Grid->horizontalHeader()->resizeSection(
+            1, Wide ? Grid->fontMetrics().horizontalAdvance(Article) + 20 : 40);
+        const TAnswer Shown = Dr("Get_SystemVariable", {"ControlText GridUnderTest"});
+        ASSERT_EQ(Shown.Code, S_OK) << Shown;
+        EXPECT_EQ(Shown.Value().toList(), (QVariantList{Article, Wide})) << Wide;
+    }
+    Grid->horizontalHeader()->resizeSection(1, 70);
     auto* Tabs = new QTabWidget(Form.get());
     Tabs->setObjectName(QStringLiteral("TabsUnderTest"));
     Tabs->setGeometry(320, 60, 300, 200);

@@ -1,6 +1,7 @@
 // Pages, the pages of a project, page setup and reference rulers, and virtual pages.
 
 #include "automation/model/OlePage.h"
+#include "automation/model/OleText.h"
 #include "automation/model/tests/ModelTransport.h"
 #include "automation/model/tests/ModelWindowFixture.h"
 #include "document/DocPages.h"
@@ -9,6 +10,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/HandleTable.h"
 #include "model/DrawSwitches.h"
+#include "model/GdrText.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/Texts.h"
@@ -62,6 +64,16 @@ struct PageTest : ModelTransportTest, MainWindowFixture {
     {
         while (Count() < ACount)
             ASSERT_EQ(Call(Pages, "IKvnPages", "Add", {0, QString()}).Code, S_OK);
+    }
+    // AWindow at 900 x 700, its view set by the paint that the resize posts.
+    static void SizeAndPaint(TDocWindow* AWindow)
+    {
+        const QSize Old = AWindow->size();
+        AWindow->resize(900, 700);
+        QResizeEvent Resized(QSize(900, 700), Old);
+        QCoreApplication::sendEvent(AWindow, &Resized);
+        AWindow->RepaintFormAndCursor();
+        QCoreApplication::sendPostedEvents(AWindow, DocWindowEventType(wm_RepaintAfterResize));
     }
 };
 
@@ -329,13 +341,7 @@ TEST_P(PageTest, DrawToImageEqualsTheWindowsPaintOfThePage)
     TDocWindow* W = Form->OpenFile(File, ls_Project, false, false, false);
     ASSERT_NE(W, nullptr);
     W->SetDrawingLoaded(true);
-    const QSize Old = W->size();
-    W->resize(900, 700);
-    QResizeEvent Resized(QSize(900, 700), Old);
-    QCoreApplication::sendEvent(W, &Resized);
-    // The view is set by the paint that the resize posts.
-    W->RepaintFormAndCursor();
-    QCoreApplication::sendPostedEvents(W, DocWindowEventType(wm_RepaintAfterResize));
+    SizeAndPaint(W);
     // The first page with symbols on it.
     TDocPages& All = *W->Drawing()->Pages();
     int Shown = 0;
@@ -411,6 +417,38 @@ TEST_P(PageTest, PrintSendsThePageToTheCurrentPrinter)
     const QImage Paper(Png + QStringLiteral(".png"));
     ASSERT_FALSE(Paper.isNull());
     EXPECT_GT(InkCount(Paper), 100);
+}
+
+// A change to a text of another page leaves the page shown as it is: the change bracket drew the
+// text over the page shown, where it stayed (a tool writing to its pages in turn left their texts
+// on the last one).
+TEST_P(PageTest, AChangeOnAnotherPageLeavesThePageShownAsItIs)
+{
+    // The change bracket draws in a window on screen only.
+    Form->show();
+    TDocWindow* W = Second;
+    W->SetDrawingLoaded(true);
+    SizeAndPaint(W);
+    // A second page with a text on it, the first one shown.
+    W->ChangePage(2, false, false);
+    TDocPage* Other = W->CurPage();
+    W->ChangePage(1, false, false);
+    ASSERT_NE(Other, W->CurPage());
+    ASSERT_TRUE(W->isVisible());
+    ASSERT_EQ(Form->ActiveTDocWindow(), W);
+    TGdrText* Model = TKvnText::CreateNewKvnObject({100000, 150000, 0}, QStringLiteral("K1 K2 K3"));
+    Model->SetTextType(tt_FreeText);
+    Model->SetHeight(8000);
+    Other->InsertText(Model);
+    const TRef Text = Share(TKvnText::GetOleWrapper(Model, Other, W->Drawing(), W));
+    W->FullScreenRedraw();
+    ASSERT_EQ(Call(Text, "IKvnText2", "Set_Text", {QStringLiteral("TERMINAL X1")}).Code, S_OK);
+    ASSERT_EQ(Call(Text, "IKvnText2", "Set_TranslateLock", {true}).Code, S_OK);
+    EXPECT_TRUE(Model->TransLateLock());
+    // What the window shows is what drawing its page anew shows.
+    const QImage Shown = W->BackBuffer().Image().copy();
+    W->FullScreenRedraw();
+    EXPECT_TRUE(W->BackBuffer().Image() == Shown);
 }
 
 MODEL_TRANSPORTS(PageTest);

@@ -22,8 +22,10 @@
 #include "symbols/Symbol.h"
 #include "symbols/SymbolList.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPaintEvent>
 
 using namespace oldapptest;
 
@@ -172,15 +174,21 @@ TEST_F(OldAppLines, FreeTextsArePlacedReadAndChanged)
               Height / 2);
 }
 
-// A text placed, styled or changed by a caller shows on the page on screen at once, drawn as the
-// page's own redraw draws it.
+// A text placed, styled or changed by a caller shows on the page on screen at the window's next
+// paint, drawn as the page's own redraw draws it: nothing of the old text is left and nothing
+// beneath it taken, on the sheet and beside it (the erase painted the sheet's white there).
 TEST_F(OldAppLines, FreeTextsShowOnThePageOnScreenWithoutARedraw)
 {
     int Shown = 0;
     while (Page(Shown) != Win()->CurPage())
         ++Shown;
     ASSERT_TRUE(kvn::oldapp::IsShownPage(Win(), Page(Shown)));
-    const auto Screen = [this] { return Win()->BackBuffer().Image().copy(); };
+    // The window's next paint, as the window system asks for it.
+    const auto Screen = [this] {
+        QPaintEvent Paint(Win()->rect());
+        QCoreApplication::sendEvent(Win(), &Paint);
+        return Win()->BackBuffer().Image().copy();
+    };
     const auto Ink = [](const QImage& AImage) {
         int N = 0;
         for (int Y = 0; Y < AImage.height(); ++Y)
@@ -198,18 +206,25 @@ TEST_F(OldAppLines, FreeTextsShowOnThePageOnScreenWithoutARedraw)
     const int Larger = Ink(Screen());
     EXPECT_GT(Larger, Placed);
     App.SetText(Shown, H, QStringLiteral("M"));
+    const int Shorter = Ink(Screen());
+    EXPECT_LT(Shorter, Larger);
+    EXPECT_GT(Shorter, Blank);
+    // A text that runs over the sheet's right edge, made smaller.
+    const std::int32_t Edge =
+        App.PlaceText(QStringLiteral("TERMINAL STRIP X1 TERMINAL STRIP X2"), Shown,
+                      Page(Shown)->DisplayWidth() - 20000, 150000, 0, 1);
+    ASSERT_NE(Edge, 0);
+    App.SetTextData(Shown, Edge, 8000, 16000, -1, -1, -1, -1, 1, -1);
+    (void)Screen();
+    App.SetTextData(Shown, Edge, 1000, 2000, -1, -1, -1, -1, 1, -1);
     const QImage Changed = Screen();
-    EXPECT_LT(Ink(Changed), Larger);
-    EXPECT_GT(Ink(Changed), Blank);
-    // A redraw shows the same: erasing the old text may take a few pixels of what lay beneath
-    // (as for symbols), far fewer than the text itself.
     Win()->FullScreenRedraw();
     const QImage Full = Screen();
     int Differ = 0;
     for (int Y = 0; Y < Full.height(); ++Y)
         for (int X = 0; X < Full.width(); ++X)
             Differ += Full.pixel(X, Y) != Changed.pixel(X, Y) ? 1 : 0;
-    EXPECT_LT(Differ, (Ink(Changed) - Blank) / 4);
+    EXPECT_EQ(Differ, 0);
 }
 
 TEST_F(OldAppLines, PicturesAreSizedByTheirLoadedAspect)

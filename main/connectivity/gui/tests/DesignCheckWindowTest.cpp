@@ -145,6 +145,13 @@ TEST_F(DesignCheckWindowTest, ARefreshKeepsTheSelectionOrTakesTheLastLine)
     window->RefreshBtnClick();
     EXPECT_EQ(window->Lines().Count(), 1);
     EXPECT_EQ(window->SelectedLine(), 0);
+    // Nothing left to find: the check's own count says so, in the status and the list.
+    K1->SymbolTexts()->SetName(QStringLiteral("K1"));
+    window->RefreshBtnClick();
+    const String None = GetLanguageText(904).replace(QStringLiteral("%d"), "0");
+    EXPECT_EQ(window->StatusText(), None);
+    ASSERT_EQ(window->Lines().Count(), 1);
+    EXPECT_EQ(window->Lines().Line(0).Text, None);
 }
 
 // The check on demand reports to the main window's display with text 4046 until its last

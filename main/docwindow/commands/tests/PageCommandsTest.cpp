@@ -1,6 +1,7 @@
 #include "docwindow/commands/PageCommands.h"
 
 #include "designations/ReferenceIDs.h"
+#include "document/DocDataFields.h"
 #include "document/DocPage.h"
 #include "document/DocPages.h"
 #include "document/Drawing.h"
@@ -16,6 +17,7 @@
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/editing/tests/UndoTestPages.h"
 #include "main/model/tests/ModelTestSettings.h"
+#include "main/model/tests/ModelTestSupport.h"
 #include "model/Line.h"
 #include "model/Lines.h"
 #include "model/SymbolTexts.h"
@@ -23,6 +25,7 @@
 #include "symbols/NameText.h"
 #include "symbols/SelectArea.h"
 #include "symbols/Symbol.h"
+#include "tests/testmain/TestSupport.h"
 #include "uicore/Dialogs.h"
 
 #include <gtest/gtest.h>
@@ -532,6 +535,43 @@ TEST_F(PageCommandsTest, CopyingPastTheLastPageNumbersTheCopy)
         EXPECT_EQ(Pages().Page(Pages().Count() - 1)->PageNumber(),
                   QString::fromLatin1(Case.Number));
         WindowUndo(*Window, 1);
+    }
+}
+
+TEST_F(PageCommandsTest, ATitleBlockChosenForAPageGoesOntoItAndThePaperStays)
+{
+    // The library's title block on an A3 page of a project without the fields it asks for,
+    // the question answered Yes (the fields added) or No (placed without them); Cancel keeps
+    // the page as it was.
+    modeltest::StrokeFont();
+    const String File = mrltest::SourceDir() + QStringLiteral("/data/Symbols/TITLE_A3.SYM");
+    for (const int Answer : {MissingFieldsYes, MissingFieldsNo, MissingFieldsCancel}) {
+        Window = std::make_unique<TDocWindow>();
+        TDocPage* P = Pages().Page(0);
+        P->SetSize(QStringLiteral("A3|ISOA"));
+        int Questions = 0;
+        SetMissingFieldsDialog([&](const TStrings*, const TStrings*) {
+            ++Questions;
+            return Answer;
+        });
+        const bool Placed = CheckReplaceHeaders(*Window, 1, File, -1, false, hc_Update);
+        SetMissingFieldsDialog({});
+        EXPECT_EQ(Questions, 1);
+        EXPECT_EQ(P->SizeName(), QStringLiteral("A3|ISOA")) << Answer;
+        if (Answer == MissingFieldsCancel) {
+            EXPECT_FALSE(Placed);
+            EXPECT_EQ(P->GetPageHeaders(1), nullptr);
+            continue;
+        }
+        EXPECT_TRUE(Placed) << Answer;
+        const TGdrSymbol* H = P->GetPageHeaders(1);
+        ASSERT_NE(H, nullptr) << Answer;
+        EXPECT_EQ(QFileInfo(H->LibType()->LibName()).fileName(), QStringLiteral("TITLE_A3.SYM"));
+        // In the frame's lower right corner.
+        EXPECT_EQ(H->Position().X, P->GetMarginRect().Right);
+        EXPECT_EQ(H->Position().Y, P->GetMarginRect().Bottom);
+        EXPECT_EQ(D().ProjectAskData()->IndexOf(QStringLiteral("Drawn by")) >= 0,
+                  Answer == MissingFieldsYes);
     }
 }
 

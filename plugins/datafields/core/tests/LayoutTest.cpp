@@ -66,7 +66,7 @@ TEST_F(Layout, NewHeadersGoLastAndAreStored)
     EXPECT_EQ(ReadColumnOrder(Ini), (Names{"Name", "Flow", "Type", "New"}));
     ASSERT_TRUE(ApplyWidthsAndStyles(Grid, Ini, Options));
     EXPECT_EQ(Grid.ColWidth(1), 120);
-    EXPECT_EQ(Grid.ColWidth(2), TValueGrid::DefaultColWidth);
+    EXPECT_EQ(Grid.ColWidth(2), TValueGrid::FitWidth) << "no saved width: fitted";
     EXPECT_TRUE(Grid.HeaderItalic(0) && Grid.HeaderItalic(2));
     EXPECT_FALSE(Grid.HeaderItalic(1));
 

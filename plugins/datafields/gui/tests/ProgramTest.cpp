@@ -273,6 +273,36 @@ TEST_F(ProgramProject, TheFormReadsAppliesExportsAndRenames)
     EXPECT_EQ(settings.ReadString("Settings", "GlobalPathInifile", ""), home.File("Velmora.ini"));
 }
 
+// A column without a saved width is as wide as what it shows: an article number reads whole.
+TEST_F(ProgramProject, AColumnWithoutASavedWidthShowsItsTextsWhole)
+{
+    NewProject("widths.PRO");
+    Place(SymbolFile("DF_W.SYM", {"Pressure"}), "-K1", {"7"});
+    const String article = QStringLiteral("CTR-K3-9A-24DC");
+    safe::IKvnText(
+        safe::IKvnSymbolTexts(
+            safe::IKvnSymbol(
+                safe::IKvnSymbols(safe::IKvnPage(Document().Get_ActivePage()).Get_Symbols())
+                    .Get_Item(0))
+                .Get_SymbolTexts())
+            .Get_ArticleText())
+        .Set_Text(article);
+    mrltest::TempDir home;
+    TPIDModuleForm form(nullptr, Application, {home.Path(), home.Path(), Symbols.Path()},
+                        [](int n) { return QStringLiteral("T%1").arg(n); });
+    form.ButtonSDFExecuteClick();
+    ASSERT_EQ(form.Model().rowCount(), 1);
+    const auto* view = form.findChild<QTableView*>("StringGridDFValues");
+    ASSERT_TRUE(view);
+    int column = -1;
+    for (int c = 0; c < form.Model().columnCount(); ++c)
+        if (form.Model().index(0, c).data().toString() == article)
+            column = c;
+    ASSERT_GE(column, 0);
+    EXPECT_GE(view->columnWidth(column), view->fontMetrics().horizontalAdvance(article));
+    EXPECT_GE(view->columnWidth(0), TValueGrid::DefaultColWidth) << "at least the default";
+}
+
 // A column the user drags is saved in its new place; read again, the grid's columns take the
 // saved order, so the view shows the column there once and never moves it a second time.
 TEST_F(ProgramProject, ADraggedColumnShowsInItsSavedPlaceWhenReadAgain)

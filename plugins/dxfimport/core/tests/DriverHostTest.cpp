@@ -285,6 +285,99 @@ TEST_F(DriverHost, AFolderBecomesPagesInNaturalOrder)
     EXPECT_EQ(LineCount(P.Get_Item(3)), 0) << "one empty page left";
 }
 
+// One silent import of a fixture of the drawing source into a new project: its page's lines and
+// arcs, each symbol's measurement (the texts of its library type, which must have lines or an
+// arc), the warnings, and the failure that refused the import.
+struct TImported {
+    int Lines = 0, Arcs = 0;
+    QStringList Measured, Warnings;
+    String Failure;
+};
+
+TImported ImportFixture(DriverHost& AHost, const char* AName)
+{
+    TImported Out;
+    const auto D = AHost.Driver();
+    D->OnWarning = [&Out](const String& M) { Out.Warnings << M; };
+    D->OnPrompt = [](const String&, const String&, double ADefault) { return ADefault; };
+    TImportRequest R;
+    R.FileName = mrltest::SourceDir() +
+                 QStringLiteral("/plugins/dxfimport/source/tests/fixtures/") + QLatin1String(AName);
+    R.Application = AHost.Host->Application();
+    R.Drawing = AHost.Host->NewDrawing(1);
+    R.Page = DriverHost::Pages(R.Drawing).Get_Item(0);
+    R.Interactive = false;
+    R.MapFile = D->MapFile();
+    TLoadedDrawingInfo Info;
+    try {
+        RunDriver(*D, R, Info);
+    } catch (const std::exception& E) {
+        Out.Failure = QString::fromUtf8(E.what());
+    }
+    const safe::IKvnFigure Page(R.Page.Query<IKvnFigure>());
+    Out.Lines = safe::IKvnLines(Page.Get_Lines()).Get_Count();
+    Out.Arcs = safe::IKvnArcs(Page.Get_Arcs()).Get_Count();
+    const safe::IKvnSymbols Symbols(safe::IKvnPage(R.Page).Get_Symbols());
+    for (int I = 0; I < Symbols.Get_Count(); ++I) {
+        const safe::IKvnFigure Type(
+            safe::IKvnSymbol(Symbols.Get_Item(I)).Get_LibType().Query<IKvnFigure>());
+        const safe::IKvnTexts Texts(Type.Get_Texts());
+        QStringList Own;
+        for (int K = 0; K < Texts.Get_Count(); ++K)
+            Own << safe::IKvnText(Texts.Get_Item(K)).Get_Text();
+        if (safe::IKvnLines(Type.Get_Lines()).Get_Count() +
+                safe::IKvnArcs(Type.Get_Arcs()).Get_Count() ==
+            0)
+            Own << QStringLiteral("(nothing drawn)");
+        Out.Measured << Own.join(u' ');
+    }
+    Out.Measured.sort();
+    return Out;
+}
+
+// Drawings dxflib's writer made (one style "Standard", no geometry blocks): every dimension a
+// symbol drawn from its definition points with its measurement, beside the drawing's line and
+// arc, in R2000 and R12; nothing left out, no warning.
+TEST_F(DriverHost, DimensionsDxflibWroteArriveWithTheirDrawing)
+{
+    for (const char* Name : {"dxflib_drawing_R2000.dxf", "dxflib_drawing_R12.dxf"}) {
+        SCOPED_TRACE(Name);
+        const TImported In = ImportFixture(*this, Name);
+        EXPECT_TRUE(In.Failure.isEmpty()) << In.Failure.toStdString();
+        EXPECT_EQ(In.Lines, 1);
+        EXPECT_EQ(In.Arcs, 1);
+        const bool R12 = QLatin1String(Name).contains(QLatin1String("R12"));
+        QStringList Want{"15",         "20", "40",       R12 ? "44.641" : "44,64",
+                         "45\u00b0",   "50", "90\u00b0", "R15",
+                         "\u00d825 H7"};
+        Want.sort();
+        EXPECT_EQ(In.Measured, Want);
+        EXPECT_EQ(In.Warnings, QStringList()) << In.Warnings.join(u'\n').toStdString();
+    }
+}
+
+// Dimensions dxflib wrote that cannot be drawn as they stand. A text point left far away makes
+// the drawing that large: it arrives scaled down, told (its dashed clip window was longer than
+// the host draws, so the first repaint during the import failed, and the import with it,
+// "Unexpected error in COM server"). An angle between parallel lines measures nothing: left
+// out and told (it was an empty symbol). The rest arrives.
+TEST_F(DriverHost, ADimensionThatCannotBeDrawnIsToldAndTheRestArrives)
+{
+    const TImported Far = ImportFixture(*this, "dxflib_far_text_R2000.dxf");
+    EXPECT_TRUE(Far.Failure.isEmpty()) << Far.Failure.toStdString();
+    ASSERT_EQ(Far.Warnings.size(), 1) << Far.Warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(Far.Warnings[0].startsWith(QStringLiteral("The drawing is scaled by 1/")));
+
+    const TImported In = ImportFixture(*this, "dxflib_parallel_R2000.dxf");
+    EXPECT_TRUE(In.Failure.isEmpty()) << In.Failure.toStdString();
+    EXPECT_EQ(In.Lines, 1);
+    EXPECT_EQ(In.Arcs, 1);
+    EXPECT_EQ(In.Measured, QStringList{QStringLiteral("40")});
+    EXPECT_EQ(In.Warnings,
+              QStringList{QStringLiteral("Dimension 35 (AcDb2LineAngularDimension) left out: its "
+                                         "definition points draw nothing")});
+}
+
 TEST_F(DriverHost, TheCallbackReadsTheLoadDuringTheCall)
 {
     TRecordingCallback Callback;

@@ -9,6 +9,8 @@
 
 #include "plugins/base/ToolLanguage.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,31 @@ TEST_F(ImportContext, WarningLinesByKind)
     Expected << QStringLiteral("There seems to be an internal error in the file:: at A1");
     EXPECT_EQ(Ctx->WarningLog, Expected);
     EXPECT_EQ(Sent, Expected);
+}
+
+// A failure of one entity of any kind, the host's own included, names the entity and the line it
+// began at, and gives the cause in its own words, not the generic text of the host's result.
+TEST_F(ImportContext, AnEntitysFailureNamesItsKindHandleAndLine)
+{
+    Open(
+        TDxfText().WithEntities(TDxfText::Line("0", 0, 0, 1, 1) + TDxfText::Line("0", 2, 2, 3, 3)));
+    Ctx->Interactive = false;
+    const String Second = Entity(1).Handle();
+    Ctx->EntityError(kvn::EOleException(E_UNEXPECTED, QStringLiteral("Integer overflow")),
+                     Entity(1));
+    Ctx->EntityError(std::out_of_range("vector::at"), Entity(1));
+    ASSERT_EQ(Ctx->WarningLog.size(), 2);
+    // The line of the file the second "LINE" stands on.
+    QFile File(Doc->FileName());
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = File.readAll();
+    const qsizetype At = Bytes.indexOf("\nLINE\n", Bytes.indexOf("\nLINE\n") + 1);
+    ASSERT_GT(At, 0);
+    const String Prefix = QStringLiteral("Error importing entity (%1 AcDbLine): line %2: ")
+                              .arg(Second)
+                              .arg(Bytes.left(At + 1).count('\n') + 1);
+    EXPECT_EQ(Ctx->WarningLog[0], Prefix + QStringLiteral("Integer overflow"));
+    EXPECT_EQ(Ctx->WarningLog[1], Prefix + QStringLiteral("vector::at"));
 }
 
 TEST_F(ImportContext, ErrorsAreAskedIgnoredOrAbortTheImport)

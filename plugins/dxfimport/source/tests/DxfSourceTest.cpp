@@ -579,6 +579,65 @@ TEST(DxfSource, DimensionWithoutItsBlockIsDrawnFromItsDefinitionPoints)
     EXPECT_EQ(I, std::size(Texts));
 }
 
+// Drawings dxflib's writer made (tests/dxflib/make_fixtures.cpp): no geometry blocks, one style
+// "Standard" with dxflib's values (a decimal comma, two decimals, trailing zeros left out),
+// dxflib's groups (an empty group 1, its own style overrides). Every kind alone and all of them
+// in R12 are drawn from their definition points with their measurement; each entity knows the
+// line it began at.
+TEST(DxfSource, DimensionsDxflibWroteAreDrawnFromTheirDefinitionPoints)
+{
+    const std::pair<const char*, const char*> Kinds[] = {
+        {"linear", "40"},        {"rotated", "44,64"},      {"aligned", "50"},
+        {"angular", "45\u00b0"}, {"angular3p", "90\u00b0"}, {"diameter", "\u00d825 H7"},
+        {"radius", "R15"},       {"ordinate_x", "20"},      {"ordinate_y", "15"}};
+    const auto Drawn = [](const TDxfSourceEntity& E, QStringList& ALabels) {
+        std::vector<TDbEntity> Parts;
+        if (!E.Explode(Parts))
+            return false;
+        const QStringList K = KindsOf(Parts);
+        for (const TDbEntity& P : Parts)
+            if (const auto* M = EntityData<TMTextData>(P))
+                ALabels << M->FullTextStr;
+        return K.contains(QStringLiteral("LINE")) || K.contains(QStringLiteral("ARC"));
+    };
+    QStringList Want;
+    for (const auto& [Kind, Text] : Kinds) {
+        SCOPED_TRACE(Kind);
+        Want << QString::fromUtf8(Text);
+        auto Doc = TDxfSourceDocument::Open(
+            Fixture(("dxflib_" + std::string(Kind) + "_R2000.dxf").c_str()));
+        const auto Own = ModelEntities(*Doc);
+        ASSERT_EQ(Own.size(), 1u);
+        EXPECT_TRUE(Own[0].DimensionBlock().isEmpty());
+        QStringList Labels;
+        EXPECT_TRUE(Drawn(Own[0], Labels)) << "its lines or its arc";
+        EXPECT_EQ(Labels, QStringList{QString::fromUtf8(Text)});
+        // The line of "DIMENSION" in the file.
+        EXPECT_EQ(Own[0].Place(), QStringLiteral("line 572")) << Own[0].Place().toStdString();
+    }
+    // A binary file's entity is told by its byte.
+    auto Binary = TDxfSourceDocument::Open(Fixture("source_R2000_binary.dxf"));
+    EXPECT_TRUE(ModelEntities(*Binary).front().Place().startsWith(QStringLiteral("byte ")));
+    for (const char* Version : {"R2000", "R12"}) {
+        SCOPED_TRACE(Version);
+        auto Doc = TDxfSourceDocument::Open(
+            Fixture(("dxflib_drawing_" + std::string(Version) + ".dxf").c_str()));
+        QStringList Labels, Others;
+        for (const auto& E : ModelEntities(*Doc)) {
+            if (E.KindName() != QLatin1String("DIMENSION")) {
+                Others << E.KindName();
+                continue;
+            }
+            EXPECT_TRUE(Drawn(E, Labels)) << E.Handle().toStdString();
+        }
+        EXPECT_EQ(Others, (QStringList{"LINE", "ARC"}));
+        // R12's style has no decimals and no separator of its own: four, and a point.
+        if (QLatin1String(Version) == QLatin1String("R12"))
+            Want[1] = QStringLiteral("44.641");
+        EXPECT_EQ(Labels, Want);
+    }
+}
+
 TEST(DxfSource, HatchExplodesIntoPatternLinesInsideItsBoundaryOrSolids)
 {
     auto Doc = TDxfSourceDocument::Open(Fixture("explode_R2000.dxf"));

@@ -2,6 +2,8 @@
 // tables through the template database.
 
 #include "plugins/generator/core/TagListRows.h"
+#include "plugins/generator/core/Aliases.h"
+#include "plugins/generator/core/GenerationSteps.h"
 
 #include "plugins/base/ToolLanguage.h"
 
@@ -10,6 +12,8 @@
 #include "tests/testmain/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -143,13 +147,19 @@ TEST_F(TagListRowsTest, MergeTablesSkipRowsWithoutTemplate)
     EXPECT_EQ(Describe(Rows), (QStringList{"Main.std|6|||||Motor=kept"}));
 }
 
+// The errors name the file, and the line where the reader knows one.
 TEST_F(TagListRowsTest, LayoutErrors)
 {
-    const String syntax = LoadError(Csv("nopage.csv", "just;cells\n"));
-    EXPECT_TRUE(syntax.startsWith(GetToolString(60023))) << syntax.toStdString();
+    const String nopage = Csv("nopage.csv", "just;cells\n");
+    const String syntax = LoadError(nopage);
+    EXPECT_TRUE(syntax.startsWith(GetToolString(60023) + QStringLiteral(" \"") + nopage + u'"'))
+        << syntax.toStdString();
     EXPECT_TRUE(syntax.contains(QStringLiteral("PAGE/TEMPLATE/MERGE")));
-    EXPECT_EQ(LoadError(Csv("nopages.csv", "KORVANE DATA\nPROJECTDATA\nA;1\n")),
-              Format(GetToolString(54063), {QStringLiteral("KORVANE PAGES")}));
+    const String nopages =
+        Csv("nopages.csv", "Project generator\nKORVANE DATA\nPROJECTDATA\nA;1\n");
+    EXPECT_EQ(LoadError(nopages), Format(GetToolString(54063), {QStringLiteral("KORVANE PAGES")}) +
+                                      QStringLiteral(" in \"") + nopages +
+                                      QStringLiteral("\" after line 2"));
     const String missing = Dir.File(QStringLiteral("missing.csv"));
     EXPECT_EQ(LoadError(missing), Format(GetToolString(60021), {missing}));
 }
@@ -184,6 +194,73 @@ TEST_F(TagListRowsTest, RecordTableAsText)
     EXPECT_TRUE(error.startsWith(QStringLiteral("DB Format error, ProjectID , SeqNo 1\r\n")))
         << error.toStdString();
     EXPECT_TRUE(error.endsWith(QStringLiteral("Template missing")));
+}
+
+// Empty, cut and foreign definition files (text and workbook names): refused with their name,
+// no rows made.
+TEST_F(TagListRowsTest, EmptyCutAndForeignFilesAreRefusedByName)
+{
+    TGrid grid{{QStringLiteral("TEMPLATE"), QStringLiteral("PAGE")},
+               {QStringLiteral("MotorFeeder"), QStringLiteral("1")}};
+    const String sound = Dir.File(QStringLiteral("sound.xlsx"));
+    WriteWorkbook(sound, {TSheetToWrite{QStringLiteral("Project Definition"), &grid, {}}});
+    const QByteArray book = Dir.Read(QStringLiteral("sound.xlsx"));
+    const QByteArray csv = "Project generator\nKORVANE DATA\nPROJECTDATA\nTITLE;Pumps\nKORVANE "
+                           "PAGES\nTEMPLATE;PAGE\nMotorFeeder;1\n";
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"empty.csv", QByteArray()},
+        {"empty.xlsx", QByteArray()},
+        {"text.csv", "A shopping list\nbread, milk\n"},
+        {"text.xlsx", "A shopping list\nbread, milk\n"},
+        {"cut.csv", csv.left(csv.indexOf("KORVANE PAGES") - 3)},
+        {"cut.xlsx", book.left(book.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const String file = Csv(c.Name, c.Bytes);
+        TTagListRows rows;
+        try {
+            rows.LoadFromFile(file);
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(file)) << e.Message().toStdString();
+        }
+        EXPECT_EQ(rows.Count(), 0);
+    }
+}
+
+// Templates are looked for as the configuration and the file say (base folder, alias folders
+// in turn); a relative name they find nowhere is taken from beside the definition file.
+TEST_F(TagListRowsTest, TemplatesFoundNowhereElseAreTakenFromBesideTheDefinition)
+{
+    for (const char* name :
+         {"alias/Motor.PRO", "def/Motor.PRO", "def/Pump.STD", "def/sub/Valve.PRO"})
+        Dir.Write(QString::fromLatin1(name), "x");
+    const String definition = Csv("def/rows.csv", "TEMPLATE;PAGE\nMotor;1\n");
+    TAliases aliases;
+    aliases.Add(QStringLiteral("TEMPLATES"), Dir.File(QStringLiteral("alias")));
+    Rows.SetFolderAliases(aliases);
+    Rows.LoadFromFile(definition);
+    EXPECT_EQ(Rows.DefinitionFile(), definition);
+    const String alias = QDir(Dir.File(QStringLiteral("alias"))).absolutePath();
+    const String def = QDir(Dir.File(QStringLiteral("def"))).absolutePath();
+    EXPECT_EQ(ResolveTemplatePath(Rows, QStringLiteral("Motor")), alias + "/Motor.PRO");
+    EXPECT_EQ(ResolveTemplatePath(Rows, QStringLiteral("Pump")), def + "/Pump.STD");
+    EXPECT_EQ(ResolveTemplatePath(Rows, QStringLiteral("sub\\Valve")), def + "/sub/Valve.PRO");
+    // Found nowhere: the first alias folder's name, which the check reports as missing.
+    EXPECT_EQ(ResolveTemplatePath(Rows, QStringLiteral("Missing")), alias + "/Missing");
+    EXPECT_EQ(ResolveTemplatePath(Rows, Dir.File(QStringLiteral("elsewhere/Pump.STD"))),
+              Dir.File(QStringLiteral("elsewhere/Pump.STD")));
+    // A base folder is where the file says its templates are.
+    Rows.SetTemplateBaseDir(Dir.File(QStringLiteral("alias")));
+    EXPECT_EQ(ResolveTemplatePath(Rows, QStringLiteral("Pump")), alias + "/Pump.PRO");
+    // Without aliases too.
+    TTagListRows plain;
+    plain.LoadFromFile(definition);
+    EXPECT_EQ(ResolveTemplatePath(plain, QStringLiteral("Motor")), def + "/Motor.PRO");
 }
 
 TEST_F(TagListRowsTest, ForcedTemplateBeforeALeadingSubDrawing)

@@ -246,6 +246,20 @@ TEST_F(Lines, SideLaneOfAPanel)
         EXPECT_EQ(Route(0, 1)[1].X, right);
     }
     {
+        SCOPED_TRACE("a rail nearer the panel's side than the distance: halfway between");
+        R.PanelRects = {{150000, 500000, 450000, 0}};
+        Nets({{{}}});
+        int m = 1;
+        ASSERT_TRUE(R.FindBestSidePanel(P(300000, 430000), P(300000, 490000), m, 0, 0));
+        EXPECT_EQ(Route(0, 0)[1].X, 192000 - 21000);
+        R.PanelRects = {{100000, 500000, 440000, 0}};
+        Nets({{{P(350000, 430000), P(408000 + 16000, 430000)}, {}}});
+        m = 1;
+        ASSERT_TRUE(R.FindBestSidePanel(P(350000, 430000), P(390000, 490000), m, 1, 0));
+        EXPECT_EQ(Route(0, 1)[1].X, 408000 + 16000) << "inside the panel's right side";
+        R.PanelRects = {{0, 500000, 600000, 0}};
+    }
+    {
         SCOPED_TRACE("points in no panel of the rail");
         Nets({{{}}});
         int m = 1;

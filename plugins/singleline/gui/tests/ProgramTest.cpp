@@ -103,10 +103,15 @@ TEST_F(ProgramWalk, CreateDiagramPutsThePagesLastAndKeepsTheOptionsInTheProject)
     EXPECT_TRUE(run.Run(request)) << Ui.Reports.join("|").toStdString();
     EXPECT_EQ(run.WalkResult, wrNoEnd);
     ASSERT_FALSE(Ui.Questions.isEmpty());
-    EXPECT_EQ(Ui.Questions[0], QStringLiteral("There are errors or warnings.\r\n\r\n"
-                                              "-F1 (IEC_FUSE)\r\n-K2 (IEC_NO)\r\n-K1 (IEC_NO)\r\n"
-                                              "-H2 (IEC_LAMP)\r\n-H1 (IEC_LAMP)\r\n\r\n"
-                                              "Do you want to generate diagram anyway?"));
+    // Each placeholder says what is wrong: the project has no component database.
+    EXPECT_EQ(Ui.Questions[0],
+              QStringLiteral("There are errors or warnings.\r\n\r\n"
+                             "-F1 (IEC_FUSE): the component database has no article \"A-F\"\r\n"
+                             "-K2 (IEC_NO): the component database has no article \"A-K\"\r\n"
+                             "-K1 (IEC_NO): the component database has no article \"A-K\"\r\n"
+                             "-H2 (IEC_LAMP): the component database has no article \"A-H\"\r\n"
+                             "-H1 (IEC_LAMP): the component database has no article \"A-H\"\r\n"
+                             "\r\nDo you want to generate diagram anyway?"));
     ASSERT_FALSE(Ui.Reports.isEmpty());
     EXPECT_TRUE(
         Ui.Reports.last().startsWith(QStringLiteral("Dummy-symbol used for these symbols:")))

@@ -69,6 +69,7 @@ public:
     {
         return Database.value(article);
     }
+    bool ArticleInDatabase(const String& article) override { return Database.contains(article); }
     std::vector<TWalkSymbol> PageSymbols(int page) override
     {
         std::vector<TWalkSymbol> list;
@@ -144,7 +145,7 @@ TEST_F(Walk, TheFeederIsWalkedBreadthFirstAndTheSignalBecomesTheRoot)
     // The breaker's page was a ground-plane layout page: its phase is its lowest pin's label.
     EXPECT_EQ(W.MemoOutData[2], QStringLiteral("2:-Q1::A-Q::SLD_QF:1::L1,L2,L3"));
     EXPECT_EQ(W.MemoOutData[3], QStringLiteral("3:-K2::A-K::SLD_CONTACTOR:1::"));
-    EXPECT_EQ(W.DisplaysMissingSLD, QStringList{QStringLiteral("INPUT (INPUT)")});
+    EXPECT_EQ(W.DisplaysMissingSLD, QStringList{QStringLiteral("INPUT (INPUT): no article")});
     EXPECT_EQ(Project.PageTypes[1], 1);
     EXPECT_EQ(Project.Rebuilt, 1);
     EXPECT_TRUE(Ui.Messages.isEmpty()) << Ui.Messages.join("|").toStdString();
@@ -224,6 +225,24 @@ TEST_F(Walk, AMissingReplacementFileGivesTwoWarningsAndTheDummy)
     EXPECT_EQ(W.ExtractedData[2].SLFile, QStringLiteral("SLDDummy"));
     // The one-pin test said it once for the walk.
     EXPECT_EQ(Ui.Messages.size(), 1);
+}
+
+// A component drawn as the placeholder is listed with what the user can mend: its record in the
+// component database, the record's single-line symbol, or the symbol file it names.
+TEST_F(Walk, APlaceholderSaysWhatIsWrongWithItsComponent)
+{
+    Project.Symbols[3].Article = QStringLiteral("A-UNKNOWN");
+    Project.Database[QStringLiteral("A-K")] = String();
+    Project.Database[QStringLiteral("A-M")] = QStringLiteral("SLD_GONE");
+    Project.PinCounts[QStringLiteral("SLD_MOTOR")] = 1;
+    EXPECT_EQ(W.RunProjectWalk(), wrNoEnd);
+    EXPECT_EQ(W.DisplaysMissingSLD,
+              (QStringList{"INPUT (INPUT): no article",
+                           "-K2 (K2): the component database gives article \"A-K\" no single-line "
+                           "symbol",
+                           "-K1 (K1): the component database has no article \"A-UNKNOWN\"",
+                           "-M2 (M2): its single-line symbol \"SLD_GONE\" is not found",
+                           "-M1 (M1): its single-line symbol \"SLD_GONE\" is not found"}));
 }
 
 TEST_F(Walk, TheNetIsReadFromItsLastPinAndEachPinLeavesByItsPartner)

@@ -1,5 +1,6 @@
 #include "plugins/translation/core/DictionaryDB.h"
 
+#include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/core/tests/JetFileWriter.h"
 #include "plugins/base/CustomProgressManager.h"
 #include "plugins/base/KvnDefs.h"
@@ -127,7 +128,8 @@ TEST_F(DictionaryFileTest, RecognisesTheColumnsOfFilesMadeElsewhere)
                 Dictionary.OpenFile(File, nullptr);
                 ADD_FAILURE() << "opened";
             } catch (const Exception& E) {
-                EXPECT_EQ(E.Message(), QString::fromLatin1(Case.Error));
+                EXPECT_TRUE(E.Message().startsWith(QString::fromLatin1(Case.Error)))
+                    << E.Message().toStdString();
             }
             EXPECT_TRUE(Dictionary.Filename().isEmpty());
         } else {
@@ -139,27 +141,47 @@ TEST_F(DictionaryFileTest, RecognisesTheColumnsOfFilesMadeElsewhere)
     }
     EXPECT_THROW(TTextDictionaryDB().OpenFile(Dir.File(QStringLiteral("none.mdb")), nullptr),
                  EInOutError);
-    // Files that are no database at all: said so, with the file's name.
-    const struct {
-        const char* Name;
-        QByteArray Bytes;
-        const char* Says;
-    } Damaged[] = {
-        {"text.MDB", "garbage\n", "is not a dictionary"},
-        {"cut.MDB", QByteArray("SQLite format 3\0", 16) + QByteArray(600, 'x'),
-         "is not a database"},
-    };
-    for (const auto& D : Damaged) {
-        Dir.Write(QString::fromLatin1(D.Name), D.Bytes);
-        const String File = Dir.File(QString::fromLatin1(D.Name));
+}
+
+// Files that are no dictionary (empty, text, a dictionary of either format cut in half) under
+// the names a dictionary has: refused as no dictionary, with the file's name, and nothing made
+// beside them. An empty file ended the program.
+TEST_F(DictionaryFileTest, EmptyCutAndForeignFilesAreNoDictionary)
+{
+    const String Jet = Dir.File(QStringLiteral("jet.mdb"));
+    WriteJetFile(Jet, {{QStringLiteral("KvnDictionary"),
+                        {{QStringLiteral("ID"), TJetColumnKind::Long},
+                         {QStringLiteral("FromText_1030"), TJetColumnKind::Memo},
+                         {QStringLiteral("ToText_1033"), TJetColumnKind::Memo}},
+                        {{1, QStringLiteral("Motor"), QStringLiteral("Motor en")}}}});
+    const String Sound = NewDictionary(QStringLiteral("sound.mdb"));
+    {
+        TTextDictionaryDB Filled;
+        Filled.OpenFile(Sound, nullptr);
+        const auto Bulk = Filled.BeginBulk();
+        for (int I = 0; I < 500; ++I)
+            Filled.AddText()->SetValue(QStringLiteral("Text %1 of the dictionary").arg(I));
+    }
+    const QString Bad = Dir.File(QStringLiteral("bad"));
+    ASSERT_TRUE(QDir().mkpath(Bad));
+    const std::vector<TBadDatabaseFile> Files =
+        WriteBadDatabaseFiles(Bad, {QStringLiteral("MDB"), QStringLiteral("ACCDB")}, {Jet, Sound});
+    ASSERT_EQ(Files.size(), 8u);
+    for (const TBadDatabaseFile& File : Files) {
+        SCOPED_TRACE(File.File.toStdString());
+        TTextDictionaryDB Dictionary;
         try {
-            TTextDictionaryDB().OpenFile(File, nullptr);
-            ADD_FAILURE() << D.Name << " opened";
+            Dictionary.OpenFile(File.File, nullptr);
+            ADD_FAILURE() << "opened";
         } catch (const Exception& E) {
-            EXPECT_TRUE(E.Message().contains(QLatin1String(D.Says)) && E.Message().contains(File))
+            EXPECT_TRUE(E.Message().startsWith(
+                QStringLiteral("The file \"%1\" is not a dictionary: ").arg(File.File)))
                 << E.Message().toStdString();
         }
+        EXPECT_TRUE(Dictionary.Filename().isEmpty());
     }
+    EXPECT_EQ(QDir(Bad).entryList(QDir::Files).size(), 8)
+        << QDir(Bad).entryList().join(u' ').toStdString();
 }
 
 TEST_F(DictionaryFileTest, WritesThroughFindingTheRowByItsExactOldValue)

@@ -76,6 +76,25 @@ TEST_F(TranslateRun, VariablesAndTheDictionarysOwnLanguage)
     EXPECT_EQ(Schalter->Translations().GetItem(English), String("Switch"));
 }
 
+TEST_F(TranslateRun, AnEntryWithoutATranslationIsNotFound)
+{
+    // As in a dictionary made of the project's texts: every text is there, one translated.
+    Dic->Load("Pump", {{French, "Pompe"}});
+    Dic->Load("Valve", {});
+    Dic->Load("Motor", {{French, "  "}});
+    TText* Pump = AddProjectText(Doc, "Pump");
+    AddProjectText(Doc, "Valve");
+    AddProjectText(Doc, "Motor");
+    TText* Kept = AddProjectText(Doc, "Pump");
+    Kept->Translations().SetItem(French, "Pompe");
+    const TTranslateCounts Counts = Run();
+    EXPECT_EQ(Pump->Translations().GetItem(French), String("Pompe"));
+    EXPECT_EQ(Counts.TranslatedCount, 1);
+    EXPECT_EQ(Counts.ProcessedCount, 4);
+    // The entry's translation, already the text's, is found all the same.
+    EXPECT_EQ(Counts.NotFoundCount, 2);
+}
+
 TEST_F(TranslateRun, ConflictsAskOnlyForRealDifferences)
 {
     Dic->Load("Pump", {{French, "Pompe"}});

@@ -5,6 +5,9 @@
 
 #include "tools/plans/core/PlanCableSettings.h"
 #include "tools/plans/core/tests/PlanProgramFixture.h"
+#include "tools/toolclient/Kvn.h"
+
+#include "libraries/automation/abi/AllSafe.h"
 
 #include "commandcontrol/CmdCtrl.h"
 #include "foundation/UnicodeFile.h"
@@ -85,6 +88,15 @@ struct ConnPlanDiagramInProgram : plantest::PlanProgramFixture {
         Kvn->DropPageCache();
         return Kvn->Pages();
     }
+    // The plan generated into the sample; the sample's page count before it.
+    size_t Generate(TPlanUnderTest& APlan)
+    {
+        const size_t Before = PagesOf(Sample).size();
+        Kvn->SetOleProject(Sample);
+        APlan.Run(*Kvn);
+        EXPECT_TRUE(APlan.GeneratedOk()) << APlan.Failure.toStdString();
+        return Before;
+    }
 };
 
 TEST_F(ConnPlanDiagramInProgram, ANewPlanAddsPagesOfFunction14WithSymbolsLinesAndTexts)
@@ -127,6 +139,58 @@ TEST_F(ConnPlanDiagramInProgram, ANewPlanAddsPagesOfFunction14WithSymbolsLinesAn
     ASSERT_TRUE(Data);
     EXPECT_TRUE(
         QDateTime::fromString(Data->Values(QStringLiteral("TimeStamp")), Qt::ISODate).isValid());
+}
+
+TEST_F(ConnPlanDiagramInProgram, ThePlanIsPlacedInsideThePagesFrame)
+{
+    TPlanUnderTest Plan(Config.get(), false, false, {});
+    const size_t Before = Generate(Plan);
+    ASSERT_TRUE(Plan.GeneratedOk());
+    ASSERT_GT(PagesOf(Sample).size(), Before);
+    // The frame of a plan page as the program names it: left, bottom, right, top.
+    const kvn::KvnPtr<kvn::IKvnPage> Page =
+        kvn::safe::IKvnPages(
+            kvn::safe::IKvnDrawing(
+                kvn::safe::IKvnDocument(Kvn->GetProjectFromHandle(Sample).Get()).Get_Drawing())
+                .Get_Pages())
+            .Get_Item(int(Before));
+    QVariant Frame;
+    bool Handled = false;
+    kvn::safe::IKvnBase(Page.Query<kvn::IKvnBase>())
+        .ExecuteByName(QStringLiteral("GetFrameRect"), QVariant(), Frame, Handled);
+    ASSERT_TRUE(Handled);
+    const QVariantList F = Frame.toList();
+    ASSERT_EQ(F.size(), 4);
+    // Without a title block the page box is the whole sheet, whose edges lie outside the frame:
+    // the plan started 5 mm from the sheet's edge, over the margin the frame leaves.
+    const TRect& R = Plan.Place().PlaceRectWCS;
+    EXPECT_GE(R.Left, F[0].toInt());
+    EXPECT_GE(R.Bottom, F[1].toInt());
+    EXPECT_LE(R.Right, F[2].toInt());
+    EXPECT_LE(R.Top, F[3].toInt());
+}
+
+TEST_F(ConnPlanDiagramInProgram, ATerminalIsNamedByItsStripAndItsNumberOnce)
+{
+    TPlanUnderTest Plan(Config.get(), false, false, {});
+    const size_t Before = Generate(Plan);
+    ASSERT_TRUE(Plan.GeneratedOk());
+    const std::vector<TKvnPageInfo> Pages = PagesOf(Sample);
+    QStringList Terminals;
+    for (size_t P = Before; P < Pages.size(); ++P) {
+        if (Pages[P].Function != 14)
+            continue;
+        std::vector<plan::TPlanCallSpec> Calls;
+        for (int32_t H : Kvn->GetSymbolHandles(int(P)))
+            Calls.push_back({"GetSymbolText", {int(P), H}});
+        for (const QVariantList& Out : plan::RunHostCalls(*Kvn, Calls))
+            if (Out.value(0).toString().startsWith(QStringLiteral("-X1")))
+                Terminals << Out.value(0).toString();
+    }
+    Terminals.sort();
+    // The sample's strip -X1 with its terminals 1, 2, 3 and PE: measuring a terminal without its
+    // name wrote the name back with its number in it, and the number came twice.
+    EXPECT_EQ(Terminals.join(u' ').toStdString(), "-X1.1 -X1.2 -X1.3 -X1.PE");
 }
 
 } // namespace

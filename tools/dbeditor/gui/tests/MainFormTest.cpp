@@ -13,6 +13,7 @@
 #include "tools/dbeditor/core/EditorTexts.h"
 #include "uicore/Dialogs.h"
 
+#include "database/library/core/tests/DBTestSupport.h"
 #include "database/library/core/tests/JetFileWriter.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,40 @@ TEST_F(MainFormTest, TheCommandLineOpensADatabaseAndItsTable)
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(f->ExitCode(), 1);
     }
+}
+
+// File, Open of an empty, a text or a cut database file (Access and SQLite, under each name a
+// database file has): the message names the file and the open table stays, with its title. An
+// empty file gave an empty grid under the old title without a word.
+TEST_F(MainFormTest, AFileThatDoesNotOpenKeepsTheOpenTable)
+{
+    const QString Jet = Dir.filePath("jet.mdb");
+    TJetTable Parts{"Parts", {{"ARTNO", TJetColumnKind::Text, 20}}, {}};
+    for (int i = 0; i < 400; ++i)
+        Parts.Rows.push_back({QStringLiteral("A-%1").arg(i)});
+    WriteJetFile(Jet, {Parts});
+    const QString Bad = Dir.filePath("bad");
+    ASSERT_TRUE(QDir().mkpath(Bad));
+    const std::vector<TBadDatabaseFile> Files =
+        WriteBadDatabaseFiles(Bad, {"MDB", "accdb", "sqlite"}, {Jet, Db});
+    auto f = Form({Db + ";Parts"});
+    f->HandleCommandLine();
+    ASSERT_EQ(Count(*f), 334);
+    const QString Title = f->windowTitle();
+    for (const TBadDatabaseFile& File : Files) {
+        SCOPED_TRACE(File.File.toStdString());
+        Messages.clear();
+        f->FileChooser = [&] { return File.File; };
+        f->FileOpen();
+        ASSERT_FALSE(Messages.isEmpty());
+        EXPECT_TRUE(Messages[0].contains(File.File)) << Messages.join(u'|').toStdString();
+        ASSERT_TRUE(f->Connection() && f->Connection()->Connected());
+        EXPECT_EQ(f->Connection()->ConnectString(), Db);
+        EXPECT_EQ(f->TableNames()->currentText(), "Parts");
+        EXPECT_EQ(Count(*f), 334);
+        EXPECT_EQ(f->windowTitle(), Title);
+    }
+    EXPECT_EQ(Asked, 0) << "a table list was offered";
 }
 
 TEST_F(MainFormTest, CommandLineImportsGoThroughTheirHook)

@@ -161,16 +161,61 @@ TEST_F(MapDocument, AnOutsideMapOpensReadOnlyAndModified)
     Dir.Write(QStringLiteral("other.ini"), "[SymbolTypes]\nRelaySymbols=R\n");
     EXPECT_THROW(Doc.OpenFile(Dir.File(QStringLiteral("other.ini"))), std::exception);
     const int Relay = Form.Blocks.ReceiverByKey(QStringLiteral("RELAY"));
-    EXPECT_TRUE(Form.Blocks.Items(Relay).isEmpty()) << "the map is left cleared";
-    EXPECT_EQ(Doc.MapFilename(), TMapDocument::NoName) << "and is no longer the earlier file";
-    EXPECT_FALSE(Doc.Modified());
+    EXPECT_EQ(Form.Blocks.Items(Relay), QStringList{QStringLiteral("R")}) << "the map is kept";
+    EXPECT_EQ(Doc.MapFilename(), Dir.File(QStringLiteral("akia.MAP")));
+    EXPECT_TRUE(Doc.Modified());
+}
+
+// Empty files, texts and INI files without a section of a map are refused naming the file; the
+// map that was open stays with its name. They opened without a word and emptied every mapping.
+// A map cut short opens with what it holds, as a map without some keys does.
+TEST_F(MapDocument, AFileThatIsNoMapKeepsTheOpenMap)
+{
+    const QByteArray Sound = "[Version]\nVersion=1\n[System]\nImportScale=1\n"
+                             "[SymbolTypes]\nRELAY=K1;K2;\nOPEN=S1;\n[Color]\nImport0=1,2\n";
+    Dir.Write(QStringLiteral("sound.map"), Sound);
+    Doc.OpenFile(Dir.File(QStringLiteral("sound.map")));
+    const int Relay = Form.Blocks.ReceiverByKey(QStringLiteral("RELAY"));
+    const QStringList Relays{QStringLiteral("K1"), QStringLiteral("K2")};
+    ASSERT_EQ(Form.Blocks.Items(Relay), Relays);
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        const char* Says;
+    } Cases[] = {
+        {"empty.map", QByteArray(), "it is empty"},
+        {"text.map", "Parts list\r\nK1;Contactor\r\n", "none of the sections"},
+        {"drawing.map", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", "none of the sections"},
+        {"foreign.map", "[Foreign]\nA=1\n", "none of the sections"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const String File = Dir.File(QString::fromLatin1(Case.Name));
+        Dir.Write(QString::fromLatin1(Case.Name), Case.Bytes);
+        try {
+            Doc.OpenFile(File);
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& E) {
+            const String Said = String::fromUtf8(E.what());
+            EXPECT_TRUE(Said.contains(u'"' + File + u'"') &&
+                        Said.contains(QLatin1String(Case.Says)))
+                << E.what();
+        }
+        EXPECT_EQ(Doc.MapFilename(), Dir.File(QStringLiteral("sound.map")));
+        EXPECT_EQ(Form.Blocks.Items(Relay), Relays);
+        EXPECT_FALSE(Doc.Modified());
+    }
+    Dir.Write(QStringLiteral("cut.map"), Sound.left(Sound.indexOf("OPEN=")));
+    Doc.OpenFile(Dir.File(QStringLiteral("cut.map")));
+    EXPECT_EQ(Form.Blocks.Items(Relay), Relays);
+    EXPECT_TRUE(Form.Blocks.Items(Form.Blocks.ReceiverByKey(QStringLiteral("OPEN"))).isEmpty());
 }
 
 // A write that fails (a file-size limit standing in for a full disk, in a child process) keeps
 // the old file whole and the map modified.
 TEST_F(MapDocument, AFailedSaveKeepsTheOldFileAndTheChanges)
 {
-    QByteArray Before = "[Foreign]\nA=1\n";
+    QByteArray Before = "[System]\nImportScale=1\n[Foreign]\nA=1\n";
     Dir.Write(QStringLiteral("acad.map"), Before);
     Doc.OpenFile(Dir.File(QStringLiteral("acad.map")));
     Form.Blocks.SetItems(0, {QString(3000, u'x')});

@@ -1,6 +1,7 @@
 // The connection lines of a cable plan page as point lists, and the page's screen record.
 
 #include "tools/plans/cable/CableLines.h"
+#include "tools/plans/cable/CableSideLayout.h"
 
 #include "tools/plans/cable/tests/CableLayoutFixture.h"
 
@@ -73,6 +74,74 @@ TEST_F(CableLines, AroundLinesPassTheFarSideOfTheColumn)
         EXPECT_EQ(L.Points, (P{{10000, 50000}, {0, 50000}, {0, Y}, {62500, Y}})) << Down;
         EXPECT_EQ(L.MeetsCableAt, Y);
     }
+}
+
+// Whether two segments cross or touch away from the lines' common start.
+bool SegmentsMeet(TPoint A, TPoint B, TPoint C, TPoint D)
+{
+    const auto Cross = [](TPoint O, TPoint E, TPoint Q) {
+        return int64_t(E.X - O.X) * (Q.Y - O.Y) - int64_t(E.Y - O.Y) * (Q.X - O.X);
+    };
+    const auto Within = [](TPoint O, TPoint E, TPoint Q) {
+        return std::min(O.X, E.X) <= Q.X && Q.X <= std::max(O.X, E.X) &&
+               std::min(O.Y, E.Y) <= Q.Y && Q.Y <= std::max(O.Y, E.Y);
+    };
+    const int64_t D1 = Cross(C, D, A), D2 = Cross(C, D, B), D3 = Cross(A, B, C),
+                  D4 = Cross(A, B, D);
+    if (((D1 > 0 && D2 < 0) || (D1 < 0 && D2 > 0)) && ((D3 > 0 && D4 < 0) || (D3 < 0 && D4 > 0)))
+        return true;
+    return (D1 == 0 && Within(C, D, A)) || (D2 == 0 && Within(C, D, B)) ||
+           (D3 == 0 && Within(A, B, C)) || (D4 == 0 && Within(A, B, D));
+}
+
+TEST_F(CableLines, AroundLinesOfOneSymbolNestWithoutCrossing)
+{
+    // Three pins side by side that leave away from the cable, as the sample's motor's phases
+    // on the turned plan: numbered in wire order the first pin's line went round inside the
+    // others and crossed both on its way to the cable.
+    TAroundSymbol S;
+    S.BoxBottom = 40000;
+    S.HeightInSnap = 30000;
+    S.ColumnCentre = 15000;
+    S.ColumnWidth = 20000;
+    for (const bool Ttb : {true, false})
+        for (const bool Down : {true, false})
+            for (const bool Reversed : {false, true}) {
+                Config.TopToBottom = Ttb;
+                TCableOutputList Outputs;
+                std::vector<int32_t> Along;
+                for (int K = 0; K < 3; ++K) {
+                    auto O = std::make_unique<TCableOutput>();
+                    O->SymbolIndex = 0;
+                    O->SymbolUpperOffset = O->SymbolLowerOffset = -1;
+                    O->SymbolLineDirection =
+                        Down ? TLineDirection::ldAroundDown : TLineDirection::ldAroundUp;
+                    O->PinNo = K;
+                    Outputs.Add(std::move(O));
+                    Along.push_back(45000 + 10000 * (Reversed ? 2 - K : K));
+                }
+                NumberAroundLines(Outputs, 0, Config,
+                                  [&](const TCableOutput& O) { return Along[size_t(O.PinNo)]; });
+                std::vector<P> Lines;
+                for (int K = 0; K < 3; ++K) {
+                    const TCableOutput& O = *Outputs.GetOutput(K);
+                    TLineStart Start;
+                    Start.Pin = {10000, Along[size_t(K)]};
+                    Start.X = 60000;
+                    Start.TopToBottom = Ttb;
+                    Lines.push_back(AroundLine(Start, Outputs, 0, S, O.AroundLineOffset,
+                                               O.AroundLineOffsetX, Down, Config)
+                                        .Points);
+                }
+                for (size_t A = 0; A < Lines.size(); ++A)
+                    for (size_t B = A + 1; B < Lines.size(); ++B)
+                        for (size_t I = 0; I + 1 < Lines[A].size(); ++I)
+                            for (size_t J = 0; J + 1 < Lines[B].size(); ++J)
+                                EXPECT_FALSE(SegmentsMeet(Lines[A][I], Lines[A][I + 1], Lines[B][J],
+                                                          Lines[B][J + 1]))
+                                    << "lines " << A << " and " << B << " meet; upright " << Ttb
+                                    << ", down " << Down << ", pins reversed " << Reversed;
+            }
 }
 
 TEST_F(CableLines, ScreensOfAPageAndRanges)

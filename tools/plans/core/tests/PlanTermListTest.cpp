@@ -70,8 +70,9 @@ TEST_F(PlanTermListInProgram, SampleStripHasTheFuseAndTheMotorOnItsTwoSides)
                      Data->ExternalSymbols->Items(Ext.ConnectedSymbolIndex)->ComponentName + u' ' +
                      Data->InternalSymbols->Items(Int.ConnectedSymbolIndex)->ComponentName;
     }
+    // The PE terminal's cabinet side is the PE rail, which the supply plug feeds.
     EXPECT_EQ(Wired,
-              (QStringList{"-X1.1 -M1 -F2", "-X1.2 -M1 -F2", "-X1.3 -M1 -F2", "-X1.PE -M1 -PE"}));
+              (QStringList{"-X1.1 -M1 -F2", "-X1.2 -M1 -F2", "-X1.3 -M1 -F2", "-X1.PE -M1 -X0"}));
     EXPECT_EQ(Data->ExternalSymbols->Count(), 1) << "the motor's four rows merge";
 
     const TPlanTreeNode Tree = CreateTree(*Data);

@@ -1,0 +1,20 @@
+# Writes the dxflib fixtures into WORK with GENERATOR and compares each with its copy in FIXTURES.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${GENERATOR} ${WORK} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${GENERATOR} failed: ${result}")
+endif()
+file(GLOB written RELATIVE ${WORK} ${WORK}/*.dxf)
+file(GLOB committed RELATIVE ${FIXTURES} ${FIXTURES}/dxflib_*.dxf)
+if(NOT written STREQUAL committed)
+  message(FATAL_ERROR "written ${written}, committed ${committed}")
+endif()
+foreach(name IN LISTS written)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name} ${FIXTURES}/${name}
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${name}: the committed fixture is not what the generator writes "
+                        "(write them again: ${GENERATOR} ${FIXTURES})")
+  endif()
+endforeach()

@@ -1,0 +1,103 @@
+#!/usr/bin/python3
+"""Journey: the sample's motor cable -W1 placed again by its article, from the component
+database the program ships (a first start). Page 2, the symbol tool, Functions > DB Article
+(its key I), "DEL-W1045" typed, Return: the article's symbol is the library's cable, which
+follows the cursor with no message; a click on a free spot places it, the library's cable with
+that article and the four cores its article names to come. Then an article whose symbol file
+is missing (a copy of it whose symbol is "W", added to the database copy the program uses and
+read at the program's next start) is told by a message that names the file it looked for, and
+nothing is placed."""
+
+import os
+import sqlite3
+
+import journey
+
+ARTICLE = "DEL-W1045"
+MISSING = "TST-W0001"
+GET_SYMBOL = "^Get symbol$"
+
+
+def free_spot(j):
+    """Where page 2 shows nothing: right of the motor, above the title block."""
+    return j.screen_point(330000, 110000)
+
+
+def message_lines(j):
+    """The lines of the message box shown ("&&" in a message begins a line)."""
+    lines = []
+    for k in range(1, 9):
+        try:
+            lines.append(j.dialog_text("Line%d" % k))
+        except journey.dbus.DBusException:
+            break
+    return lines
+
+
+def cables(j):
+    """The page's symbols of the library's cable: name, article and the number of cores it
+    takes, sorted."""
+    found = []
+    for s in j.symbols():
+        library = j.obj(j.call(s, "IKvnSymbol", "Get_LibType"))
+        name = os.path.basename(str(j.call(library, "IKvnLibType", "Get_Name")))
+        if name.upper() != "IEC_W.SYM":
+            continue
+        article = j.obj(j.call(j.obj(j.call(s, "IKvnSymbol", "Get_SymbolTexts")),
+                               "IKvnSymbolTexts", "Get_ArticleText"))
+        found.append((str(j.call(s, "IKvnSymbol", "Get_Name")),
+                      str(j.call(article, "IKvnText", "Get_Text")),
+                      int(j.call(s, "IKvnSymbol", "Get_SubGroupIndex"))))
+    return sorted(found)
+
+
+def ask_for_article(j, article):
+    """Functions > DB Article by its key, with the symbol tool on a free spot of the page."""
+    j.glide(*free_spot(j))
+    j.key("Escape")
+    j.key("s")
+    j.key("i")
+    j.answer(GET_SYMBOL)
+    j.key("ctrl+a")
+    j.type(article)
+    j.key("Return")
+    j.wait_window_gone(GET_SYMBOL)
+
+
+def steps(j):
+    j.go_to_page("2")
+    before = cables(j)
+    j.check([c[:2] for c in before] == [("-W1", ARTICLE)], "the sample's cable: %r" % before)
+
+    ask_for_article(j, ARTICLE)
+    # The attached cable is placed by a click; a message instead would take the click.
+    spot = free_spot(j)
+    j.glide(*spot)
+    j.click(*spot)
+    journey.wait_for(lambda: j.modal() or len(cables(j)) > len(before),
+                     "the cable placed or a message")
+    j.check(not j.modal(), "placing %s: %r" % (ARTICLE, message_lines(j)))
+    placed = [c for c in cables(j) if c not in before]
+    j.check(len(placed) == 1 and placed[0][1:] == (ARTICLE, 4),
+            "the cable placed by its article, with its four cores to come: %r" % placed)
+
+    # An article whose symbol names no file ("W", as the database once had it), in the
+    # database copy the program uses, read at its next start: the message names the file.
+    j.key("Escape")
+    j.stop_program()
+    with sqlite3.connect(j.path("settings", "Database", "Components.sqlite")) as db:
+        db.execute("INSERT INTO Parts SELECT ?, ALTART, TYP, FUNC, DESCR, MAKER, 'W', PINS, PRICE, "
+                   "APPROVED, STATUS, MENULINK, DATASHEET, PREVIEW, SLDSYMBOL FROM Parts "
+                   "WHERE ARTNO = ?", (MISSING, ARTICLE))
+    j.start_program([j.project])
+    j.go_to_page("2")
+    ask_for_article(j, MISSING)
+    journey.wait_for(j.modal, "the message of the missing symbol file")
+    wanted = j.program_text(192).replace("%s", j.program_file("W.SYM"))
+    j.expect(lambda: message_lines(j), [wanted], "the message names the file")
+    j.key("Return")
+    journey.wait_for(lambda: not j.modal(), "the message to close")
+    j.check(cables(j) == before, "nothing placed for %s: %r" % (MISSING, cables(j)))
+
+
+journey.run(steps, first_start=True)
