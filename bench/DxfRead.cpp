@@ -1,7 +1,7 @@
 // One read of a DXF file in a process of its own, so a whole run (and its peak memory) can be
 // timed from outside beside another build's or another reader's (farm-bench --vs):
 //   bench_dxf_read make FOLDER        writes the large drawing and its binary form (kept)
-//   bench_dxf_read reader FILE        the database's reader over the file, opened as the program does
+//   bench_dxf_read reader FILE        the database's reader over the file, mapped as the program's
 //   bench_dxf_read source FILE        the drawing source's open of the file
 //   bench_dxf_read lists FILE         the mapping-file editor's read into its page lists
 // Prints the time of the read itself (the lists: with their freeing) and what was read.

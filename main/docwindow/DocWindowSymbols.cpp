@@ -16,6 +16,7 @@
 #include "foundation/GlobalSettings.h"
 #include "foundation/Language.h"
 #include "foundation/ProgramState.h"
+#include "foundation/TextUtils.h"
 #include "model/DrawControl.h"
 #include "model/ObjectLists.h"
 #include "model/SymbolTexts.h"
@@ -28,6 +29,7 @@
 #include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 namespace {
 
@@ -149,15 +151,28 @@ TGdrSymbol* TDocWindow::GetSymbol(const String&, TGdrLibType* APointer, bool Dat
     }
     if (DataBaseLoad) {
         if (TSymbolTexts* Texts = S->SymbolTexts()) {
-            if (const String V = DBValue(dfType); !V.isEmpty())
-                Texts->SetSymbType(V);
             String Article = DBValue(dfArt);
             if (Article.isEmpty())
                 Article = DBValue(dfAltArt);
-            if (!Article.isEmpty())
-                Texts->SetArticle(Article);
-            if (const String V = DBValue(dfFunction); !V.isEmpty())
-                Texts->SetSymbFunction(V);
+            // A text the record fills first takes the project's standard and, where the library
+            // left it at the insertion point, a place under the symbol: a cable's type and
+            // article lay on each other there.
+            for (const auto& [Kind, Value] :
+                 {std::pair{tt_SymbolType, DBValue(dfType)}, std::pair{tt_SymbolArticle, Article},
+                  std::pair{tt_SymbolFunction, DBValue(dfFunction)}}) {
+                if (Value.isEmpty())
+                    continue;
+                TGdrText* Text = Texts->GetSymbText(Kind);
+                const bool First = Text && IsBlank(Text->TheText());
+                if (Kind == tt_SymbolType)
+                    Texts->SetSymbType(Value);
+                else if (Kind == tt_SymbolArticle)
+                    Texts->SetArticle(Value);
+                else
+                    Texts->SetSymbFunction(Value);
+                if (First && Texts->GetSymbText(Kind) == Text)
+                    FDrawing->TakeFirstTextStandard(*S, *Text);
+            }
         }
         // Fields named "DB[column]" show the record's value of that column.
         if (TDataFields* Fields = S->HasSymbolDBDataFields() ? S->DataFields() : nullptr)

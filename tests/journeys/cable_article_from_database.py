@@ -3,7 +3,8 @@
 database the program ships (a first start). Page 2, the symbol tool, Functions > DB Article
 (its key I), "DEL-W1045" typed, Return: the article's symbol is the library's cable, which
 follows the cursor with no message; a click on a free spot places it, the library's cable with
-that article and the four cores its article names to come. Then an article whose symbol file
+that article and the four cores its article names to come, its texts the article filled
+under it, none shown over another (they lay on each other at its insertion point). Then an article whose symbol file
 is missing (a copy of it whose symbol is "W", added to the database copy the program uses and
 read at the program's next start) is told by a message that names the file it looked for, and
 nothing is placed."""
@@ -51,6 +52,23 @@ def cables(j):
     return sorted(found)
 
 
+def shown_texts_over_each_other(j, name):
+    """The pairs of the named symbol's shown texts whose boxes overlap."""
+    symbol = next(s for s in j.symbols() if str(j.call(s, "IKvnSymbol", "Get_Name")) == name)
+    texts = j.obj(j.call(symbol, "IKvnSymbol", "Get_SymbolTexts"))
+    boxes = []
+    for kind in ("Name", "Type", "Article", "Function"):
+        text = j.obj(j.call(texts, "IKvnSymbolTexts", "Get_%sText" % kind))
+        if (not str(j.call(text, "IKvnText", "Get_Text")).strip() or
+                not bool(j.call(text, "IKvnText", "Get_Visible"))):
+            continue
+        left, top, right, bottom = (int(v) for v in j.call(text, "IKvnText", "GetTextRect", 1))
+        boxes.append((kind, min(left, right), min(top, bottom), max(left, right),
+                      max(top, bottom)))
+    return [(a[0], b[0]) for i, a in enumerate(boxes) for b in boxes[i + 1:]
+            if a[1] < b[3] and b[1] < a[3] and a[2] < b[4] and b[2] < a[4]]
+
+
 def ask_for_article(j, article):
     """Functions > DB Article by its key, with the symbol tool on a free spot of the page."""
     j.glide(*free_spot(j))
@@ -80,6 +98,8 @@ def steps(j):
     placed = [c for c in cables(j) if c not in before]
     j.check(len(placed) == 1 and placed[0][1:] == (ARTICLE, 4),
             "the cable placed by its article, with its four cores to come: %r" % placed)
+    overlaps = shown_texts_over_each_other(j, placed[0][0])
+    j.check(not overlaps, "the placed cable's texts over each other: %r" % overlaps)
 
     # An article whose symbol names no file ("W", as the database once had it), in the
     # database copy the program uses, read at its next start: the message names the file.

@@ -12,6 +12,7 @@
 #include "main/docwindow/tests/DocWindowTestHost.h"
 #include "main/model/tests/ModelTestSettings.h"
 #include "main/model/tests/ModelTestSupport.h"
+#include "model/GdrText.h"
 #include "model/SymbolTexts.h"
 #include "platform/rtl/SysUtils.h"
 #include "symbols/Connection.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -145,6 +147,39 @@ TEST_F(SymbolCommandsTest, ADatabaseStringLoadsItsFileWithSubNameTypesStateAndRe
     EXPECT_EQ(Window->CurrentSymbol()->Reference()->RefType(), rt_MasterRef);
     EXPECT_EQ(TypeCount(), Types);
     EXPECT_EQ(Window->CurrentSymbol()->LibType(), Type);
+}
+
+TEST_F(SymbolCommandsTest, TextsTheRecordFillsFirstStandUnderTheSymbolOneBelowTheOther)
+{
+    // The library's cable leaves its type, article and function texts at its insertion point:
+    // filled from the record they lay on each other there.
+    modeltest::StrokeFont();
+    Record[dfArt] = QStringLiteral("DEL-W1045");
+    Record[dfType] = QStringLiteral("4G1.5");
+    Record[dfFunction] = QStringLiteral("Motor feed");
+    Record[dfPinName] = QStringLiteral("1,2,3,PE");
+    Window->SelectCurSymbol(-1, 0, false, false, true, 0, nullptr,
+                            QStringLiteral("W1(") + mrltest::SourceDir() +
+                                QStringLiteral("/data/Symbols/IEC_W.SYM)"));
+    TGdrSymbol* S = Window->CurrentSymbol();
+    ASSERT_NE(S, nullptr);
+    const TSymbolTexts* T = S->SymbolTexts();
+    ASSERT_NE(T, nullptr);
+    ASSERT_EQ(T->Article(), QStringLiteral("DEL-W1045"));
+    S->UpdateSymbolBox();
+    const Integer Under = S->Position().Y + std::min(S->SymbolBox().Bottom, S->SymbolBox().Top);
+    // The shown ones one below the other (a text the project hides takes no room).
+    std::vector<const TGdrText*> Shown;
+    for (const TGdrText* Text : {T->TypeText(), T->ArticleText(), T->FunctionText()}) {
+        ASSERT_NE(Text, nullptr);
+        EXPECT_LT(Text->Position().Y, Under) << qPrintable(Text->TheText()) << " under the symbol";
+        if (Text->Visible())
+            Shown.push_back(Text);
+    }
+    ASSERT_GE(Shown.size(), 2u);
+    for (std::size_t I = 1; I < Shown.size(); ++I)
+        EXPECT_GE(Shown[I - 1]->Position().Y - Shown[I]->Position().Y, Shown[I - 1]->Height() * 100)
+            << qPrintable(Shown[I]->TheText()) << " below " << qPrintable(Shown[I - 1]->TheText());
 }
 
 TEST_F(SymbolCommandsTest, ADatabaseLoadShowsTheRecordInTheSymbolsDatabaseFields)
