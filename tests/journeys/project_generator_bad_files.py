@@ -2,7 +2,8 @@
 """Journey: the project generator from the Tools menu with a first start's settings, on
 definition files of the user's own. An empty file, a text file and a definition cut short,
 typed into the generator's file box and run by Return, each give a message that names the file
-(the syntax error named none), and the run ends with it. A definition beside its
+(the syntax error named none), and the run ends with it; so do an XML file of another kind and
+one of the right kind the reader refuses (their messages named no file). A definition beside its
 own template (a copy of the shipped template under another name) generates its pages from that
 template: it was looked for in the program folder alone and said not to exist."""
 
@@ -48,6 +49,23 @@ def steps(j):
         j.check('"%s"' % path in said, "running %s says %r" % (name, said))
         j.key("Return")
         # The run ends with its message.
+        j.wait_window_gone(TITLE)
+        j.check(j.process.poll() is None, "the program ended on %s" % name)
+
+    # XML definitions: another kind of document, and the right kind with a part the reader
+    # does not know. Each message names the file on a line of its own.
+    xml = {"other.xml": "<Other/>",
+           "wrong.xml": "<SigmaResourceFile><Wrong/></SigmaResourceFile>"}
+    for name, text in xml.items():
+        path = os.path.join(folder, name)
+        with open(path, "w") as f:
+            f.write(text)
+        window = generator(j)
+        message = run_file(j, window, path)
+        said = j.dialog_text("qt_msgbox_label")
+        j.screenshot("refused_%s.png" % name, j.geometry(message))
+        j.check(said.rstrip().endswith(path), "running %s says %r" % (name, said))
+        j.key("Return")
         j.wait_window_gone(TITLE)
         j.check(j.process.poll() is None, "the program ended on %s" % name)
 

@@ -70,7 +70,7 @@ private:
     void ReadPages(const TGrid& grid, size_t first, int templateCol, int pageCol, int chapterCol,
                    bool spreadsheet);
     void ReadDatabase(const String& fileName);
-    void ReadProject(TCarrow& carrow);
+    void ReadProject(TCarrow& carrow, const String& fileName);
     void ReadSigma(const String& fileName);
     void BuildSigmaRows(const TSigma& sigma);
 
@@ -328,24 +328,26 @@ void TTagListReader::ReadDatabase(const String& fileName)
         throw EUserException(CarrowConnectError(fileName));
     }
     if (!carrow.GetProjectFilter().isEmpty()) {
-        ReadProject(carrow);
+        ReadProject(carrow, fileName);
         return;
     }
     const QStringList ids = carrow.GetProjectIDs();
     for (const String& id : ids) {
         carrow.SetProjectFilter(id);
         carrow.OpenRecords();
-        ReadProject(carrow);
+        ReadProject(carrow, fileName);
     }
 }
 
-void TTagListReader::ReadProject(TCarrow& carrow)
+void TTagListReader::ReadProject(TCarrow& carrow, const String& fileName)
 {
     const String project = carrow.GetProjectFilter();
+    // The record names its project and place; the database's name says where to mend it.
     auto fail = [&](const String& error) {
         throw EUserException(
             Format(QStringLiteral("DB Format error, ProjectID %s, SeqNo %d\r\n") + error,
-                   {carrow.GetProjectID(), carrow.GetSeqNo()}));
+                   {carrow.GetProjectID(), carrow.GetSeqNo()}) +
+            QStringLiteral("\r\n") + fileName);
     };
     auto isType = [&](const char16_t* type) {
         return SameText(carrow.GetRecType(), String::fromUtf16(type));
@@ -420,6 +422,9 @@ void TTagListReader::ReadSigma(const String& fileName)
         FreeSigma();
         return;
     }
+    // Every refusal names the file: the format's and the reader's own did not.
+    if (!error.contains(fileName))
+        error += QStringLiteral("\r\n") + fileName;
     const String message = GetToolString(33) + QStringLiteral(":\r\n") + error;
     if (!MessageProc())
         throw EUserException(message);

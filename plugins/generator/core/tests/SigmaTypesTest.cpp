@@ -206,7 +206,14 @@ TEST_F(SigmaTypesTest, ListBecomesRows)
     rows.LoadFromFile(dir.File(QStringLiteral("other.xml")));
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], GetToolString(33) + QStringLiteral(":\r\n") + GetToolString(61963) +
-                            QStringLiteral("\r\nOther"));
+                            QStringLiteral("\r\nOther\r\n") +
+                            dir.File(QStringLiteral("other.xml")));
+    // A document of the right root that the reader refuses names its file too.
+    dir.Write(QStringLiteral("wrong.xml"), "<SigmaResourceFile><Wrong/></SigmaResourceFile>");
+    rows.LoadFromFile(dir.File(QStringLiteral("wrong.xml")));
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("\r\n") + dir.File(QStringLiteral("wrong.xml"))))
+        << shown[1].toStdString();
 }
 
 } // namespace

@@ -190,10 +190,13 @@ TEST_F(TagListRowsTest, RecordTableAsText)
     EXPECT_EQ(Describe(Rows), (QStringList{"Main.std|3|||||Motor=M1", "Valve.pro|||sub|||1=V1"}));
     EXPECT_EQ(Rows.Item(0)->RowNo(), 3);
 
-    const String error = LoadError(Csv("bad.csv", "RECTYPE;TAG;VALUE\nTAG;Motor;M1\n"));
+    const String bad = Csv("bad.csv", "RECTYPE;TAG;VALUE\nTAG;Motor;M1\n");
+    const String error = LoadError(bad);
     EXPECT_TRUE(error.startsWith(QStringLiteral("DB Format error, ProjectID , SeqNo 1\r\n")))
         << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral("Template missing")));
+    // The record's fault, then the file that holds it.
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Template missing\r\n") + bad))
+        << error.toStdString();
 }
 
 // Empty, cut and foreign definition files (text and workbook names): refused with their name,
