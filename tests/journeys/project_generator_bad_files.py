@@ -36,9 +36,16 @@ def run_file(j, window, path):
 def steps(j):
     folder = j.path("work", "definitions")
     os.makedirs(folder)
-    bad = {"empty.csv": "", "notes.csv": "A shopping list\nbread, milk\n",
-           "cut.csv": "Project generator\nKORVANE DATA\nPROJECTDATA\nTITLE;Pumps\nKORV"}
-    for name, text in bad.items():
+    # Each refused file and how its message names it: in quotes in its sentence, or (the XML
+    # routes: another kind of document, and the right kind with a part the reader does not
+    # know) on a line of its own at the end.
+    quoted = lambda said, path: '"%s"' % path in said
+    last_line = lambda said, path: said.rstrip().endswith(path)
+    bad = [("empty.csv", "", quoted), ("notes.csv", "A shopping list\nbread, milk\n", quoted),
+           ("cut.csv", "Project generator\nKORVANE DATA\nPROJECTDATA\nTITLE;Pumps\nKORV", quoted),
+           ("other.xml", "<Other/>", last_line),
+           ("wrong.xml", "<SigmaResourceFile><Wrong/></SigmaResourceFile>", last_line)]
+    for name, text, names in bad:
         path = os.path.join(folder, name)
         with open(path, "w") as f:
             f.write(text)
@@ -46,26 +53,9 @@ def steps(j):
         message = run_file(j, window, path)
         said = j.dialog_text("qt_msgbox_label")
         j.screenshot("refused_%s.png" % name, j.geometry(message))
-        j.check('"%s"' % path in said, "running %s says %r" % (name, said))
+        j.check(names(said, path), "running %s says %r" % (name, said))
         j.key("Return")
         # The run ends with its message.
-        j.wait_window_gone(TITLE)
-        j.check(j.process.poll() is None, "the program ended on %s" % name)
-
-    # XML definitions: another kind of document, and the right kind with a part the reader
-    # does not know. Each message names the file on a line of its own.
-    xml = {"other.xml": "<Other/>",
-           "wrong.xml": "<SigmaResourceFile><Wrong/></SigmaResourceFile>"}
-    for name, text in xml.items():
-        path = os.path.join(folder, name)
-        with open(path, "w") as f:
-            f.write(text)
-        window = generator(j)
-        message = run_file(j, window, path)
-        said = j.dialog_text("qt_msgbox_label")
-        j.screenshot("refused_%s.png" % name, j.geometry(message))
-        j.check(said.rstrip().endswith(path), "running %s says %r" % (name, said))
-        j.key("Return")
         j.wait_window_gone(TITLE)
         j.check(j.process.poll() is None, "the program ended on %s" % name)
 
