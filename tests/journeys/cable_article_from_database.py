@@ -24,16 +24,6 @@ def free_spot(j):
     return j.screen_point(330000, 110000)
 
 
-def message_lines(j):
-    """The lines of the message box shown ("&&" in a message begins a line)."""
-    lines = []
-    for k in range(1, 9):
-        try:
-            lines.append(j.dialog_text("Line%d" % k))
-        except journey.dbus.DBusException:
-            break
-    return lines
-
 
 def cables(j):
     """The page's symbols of the library's cable: name, article and the number of cores it
@@ -94,7 +84,7 @@ def steps(j):
     j.click(*spot)
     journey.wait_for(lambda: j.modal() or len(cables(j)) > len(before),
                      "the cable placed or a message")
-    j.check(not j.modal(), "placing %s: %r" % (ARTICLE, message_lines(j)))
+    j.check(not j.modal(), "placing %s: %r" % (ARTICLE, j.message_lines()))
     placed = [c for c in cables(j) if c not in before]
     j.check(len(placed) == 1 and placed[0][1:] == (ARTICLE, 4),
             "the cable placed by its article, with its four cores to come: %r" % placed)
@@ -114,7 +104,7 @@ def steps(j):
     ask_for_article(j, MISSING)
     journey.wait_for(j.modal, "the message of the missing symbol file")
     wanted = j.program_text(192).replace("%s", j.program_file("W.SYM"))
-    j.expect(lambda: message_lines(j), [wanted], "the message names the file")
+    j.expect(lambda: j.message_lines(), [wanted], "the message names the file")
     j.key("Return")
     journey.wait_for(lambda: not j.modal(), "the message to close")
     j.check(cables(j) == before, "nothing placed for %s: %r" % (MISSING, cables(j)))

@@ -39,16 +39,6 @@ def active_file(j):
     return str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
 
 
-def message_lines(j):
-    """The lines of the message box shown ("&&" in a message begins a line)."""
-    lines = []
-    for k in range(1, 9):
-        try:
-            lines.append(j.dialog_text("Line%d" % k))
-        except journey.dbus.DBusException:
-            break
-    return lines
-
 
 def open_by_keys(j, path):
     j.glide(*j.drawing_spot(0.5, 0.5))
@@ -71,13 +61,13 @@ def refused(j, path, answer=None):
         j.key(answer)
         journey.wait_for(lambda: question not in j.windows(MESSAGE), "the question answered")
     box = j.answer(MESSAGE)
-    said = message_lines(j)
+    said = j.message_lines()
     j.key("Return")
     journey.wait_for(lambda: box not in j.windows(MESSAGE), "the message gone")
     # A second box would hold the keys now, not the main window.
     journey.wait_for(lambda: j.active() == j.main_window or j.windows(MESSAGE),
                      "the main window to hold the keys")
-    j.check(not j.windows(MESSAGE), "a second message after %r: %r" % (said, message_lines(j)))
+    j.check(not j.windows(MESSAGE), "a second message after %r: %r" % (said, j.message_lines()))
     j.expect(lambda: j.call(documents(j), "Collection", "Count"), count, "no project opened")
     j.expect(lambda: active_file(j), sample, "the sample the active project")
     folder, name = os.path.split(path)

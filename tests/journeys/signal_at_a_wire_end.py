@@ -12,18 +12,6 @@ def shape(j, symbol):
     return str(j.call(symbol, "IKvnSymbol", "Get_Name")), j.symbol_rect(symbol)
 
 
-def design_check(j):
-    """The lines of Functions > Design check... run on the project (the first choice opens its
-    window, the second checks)."""
-    for _ in range(2):
-        j.glide(*j.drawing_spot(0.5, 0.5))
-        j.key("Escape")
-        j.menu_item("alt+u", "Functions", "Design check...")
-    j.wait_window("^Design check$")
-    j.expect(lambda: str(j.system_variable("DesignCheckResult")[1]) != "Not checked yet", True,
-             "the check to run")
-    return [str(t) for t in j.system_variable("DesignCheckResult")][2:]
-
 
 def steps(j):
     number = j.page_holding(["-Q1"])
@@ -68,7 +56,7 @@ def steps(j):
     # The design check counts the wire's end as joined.
     x_mm, y_mm = (v / 1000 for v in wire[0][-1])
     open_end = "a wire ends unconnected at x=%.2fmm y=%.2fmm." % (x_mm, y_mm)
-    found = [line for line in design_check(j) if line.endswith(open_end)]
+    found = [line for line in j.design_check_lines() if line.endswith(open_end)]
     j.check(not found, "the design check: %r" % found)
 
 

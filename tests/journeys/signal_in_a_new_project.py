@@ -16,18 +16,6 @@ import pdf_pages
 SIGNAL = "^Signal$"
 
 
-def design_check(j):
-    """The lines of Functions > Design check... run on the project (the first choice opens its
-    window, the second checks)."""
-    for _ in range(2):
-        j.glide(*j.drawing_spot(0.5, 0.5))
-        j.key("Escape")
-        j.menu_item("alt+u", "Functions", "Design check...")
-    j.wait_window("^Design check$")
-    j.expect(lambda: str(j.system_variable("DesignCheckResult")[1]) != "Not checked yet", True,
-             "the check to run")
-    return [str(t) for t in j.system_variable("DesignCheckResult")][2:]
-
 
 def connection_list(j):
     """Lists > Conn list to file... with every field as separated text: its rows."""
@@ -107,7 +95,7 @@ def steps(j):
     open_end = "a wire ends unconnected at x=%.2fmm y=%.2fmm." % (x_mm, y_mm)
     j.key("Escape")
     j.key("s")
-    found = design_check(j)
+    found = j.design_check_lines()
     j.check(not [line for line in found if line.endswith(open_end)],
             "the design check: %r" % found)
     j.key("Escape")

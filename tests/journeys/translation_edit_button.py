@@ -9,6 +9,7 @@ texts without a translation is two lower, and the rows are read back through the
 import re
 
 import journey
+import translation_steps
 
 PAGE = "^Translate project$"
 
@@ -33,16 +34,7 @@ def cell_text(j, row, column):
 
 
 def steps(j):
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.key("Escape")
-    j.menu_item("alt+t", "Tools", "Translate")
-    j.answer("^Translate$")
-    j.type("English")
-    j.key("Tab")
-    j.type("French")
-    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "French", "French typed")
-    j.key("Tab", "Tab", "Tab", "Tab", "space")
+    translation_steps.open_translation(j)
     j.answer("^Translate using dictionary$")
     j.key("Return")
     j.answer(PAGE)

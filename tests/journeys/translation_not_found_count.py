@@ -8,30 +8,16 @@ many were not found in the dictionary. The not-found count is the number of text
 a translation, as the page counts them: entries without a translation gave nothing ("0 texts
 were not found" with all but one still to translate)."""
 
-import os
 import re
 
 import journey
+import translation_steps
 
 PAGE = "^Translate project$"
 
 
-def open_translation(j):
-    """Tools > Translate, English to French, Next."""
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.key("Escape")
-    j.menu_item("alt+t", "Tools", "Translate")
-    j.answer("^Translate$")
-    j.type("English")
-    j.key("Tab")
-    j.type("French")
-    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "French", "French typed")
-    j.key("Tab", "Tab", "Tab", "Tab", "space")
-
-
 def steps(j):
-    open_translation(j)
+    translation_steps.open_translation(j)
     j.answer("^Translate using dictionary$")
     j.key("Return")
     j.answer(PAGE)
@@ -43,18 +29,7 @@ def steps(j):
     j.expect(lambda: "Keep the source text" in j.dialog_text("qt_msgbox_label"), True,
              "the offer to keep sources")
     j.key("Return")
-    j.expect(lambda: "dictionary" in j.dialog_text("qt_msgbox_label"), True,
-             "the offer of a dictionary")
-    j.key("alt+y")
-    j.answer("^Create dictionary from texts$")
-    words = j.path("work", "Words.MDB")
-    j.key("ctrl+a")
-    j.type(words)
-    j.key("Return")
-    journey.wait_for(lambda: os.path.exists(words) and not j.windows("^Create dictionary"),
-                     "the dictionary made")
-    j.expect(lambda: j.dialog_text("qt_msgbox_label").startswith("The translated project"),
-             True, "the closing message")
+    translation_steps.make_dictionary_of_texts(j)
     j.key("Return")
     j.wait_window_gone(PAGE)
     # The copy closed without keeping it: the sample is the project in front again.
@@ -65,7 +40,7 @@ def steps(j):
     j.expect(lambda: str(j.call(j.document(), "IKvnDocument", "Get_FileName")), j.project,
              "the sample the active project again")
 
-    open_translation(j)
+    translation_steps.open_translation(j)
     # The dictionary runs as the page opens; its result is told before the page takes input.
     j.expect(lambda: "not found in the dictionary" in j.dialog_text("qt_msgbox_label"), True,
              "the dictionary's result")

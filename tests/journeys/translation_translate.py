@@ -14,6 +14,7 @@ import re
 import sqlite3
 
 import journey
+import translation_steps
 
 TITLE = "^Translate$"
 
@@ -52,18 +53,7 @@ def steps(j):
              "Keep the source text where a translation is missing?", "the offer to keep sources")
     j.key("Return")
     # A dictionary made of the texts takes what was typed, never the kept source texts.
-    j.expect(lambda: "dictionary" in j.dialog_text("qt_msgbox_label"), True,
-             "the offer of a dictionary")
-    j.key("alt+y")
-    j.answer("^Create dictionary from texts$")
-    words = j.path("work", "Words.MDB")
-    j.key("ctrl+a")
-    j.type(words)
-    j.key("Return")
-    journey.wait_for(lambda: os.path.exists(words) and not j.windows("^Create dictionary"),
-                     "the dictionary made")
-    j.expect(lambda: j.dialog_text("qt_msgbox_label").startswith("The translated project"),
-             True, "the closing message")
+    words = translation_steps.make_dictionary_of_texts(j)
     said = j.dialog_text("qt_msgbox_label")
     copy = str(j.call(j.document(), "IKvnDocument", "Get_FileName"))
     base = os.path.splitext(os.path.basename(copy))[0]

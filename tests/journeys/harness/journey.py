@@ -1002,6 +1002,28 @@ class Journey:
         """What the control of that object name in the open dialog shows ("WidgetText")."""
         return str(self.system_variable("WidgetText " + control))
 
+    def message_lines(self):
+        """The lines of the message box shown ("&&" in a message begins a line)."""
+        lines = []
+        for k in range(1, 9):
+            try:
+                lines.append(self.dialog_text("Line%d" % k))
+            except dbus.DBusException:
+                break
+        return lines
+
+    def design_check_lines(self):
+        """The lines of Functions > Design check... run on the project (the first choice opens
+        its window, the second checks)."""
+        for _ in range(2):
+            self.glide(*self.drawing_spot(0.5, 0.5))
+            self.key("Escape")
+            self.menu_item("alt+u", "Functions", "Design check...")
+        self.wait_window("^Design check$")
+        self.expect(lambda: str(self.system_variable("DesignCheckResult")[1]) != "Not checked yet",
+                    True, "the check to run")
+        return [str(t) for t in self.system_variable("DesignCheckResult")][2:]
+
     # ---- the symbol tool and the library browser
 
     def open_symbol_browser(self):
