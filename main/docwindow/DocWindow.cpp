@@ -154,8 +154,9 @@ void TDocWindow::FormCreate()
     FAutoCommand = FCurCommand;
     FLastCommFunc = cf_Undef;
 
-    // Everything is drawn into the back buffer; painting copies it.
-    FBackBuffer = std::make_unique<TBitmap>(std::max(1, width()), std::max(1, height()));
+    // Everything is drawn into the back buffer; painting copies it. It takes the window's size
+    // when it is first drawn or shown (FitBackBuffer).
+    FBackBuffer = std::make_unique<TBitmap>(1, 1);
     FDrawControl = std::make_unique<TDrawControl>(nullptr, &FBackBuffer->Canvas());
     FXYico = std::make_unique<TXYico>();
     FCrossHair = std::make_unique<TCrossHair>();

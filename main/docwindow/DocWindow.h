@@ -534,6 +534,8 @@ public:
     // Paints now unless painting is off or the window was resized (then the paint is deferred
     // by one posted message).
     void FormPaint();
+    // Gives the back buffer the window's size (a new white one) unless a draw is in hand.
+    void FitBackBuffer();
     // Remembers the page's zoom and repaints now.
     void Redraw();
     // The picture drawn anew, whole, at the window's next paint: the changes of a run of calls

@@ -629,8 +629,21 @@ void TDocWindow::SetDrawingLoaded(bool AValue)
     }
 }
 
+void TDocWindow::FitBackBuffer()
+{
+    // A draw or the gauge in hand keeps the canvas it draws on.
+    if (FFormPaintInProcess || FGaugePainting)
+        return;
+    const int W = std::max(1, width()), H = std::max(1, height());
+    if (FBackBuffer->Width() != W || FBackBuffer->Height() != H) {
+        FBackBuffer->SetSize(W, H);
+        FDrawControl->SetCanvas(&FBackBuffer->Canvas());
+    }
+}
+
 void TDocWindow::FormPaint()
 {
+    FitBackBuffer();
     if (FFormPaintInProcess || !FDrawingLoaded || !FPaintEnabled)
         return;
     FFormPaintInProcess = true;
@@ -654,6 +667,7 @@ void TDocWindow::FormPaint()
 
 void TDocWindow::paintEvent(QPaintEvent* AEvent)
 {
+    FitBackBuffer();
     if (FBufferStale && !FGaugePainting)
         FormPaint();
     QPainter Painter(this);
@@ -682,11 +696,8 @@ void TDocWindow::FormResize()
 void TDocWindow::resizeEvent(QResizeEvent* AEvent)
 {
     QWidget::resizeEvent(AEvent);
-    const int W = std::max(1, width()), H = std::max(1, height());
-    if (FBackBuffer->Width() != W || FBackBuffer->Height() != H) {
-        FBackBuffer->SetSize(W, H);
-        FDrawControl->SetCanvas(&FBackBuffer->Canvas());
-    }
+    // The back buffer follows at the next paint: a window resized twice before it is painted
+    // (shown maximised, then laid out again with its tool bars) fills one buffer, not two.
     LayoutChildren();
     // The arms of the cross-hair reach across the new drawing area.
     SetCrossHair(FCHOff);
