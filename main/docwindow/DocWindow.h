@@ -536,6 +536,7 @@ public:
     void FormPaint();
     // Gives the back buffer the window's size (a new white one) unless a draw is in hand.
     void FitBackBuffer();
+    bool BackBufferFits() const;
     // Remembers the page's zoom and repaints now.
     void Redraw();
     // The picture drawn anew, whole, at the window's next paint: the changes of a run of calls

@@ -629,16 +629,19 @@ void TDocWindow::SetDrawingLoaded(bool AValue)
     }
 }
 
+bool TDocWindow::BackBufferFits() const
+{
+    return FBackBuffer->Width() == std::max(1, width()) &&
+           FBackBuffer->Height() == std::max(1, height());
+}
+
 void TDocWindow::FitBackBuffer()
 {
     // A draw or the gauge in hand keeps the canvas it draws on.
-    if (FFormPaintInProcess || FGaugePainting)
+    if (FFormPaintInProcess || FGaugePainting || BackBufferFits())
         return;
-    const int W = std::max(1, width()), H = std::max(1, height());
-    if (FBackBuffer->Width() != W || FBackBuffer->Height() != H) {
-        FBackBuffer->SetSize(W, H);
-        FDrawControl->SetCanvas(&FBackBuffer->Canvas());
-    }
+    FBackBuffer->SetSize(std::max(1, width()), std::max(1, height()));
+    FDrawControl->SetCanvas(&FBackBuffer->Canvas());
 }
 
 void TDocWindow::FormPaint()
@@ -667,11 +670,19 @@ void TDocWindow::FormPaint()
 
 void TDocWindow::paintEvent(QPaintEvent* AEvent)
 {
-    FitBackBuffer();
-    if (FBufferStale && !FGaugePainting)
-        FormPaint();
-    QPainter Painter(this);
-    DrawImageInRegion(Painter, FBackBuffer->Image(), AEvent->region());
+    if (!FDrawingLoaded && !BackBufferFits()) {
+        // Nothing to draw yet: white, as a new buffer shows, without a buffer that the window's
+        // next size (a start's tool bars) throws away.
+        QPainter Painter(this);
+        for (const QRect& R : AEvent->region())
+            Painter.fillRect(R, Qt::white);
+    } else {
+        FitBackBuffer();
+        if (FBufferStale && !FGaugePainting)
+            FormPaint();
+        QPainter Painter(this);
+        DrawImageInRegion(Painter, FBackBuffer->Image(), AEvent->region());
+    }
     // The start figure ends here: the first paint that shows a drawn page of a loaded project.
     if (!FFirstPageShown && FDrawingLoaded && FCurPage && !FBufferStale && FPaintCount > 0) {
         FFirstPageShown = true;
@@ -1392,6 +1403,7 @@ void TDocWindow::GaugeDraw(int AProgress)
 {
     if (FGaugeMaxValue <= 0)
         return;
+    FitBackBuffer();
     const TPoint Win = FDrawControl->WinPixels;
     const double P = double(AProgress) / FGaugeMaxValue;
     const Integer XI = Integer(RoundHalfEven(P * Win.X)) / 2;

@@ -1402,10 +1402,10 @@ void TCanvas::StretchDraw(const TRect& R, const QImage& Picture)
 void TBitmap::SetSize(Integer AWidth, Integer AHeight)
 {
     FCanvas.reset();
-    if (AWidth <= 0 || AHeight <= 0) {
-        FImage = QImage();
+    // The old bits go first: two window-sized images at once would be the process's peak.
+    FImage = QImage();
+    if (AWidth <= 0 || AHeight <= 0)
         return;
-    }
     FImage = QImage(AWidth, AHeight, QImage::Format_RGB32);
     FImage.fill(Qt::white);
 }

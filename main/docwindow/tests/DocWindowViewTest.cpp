@@ -636,6 +636,27 @@ TEST_F(DocWindowViewTest, AWindowPaintsItsPageOnceItsProjectIsLoaded)
     EXPECT_TRUE(Painted());
 }
 
+// A start shows its window and lays it out again before the project is loaded: the sizes on
+// the way show white and leave no buffer behind, and the page gets one of the last size.
+TEST_F(DocWindowViewTest, SizesBeforeTheLoadShowWhiteAndThePageGetsOneBufferOfTheLastSize)
+{
+    TDocWindow Late;
+    Late.resize(400, 300);
+    Late.show();
+    for (const QSize S : {QSize(640, 420), QSize(600, 380)}) {
+        Late.resize(S);
+        const QImage Shown = Late.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(Shown.size(), S);
+        EXPECT_EQ(modeltest::InkCount(Shown), 0) << "white at " << S.width() << "x" << S.height();
+        EXPECT_LE(Late.BackBuffer().Image().width(), 1) << "no buffer before the load";
+    }
+    Late.SetDrawingLoaded(true);
+    for (int I = 0; I < 100 && modeltest::InkCount(Late.BackBuffer().Image()) == 0; ++I)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Late.BackBuffer().Image().size(), QSize(600, 380));
+    EXPECT_GT(modeltest::InkCount(Late.BackBuffer().Image()), 0);
+}
+
 TEST_F(DocWindowViewTest, TheCoordinateIconIsDrawnOnThreeDimensionalPagesOnly)
 {
     modeltest::StrokeFont();
