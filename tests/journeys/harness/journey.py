@@ -31,6 +31,8 @@ PREFIX = "org.mrlcad.Automation."
 HANG_LIMIT_S = 240  # bounds a hang only; CTest's time-out ends the journey before this matters
 GAP_S = 0.06  # between a person's press and release, and between the keys they type
 SCREEN = "1600x1000x24"
+# A key held this long repeats: an hour, so none does.
+AUTOREPEAT_OFF_MS = 3600000
 BROWSER_HIGHLIGHT = (48, 140, 198)  # the selection's colour in the library browser's icon view
 # The settings line that opens the library browser in the shipped symbol library.
 LIBRARY_SETTINGS = "[Libraries]\nSymbolPath=%PROGRAM%/Symbols/\n"
@@ -177,8 +179,11 @@ class Journey:
         # ends ("server already running") before it names a display, and is started again.
         for attempt in range(8):
             read_fd, write_fd = os.pipe()
+            # No key repeats: on a loaded machine xdotool's release can come after the server's
+            # repeat delay, and one Down becomes two.
             server = self.spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", SCREEN,
-                                 "-nolisten", "tcp"], pass_fds=(write_fd,))
+                                 "-nolisten", "tcp", "-ardelay", str(AUTOREPEAT_OFF_MS)],
+                                pass_fds=(write_fd,))
             os.close(write_fd)
             try:
                 self.display = ":" + read_line(read_fd, "Xvfb to take a display")
