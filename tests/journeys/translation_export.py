@@ -10,6 +10,7 @@ import os
 import xml.etree.ElementTree as ElementTree
 
 import journey
+import translation_steps
 
 PAGE = "^Translate project$"
 EDITOR = "^Edit exchange file"
@@ -34,21 +35,7 @@ def sources(path):
 
 
 def steps(j):
-    j.glide(*j.drawing_spot(0.5, 0.5))
-    j.click()
-    j.key("Escape")
-    j.menu_item("alt+t", "Tools", "Translate")
-    j.answer("^Translate$")
-    # A typed language name means the language (the plug-in's own name of its main country),
-    # not the next of its countries in the list.
-    j.type("English")
-    j.key("Tab")
-    j.type("German")
-    # The keys may still wait in the program's queue when xdotool returns.
-    j.expect(lambda: j.dialog_text("CmbLanguageFrom") in ("English", "English (United Kingdom)"),
-             True, "English typed")
-    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "German", "German typed")
-    j.key("Tab", "Tab", "Tab", "Tab", "space")
+    translation_steps.open_translation(j, "German")
     j.answer("^Translate using dictionary$")
     j.key("Return")
     page = j.answer(PAGE)

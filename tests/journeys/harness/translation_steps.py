@@ -6,8 +6,10 @@ import os
 import journey
 
 
-def open_translation(j):
-    """Tools > Translate, English to French, Next."""
+def open_translation(j, target="French"):
+    """Tools > Translate, English to the target language, Next. A typed language name means the
+    language (the plug-in's own name of its main country), not the next of its countries in the
+    list."""
     j.glide(*j.drawing_spot(0.5, 0.5))
     j.click()
     j.key("Escape")
@@ -15,8 +17,11 @@ def open_translation(j):
     j.answer("^Translate$")
     j.type("English")
     j.key("Tab")
-    j.type("French")
-    j.expect(lambda: j.dialog_text("CmbLanguageTo"), "French", "French typed")
+    j.type(target)
+    # The keys may still wait in the program's queue when xdotool returns.
+    j.expect(lambda: j.dialog_text("CmbLanguageFrom") in ("English", "English (United Kingdom)"),
+             True, "English typed")
+    j.expect(lambda: j.dialog_text("CmbLanguageTo"), target, target + " typed")
     j.key("Tab", "Tab", "Tab", "Tab", "space")
 
 
