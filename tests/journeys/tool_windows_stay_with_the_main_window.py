@@ -39,15 +39,6 @@ def inside(outer, inner):
     return x <= a and y <= b and a + c <= x + w and b + d <= y + h
 
 
-def title_double_click(j):
-    x, y, w, _ = j.geometry(j.main_window, frame=True)
-    _, inner_y, _, _ = j.geometry(j.main_window)
-    before = j.geometry(j.main_window, frame=True)
-    j.double_click(x + w // 2, (y + inner_y) // 2)
-    journey.wait_for(lambda: j.geometry(j.main_window, frame=True) != before,
-                     "the title's double click to change the main window")
-
-
 def edit_ini(path, change):
     """The INI file (UTF-16 once the program wrote it) read, changed and written as UTF-8."""
     with open(path, "rb") as f:
@@ -79,9 +70,9 @@ def drop_places(ini):
 
 def steps(j):
     above_main(j, "at the start")
-    title_double_click(j)
+    j.title_double_click()
     above_main(j, "after it was restored")
-    title_double_click(j)
+    j.title_double_click()
     above_main(j, "after it was maximised again")
 
     # The main window left at 1200 x 800, no place stored for the tool windows.

@@ -717,6 +717,16 @@ class Journey:
             self.release()
             time.sleep(0.05)
 
+    def title_double_click(self):
+        """A double click on the main window's title (openbox restores or maximises it); back
+        once its frame has changed."""
+        x, y, w, _ = self.geometry(self.main_window, frame=True)
+        _, inner_y, _, _ = self.geometry(self.main_window)
+        before = self.geometry(self.main_window, frame=True)
+        self.double_click(x + w // 2, (y + inner_y) // 2)
+        wait_for(lambda: self.geometry(self.main_window, frame=True) != before,
+                 "the title's double click to change the main window")
+
     def key(self, *keys):
         """Keys pressed one after another, each as xdotool names it ("s", "ctrl+z", "Return")."""
         for k in keys:
