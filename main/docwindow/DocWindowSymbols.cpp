@@ -29,7 +29,6 @@
 #include "uicore/Dialogs.h"
 
 #include <QCoreApplication>
-#include <utility>
 
 namespace {
 
@@ -157,22 +156,19 @@ TGdrSymbol* TDocWindow::GetSymbol(const String&, TGdrLibType* APointer, bool Dat
             // A text the record fills first takes the project's standard and, where the library
             // left it at the insertion point, a place under the symbol: a cable's type and
             // article lay on each other there.
-            for (const auto& [Kind, Value] :
-                 {std::pair{tt_SymbolType, DBValue(dfType)}, std::pair{tt_SymbolArticle, Article},
-                  std::pair{tt_SymbolFunction, DBValue(dfFunction)}}) {
-                if (Value.isEmpty())
-                    continue;
-                TGdrText* Text = Texts->GetSymbText(Kind);
+            const auto Fill = [&](TMainTextType AKind, const String& AValue,
+                                  void (TSymbolTexts::*ASet)(const String&)) {
+                if (AValue.isEmpty())
+                    return;
+                TGdrText* Text = Texts->GetSymbText(AKind);
                 const bool First = Text && IsBlank(Text->TheText());
-                if (Kind == tt_SymbolType)
-                    Texts->SetSymbType(Value);
-                else if (Kind == tt_SymbolArticle)
-                    Texts->SetArticle(Value);
-                else
-                    Texts->SetSymbFunction(Value);
-                if (First && Texts->GetSymbText(Kind) == Text)
+                (Texts->*ASet)(AValue);
+                if (First && Texts->GetSymbText(AKind) == Text)
                     FDrawing->TakeFirstTextStandard(*S, *Text);
-            }
+            };
+            Fill(tt_SymbolType, DBValue(dfType), &TSymbolTexts::SetSymbType);
+            Fill(tt_SymbolArticle, Article, &TSymbolTexts::SetArticle);
+            Fill(tt_SymbolFunction, DBValue(dfFunction), &TSymbolTexts::SetSymbFunction);
         }
         // Fields named "DB[column]" show the record's value of that column.
         if (TDataFields* Fields = S->HasSymbolDBDataFields() ? S->DataFields() : nullptr)

@@ -4,10 +4,10 @@ database the program ships (a first start). Page 2, the symbol tool, Functions >
 (its key I), "DEL-W1045" typed, Return: the article's symbol is the library's cable, which
 follows the cursor with no message; a click on a free spot places it, the library's cable with
 that article and the four cores its article names to come, its texts the article filled
-under it, none shown over another (they lay on each other at its insertion point). Then an article whose symbol file
-is missing (a copy of it whose symbol is "W", added to the database copy the program uses and
-read at the program's next start) is told by a message that names the file it looked for, and
-nothing is placed."""
+under it, none shown over another (they lay on each other at its insertion point). Then an
+article whose symbol file is missing (a copy of it whose symbol is "W", added to the database
+copy the program uses and read at the program's next start) is told by a message that names the
+file it looked for, and nothing is placed."""
 
 import os
 import sqlite3
@@ -22,7 +22,6 @@ GET_SYMBOL = "^Get symbol$"
 def free_spot(j):
     """Where page 2 shows nothing: right of the motor, above the title block."""
     return j.screen_point(330000, 110000)
-
 
 
 def cables(j):

@@ -54,7 +54,8 @@ def steps(j):
     j.check(cell_text(j, 0, column) == "Moteur" and cell_text(j, 1, column) == "Pompe",
             "the translations in the rows they were typed in: %r, %r" %
             (cell_text(j, 0, column), cell_text(j, 1, column)))
-    j.check(missing(j) <= before - 2, "both translations counted: %d texts without one, %d before" % (missing(j), before))
+    j.check(missing(j) <= before - 2, "both translations counted: %d texts without one, %d before"
+            % (missing(j), before))
     # Cancel closes the page; the typed translations go when the question is answered Yes.
     x, y, w, h = (int(v) for v in j.system_variable("WidgetRect BtnCancel"))
     j.click(x + w // 2, y + h // 2)
